@@ -1,0 +1,70 @@
+#include "crashWatcher.h"
+
+#include "utilsDll/logging.h"
+#include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
+
+#include <QDebug>
+
+namespace {
+
+QString printManagerKey()
+{
+    return QLatin1String(ORVO_lmrv2::kStandaloneCrashFlag) + QLatin1String("PrintManager");
+}
+
+} // namespace
+
+void exchangeCrashFlag(QSettings* settings, const QString& key, const QString& newValue, QString* previous)
+{
+    if (!settings)
+        return;
+    if (previous) {
+        *previous = settings->value(key).toString();
+        qDebug() << "crash flag" << key << "was" << *previous << "now" << newValue;
+    }
+    settings->setValue(key, newValue);
+    settings->sync();
+}
+
+CCrashWatcher::CCrashWatcher(const QString& key, QString* previous)
+    : m_key(key)
+{
+    ORVO_lmrv2::CSettings settings;
+    exchangeCrashFlag(&settings, key, QLatin1String(ORVO_lmrv2::kCrashFlagStarted), previous);
+}
+
+CCrashWatcher::~CCrashWatcher()
+{
+    ORVO_lmrv2::CSettings settings;
+    settings.setValue(m_key, QLatin1String(ORVO_lmrv2::kCrashFlagFinished));
+    settings.sync();
+}
+
+CApplicationCrashWatcher::CApplicationCrashWatcher(const QString& key, QString* previous)
+    : CCrashWatcher(key, previous)
+{
+    if (key != QLatin1String(ORVO_lmrv2::kStandaloneCrashFlag))
+        return;
+    ORVO_lmrv2::CSettings settings;
+    settings.sync();
+    if (settings.value(printManagerKey()).toString() != QLatin1String(ORVO_lmrv2::kCrashFlagCrashed))
+        return;
+    settings.setValue(printManagerKey(), QLatin1String(ORVO_lmrv2::kCrashFlagFinished));
+    settings.sync();
+    if (previous)
+        *previous = QLatin1String(ORVO_lmrv2::kCrashFlagCrashed);
+}
+
+CCrashWatcherHolder::CCrashWatcherHolder() = default;
+
+CCrashWatcherHolder::~CCrashWatcherHolder() = default;
+
+void CCrashWatcherHolder::watch(const QString& key)
+{
+    if (m_watcher) {
+        ASSERT_X(false, "a crash flag is already watched");
+        return;
+    }
+    m_watcher = std::make_unique<CApplicationCrashWatcher>(key, &m_previousRunState);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Process-wide singletons. A class T that is held here makes both templates
+// its friends and keeps its constructor and destructor private.
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+
+// One object of T for the whole process, built on the first call and
+// destroyed at the end of the process. Not safe to create from two threads.
+template <class T>
+class SingleThreadSingleton
+{
+public:
+    static T& instance()
+    {
+        static T t;
+        return t;
+    }
+
+protected:
+    SingleThreadSingleton() = default;
+};
+
+// The same object as SingleThreadSingleton<T>, reachable from any thread:
+// creation is checked twice, the second time under a mutex.
+template <class T>
+class MultiThreadSingleton
+{
+public:
+    static T& instance()
+    {
+        static std::atomic<T*> pt{nullptr};
+        T* object = pt.load(std::memory_order_acquire);
+        if (!object) {
+            QMutexLocker lock(&m_mutex);
+            object = pt.load(std::memory_order_relaxed);
+            if (!object) {
+                object = &SingleThreadSingleton<T>::instance();
+                pt.store(object, std::memory_order_release);
+            }
+        }
+        return *object;
+    }
+
+protected:
+    MultiThreadSingleton() = default;
+
+private:
+    static QMutex m_mutex;
+};
+
+template <class T>
+QMutex MultiThreadSingleton<T>::m_mutex;

@@ -1,0 +1,88 @@
+// The shared library's logger bootstrap with the real logger library.
+
+#include "utilsDll/logging.h"
+#include "utilsDll/settings.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace ORVO_lmrv2;
+
+namespace {
+
+bool loggerLibraryMapped()
+{
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("libLoggerDlllmrv2.so");
+}
+
+QStringList logLines()
+{
+    QFile file(getLogDir() + "/OrvoLogger.log");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestLoggerBootstrap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void logFolderIsInTheDocuments()
+    {
+        QCOMPARE(getLogDir(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                  + "/Orvo Lumaro 2/log");
+    }
+
+    void disabledLoggingLoadsNothing()
+    {
+        setLoggerEnabled(false);
+        QVERIFY(!initLoggerForUtilsDll(nullptr, "OrvoLogger"));
+        QVERIFY(!loggerLibraryMapped());
+        QVERIFY(!QFile::exists(getLogDir()));
+    }
+
+    // A failed bootstrap is tried again on the next call.
+    void enabledLoggingLoadsTheLibraryAndWritesStartLines()
+    {
+        setLoggerEnabled(true);
+        setLogLevel("");
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        ILoggerInterface* logger = initLoggerForUtilsDll(nullptr, "OrvoLogger");
+        QVERIFY(logger);
+        QVERIFY(loggerLibraryMapped());
+        QCOMPARE(initLoggerForUtilsDll(nullptr, "Other"), logger);
+
+        const QStringList lines = logLines();
+        QVERIFY(lines.size() >= 2);
+        const int timeAt = lines.at(0).indexOf(" D Current time (UTC): ");
+        QVERIFY2(timeAt > 0, qPrintable(lines.at(0)));
+        const QDateTime logged = QDateTime::fromString(lines.at(0).mid(timeAt + 23), Qt::ISODate);
+        QVERIFY(logged.isValid());
+        QVERIFY(logged >= before.addSecs(-1));
+        QVERIFY(lines.at(1).endsWith(" D Orvo Lumaro 2 Version: 2.5.37.0"));
+
+        // This test program has its own logger pointer, untouched by the library's.
+        QVERIFY(!g_logger);
+        QCOMPARE(initLogger(logger, "OrvoLogger"), logger);
+        {
+            TRACE_SCOPE;
+            ASSERT(false);
+        }
+        const QStringList after = logLines().mid(lines.size());
+        QCOMPARE(after.size(), 3);
+        QVERIFY(after.at(0).contains(" D enter TestLoggerBootstrap::enabledLoggingLoadsTheLibraryAndWritesStartLines "));
+        QVERIFY(after.at(1).contains(" E ASSERT in PluginShell/modules/utilsDll/tests/tst_loggerBootstrap.cpp "));
+        QVERIFY(after.at(2).contains(" D leave TestLoggerBootstrap::enabledLoggingLoadsTheLibraryAndWritesStartLines"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoggerBootstrap)
+#include "tst_loggerBootstrap.moc"

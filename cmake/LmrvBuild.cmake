@@ -1,0 +1,53 @@
+# Compiler, output layout and sanitizer settings shared by every target.
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# Shared libraries export only what they mark, like the DLLs they stand in for;
+# this also keeps each module's private logger pointer its own.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+set(CMAKE_AUTOUIC ON)
+
+# Every deliverable lands in one folder: the program finds its libraries,
+# the logger library and its helper programs beside itself.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_BUILD_RPATH "$ORIGIN")
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+add_compile_options(-Wall -Wextra)
+# Source paths in assertion lines are relative to the source root.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+option(LMRV_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF)
+if(LMRV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  # Keep the sanitizer build usable for the image tests: light optimisation.
+  string(REPLACE "-O0" "" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  set(CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG} -O1")
+  set(CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG} -O1")
+endif()
+
+find_program(LMRV_CCACHE ccache)
+if(LMRV_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LMRV_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${LMRV_CCACHE})
+endif()
+
+# Product identity, used by the version line of the log and by the about dialog.
+set(LMRV_PRODUCT_NAME "Orvo Lumaro 2")
+set(LMRV_VERSION_TEXT "${PROJECT_VERSION}")

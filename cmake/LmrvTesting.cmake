@@ -1,0 +1,33 @@
+# Tests run in a sandbox of their own: a fresh HOME and XDG folders per test,
+# Qt's offscreen platform, so no test touches the real user's settings or screen.
+
+set(LMRV_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh)
+set(LMRV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
+
+# lmrv_add_test(NAME <name> COMMAND <command...> [TIMEOUT <seconds>] [LABELS <labels...>])
+function(lmrv_add_test)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${ARG_COMMAND})
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
+# Builds a QtTest executable and registers it.
+function(lmrv_add_qt_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE LMRV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set(timeout_args)
+  if(ARG_TIMEOUT)
+    set(timeout_args TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  lmrv_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${timeout_args})
+endfunction()

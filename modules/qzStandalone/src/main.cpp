@@ -1,0 +1,55 @@
+#include "baseApplication.h"
+#include "crashWatcher.h"
+#include "exitFiles.h"
+
+#include "utilsDll/logging.h"
+
+#include <new>
+
+namespace {
+
+const char kLoggerApplicationName[] = "OrvoLogger";
+
+int exitCodeOf(AppInitCode code, CBaseApplication& application)
+{
+    switch (code) {
+    case AppInitFailed: return -1;
+    case AppInitTerminate: return 5;
+    default: return application.run();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CCrashWatcherHolder crashWatchHolder;
+
+    ORVO_lmrv2::initLoggerForUtilsDll(initLogger(nullptr, kLoggerApplicationName), kLoggerApplicationName);
+    TRACE_SCOPE;
+
+    QString exitCodeFilePath;
+    QString resultXmlFilePath;
+    int result = -1;
+    try {
+        CBaseApplication application(argc, argv);
+        const AppInitCode initCode = application.initialize(&crashWatchHolder);
+        LOG_INFO("CApplication::AppInitCode=" << static_cast<int>(initCode));
+        exitCodeFilePath = application.getExitCodeFilePath();
+        result = exitCodeOf(initCode, application);
+        resultXmlFilePath = application.getResultXmlFilePath();
+    } catch (const std::bad_alloc&) {
+        LOG_ERROR("Out of memory");
+        return -1;
+    } catch (...) {
+        LOG_ERROR("Unhandled exception");
+        result = -1;
+    }
+
+    if (!resultXmlFilePath.isEmpty())
+        writeResultXmlFile(resultXmlFilePath, result);
+    if (!exitCodeFilePath.isEmpty())
+        writeExitCodeFile(exitCodeFilePath, result);
+    LOG_DEBUG("Exit with result code: " << result);
+    return result;
+}

@@ -1,0 +1,99 @@
+// The real program as a child process: exit codes, exit-code file, result file.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1000;
+    QString log;
+};
+
+Run runProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(LMRV_BIN_DIR "/lmrv2");
+    process.setArguments(arguments);
+    process.start();
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    QFile log(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Orvo Lumaro 2/log/OrvoLogger.log");
+    if (log.open(QIODevice::ReadOnly))
+        run.log = QString::fromUtf8(log.readAll());
+    return run;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString userSetting(const QString& key)
+{
+    QSettings settings(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/Orvo Labs/Orvo Lumaro 2.conf",
+                       QSettings::IniFormat);
+    return settings.value(key).toString();
+}
+
+} // namespace
+
+class TestProgramExit : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void terminateAppEndsWithFive()
+    {
+        const QString exitFile = m_dir.filePath("exit.txt");
+        QFile stale(exitFile);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("0 from an earlier run, longer than the new content");
+        stale.close();
+
+        const Run run = runProgram({"--terminate-app", "true", "--exit-code-file", exitFile,
+                                    "--app-result-xml-file-path", m_dir.filePath("result.xml")});
+        QCOMPARE(run.status, 5);
+        QCOMPARE(readAll(exitFile), QByteArray("5"));
+        QVERIFY(!QFile::exists(m_dir.filePath("result.xml")));
+        QVERIFY(run.log.contains(" I CApplication::AppInitCode=8\n"));
+        QVERIFY(run.log.contains(" D Exit with result code: 5\n"));
+        QCOMPARE(userSetting("app_launchMode"), QString());
+    }
+
+    void exitCodeFileInAMissingFolderIsSkipped()
+    {
+        const QString exitFile = m_dir.filePath("no/such/folder/exit.txt");
+        const Run run = runProgram({"--terminate-app=true", "--exit-code-file=" + exitFile});
+        QCOMPARE(run.status, 5);
+        QVERIFY(!QFile::exists(exitFile));
+    }
+
+    void failedLightroomLaunchWritesMinusOne()
+    {
+        const QString exitFile = m_dir.filePath("lr-exit.txt");
+        const QString resultFile = m_dir.filePath("lr-result.xml");
+        const Run run = runProgram({"--plugin-name=lightroom", "--app-result-xml-file-path", resultFile,
+                                    "--exit-code-file", exitFile, m_dir.filePath("missing.jpg")});
+        QCOMPARE(run.status, 255); // -1 as a process status
+        QCOMPARE(readAll(exitFile), QByteArray("-1"));
+        QCOMPARE(readAll(resultFile),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
+        QCOMPARE(userSetting("app_launchMode"), QString("LR"));
+        QCOMPARE(userSetting("appLRCrashFlag"), QString("finished"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramExit)
+#include "tst_programExit.moc"

@@ -1,0 +1,38 @@
+#pragma once
+
+// Interface of the logger library LoggerDlllmrv2. The program, the shared
+// library and the plug-in library reach it only through these virtual
+// operations, after resolving the library's C export "loggerInstance".
+
+#include <memory>
+#include <string>
+
+namespace ORVO_lmrv2 {
+
+// A trace scope of the logger: it is entered when created and left when the
+// last handle to it goes away.
+class ITraceScope
+{
+public:
+    virtual ~ITraceScope() = default;
+};
+
+using TraceScopeHandle = std::shared_ptr<ITraceScope>;
+
+class ILoggerInterface
+{
+public:
+    // The table of operations starts with the destructor, which callers never use:
+    // the logger lives until the process ends.
+    virtual ~ILoggerInterface() = default;
+
+    // Log folder, application name and level letter ('D', 'I', 'E' or 'F').
+    virtual void initialize(const std::string& logDir, const std::string& appName, char level) = 0;
+    virtual void writeMessage(char level, const char* text) = 0;
+    virtual TraceScopeHandle createTraceScope(const char* function, const char* file, int line) = 0;
+};
+
+} // namespace ORVO_lmrv2
+
+// Signature of the library's export "loggerInstance".
+using LoggerInstanceFunction = ORVO_lmrv2::ILoggerInterface* (*)();
