@@ -1,4 +1,4 @@
-#include "baseApplication.h"
+#include "application.h"
 #include "crashWatcher.h"
 #include "exitFiles.h"
 
@@ -32,7 +32,9 @@ int main(int argc, char** argv)
     QString resultXmlFilePath;
     int result = -1;
     try {
-        CBaseApplication application(argc, argv);
+        CApplication application(argc, argv);
+        CBaseApplication::initializeEngine();
+        application.getProcessEngine();
         const AppInitCode initCode = application.initialize(&crashWatchHolder);
         LOG_INFO("CApplication::AppInitCode=" << static_cast<int>(initCode));
         exitCodeFilePath = application.getExitCodeFilePath();
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
         result = -1;
     }
 
+    CBaseApplication::releaseEngine();
     if (!resultXmlFilePath.isEmpty())
         writeResultXmlFile(resultXmlFilePath, result);
     if (!exitCodeFilePath.isEmpty())
