@@ -268,21 +268,17 @@ CBaseMainWindow* CBaseApplication::ensureMainWindow()
 
 void CBaseApplication::showWarning(const QString& text)
 {
-    LOG_ERROR("Message boxes are not available in this build: " << text);
+    showWarning(g_appTitle, text);
+}
+
+void CBaseApplication::showWarning(const QString& title, const QString& text)
+{
+    LOG_ERROR("Message boxes are not available in this build: " << title << ": " << text);
 }
 
 QString CBaseApplication::multipleImagesRefusal()
 {
     return tr("Sorry but this application doesn't support opening multiply images");
-}
-
-void CBaseApplication::initializeEngine()
-{
-    LOG_ERROR("The correction engine is not available in this build");
-}
-
-void CBaseApplication::releaseEngine()
-{
 }
 
 ApplicationMode CBaseApplication::getAppMode() const
