@@ -44,8 +44,12 @@ endif()
 
 find_program(LMRV_CCACHE ccache)
 if(LMRV_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${LMRV_CCACHE})
-  set(CMAKE_C_COMPILER_LAUNCHER ${LMRV_CCACHE})
+  # A cache base folder would hand the compiler relative source paths, which
+  # the prefix map above does not shorten (and cached objects would carry the
+  # paths of whichever tree filled the cache): keep it off for this tree.
+  set(LMRV_CCACHE_LAUNCHER env CCACHE_BASEDIR= ${LMRV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LMRV_CCACHE_LAUNCHER})
+  set(CMAKE_C_COMPILER_LAUNCHER ${LMRV_CCACHE_LAUNCHER})
 endif()
 
 # Product identity, used by the version line of the log and by the about dialog.

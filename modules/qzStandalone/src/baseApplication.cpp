@@ -1,8 +1,13 @@
 #include "baseApplication.h"
 
+#include "baseMainWindow.h"
+#include "customWindowsStyle.h"
 #include "crashWatcher.h"
 #include "exitFiles.h"
 
+#include "baseStandaloneApplication/globalStrings.h"
+#include "languageSupport/languageManager.h"
+#include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -33,18 +38,40 @@ void noteFileArgument(const QString& argument, QStringList& files)
     files.append(argument);
 }
 
+// "true" in any letter case.
+bool isTrueText(const QString& value)
+{
+    return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 CBaseApplication::CBaseApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : IApplicationInterface(argc, argv)
+    , m_linePointPixmaps{QPixmap(QStringLiteral(":/icons/keystoning/line-point.png")),
+                         QPixmap(QStringLiteral(":/icons/keystoning/line-point-pressed.png")),
+                         QPixmap(QStringLiteral(":/icons/keystoning/line-point-hover.png")),
+                         QPixmap(QStringLiteral(":/icons/keystoning/line-point-focused.png"))}
     , m_startDateTime(QDateTime::currentDateTime())
     , m_startTime(QTime::currentTime())
 {
+    setStyle(new CustomWindowsStyle);
     setOrganizationName(ORVO_lmrv2::kOrganizationName);
+    setOrganizationDomain(QStringLiteral(LMRV_ORGANIZATION_DOMAIN));
     setApplicationName(ORVO_lmrv2::kProductName);
+    ORVO_lmrv2::loadAppLogoIcon();
+    ORVO_lmrv2::CLanguageManager::instance()->loadLanguageForApp();
+    g_globalStrings = new GlobalStrings;
 }
 
-CBaseApplication::~CBaseApplication() = default;
+CBaseApplication::~CBaseApplication()
+{
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
+    delete g_globalStrings;
+    g_globalStrings = nullptr;
+    processEvents();
+}
 
 QStringList CBaseApplication::getArguments() const
 {
@@ -110,22 +137,16 @@ AppInitCode CBaseApplication::initialize(CCrashWatcherHolder* crashWatchHolder)
         return AppInitTerminate;
 
     const QString pluginName = options.value(QStringLiteral("plugin-name"));
-    QString modeName;
     if (pluginName == QLatin1String("lightroom")) {
-        m_mode = Lightroom;
-        modeName = ORVO_lmrv2::kLaunchModeLightroom;
+        setMode(Lightroom);
     } else if (pluginName == QLatin1String("aperture")) {
-        m_mode = Aperture;
-        modeName = ORVO_lmrv2::kLaunchModeAperture;
+        setMode(Aperture);
     } else if (pluginName == QLatin1String("photoshop")) {
-        m_mode = Photoshop;
-        modeName = ORVO_lmrv2::kLaunchModePhotoshop;
+        setMode(Photoshop);
     } else {
-        m_mode = Standalone;
-        modeName = ORVO_lmrv2::kLaunchModeStandalone;
+        setMode(Standalone);
         m_startedWithFiles = !files.isEmpty();
     }
-    ORVO_lmrv2::setLastLaunchMode(modeName);
     if (crashWatchHolder) {
         crashWatchHolder->watch(getCrashFlagName());
         m_previousRunState = crashWatchHolder->previousRunState();
@@ -145,10 +166,123 @@ AppInitCode CBaseApplication::initialize(CCrashWatcherHolder* crashWatchHolder)
     }
 }
 
+void CBaseApplication::setMode(ApplicationMode mode)
+{
+    m_mode = mode;
+    switch (mode) {
+    case Standalone: ORVO_lmrv2::setLastLaunchMode(ORVO_lmrv2::kLaunchModeStandalone); break;
+    case Photoshop: ORVO_lmrv2::setLastLaunchMode(ORVO_lmrv2::kLaunchModePhotoshop); break;
+    case Lightroom: ORVO_lmrv2::setLastLaunchMode(ORVO_lmrv2::kLaunchModeLightroom); break;
+    case Aperture: ORVO_lmrv2::setLastLaunchMode(ORVO_lmrv2::kLaunchModeAperture); break;
+    case Undefined: break;
+    }
+}
+
+bool CBaseApplication::isSupportedImageFileType(const QString& path)
+{
+    LOG_DEBUG("By default application supports only tiff and jpg files. You can change this in "
+              "CBaseApplication::isSupportedImageFileType");
+    for (const char* extension : {ORVO_lmrv2::kExtensionJpg, ORVO_lmrv2::kExtensionJpeg, ORVO_lmrv2::kExtensionTif,
+                                  ORVO_lmrv2::kExtensionTiff}) {
+        if (path.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+AppInitCode CBaseApplication::initializeStandalone(const QStringList& files)
+{
+    QStringList supportedFiles;
+    for (const QString& file : files) {
+        if (isSupportedImageFileType(file))
+            supportedFiles.append(file);
+    }
+    if (!files.isEmpty() && supportedFiles.isEmpty()) {
+        showWarning(files.size() == 1 ? g_globalStrings->notSupportString() : g_globalStrings->notSupportFilesString());
+        return AppInitFailed;
+    }
+
+    getProcessEngine();
+    CBaseMainWindow* window = ensureMainWindow();
+    if (!window)
+        return AppInitFailed;
+
+    if (supportedFiles.isEmpty()) {
+        window->showMaximized();
+        return AppInitRunEventLoop;
+    }
+    if (supportedFiles.size() == 1) {
+        if (!window->openFile(supportedFiles.first(), QString()))
+            return AppInitFailed;
+        window->showMaximized();
+        return AppInitFilesOpened;
+    }
+    window->showMaximized();
+    return window->openFilesInBatchMode(supportedFiles) ? AppInitFilesOpened : AppInitFailed;
+}
+
+AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& options, const QStringList& files)
+{
+    const QString batchMode = options.value(QStringLiteral("batch-mode"));
+    if (!batchMode.isEmpty() && isTrueText(batchMode)) {
+        LOG_DEBUG("Batch mode is on");
+        const QString session = options.value(QStringLiteral("session"));
+        if (options.value(QStringLiteral("select-preset")).isEmpty())
+            return startBatch(files, session);
+        return startBatchWithPresetSelection(session);
+    }
+    if (files.size() > 1)
+        return initLRwithMultipleSelection(files);
+
+    const QString noSaveDialog = options.value(QStringLiteral("no-save-dialog"));
+    m_noSaveDialog = !noSaveDialog.isEmpty() && isTrueText(noSaveDialog);
+    getProcessEngine();
+    CBaseMainWindow* window = ensureMainWindow();
+    if (!window || !window->openFile(files.first(), QString()))
+        return AppInitFailed;
+    window->showMaximized();
+    return AppInitRunEventLoop;
+}
+
+AppInitCode CBaseApplication::initializePS(const CommandLineOptions&)
+{
+    LOG_ERROR("The Photoshop launch is not available in this build");
+    return AppInitFailed;
+}
+
+AppInitCode CBaseApplication::initLRwithMultipleSelection(const QStringList&)
+{
+    qDebug("Lightroom edit in... for multiple files");
+    showWarning(multipleImagesRefusal());
+    return AppInitFailed;
+}
+
 int CBaseApplication::run()
 {
     exec();
     return s_imageSaved ? 0 : 3;
+}
+
+CBaseMainWindow* CBaseApplication::ensureMainWindow()
+{
+    if (!m_mainWindow)
+        m_mainWindow = createMainWindow();
+    return m_mainWindow;
+}
+
+void CBaseApplication::showWarning(const QString& text)
+{
+    showWarning(g_appTitle, text);
+}
+
+void CBaseApplication::showWarning(const QString& title, const QString& text)
+{
+    LOG_ERROR("Message boxes are not available in this build: " << title << ": " << text);
+}
+
+QString CBaseApplication::multipleImagesRefusal()
+{
+    return tr("Sorry but this application doesn't support opening multiply images");
 }
 
 ApplicationMode CBaseApplication::getAppMode() const
@@ -156,6 +290,27 @@ ApplicationMode CBaseApplication::getAppMode() const
     if (m_mode == Undefined)
         throw "application mode must be defined at that point";
     return m_mode;
+}
+
+IMainWindowInterface* CBaseApplication::getMainWindow() const
+{
+    return m_mainWindow;
+}
+
+QString CBaseApplication::getHostApplicationName() const
+{
+    switch (getAppMode()) {
+    case Standalone: return QStringLiteral("Standalone");
+    case Lightroom: return QStringLiteral("Lightroom");
+    case Photoshop: return QString();
+    default: break;
+    }
+    ASSERT_X_RETURN_VALUE(false, "no host application name for this launch mode", QString());
+}
+
+ORVO_lmrv2::PluginDataStructure* CBaseApplication::getPluginDataStructure()
+{
+    return nullptr;
 }
 
 QString CBaseApplication::getCrashFlagName() const
@@ -185,22 +340,4 @@ void CBaseApplication::setExitCodeFilePath(const QString& path)
 
 void CBaseApplication::handleApplicationOptions(const CommandLineOptions&)
 {
-}
-
-AppInitCode CBaseApplication::initializeStandalone(const QStringList&)
-{
-    LOG_ERROR("The standalone launch is not available in this build");
-    return AppInitFailed;
-}
-
-AppInitCode CBaseApplication::initializePS(const CommandLineOptions&)
-{
-    LOG_ERROR("The Photoshop launch is not available in this build");
-    return AppInitFailed;
-}
-
-AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions&, QStringList&)
-{
-    LOG_ERROR("The Lightroom launch is not available in this build");
-    return AppInitFailed;
 }

@@ -1,21 +1,23 @@
 #pragma once
 
-#include "applicationTypes.h"
+#include "baseStandaloneApplication/applicationInterface.h"
+#include "baseStandaloneApplication/linePointPixmaps.h"
 
-#include <QApplication>
-#include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QTime>
 
+class CBaseMainWindow;
 class CCrashWatcherHolder;
 
 using CommandLineOptions = QHash<QString, QString>;
 
-// The generic application shell: command line, launch mode, run loop.
-class CBaseApplication : public QApplication
+// The generic application shell: command line, launch modes, engine start-up
+// and the run loop. Only CApplication is ever instantiated.
+class CBaseApplication : public IApplicationInterface
 {
     Q_OBJECT
+    Q_INTERFACES(IApplicationInterface)
 
 public:
     CBaseApplication(int& argc, char** argv);
@@ -23,42 +25,71 @@ public:
 
     // Reads the command line, chooses the launch mode and prepares it.
     virtual AppInitCode initialize(CCrashWatcherHolder* crashWatchHolder);
+    // ".jpg", ".jpeg", ".tif" or ".tiff", in any letter case.
+    virtual bool isSupportedImageFileType(const QString& path);
+    // Lightroom or Aperture with several files: refused.
+    virtual AppInitCode initLRwithMultipleSelection(const QStringList& files);
+    virtual AppInitCode startBatchWithPresetSelection(const QString& session) = 0;
+    virtual AppInitCode startBatch(const QStringList& files, const QString& session) = 0;
+    virtual CBaseMainWindow* createMainWindow() = 0;
+    virtual void handleApplicationOptions(const CommandLineOptions& options);
     // The process's own command line, the program path first.
     virtual QStringList getArguments() const;
+
     // Splits arguments (without the program path) into options and file arguments.
     static bool parseCmdParams(CommandLineOptions& options, const QStringList& arguments, QStringList& files);
 
-    // Runs the event loop; the exit code tells whether the picture was saved or handed back.
-    virtual int run();
+    // Runs the event loop and turns its outcome into the exit code.
+    int run();
 
-    ApplicationMode getAppMode() const;
+    // The outside correction engine, started once per process and stopped once.
+    static void initializeEngine();
+    static void releaseEngine();
+
+    ApplicationMode getAppMode() const override;
+    IMainWindowInterface* getMainWindow() const override;
+    QString getHostApplicationName() const override;
+    ORVO_lmrv2::PluginDataStructure* getPluginDataStructure() override;
+    QDateTime getStartDateTime() const override { return m_startDateTime; }
+    bool isStartedWithFiles() const override { return m_startedWithFiles; }
+    QString getPreviousRunState() const override { return m_previousRunState; }
+
     bool isPluginMode() const { return getAppMode() != Standalone; }
+    bool isSaveDialogEnabled() const { return !m_noSaveDialog; }
     QString getCrashFlagName() const;
-    QString getPreviousRunState() const { return m_previousRunState; }
-    bool isStartedWithFiles() const { return m_startedWithFiles; }
-    QDateTime getStartDateTime() const { return m_startDateTime; }
     QTime getStartTime() const { return m_startTime; }
+    const LinePointPixmaps* linePointPixmaps() const { return &m_linePointPixmaps; }
 
     QString getExitCodeFilePath() const { return m_exitCodeFilePath; }
     QString getResultXmlFilePath() const { return m_resultXmlFilePath; }
     void setResultXmlFilePath(const QString& path);
 
+    // Whether the picture was saved or handed back during the run.
     static void setImageSaved(bool saved) { s_imageSaved = saved; }
     static bool isImageSaved() { return s_imageSaved; }
 
 protected:
-    virtual void handleApplicationOptions(const CommandLineOptions& options);
-    // The launch modes' own preparation.
-    virtual AppInitCode initializeStandalone(const QStringList& files);
-    virtual AppInitCode initializePS(const CommandLineOptions& options);
-    virtual AppInitCode initializeLightroom(const CommandLineOptions& options, QStringList& files);
-
-    void setExitCodeFilePath(const QString& path);
+    CBaseMainWindow* mainWindow() const { return m_mainWindow; }
+    // Builds the main window unless it exists.
+    CBaseMainWindow* ensureMainWindow();
+    // A warning box without parent, titled with the application's title.
+    static void showWarning(const QString& text);
+    static void showWarning(const QString& title, const QString& text);
+    static QString multipleImagesRefusal();
 
 private:
-    ApplicationMode m_mode = Undefined;
+    AppInitCode initializeStandalone(const QStringList& files);
+    AppInitCode initializeLightroom(const CommandLineOptions& options, const QStringList& files);
+    AppInitCode initializePS(const CommandLineOptions& options);
+    void setExitCodeFilePath(const QString& path);
+    void setMode(ApplicationMode mode);
+
+    LinePointPixmaps m_linePointPixmaps;
+    bool m_noSaveDialog = false;
     QString m_previousRunState;
     QString m_resultXmlFilePath;
+    CBaseMainWindow* m_mainWindow = nullptr;
+    ApplicationMode m_mode = Undefined;
     QString m_exitCodeFilePath;
     QDateTime m_startDateTime;
     bool m_startedWithFiles = false;

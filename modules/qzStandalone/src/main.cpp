@@ -1,7 +1,8 @@
-#include "baseApplication.h"
+#include "application.h"
 #include "crashWatcher.h"
 #include "exitFiles.h"
 
+#include "utilsDll/errStrings.h"
 #include "utilsDll/logging.h"
 
 #include <new>
@@ -9,6 +10,9 @@
 namespace {
 
 const char kLoggerApplicationName[] = "OrvoLogger";
+
+// Built before anything can fail, so the fatal-error boxes need no new text.
+ORVO_lmrv2::CErrStrings g_errStrings;
 
 int exitCodeOf(AppInitCode code, CBaseApplication& application)
 {
@@ -32,7 +36,10 @@ int main(int argc, char** argv)
     QString resultXmlFilePath;
     int result = -1;
     try {
-        CBaseApplication application(argc, argv);
+        CApplication application(argc, argv);
+        g_errStrings.Retranslate();
+        CBaseApplication::initializeEngine();
+        application.getProcessEngine();
         const AppInitCode initCode = application.initialize(&crashWatchHolder);
         LOG_INFO("CApplication::AppInitCode=" << static_cast<int>(initCode));
         exitCodeFilePath = application.getExitCodeFilePath();
@@ -40,12 +47,15 @@ int main(int argc, char** argv)
         resultXmlFilePath = application.getResultXmlFilePath();
     } catch (const std::bad_alloc&) {
         LOG_ERROR("Out of memory");
+        g_errStrings.ShowOutOfMemoryDialog();
         return -1;
     } catch (...) {
         LOG_ERROR("Unhandled exception");
+        g_errStrings.ShowUnhandledExceptionDialog();
         result = -1;
     }
 
+    CBaseApplication::releaseEngine();
     if (!resultXmlFilePath.isEmpty())
         writeResultXmlFile(resultXmlFilePath, result);
     if (!exitCodeFilePath.isEmpty())

@@ -255,11 +255,12 @@ bool render(const RenderRequest& request, WorkerPool& pool)
     RegionRenderer renderer(request);
     if (renderer.isEmpty())
         return false;
-    if (!pool.run(renderer.tileCount(), [&](int tile) { renderer.chooseLevel(tile); }))
-        return false;
+    const std::size_t tiles = std::size_t(renderer.tileCount());
+    pool.ParallelFor(tiles, [&](std::size_t tile) { renderer.chooseLevel(int(tile)); });
     request.source->prepare(renderer.deepestLevel(), pool);
     renderer.prepareSampler();
-    return pool.run(renderer.tileCount(), [&](int tile) { renderer.renderTile(tile); });
+    pool.ParallelFor(tiles, [&](std::size_t tile) { renderer.renderTile(int(tile)); });
+    return true;
 }
 
 } // namespace Orvo::Render

@@ -5,7 +5,7 @@
 #include "raster/Raster.h"
 #include "raster/Samplers.h"
 #include "raster/SourcePyramid.h"
-#include "raster/WorkerPool.h"
+#include "WorkerPool.h"
 
 namespace Orvo::Render {
 
@@ -30,8 +30,9 @@ struct RenderRequest
     const PixelTransform* color = nullptr; // applied to each finished tile, or none
 };
 
-// Renders the region of the corrected picture. The result depends neither on the region's
-// placement nor on the number of threads. False for an empty or outside region.
+// Renders the region of the corrected picture on the pool's threads. The result depends
+// neither on the region's placement nor on the number of threads. False for an empty or
+// outside region.
 bool render(const RenderRequest& request, WorkerPool& pool);
 
 } // namespace Orvo::Render

@@ -64,9 +64,9 @@ void SourcePyramid::prepare(int level, WorkerPool& pool)
         storage_.emplace_back(new std::uint8_t[std::size_t(to.stride) * to.height]);
         to.data = storage_.back().get();
         constexpr int kRowsPerTask = 32;
-        const int tasks = (to.height + kRowsPerTask - 1) / kRowsPerTask;
-        pool.run(tasks, [&](int task) {
-            const int first = task * kRowsPerTask;
+        const std::size_t tasks = std::size_t(to.height + kRowsPerTask - 1) / kRowsPerTask;
+        pool.ParallelFor(tasks, [&](std::size_t task) {
+            const int first = int(task) * kRowsPerTask;
             const int end = std::min(to.height, first + kRowsPerTask);
             if (from.depth == SampleDepth::Eight)
                 reduceRows<std::uint8_t>(from, to, first, end);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "raster/Raster.h"
-#include "raster/WorkerPool.h"
+#include "WorkerPool.h"
 
 #include <memory>
 #include <mutex>

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace Orvo::Render;
+using Orvo::WorkerPool;
 
 namespace {
 

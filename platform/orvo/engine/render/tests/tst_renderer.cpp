@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace Orvo::Render;
+using Orvo::WorkerPool;
 
 namespace {
 

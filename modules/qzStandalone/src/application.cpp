@@ -1,0 +1,54 @@
+#include "application.h"
+
+#include "utilsDll/appLook.h"
+#include "utilsDll/logging.h"
+
+CApplication::CApplication(int& argc, char** argv)
+    : CBaseApplication(argc, argv)
+{
+    ORVO_lmrv2::loadFonts();
+}
+
+CApplication::~CApplication() = default;
+
+IProcessEngine* CApplication::getProcessEngine()
+{
+    LOG_ERROR("The process engine is not available in this build");
+    return nullptr;
+}
+
+QByteArray CApplication::saveApplicationState()
+{
+    LOG_ERROR("The undo controller is not available in this build: no state captured");
+    return QByteArray();
+}
+
+void CApplication::restoreApplicationState(const QByteArray&)
+{
+    LOG_ERROR("The undo controller is not available in this build: no state restored");
+}
+
+AppInitCode CApplication::initLRwithMultipleSelection(const QStringList&)
+{
+    qDebug("Lightroom edit in... for multiple files");
+    showWarning(multipleImagesRefusal());
+    return AppInitFailed;
+}
+
+AppInitCode CApplication::startBatchWithPresetSelection(const QString&)
+{
+    showWarning(multipleImagesRefusal());
+    return AppInitFailed;
+}
+
+AppInitCode CApplication::startBatch(const QStringList&, const QString&)
+{
+    showWarning(multipleImagesRefusal());
+    return AppInitFailed;
+}
+
+CBaseMainWindow* CApplication::createMainWindow()
+{
+    LOG_ERROR("The main window is not available in this build");
+    return nullptr;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "baseApplication.h"
+
+// This product's application object: the process engine, the main window,
+// state capture, and the test-script and crash-test options.
+class CApplication : public CBaseApplication
+{
+    Q_OBJECT
+
+public:
+    CApplication(int& argc, char** argv);
+    ~CApplication() override;
+
+    IProcessEngine* getProcessEngine() override;
+    QByteArray saveApplicationState() override;
+    void restoreApplicationState(const QByteArray& state) override;
+    AppInitCode initLRwithMultipleSelection(const QStringList& files) override;
+    AppInitCode startBatchWithPresetSelection(const QString& session) override;
+    AppInitCode startBatch(const QStringList& files, const QString& session) override;
+    CBaseMainWindow* createMainWindow() override;
+
+    // Read by test scripts; nothing changes it.
+    Q_INVOKABLE int singleLaunchCountBeforeStatisticWillUpdate() const { return m_singleLaunchCount; }
+
+signals:
+    void appStateWasRestored();
+
+private:
+    const int m_singleLaunchCount = 0;
+};

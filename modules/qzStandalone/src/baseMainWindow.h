@@ -1,0 +1,67 @@
+#pragma once
+
+#include "baseStandaloneApplication/mainWindowInterface.h"
+#include "undo/serializableUiImpl.h"
+
+#include <QMap>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+class CBaseApplication;
+
+// The document logic that every main window of the shell shares: opening,
+// saving, handing the picture back to Photoshop, the prompts on closing,
+// dropping files and the debounced enabling of the controls. Views,
+// corrections and menus are the concrete window's business.
+class CBaseMainWindow : public IMainWindowInterface, public SerializableUiImpl
+{
+    Q_OBJECT
+    Q_INTERFACES(IMainWindowInterface ISerializableInterface ISerializableUiInterface SerializableUiImpl)
+
+public:
+    CBaseMainWindow(CBaseApplication* application, QWidget* parent = nullptr);
+    ~CBaseMainWindow() override;
+
+    // Opens one file; `saveTargetPath`, when not empty, is where Save writes.
+    bool openFile(const QString& path, const QString& saveTargetPath);
+    bool openFilesInBatchMode(const QStringList& files);
+    QMap<QString, QVariant> getWindowState();
+    // Called with enable false when processing starts and true when it ends:
+    // a disable acts at once, controls come back 500 ms after the last
+    // enable and only when every disable has been matched.
+    void setControlsEnabled(bool allControls, bool enable);
+    void enableCloseButton(bool enable);
+
+    virtual void setupControlsState(bool pictureOpened) = 0;
+    virtual void doSetControlsEnabled(bool allControls, bool enabled) = 0;
+    virtual void doResetBeforeOpen() = 0;
+    virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
+    virtual bool doOpenFile(const QString& path) = 0;
+    virtual void showRecentFilesPage() = 0;
+    virtual bool doSaveImageToPS() = 0;
+    virtual bool doSaveFile(const QString& path, int saveFormat) = 0;
+    virtual void setPictureChanged(bool changed) = 0;
+    virtual bool isPictureChanged() = 0;
+    virtual void changeCaption(const QString& text) = 0;
+    virtual QMap<QString, QVariant> doGetWindowState() = 0;
+    virtual void doSetWindowState(const QMap<QString, QVariant>& state) = 0;
+    virtual void saveSettings() = 0;
+
+protected:
+    CBaseApplication* application() const { return m_application; }
+    QString openedFilePath() const { return m_openedFilePath; }
+
+private slots:
+    void onControlsEnabledTimer();
+
+private:
+    CBaseApplication* m_application;
+    QString m_openedFilePath;
+    QString m_saveTargetPath;
+    QString m_lastUsedPictureDir;
+    int m_controlCounter = 0;
+    bool m_pendingAllControls = false;
+    QTimer m_controlTimer;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+// An application and a main window whose product-specific operations only
+// record what the shell asks of them.
+
+#include "baseApplication.h"
+#include "baseMainWindow.h"
+
+#include <QStringList>
+
+class TestMainWindow : public CBaseMainWindow
+{
+    Q_OBJECT
+
+public:
+    TestMainWindow(CBaseApplication* application, QStringList& calls)
+        : CBaseMainWindow(application), m_calls(calls)
+    {
+    }
+
+    // What the next opens report.
+    bool openSucceeds = true;
+    bool batchSucceeds = true;
+    bool pictureChanged = false;
+
+    int getDockAvailableHeight() override { return 0; }
+    void setCloseEnabled(bool) override {}
+    bool isCorrectionToolActive() override { return false; }
+    QList<QWidget*> getGraphicsViews() override { return {}; }
+    bool isHandToolActive() override { return false; }
+
+    void setupControlsState(bool pictureOpened) override { note("setupControlsState", pictureOpened); }
+    void doSetControlsEnabled(bool allControls, bool enabled) override
+    {
+        m_calls.append(QStringLiteral("doSetControlsEnabled %1 %2").arg(allControls).arg(enabled));
+    }
+    void doResetBeforeOpen() override { m_calls.append(QStringLiteral("doResetBeforeOpen")); }
+    bool doOpenFilesInBatchMode(const QStringList& files) override
+    {
+        m_calls.append(QStringLiteral("doOpenFilesInBatchMode ") + files.join(' '));
+        return batchSucceeds;
+    }
+    bool doOpenFile(const QString& path) override
+    {
+        m_calls.append(QStringLiteral("doOpenFile ") + path);
+        return openSucceeds;
+    }
+    void showRecentFilesPage() override { m_calls.append(QStringLiteral("showRecentFilesPage")); }
+    bool doSaveImageToPS() override { return false; }
+    bool doSaveFile(const QString& path, int) override
+    {
+        m_calls.append(QStringLiteral("doSaveFile ") + path);
+        return false;
+    }
+    void setPictureChanged(bool changed) override { pictureChanged = changed; }
+    bool isPictureChanged() override { return pictureChanged; }
+    void changeCaption(const QString& text) override { setWindowTitle(text); }
+    QMap<QString, QVariant> doGetWindowState() override { return {}; }
+    void doSetWindowState(const QMap<QString, QVariant>&) override {}
+    void saveSettings() override {}
+
+    QByteArray serializeUI() override { return QByteArray(); }
+    void deserializeUI(const QByteArray&) override {}
+    QObject* getQObject() override { return this; }
+
+private:
+    void note(const char* call, bool flag) { m_calls.append(QStringLiteral("%1 %2").arg(call).arg(flag)); }
+
+    QStringList& m_calls;
+};
+
+class TestApplication : public CBaseApplication
+{
+    Q_OBJECT
+
+public:
+    TestApplication(int& argc, char** argv, const QStringList& commandLine)
+        : CBaseApplication(argc, argv), m_commandLine(commandLine)
+    {
+    }
+
+    QStringList calls;
+    bool windowOpenSucceeds = true;
+    TestMainWindow* window = nullptr;
+
+    QStringList getArguments() const override { return QStringList{"lmrv2"} + m_commandLine; }
+    IProcessEngine* getProcessEngine() override { return nullptr; }
+    QByteArray saveApplicationState() override { return QByteArray(); }
+    void restoreApplicationState(const QByteArray&) override {}
+
+    AppInitCode startBatchWithPresetSelection(const QString& session) override
+    {
+        calls.append(QStringLiteral("startBatchWithPresetSelection ") + session);
+        return AppInitFailed;
+    }
+    AppInitCode startBatch(const QStringList& files, const QString& session) override
+    {
+        calls.append(QStringLiteral("startBatch ") + files.join(' ') + QStringLiteral(" / ") + session);
+        return AppInitFailed;
+    }
+    AppInitCode initLRwithMultipleSelection(const QStringList& files) override
+    {
+        calls.append(QStringLiteral("initLRwithMultipleSelection ") + files.join(' '));
+        return AppInitFailed;
+    }
+    CBaseMainWindow* createMainWindow() override
+    {
+        calls.append(QStringLiteral("createMainWindow"));
+        window = new TestMainWindow(this, calls);
+        window->openSucceeds = windowOpenSucceeds;
+        return window;
+    }
+
+private:
+    QStringList m_commandLine;
+};

@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CLanguageManager</name>
+    <message>
+        <source>language name</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>language number</source>
+        <translation>1031</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Windows small space message on drive %1</source>
+        <translation>Orvo Lumaro 2 kann nicht starten, weil auf dem Datenträger %1 nicht genügend freier Speicherplatz vorhanden ist.
+Bitte entfernen Sie nicht benötigte Dateien und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Out of memory. Program will be closed.</source>
+        <translation>Orvo Lumaro 2 muss beendet werden, weil nicht genügend Arbeitsspeicher verfügbar ist.
+Bitte schließen Sie andere Programme und starten Sie Orvo Lumaro 2 erneut.</translation>
+    </message>
+    <message>
+        <source>%1 has run out of memory. The application may now become unstable. Please close %2 and Photoshop, quit all other programs running, and try again.</source>
+        <translation>%1 hat nicht mehr genügend Arbeitsspeicher. Die Anwendung kann instabil werden. Bitte schließen Sie %2 und Photoshop, beenden Sie alle anderen laufenden Programme und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Unhandled exception. Program will be closed.</source>
+        <translation>Orvo Lumaro 2 muss wegen einer unbehandelten Ausnahme beendet werden.</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+</context>
+</TS>
