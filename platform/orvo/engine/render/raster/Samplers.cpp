@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orvo::Render {
 
@@ -115,6 +120,8 @@ void bilinearRow(const ConstRaster& s, const std::int64_t* xs, const std::int64_
 struct CubicWeights
 {
     std::array<std::array<float, 4>, kWeightOne> table{};
+    // The same weights in units of 2^-10, for the integer path of 8-bit pictures.
+    std::array<std::array<std::int32_t, 4>, kWeightOne> fixed{};
 
     CubicWeights()
     {
@@ -123,6 +130,12 @@ struct CubicWeights
             const float t2 = t * t;
             const float t3 = t2 * t;
             table[i] = {(-t3 + 2 * t2 - t) / 2, (3 * t3 - 5 * t2 + 2) / 2, (-3 * t3 + 4 * t2 + t) / 2, (t3 - t2) / 2};
+            int sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                fixed[i][k] = int(std::lround(table[i][k] * 1024.0f));
+                sum += fixed[i][k];
+            }
+            fixed[i][1] += 1024 - sum; // the weights add up to exactly one
         }
     }
 };
@@ -133,11 +146,81 @@ const CubicWeights& cubicWeights()
     return weights;
 }
 
+template <typename Out>
+Out fromFixed20(std::int32_t value);
+template <>
+std::uint8_t fromFixed20<std::uint8_t>(std::int32_t value)
+{
+    return std::uint8_t((value + (1 << 19)) >> 20);
+}
+template <>
+std::uint16_t fromFixed20<std::uint16_t>(std::int32_t value)
+{
+    return std::uint16_t((std::int64_t(value) * 257 + (1 << 19)) >> 20);
+}
+
+// Bicubic of an 8-bit RGB pixel whose 4 x 4 neighbourhood lies on the picture, in integers:
+// weights of 2^-10 in each direction, held within the range of the centre 2 x 2 samples.
+// `columns` holds the four sample columns' byte sums, weighted down the rows.
+template <typename Out>
+void finishRgb8(const std::int32_t* columns, const std::array<std::int32_t, 4>& wx, const std::uint8_t* centre,
+                std::ptrdiff_t stride, Out* out)
+{
+    const std::uint8_t* below = centre + stride;
+    for (int c = 0; c < 3; ++c) {
+        const std::int32_t sum = wx[0] * columns[c] + wx[1] * columns[3 + c] + wx[2] * columns[6 + c] + wx[3] * columns[9 + c];
+        const std::int32_t low = std::min(std::min(centre[c], centre[3 + c]), std::min(below[c], below[3 + c]));
+        const std::int32_t high = std::max(std::max(centre[c], centre[3 + c]), std::max(below[c], below[3 + c]));
+        out[c] = fromFixed20<Out>(std::clamp(sum, low << 20, high << 20));
+    }
+}
+
+template <typename Out>
+void bicubicInsideRgb8(const ConstRaster& s, int ix, int iy, const std::array<std::int32_t, 4>& wx,
+                       const std::array<std::int32_t, 4>& wy, bool roomForWideLoads, Out* out)
+{
+    const std::uint8_t* p = s.row(iy - 1) + std::ptrdiff_t(ix - 1) * 3;
+    alignas(16) std::int32_t columns[12];
+#if defined(__SSE2__)
+    if (roomForWideLoads) {
+        // Four rows of 16 bytes (12 used); pairs of rows meet in one multiply-add of 16-bit lanes.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + s.stride));
+        const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * s.stride));
+        const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * s.stride));
+        const __m128i w01 = _mm_set1_epi32(int((std::uint32_t(wy[0]) & 0xFFFFu) | (std::uint32_t(wy[1]) << 16)));
+        const __m128i w23 = _mm_set1_epi32(int((std::uint32_t(wy[2]) & 0xFFFFu) | (std::uint32_t(wy[3]) << 16)));
+        const __m128i a0 = _mm_unpacklo_epi8(r0, zero), a1 = _mm_unpacklo_epi8(r1, zero);
+        const __m128i a2 = _mm_unpacklo_epi8(r2, zero), a3 = _mm_unpacklo_epi8(r3, zero);
+        const __m128i b0 = _mm_unpackhi_epi8(r0, zero), b1 = _mm_unpackhi_epi8(r1, zero);
+        const __m128i b2 = _mm_unpackhi_epi8(r2, zero), b3 = _mm_unpackhi_epi8(r3, zero);
+        const auto weighted = [&](__m128i top, __m128i bottom) {
+            return _mm_add_epi32(_mm_madd_epi16(top, w01), _mm_madd_epi16(bottom, w23));
+        };
+        _mm_store_si128(reinterpret_cast<__m128i*>(columns),
+                        weighted(_mm_unpacklo_epi16(a0, a1), _mm_unpacklo_epi16(a2, a3)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(columns + 4),
+                        weighted(_mm_unpackhi_epi16(a0, a1), _mm_unpackhi_epi16(a2, a3)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(columns + 8),
+                        weighted(_mm_unpacklo_epi16(b0, b1), _mm_unpacklo_epi16(b2, b3)));
+        finishRgb8(columns, wx, p + s.stride + 3, s.stride, out);
+        return;
+    }
+#else
+    (void)roomForWideLoads;
+#endif
+    for (int k = 0; k < 12; ++k)
+        columns[k] = wy[0] * p[k] + wy[1] * p[s.stride + k] + wy[2] * p[2 * s.stride + k] + wy[3] * p[3 * s.stride + k];
+    finishRgb8(columns, wx, p + s.stride + 3, s.stride, out);
+}
+
 template <typename In, int Channels, typename Out>
 void bicubicRow(const ConstRaster& s, const std::int64_t* xs, const std::int64_t* ys, int count, std::uint8_t* bytes)
 {
     using Convert = Conversion<In, Out>;
     const auto& table = cubicWeights().table;
+    const auto& fixed = cubicWeights().fixed;
     Out* out = reinterpret_cast<Out*>(bytes);
     const std::int64_t lastX = s.width - 1;
     const std::int64_t lastY = s.height - 1;
@@ -150,9 +233,16 @@ void bicubicRow(const ConstRaster& s, const std::int64_t* xs, const std::int64_t
         }
         const int fx = int(xs[i] >> (kFixedFractionBits - kWeightBits)) & (kWeightOne - 1);
         const int fy = int(ys[i] >> (kFixedFractionBits - kWeightBits)) & (kWeightOne - 1);
+        const bool inside = ix >= 1 && ix + 2 <= lastX && iy >= 1 && iy + 2 <= lastY;
+        if constexpr (std::is_same_v<In, std::uint8_t> && Channels == 3) {
+            if (inside) {
+                // A 16-byte load from column ix - 1 stays within the row up to column ix + 4.
+                bicubicInsideRgb8(s, int(ix), int(iy), fixed[fx], fixed[fy], ix + 4 <= lastX, out);
+                continue;
+            }
+        }
         const auto& wx = table[fx];
         const auto& wy = table[fy];
-        const bool inside = ix >= 1 && ix + 2 <= lastX && iy >= 1 && iy + 2 <= lastY;
         // Columns and rows of the 4 x 4 neighbourhood, repeated at the border.
         int columns[4];
         const In* rows[4];

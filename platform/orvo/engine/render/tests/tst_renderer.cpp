@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -226,6 +228,66 @@ TEST(Renderer, InterpolatedMapStaysWithinTheToleranceOfTheExactMap)
         EXPECT_GT(checked, 100000);
         // Tolerance of the map, plus the 1/256-pixel weights and the 1/16 quantisation of the ramp.
         EXPECT_LE(worst, kMapTolerance + 1.0 / 256 + 1.0 / 32) << "axis " << axis;
+    }
+}
+
+TEST(Renderer, BicubicMatchesAReferenceInEveryInputFormat)
+{
+    // A smooth picture turned slightly: every interior pixel is compared with Catmull-Rom
+    // computed here in double precision from the exact map, held to the centre 2 x 2 range.
+    const int w = 300, h = 200;
+    CorrectionSettings s;
+    s.keystoning.active = true;
+    s.keystoning.horizonDegrees = 2.3;
+    s.keystoning.maxSizePercent = 100;
+    const auto pipeline = pipelineFor(s, {w, h});
+    ASSERT_TRUE(pipeline);
+    WorkerPool pool(4);
+    const auto cubic = [](double t) {
+        const double t2 = t * t, t3 = t2 * t;
+        return std::array<double, 4>{(-t3 + 2 * t2 - t) / 2, (3 * t3 - 5 * t2 + 2) / 2, (-3 * t3 + 4 * t2 + t) / 2,
+                                     (t3 - t2) / 2};
+    };
+    struct Case
+    {
+        int channels;
+        SampleDepth depth;
+    };
+    for (const Case c : {Case{3, SampleDepth::Eight}, Case{3, SampleDepth::Sixteen}, Case{1, SampleDepth::Eight}}) {
+        Picture input(w, h, c.channels, c.depth);
+        const double top = c.depth == SampleDepth::Eight ? 255 : 65535;
+        input.fill([&](int x, int y, int ch) {
+            return unsigned(top * (0.5 + 0.45 * std::sin(x * 0.21 + ch) * std::cos(y * 0.17 - ch)));
+        });
+        SourcePyramid source(input.view());
+        const Picture out = renderAll(*pipeline, source, 0, Interpolation::Bicubic, pool, c.depth);
+        int checked = 0;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                Point p;
+                ASSERT_TRUE(pipeline->toInput({x + 0.5, y + 0.5}, &p));
+                const double sx = p.x - 0.5, sy = p.y - 0.5;
+                const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+                if (ix < 1 || iy < 1 || ix + 2 >= w || iy + 2 >= h)
+                    continue;
+                // Positions are taken to 1/256 pixel, as the renderer does.
+                const auto wx = cubic(std::floor((sx - ix) * 256) / 256), wy = cubic(std::floor((sy - iy) * 256) / 256);
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int from = c.channels == 1 ? 0 : ch;
+                    double sum = 0;
+                    for (int r = 0; r < 4; ++r)
+                        for (int k = 0; k < 4; ++k)
+                            sum += wy[r] * wx[k] * input.sample(ix - 1 + k, iy - 1 + r, from);
+                    const double low = std::min({input.sample(ix, iy, from), input.sample(ix + 1, iy, from),
+                                                 input.sample(ix, iy + 1, from), input.sample(ix + 1, iy + 1, from)});
+                    const double high = std::max({input.sample(ix, iy, from), input.sample(ix + 1, iy, from),
+                                                  input.sample(ix, iy + 1, from), input.sample(ix + 1, iy + 1, from)});
+                    ASSERT_NEAR(out.sample(x, y, ch), std::clamp(sum, low, high), c.depth == SampleDepth::Eight ? 1.0 : 2.0)
+                        << x << "," << y << " channel " << ch << " of " << c.channels;
+                }
+                ++checked;
+            }
+        EXPECT_GT(checked, 40000);
     }
 }
 
