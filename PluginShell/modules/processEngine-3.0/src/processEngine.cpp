@@ -64,6 +64,7 @@ void CProcessEngine::resetBeforeOpen()
     m_resultParams.Clear();
     m_savedParams.Clear();
     m_initialParamsBackup.Clear();
+    m_hasInitialParamsBackup = false;
     m_lastOutputParams.Clear();
     m_snapshots.clear();
     m_keystoningPoints.clear();

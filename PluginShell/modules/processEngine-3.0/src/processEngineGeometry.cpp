@@ -157,6 +157,8 @@ QVector<QPointF> CProcessEngine::getNormolizedKeystoningPointsOnOriginalImage()
 
 QPointF CProcessEngine::fitPointToImage(const QPointF& point)
 {
+    if (!m_picture)
+        return point;
     const QPointF onPicture = mapPoint(point, 4);
     const QSizeF pictureSize = getOriginalImageSize();
     if (QRectF(QPointF(0, 0), pictureSize).contains(onPicture))

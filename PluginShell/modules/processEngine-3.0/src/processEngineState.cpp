@@ -134,15 +134,18 @@ void CProcessEngine::createSnaphot(const QString& name)
     {
         QMutexLocker lock(&m_sharedStateMutex);
         if (name.isEmpty()) {
-            if (m_initialParamsBackup.IsEmpty())
+            if (!m_hasInitialParamsBackup)
                 return;
             m_initialParams = m_initialParamsBackup;
             m_initialParamsBackup.Clear();
+            m_hasInitialParamsBackup = false;
         } else {
             if (!m_snapshots.contains(name))
                 m_snapshots.insert(name, m_resultParams);
-            if (m_initialParamsBackup.IsEmpty())
+            if (!m_hasInitialParamsBackup) {
                 m_initialParamsBackup = m_initialParams;
+                m_hasInitialParamsBackup = true;
+            }
             m_initialParams = m_snapshots.value(name);
         }
     }

@@ -231,6 +231,8 @@ private:
     QTimer m_processingTimer;
     QMap<QString, Orvo::Dictionary> m_snapshots;
     Orvo::Dictionary m_initialParamsBackup;
+    // Whether the backup holds the before picture's parameters (which may be empty).
+    bool m_hasInitialParamsBackup = false;
     bool m_ignoreCropRatio = false;
 
     // Guards what render tasks read and write from their pool thread: the
