@@ -19,9 +19,6 @@ class Image;
 class Target;
 } // namespace Orvo
 
-class CPETaskManager;
-class CBaseProcessEngineTask;
-
 // The process engine: the loaded picture and its engine agent, the initial
 // (before) and result (after) correction parameters, the keystoning points,
 // the snapshots, the render targets, the task queue with its scheduler and
@@ -225,9 +222,7 @@ private:
     Orvo::Target* m_sizeTarget = nullptr;
     std::shared_ptr<Orvo::Agent> m_agent;
     bool m_histogramTargetAdded = false;
-    CPETaskManager* m_taskManager = nullptr;
     QMutex m_renderMutex;
-    QMutex m_schedulerMutex;
     QTimer m_processingTimer;
     QMap<QString, Orvo::Dictionary> m_snapshots;
     Orvo::Dictionary m_initialParamsBackup;
