@@ -2,7 +2,7 @@
 
 #include "ui_aboutDlg.h"
 #include "utilsDll/sharedConstants.h"
-#include "utilsDll/styleSheet.h"
+#include "utilsDll/appLook.h"
 #include "utilsDll/webRedirect.h"
 
 #include <QStringList>

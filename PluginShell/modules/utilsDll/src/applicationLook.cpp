@@ -1,6 +1,6 @@
 #include "applicationLook.h"
 
-#include "utilsDll/styleSheet.h"
+#include "utilsDll/appLook.h"
 
 #include <QIcon>
 #include <QWidget>
