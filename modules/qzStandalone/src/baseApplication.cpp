@@ -6,6 +6,8 @@
 #include "exitFiles.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
+#include "languageSupport/languageManager.h"
+#include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -57,6 +59,8 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     setOrganizationName(ORVO_lmrv2::kOrganizationName);
     setOrganizationDomain(QStringLiteral(LMRV_ORGANIZATION_DOMAIN));
     setApplicationName(ORVO_lmrv2::kProductName);
+    ORVO_lmrv2::loadAppLogoIcon();
+    ORVO_lmrv2::CLanguageManager::instance()->loadLanguageForApp();
     g_globalStrings = new GlobalStrings;
 }
 

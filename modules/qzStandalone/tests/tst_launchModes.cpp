@@ -224,6 +224,7 @@ private slots:
             QVERIFY(!nodes->normal.isNull() && !nodes->pressed.isNull());
             QVERIFY(!nodes->hovered.isNull() && !nodes->focused.isNull());
             QVERIFY(nodes->normal.toImage() != nodes->pressed.toImage());
+            QVERIFY(!QApplication::windowIcon().isNull());
             application.initialize(nullptr);
             QCOMPARE(application.getMainWindow(), static_cast<IMainWindowInterface*>(application.window));
             QCOMPARE(qobject_cast<IMainWindowInterface*>(application.window),
