@@ -1,0 +1,55 @@
+// engine_bench: performance figures of the correction engine, one
+// "name=value" line each. Not a test; run it by hand on a quiet machine:
+//
+//     engine_bench [--threads N] [--only GROUP]
+
+#include "BenchRegistry.h"
+
+#include "Orvo/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    BenchContext context;
+    context.threads = static_cast<int>(std::thread::hardware_concurrency());
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
+            context.threads = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--threads N] [--only GROUP]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (context.threads < 1) {
+        std::fprintf(stderr, "--threads needs a positive number\n");
+        return 2;
+    }
+
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / ("engine_bench." + std::to_string(::getpid()));
+    fs::create_directories(work);
+    context.workFolder = work.string();
+
+    Orvo::Engine::Configuration configuration;
+    configuration.workerThreadCount = context.threads;
+    Orvo::Engine::Initialize(configuration);
+    context.report("threads", context.threads);
+    for (const BenchGroup::Entry& group : BenchGroup::all()) {
+        if (only.empty() || only == group.name)
+            group.body(context);
+    }
+    Orvo::Engine::Finalize();
+    fs::remove_all(work);
+    return 0;
+}

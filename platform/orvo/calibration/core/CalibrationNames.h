@@ -1,0 +1,33 @@
+// How camera and lens names from EXIF and from the lens data are brought to
+// one form, so that the list database (written at build time) and the
+// matching of a picture (at run time) compare them the same way.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Orvo {
+namespace Calibration {
+
+// The maker reduced to its key word: "NIKON CORPORATION" and "Nikon" give
+// "nikon", "OLYMPUS IMAGING CORP." gives "olympus".
+std::string makerKey(const std::string& maker);
+
+// "maker key:model" with the model in lower case, blanks collapsed and a
+// leading maker word dropped: ("Canon", "Canon EOS 5D Mark III") gives
+// "canon:eos 5d mark iii".
+std::string bodyIdentifier(const std::string& maker, const std::string& model);
+
+// The words of a lens name, sorted and joined by blanks: lower case, split at
+// every change between letters and digits, numbers written without trailing
+// zeros, the words "mm" and "f" and the given maker keys left out.
+// "EF14mm f/2.8L II USM" and "Canon EF 14mm f/2.8L II USM" (maker "canon")
+// both give "14 2.8 ef ii l usm".
+std::string lensMatchKey(const std::string& lensName, const std::vector<std::string>& makerKeys);
+
+// The numbers of a lens name in the order they appear ("18-55mm f/3.5-5.6"
+// gives 18, 55, 3.5, 5.6).
+std::vector<double> lensNameNumbers(const std::string& lensName);
+
+} // namespace Calibration
+} // namespace Orvo

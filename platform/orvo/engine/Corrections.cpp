@@ -1,0 +1,10 @@
+#include "Orvo/Corrections.h"
+
+namespace Orvo {
+
+Correction* DistortionCorrection::CreateV2()
+{
+    return new DistortionCorrection;
+}
+
+} // namespace Orvo

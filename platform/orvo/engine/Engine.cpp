@@ -1,0 +1,125 @@
+#include "Orvo/Engine.h"
+
+#include "EngineLog.h"
+#include "WorkerPool.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Orvo {
+
+namespace {
+
+constexpr const char* kCategory = "Engine";
+
+struct EngineState {
+    std::mutex mutex;
+    bool initialized = false;
+    Engine::Configuration configuration;
+    std::vector<std::unique_ptr<Correction>> corrections;
+};
+
+EngineState& state()
+{
+    static EngineState engineState;
+    return engineState;
+}
+
+std::atomic<LoggingCallback> g_loggingCallback{nullptr};
+
+} // namespace
+
+Correction::~Correction() = default;
+
+bool Engine::Initialize(const Configuration& configuration)
+{
+    EngineState& engine = state();
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    if (engine.initialized)
+        return true;
+    engine.configuration = configuration;
+    WorkerPool::Reset(configuration.workerThreadCount);
+    engine.initialized = true;
+    engineLog(kLogLevelInfo, "engine started: %d worker threads, tile pool %llu bytes, algorithm pool %llu bytes",
+              WorkerPool::Instance().ThreadCount(), static_cast<unsigned long long>(configuration.tilePoolMaxBytes),
+              static_cast<unsigned long long>(configuration.algorithmPoolMaxBytes));
+    return true;
+}
+
+void Engine::Finalize()
+{
+    EngineState& engine = state();
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    if (!engine.initialized)
+        return;
+    engine.corrections.clear();
+    engine.configuration = Configuration();
+    WorkerPool::Reset(0);
+    engine.initialized = false;
+    engineLog(kLogLevelInfo, "engine stopped");
+}
+
+bool Engine::IsInitialized()
+{
+    EngineState& engine = state();
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    return engine.initialized;
+}
+
+Engine::Configuration Engine::GetConfiguration()
+{
+    EngineState& engine = state();
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    return engine.configuration;
+}
+
+bool Engine::RegisterCorrection(Correction* correction)
+{
+    std::unique_ptr<Correction> owned(correction);
+    if (!owned)
+        return false;
+    EngineState& engine = state();
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    for (const auto& registered : engine.corrections) {
+        if (std::string(registered->Name()) == owned->Name()) {
+            engineLog(kLogLevelWarning, "correction %s is registered already", owned->Name());
+            return false;
+        }
+    }
+    engine.corrections.push_back(std::move(owned));
+    return true;
+}
+
+bool Engine::IsCorrectionRegistered(const std::string& name)
+{
+    EngineState& engine = state();
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    for (const auto& registered : engine.corrections) {
+        if (name == registered->Name())
+            return true;
+    }
+    return false;
+}
+
+void SetLoggingToUseCallback(LoggingCallback callback)
+{
+    g_loggingCallback.store(callback, std::memory_order_release);
+}
+
+void engineLog(LogLevel level, const char* format, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    Log(level, kCategory, "%s", buffer);
+    if (LoggingCallback callback = g_loggingCallback.load(std::memory_order_acquire))
+        callback(level, kCategory, buffer);
+}
+
+} // namespace Orvo

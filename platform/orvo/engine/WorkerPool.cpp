@@ -1,0 +1,140 @@
+#include "WorkerPool.h"
+
+#include <atomic>
+
+namespace Orvo {
+
+struct WorkerPool::Job {
+    std::size_t count = 0;
+    const std::function<void(std::size_t)>* body = nullptr;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+};
+
+namespace {
+
+std::mutex g_instanceMutex;
+std::unique_ptr<WorkerPool> g_instance;
+
+int threadsFor(int requested)
+{
+    if (requested > 0)
+        return requested;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+} // namespace
+
+WorkerPool::WorkerPool(int threadCount)
+{
+    const int workers = threadsFor(threadCount) - 1; // the calling thread works too
+    for (int i = 0; i < workers; ++i)
+        m_threads.emplace_back([this] { workerLoop(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+// Runs one index of the job; false when none was left to take.
+bool WorkerPool::runOne(Job& job)
+{
+    const std::size_t index = job.next.fetch_add(1, std::memory_order_relaxed);
+    if (index >= job.count)
+        return false;
+    (*job.body)(index);
+    if (job.done.fetch_add(1, std::memory_order_acq_rel) + 1 == job.count) {
+        std::lock_guard<std::mutex> lock(job.mutex);
+        job.finished.notify_all();
+    }
+    return true;
+}
+
+void WorkerPool::ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body)
+{
+    if (count == 0)
+        return;
+    if (count == 1 || m_threads.empty()) {
+        for (std::size_t i = 0; i < count; ++i)
+            body(i);
+        return;
+    }
+    auto job = std::make_shared<Job>();
+    job->count = count;
+    job->body = &body;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(job);
+    }
+    m_wake.notify_all();
+    while (runOne(*job)) {
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+            if (*it == job) {
+                m_jobs.erase(it);
+                break;
+            }
+        }
+    }
+    std::unique_lock<std::mutex> lock(job->mutex);
+    job->finished.wait(lock, [&] { return job->done.load(std::memory_order_acquire) == job->count; });
+}
+
+void WorkerPool::workerLoop()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] {
+                if (m_stopping)
+                    return true;
+                for (const auto& candidate : m_jobs) {
+                    if (candidate->next.load(std::memory_order_relaxed) < candidate->count)
+                        return true;
+                }
+                return false;
+            });
+            if (m_stopping)
+                return;
+            for (const auto& candidate : m_jobs) {
+                if (candidate->next.load(std::memory_order_relaxed) < candidate->count) {
+                    job = candidate;
+                    break;
+                }
+            }
+        }
+        if (job) {
+            while (runOne(*job)) {
+            }
+        }
+    }
+}
+
+WorkerPool& WorkerPool::Instance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_instance)
+        g_instance.reset(new WorkerPool(0));
+    return *g_instance;
+}
+
+void WorkerPool::Reset(int threadCount)
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    g_instance.reset(new WorkerPool(threadCount));
+}
+
+} // namespace Orvo

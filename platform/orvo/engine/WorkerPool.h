@@ -1,0 +1,46 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Orvo {
+
+// The engine's own worker threads. ParallelFor runs `body(i)` for every i in
+// 0 .. count - 1 spread over the workers and the calling thread, and returns
+// when all are done. Several threads may run jobs at once, and a body may
+// start a nested job.
+class WorkerPool {
+public:
+    explicit WorkerPool(int threadCount);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int ThreadCount() const { return static_cast<int>(m_threads.size()) + 1; }
+    void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
+
+    // The pool of the running engine; one with a thread per core when the
+    // engine was not initialised.
+    static WorkerPool& Instance();
+    // Replaces the shared pool (0 threads: one per core). Called by the engine.
+    static void Reset(int threadCount);
+
+private:
+    struct Job;
+    void workerLoop();
+    static bool runOne(Job& job);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<Job>> m_jobs;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace Orvo

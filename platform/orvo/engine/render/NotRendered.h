@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Orvo {
+
+// Logs that the rendering operation `operation` does not work in this build
+// yet and returns false.
+bool reportRenderingNotAvailable(const char* operation);
+
+} // namespace Orvo

@@ -1,0 +1,47 @@
+#include "Orvo/ColorSpace.h"
+
+#include <lcms2.h>
+
+#include <cstring>
+
+namespace Orvo {
+
+ColorSpace::ColorSpace(const void* iccData, std::size_t size)
+{
+    if (iccData && size > 0) {
+        const auto* bytes = static_cast<const unsigned char*>(iccData);
+        m_profile.assign(bytes, bytes + size);
+    }
+}
+
+ColorSpace::ColorSpace(std::vector<unsigned char> iccProfile) : m_profile(std::move(iccProfile)) {}
+
+ColorSpace::ColorSpace(const ColorSpace& other) : Object(other), m_profile(other.m_profile) {}
+
+ColorSpace::~ColorSpace() = default;
+
+bool ColorSpace::IsValid() const
+{
+    if (m_profile.empty())
+        return false;
+    cmsHPROFILE profile = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
+    if (!profile)
+        return false;
+    cmsCloseProfile(profile);
+    return true;
+}
+
+std::string ColorSpace::GetDescription() const
+{
+    if (m_profile.empty())
+        return std::string();
+    cmsHPROFILE profile = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
+    if (!profile)
+        return std::string();
+    char buffer[256] = {};
+    cmsGetProfileInfoASCII(profile, cmsInfoDescription, "en", "US", buffer, sizeof buffer);
+    cmsCloseProfile(profile);
+    return std::string(buffer, strnlen(buffer, sizeof buffer));
+}
+
+} // namespace Orvo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Orvo/FileFormat.h"
+
+#include <cstddef>
+
+namespace Orvo {
+
+// How much of a file's start the sniffer looks at.
+constexpr std::size_t kFileFormatSniffBytes = 64 * 1024;
+
+// The format of a file from its first bytes (up to kFileFormatSniffBytes).
+FileFormat sniffFileFormat(const unsigned char* data, std::size_t size);
+
+} // namespace Orvo

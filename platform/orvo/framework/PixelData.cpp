@@ -1,0 +1,124 @@
+#include "Orvo/PixelData.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace Orvo {
+
+namespace {
+
+constexpr std::size_t kMaximumBlockBytes = std::size_t(1) << 31;
+constexpr std::size_t kBufferAlignment = 64;
+
+int channelsOf(int layout)
+{
+    switch (layout) {
+    case kSampleLayoutGray:
+        return 1;
+    case kSampleLayoutRGBInterleaved:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+int bytesOf(int sampleType)
+{
+    switch (sampleType) {
+    case kSampleTypeUInt8:
+        return 1;
+    case kSampleTypeUInt16:
+    case kSampleTypeUInt16Host:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Row bytes of an unpadded block, or 0 when the block is not possible.
+std::size_t packedRowBytes(int sampleType, int layout, int width, int height)
+{
+    const int channels = channelsOf(layout);
+    const int bytes = bytesOf(sampleType);
+    if (channels == 0 || bytes == 0 || width <= 0 || height <= 0)
+        return 0;
+    const std::size_t rowBytes = std::size_t(width) * std::size_t(channels) * std::size_t(bytes);
+    if (rowBytes > kMaximumBlockBytes / std::size_t(height))
+        return 0;
+    return rowBytes;
+}
+
+} // namespace
+
+PixelData* PixelData::Create(int sampleType, int sampleLayout, int width, int height)
+{
+    PixelData* block = new (std::nothrow) PixelData;
+    if (!block)
+        return nullptr;
+    block->m_sampleType = sampleType;
+    block->m_sampleLayout = sampleLayout;
+    block->m_width = width > 0 ? width : 0;
+    block->m_height = height > 0 ? height : 0;
+    const std::size_t rowBytes = packedRowBytes(sampleType, sampleLayout, width, height);
+    if (rowBytes == 0)
+        return block;
+    const std::size_t size = rowBytes * std::size_t(height);
+    const std::size_t rounded = (size + kBufferAlignment - 1) / kBufferAlignment * kBufferAlignment;
+    block->m_buffer = std::aligned_alloc(kBufferAlignment, rounded);
+    if (block->m_buffer) {
+        block->m_stride = rowBytes;
+        block->m_ownsBuffer = true;
+    }
+    return block;
+}
+
+PixelData* PixelData::CreateNoOwnership(void* const* planes, int planeCount, int sampleType, int sampleLayout,
+                                        int width, int height, std::size_t rowBytes)
+{
+    PixelData* block = new (std::nothrow) PixelData;
+    if (!block)
+        return nullptr;
+    block->m_sampleType = sampleType;
+    block->m_sampleLayout = sampleLayout;
+    block->m_width = width > 0 ? width : 0;
+    block->m_height = height > 0 ? height : 0;
+    const std::size_t minimumRowBytes = packedRowBytes(sampleType, sampleLayout, width, height);
+    if (planes && planeCount == 1 && planes[0] && minimumRowBytes != 0 && rowBytes >= minimumRowBytes) {
+        block->m_buffer = planes[0];
+        block->m_stride = rowBytes;
+    }
+    return block;
+}
+
+void PixelData::Destroy(PixelData* block)
+{
+    delete block;
+}
+
+PixelData::~PixelData()
+{
+    if (m_ownsBuffer)
+        std::free(m_buffer);
+}
+
+int PixelData::ChannelCount() const
+{
+    return channelsOf(m_sampleLayout);
+}
+
+int PixelData::BytesPerSample() const
+{
+    return bytesOf(m_sampleType);
+}
+
+std::size_t PixelData::BytesPerPixel() const
+{
+    return std::size_t(ChannelCount()) * std::size_t(BytesPerSample());
+}
+
+std::size_t PixelData::MaximumBlockBytes()
+{
+    return kMaximumBlockBytes;
+}
+
+} // namespace Orvo

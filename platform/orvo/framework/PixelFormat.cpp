@@ -1,0 +1,15 @@
+#include "Orvo/PixelFormat.h"
+
+namespace Orvo {
+
+PixelFormat::PixelFormat(int type, int channelCount, int sampleSize)
+    : m_type(type), m_channelCount(channelCount), m_sampleSize(sampleSize)
+{
+}
+
+bool PixelFormat::operator==(const PixelFormat& other) const
+{
+    return m_type == other.m_type && m_channelCount == other.m_channelCount && m_sampleSize == other.m_sampleSize;
+}
+
+} // namespace Orvo

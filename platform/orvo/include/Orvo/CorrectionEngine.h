@@ -1,0 +1,9 @@
+#pragma once
+
+// Everything the correction engine library offers.
+#include "Orvo/Agent.h"
+#include "Orvo/Corrections.h"
+#include "Orvo/Engine.h"
+#include "Orvo/Filter.h"
+#include "Orvo/Target.h"
+#include "Orvo/ThreadGraph.h"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Orvo/Export.h"
+#include "Orvo/Logging.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Orvo {
+
+// A correction the engine can apply, registered once at start-up.
+class ORVO_ENGINE_API Correction {
+public:
+    virtual ~Correction();
+    // The correction's name ("Distortion", "Keystoning").
+    virtual const char* Name() const = 0;
+};
+
+// Start-up and shut-down of the correction engine.
+class ORVO_ENGINE_API Engine {
+public:
+    struct Configuration {
+        // Memory the engine may keep for cached tiles and pyramid levels.
+        std::uint64_t tilePoolMaxBytes = 256ull << 20;
+        // Memory the engine may use for the working buffers of a render.
+        std::uint64_t algorithmPoolMaxBytes = 512ull << 20;
+        // Folder of film-grain data; unused when empty.
+        std::string grainDataPath;
+        // Coarsest reduction level (power of two) the engine renders;
+        // coarser requests are served at this level.
+        int maxPreviewLevel = 10;
+        // Worker threads of the engine; 0 uses one per processor core.
+        int workerThreadCount = 0;
+    };
+
+    // Starts the engine with its worker threads. Calling it again after
+    // Finalize starts it anew; calling it while running changes nothing
+    // and returns true.
+    static bool Initialize(const Configuration& configuration);
+    // Stops the worker threads and forgets the registered corrections.
+    static void Finalize();
+    static bool IsInitialized();
+    // The configuration in force (the defaults before Initialize).
+    static Configuration GetConfiguration();
+
+    // Takes over `correction`; false (and the correction deleted) for null
+    // or when one of the same name is registered already.
+    static bool RegisterCorrection(Correction* correction);
+    static bool IsCorrectionRegistered(const std::string& name);
+};
+
+// Receives every message the engine writes, besides the framework's logger.
+using LoggingCallback = void (*)(LogLevel level, const char* category, const char* message);
+// Installs the callback; null removes it.
+ORVO_ENGINE_API void SetLoggingToUseCallback(LoggingCallback callback);
+
+} // namespace Orvo

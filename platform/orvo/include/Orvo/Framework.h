@@ -1,0 +1,22 @@
+#pragma once
+
+// Everything the framework library offers.
+#include "Orvo/CAFList.h"
+#include "Orvo/CalibrationModule.h"
+#include "Orvo/CalibrationModuleDatabase.h"
+#include "Orvo/CameraBody.h"
+#include "Orvo/ColorSpace.h"
+#include "Orvo/Dictionary.h"
+#include "Orvo/Exif.h"
+#include "Orvo/FileFormat.h"
+#include "Orvo/Image.h"
+#include "Orvo/ImageIO.h"
+#include "Orvo/Logging.h"
+#include "Orvo/LuaSerializer.h"
+#include "Orvo/Object.h"
+#include "Orvo/PixelData.h"
+#include "Orvo/PixelFormat.h"
+#include "Orvo/Progress.h"
+#include "Orvo/Status.h"
+#include "Orvo/Value.h"
+#include "Orvo/ValueArray.h"

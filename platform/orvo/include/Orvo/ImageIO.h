@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Orvo/Dictionary.h"
+#include "Orvo/FileFormat.h"
+#include "Orvo/Status.h"
+
+#include <string>
+
+namespace Orvo {
+
+class Image;
+class Progress;
+
+// Load options (flags; absent means false).
+// Read the picture's EXIF, XMP, IPTC and ICC data.
+inline constexpr const char* kImageLoadOptionEXIFData = "ImageLoadOptionEXIFData";
+// Keep the camera maker's note inside the EXIF data.
+inline constexpr const char* kImageLoadOptionEXIFMakerNote = "ImageLoadOptionEXIFMakerNote";
+// Also read an XMP sidecar file ("name.xmp" beside "name.ext"); its properties win.
+inline constexpr const char* kImageLoadOptionXMPSidecar = "ImageLoadOptionXMPSidecar";
+
+// Save options.
+// JPEG quality 1 to 100 (integer; 90 when absent).
+inline constexpr const char* kImageSaveOptionJPEGQuality = "ImageSaveOptionJPEGQuality";
+// TIFF: compress losslessly (flag; false when absent).
+inline constexpr const char* kImageSaveOptionTIFFCompression = "ImageSaveOptionTIFFCompression";
+
+// Loaders. `format` kFileFormatUnknown lets the framework tell the format
+// from the content. Each returns a new image (the caller releases it) or
+// null with the status filled. Pictures over MaximumImagePixels are refused
+// before anything large is allocated.
+
+// Size, pixel format and (with the options) metadata; no pixels.
+ORVO_FRAMEWORK_API Image* LoadInfoImage(const std::string& path, FileFormat format, const Dictionary& options,
+                                        StatusTemplate* status);
+// The picture reduced by a power of two so that its longer side stays at
+// least `minimumLongSide` pixels (JPEG is decoded at the reduced size).
+ORVO_FRAMEWORK_API Image* LoadSmallImage(const std::string& path, FileFormat format, unsigned int minimumLongSide,
+                                         const Dictionary& options, StatusTemplate* status,
+                                         Progress* progress = nullptr);
+// The whole picture.
+ORVO_FRAMEWORK_API Image* LoadFullImage(const std::string& path, FileFormat format, const Dictionary& options,
+                                        StatusTemplate* status, Progress* progress = nullptr);
+
+// Largest picture the loaders accept, in pixels.
+ORVO_FRAMEWORK_API unsigned long long MaximumImagePixels();
+
+// The reduction level (power of two) proposed for a quick preview of the
+// image: the smallest one at which the longer side is at most 2048 pixels.
+ORVO_FRAMEWORK_API int LowScaleForImage(const Image* image);
+
+} // namespace Orvo

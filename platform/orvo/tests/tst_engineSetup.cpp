@@ -1,0 +1,124 @@
+#include "Orvo/CorrectionEngine.h"
+#include "Orvo/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Orvo;
+
+namespace {
+
+Image* smallImage()
+{
+    PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, 40, 30);
+    Image* image = CreateImageFromPixelData(block);
+    PixelData::Destroy(block);
+    return image;
+}
+
+} // namespace
+
+TEST(Engine, RegistersEachCorrectionOnce)
+{
+    Engine::Configuration configuration;
+    configuration.workerThreadCount = 3;
+    ASSERT_TRUE(Engine::Initialize(configuration));
+    EXPECT_TRUE(Engine::IsInitialized());
+    EXPECT_EQ(Engine::GetConfiguration().workerThreadCount, 3);
+    EXPECT_TRUE(Engine::RegisterCorrection(DistortionCorrection::CreateV2()));
+    EXPECT_TRUE(Engine::RegisterCorrection(new Keystoning));
+    EXPECT_FALSE(Engine::RegisterCorrection(new Keystoning));
+    EXPECT_FALSE(Engine::RegisterCorrection(nullptr));
+    EXPECT_TRUE(Engine::IsCorrectionRegistered("Distortion"));
+    EXPECT_TRUE(Engine::IsCorrectionRegistered("Keystoning"));
+    Engine::Finalize();
+    EXPECT_FALSE(Engine::IsInitialized());
+    EXPECT_FALSE(Engine::IsCorrectionRegistered("Keystoning"));
+}
+
+TEST(Agent, OwnsNamedAndUnnamedTargets)
+{
+    Image* image = smallImage();
+    ASSERT_NE(image, nullptr);
+    Filter* filter = new Filter;
+    {
+        Agent agent(image);
+        EXPECT_EQ(agent.GetImage(), image);
+        Dictionary parameters;
+        parameters.SetValueForKey("HistogramActive", false);
+        Target* first = agent.AddTarget(kCorrectionModeInteractive, parameters, filter);
+        Target* second = agent.AddTarget(kCorrectionModeFinal, parameters, filter);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first->Name(), second->Name());
+        EXPECT_EQ(agent.GetTarget(first->Name()), first);
+        EXPECT_EQ(first->GetParameters(), parameters);
+
+        Target* histogram = agent.AddTarget("TestHisto", kCorrectionModeInteractive, parameters, filter);
+        ASSERT_NE(histogram, nullptr);
+        EXPECT_EQ(agent.AddTarget("TestHisto", kCorrectionModeInteractive, parameters, filter), nullptr);
+        EXPECT_EQ(agent.AddTarget("Other", 7, parameters, filter), nullptr);
+
+        Dictionary changed;
+        changed.SetValueForKey("HistogramActive", true);
+        EXPECT_TRUE(agent.UpdateParameters("TestHisto", changed));
+        EXPECT_EQ(histogram->GetParameters(), changed);
+        EXPECT_FALSE(agent.UpdateParameters("Missing", changed));
+
+        EXPECT_TRUE(agent.RemoveTarget("TestHisto"));
+        EXPECT_FALSE(agent.RemoveTarget("TestHisto"));
+        EXPECT_EQ(agent.GetTarget("TestHisto"), nullptr);
+        EXPECT_EQ(image->RetainCount(), 2);
+        EXPECT_GT(filter->RetainCount(), 1);
+    }
+    EXPECT_EQ(image->RetainCount(), 1);
+    EXPECT_EQ(filter->RetainCount(), 1);
+    filter->Release();
+    image->Release();
+}
+
+TEST(Agent, KeepsOneReferenceToItsProfile)
+{
+    Image* image = smallImage();
+    CalibrationModule* module = new CalibrationModule("/nonexistent/C1576a_000.caf");
+    {
+        Agent agent(image);
+        EXPECT_EQ(agent.GetProfile(), nullptr);
+        EXPECT_TRUE(agent.SetProfile(module));
+        EXPECT_EQ(agent.GetProfile(), module);
+        EXPECT_EQ(module->RetainCount(), 2);
+        EXPECT_TRUE(agent.SetProfile(nullptr));
+        EXPECT_EQ(module->RetainCount(), 1);
+        agent.SetProfile(module);
+    }
+    EXPECT_EQ(module->RetainCount(), 1);
+    module->Release();
+    image->Release();
+}
+
+TEST(ThreadGraph, RunsEveryTaskAndReportsFailure)
+{
+    ThreadGraph graph;
+    std::atomic<int> runs{0};
+    for (int i = 0; i < 50; ++i)
+        graph.AddTask([&](Progress*) {
+            ++runs;
+            return true;
+        });
+    Progress progress;
+    EXPECT_TRUE(graph.Run(&progress, "all succeed"));
+    EXPECT_EQ(runs.load(), 50);
+    EXPECT_DOUBLE_EQ(progress.GetFraction(), 1.0);
+    EXPECT_EQ(graph.TaskCount(), 0);
+
+    graph.AddTask([](Progress*) { return true; });
+    graph.AddTask([](Progress*) { return false; });
+    EXPECT_FALSE(graph.Run(nullptr, "one fails"));
+
+    Progress cancelled;
+    cancelled.Cancel();
+    graph.AddTask([](Progress*) { return true; });
+    EXPECT_FALSE(graph.Run(&cancelled, "cancelled"));
+}
