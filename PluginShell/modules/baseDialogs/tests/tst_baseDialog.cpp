@@ -41,6 +41,7 @@ private slots:
 
     void firstShowRegistersAndAnnouncesOnce()
     {
+        QCOMPARE(CBaseDialog::staticMetaObject.className(), "ORVO_NAMESPACE::CBaseDialog");
         QScriptEngine* engine = CScripting::getInstance()->getEngine();
         CBaseDialog dialog;
         dialog.setObjectName("optionsDialog");

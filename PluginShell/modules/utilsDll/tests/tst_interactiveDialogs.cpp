@@ -3,6 +3,8 @@
 
 #include "utilsDll/messageBox.h"
 #include "utilsDll/nativeDialogs.h"
+#include "utilsDll/operationCompletionWaiter.h"
+#include "utilsDll/scripting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,6 +93,16 @@ class TestInteractiveDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    // Translations and scripts know the classes by these names.
+    void classNamesKeepTheLibraryPrefix()
+    {
+        QCOMPARE(CMessageBox::staticMetaObject.className(), "ORVO_NAMESPACE::CMessageBox");
+        QCOMPARE(ORVO_lmrv2::CNativeDialogs::staticMetaObject.className(), "ORVO_NAMESPACE::CNativeDialogs");
+        QCOMPARE(ORVO_lmrv2::CScripting::staticMetaObject.className(), "ORVO_NAMESPACE::CScripting");
+        QCOMPARE(ORVO_lmrv2::COperationCompletionWaiterWithResult::staticMetaObject.className(),
+                 "ORVO_NAMESPACE::COperationCompletionWaiterWithResult");
+    }
+
     void criticalWithOkOnlyClosesWithClose()
     {
         SeenBox seen;
