@@ -1,0 +1,44 @@
+#include "metadata/MetadataLibrary.h"
+
+#include "Orvo/Logging.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <mutex>
+
+namespace Orvo {
+
+namespace {
+
+std::mutex g_xmpMutex;
+
+void lockXmpToolkit(void* data, bool lock)
+{
+    auto* mutex = static_cast<std::mutex*>(data);
+    if (lock)
+        mutex->lock();
+    else
+        mutex->unlock();
+}
+
+void forwardMessage(int level, const char* message)
+{
+    const LogLevel ourLevel = level >= Exiv2::LogMsg::error  ? kLogLevelWarning
+                              : level >= Exiv2::LogMsg::warn ? kLogLevelInfo
+                                                             : kLogLevelDebug;
+    Log(ourLevel, "Metadata", "%s", message ? message : "");
+}
+
+} // namespace
+
+void ensureMetadataLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::XmpParser::initialize(lockXmpToolkit, &g_xmpMutex);
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
+        Exiv2::LogMsg::setHandler(forwardMessage);
+    });
+}
+
+} // namespace Orvo
