@@ -66,7 +66,15 @@ bool isStructureTag(std::uint16_t tag)
     return false;
 }
 
-Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, unsigned int height)
+// EXIF tags that describe JPEG-compressed data; they are wrong in a TIFF file.
+bool isJpegOnlyTag(const std::string& key)
+{
+    return key == "Exif.Photo.ComponentsConfiguration" || key == "Exif.Photo.CompressedBitsPerPixel" ||
+           key == "Exif.Photo.PixelXDimension" || key == "Exif.Photo.PixelYDimension";
+}
+
+Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, unsigned int height,
+                            FileFormat target)
 {
     Exiv2::ExifData exif;
     for (const Exiv2::Exifdatum& datum : source) {
@@ -75,6 +83,8 @@ Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, u
         if (group == "Thumbnail" || otherImage)
             continue;
         if (group == "Image" && isStructureTag(datum.tag()))
+            continue;
+        if (target == kFileFormatTIFF && isJpegOnlyTag(datum.key()))
             continue;
         exif.add(datum);
     }
@@ -86,8 +96,11 @@ Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, u
         if (code < 1 || code > 8)
             exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(1);
     }
-    exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(width);
-    exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(height);
+    if (target == kFileFormatJPEG) {
+        exif["Exif.Image.YCbCrPositioning"] = static_cast<std::uint16_t>(1); // centred, as the encoder samples
+        exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(width);
+        exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(height);
+    }
     return exif;
 }
 
@@ -128,13 +141,13 @@ std::string xmpPacketForSave(const Exif::Data& source, const Exiv2::ExifData& ex
 } // namespace
 
 SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpace, unsigned int width,
-                                 unsigned int height)
+                                 unsigned int height, FileFormat target)
 {
     ensureMetadataLibrary();
     const Exif::Data& data = source.GetData();
     SaveMetadata metadata;
     try {
-        metadata.exif = exifForSave(data.exif, width, height);
+        metadata.exif = exifForSave(data.exif, width, height, target);
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the EXIF data could not be prepared; the saved file has none: %s",
             error.what());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvo/FileFormat.h"
 #include "metadata/ExifData.h"
 
 #include <string>
@@ -24,8 +25,9 @@ struct SaveMetadata {
 };
 
 // `colorSpace` (may be null) is the pixels' profile; it wins over the
-// metadata's own profile.
+// metadata's own profile. `target` (JPEG or TIFF) decides where the pixel
+// dimensions go: EXIF tags for JPEG, the TIFF structure itself for TIFF.
 SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpace, unsigned int width,
-                                 unsigned int height);
+                                 unsigned int height, FileFormat target);
 
 } // namespace Orvo

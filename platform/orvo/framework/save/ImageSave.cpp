@@ -68,7 +68,7 @@ bool Image::Save(const std::string& path, FileFormat format, const Dictionary& o
         SetStatus(status, kStatusUnsupportedFormat, "pictures are saved as JPEG or TIFF only");
         return false;
     }
-    const SaveMetadata metadata = prepareSaveMetadata(*m_exif, m_colorSpace, m_width, m_height);
+    const SaveMetadata metadata = prepareSaveMetadata(*m_exif, m_colorSpace, m_width, m_height, format);
     AtomicFile file(path);
     if (!file.Create(status))
         return false;
