@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -23,7 +25,7 @@ struct DecoderErrors {
     std::jmp_buf jump;
     std::string message;
     int warnings = 0;
-    bool truncated = false;
+    bool damaged = false;
     Progress* progress = nullptr;
     jpeg_progress_mgr progressManager;
 };
@@ -57,13 +59,30 @@ std::string messageOf(j_common_ptr info)
     std::longjmp(errors.jump, 1);
 }
 
+[[noreturn]] void failAsDamaged(j_common_ptr info)
+{
+    DecoderErrors& errors = errorsOf(info);
+    errors.message = "the picture data are damaged or incomplete (" + errors.message + ")";
+    std::longjmp(errors.jump, 1);
+}
+
+// Warnings that mean pixels are missing or wrong, as opposed to harmless
+// oddities of a file (stray bytes between segments, unusual markers).
+bool meansDamagedPixels(int code)
+{
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
+           code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL;
+}
+
 void onMessage(j_common_ptr info, int level)
 {
     if (level >= 0)
         return; // trace messages
     DecoderErrors& errors = errorsOf(info);
-    if (info->err->msg_code == JWRN_JPEG_EOF)
-        errors.truncated = true;
+    if (meansDamagedPixels(info->err->msg_code) && !errors.damaged) {
+        errors.damaged = true;
+        errors.message = messageOf(info);
+    }
     if (++errors.warnings == 1)
         Log(kLogLevelInfo, kCategory, "%s", messageOf(info).c_str());
     if (errors.warnings > kMaximumDecodeWarnings) {
@@ -103,6 +122,19 @@ private:
     std::FILE* m_file;
 };
 
+// A sequential Huffman-coded scan spends at least two bits on every block
+// (its DC difference and end of block); a file shorter than that for the
+// size it states lies about its size. Other codings give no such floor.
+std::uint64_t minimumSequentialBytes(const jpeg_decompress_struct& info)
+{
+    if (info.progressive_mode || info.arith_code)
+        return 0;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += std::uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    return blocks / 4;
+}
+
 bool isCmyk(J_COLOR_SPACE space)
 {
     return space == JCS_CMYK || space == JCS_YCCK;
@@ -119,6 +151,8 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
         return false;
     }
     FileCloser closer(file);
+    struct stat fileInfo;
+    const std::uint64_t fileBytes = ::fstat(::fileno(file), &fileInfo) == 0 ? std::uint64_t(fileInfo.st_size) : 0;
 
     jpeg_decompress_struct info;
     DecoderErrors errors;
@@ -159,6 +193,8 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
     }
     if (std::uint64_t(info.image_width) * info.image_height > kMaximumImagePixels)
         failWith(reinterpret_cast<j_common_ptr>(&info), "the picture is too large");
+    if (fileBytes < minimumSequentialBytes(info))
+        failWith(reinterpret_cast<j_common_ptr>(&info), "the file is too short for the picture size it states");
     if (picture.format.Type() != kPixelTypeRGB && picture.format.Type() != kPixelTypeGray)
         failWith(reinterpret_cast<j_common_ptr>(&info), "only greyscale and colour pictures can be opened");
 
@@ -182,8 +218,8 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
             rows[i] = pixels->Row(static_cast<int>(first + i));
         jpeg_read_scanlines(&info, rows, count);
     }
-    if (errors.truncated)
-        failWith(reinterpret_cast<j_common_ptr>(&info), "the file is truncated");
+    if (errors.damaged)
+        failAsDamaged(reinterpret_cast<j_common_ptr>(&info));
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     picture.pixels = pixels;

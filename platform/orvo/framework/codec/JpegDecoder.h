@@ -11,8 +11,9 @@ class Progress;
 
 // Decodes a JPEG file: 8-bit greyscale (one channel) or colour (RGB);
 // CMYK files report their CMYK pixel format but their pixels are refused.
-// Truncated files, corrupt data beyond a few warnings, oversized pictures
-// and runaway progressive scans fail with the status filled.
+// Truncated files, damaged picture data, files too short for the size they
+// state, oversized pictures and runaway progressive scans fail with the
+// status filled; harmless oddities are logged and tolerated.
 bool decodeJpegFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
                     StatusTemplate* status, Progress* progress);
 

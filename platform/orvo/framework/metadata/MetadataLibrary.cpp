@@ -5,6 +5,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <mutex>
+#include <string>
 
 namespace Orvo {
 
@@ -26,7 +27,10 @@ void forwardMessage(int level, const char* message)
     const LogLevel ourLevel = level >= Exiv2::LogMsg::error  ? kLogLevelWarning
                               : level >= Exiv2::LogMsg::warn ? kLogLevelInfo
                                                              : kLogLevelDebug;
-    Log(ourLevel, "Metadata", "%s", message ? message : "");
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    Log(ourLevel, "Metadata", "%s", text.c_str());
 }
 
 } // namespace
