@@ -117,7 +117,7 @@ void addCorrections(IconSet& icons)
     icons.addGlyph("distortion/distortion-ic-lens.png", QSize(16, 16), lens);
     icons.addGlyph("distortion/distortion-ic-file.png", QSize(16, 16), pictureFile);
 
-    for (const QString& stem : {"line-point", "line-point-hover", "line-point-pressed", "line-point-focused"}) {
+    for (const QString stem : {"line-point", "line-point-hover", "line-point-pressed", "line-point-focused"}) {
         const QColor ink = stem.endsWith("pressed") ? IconPalette::accent()
                            : stem.endsWith("hover") ? QColor("#ffffff")
                            : stem.endsWith("focused") ? QColor("#ffd27f")

@@ -44,8 +44,6 @@ public:
     // first file that cannot be written.
     bool write(const QString& folder) const;
 
-    int count() const { return m_paths.size(); }
-
 private:
     QVector<QString> m_paths;
     QVector<QImage> m_images;

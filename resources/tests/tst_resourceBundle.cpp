@@ -1,4 +1,8 @@
 // The resource bundle as the program sees it once UtilsDlllmrv2 is loaded.
+// The test holds no copy of the bundle: it comes with the library, which the
+// test uses for its fonts.
+
+#include "utilsDll/appLook.h"
 
 #include <QDirIterator>
 #include <QDomDocument>
@@ -212,11 +216,10 @@ private slots:
 
     void fontsLoad()
     {
-        for (const char* font : {":/fonts/MavenProLight-300.otf", ":/fonts/OpenSans-Light.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(font);
-            QVERIFY2(id >= 0, font);
+        ORVO_lmrv2::loadFonts();
+        for (int id : {0, 1})
             QVERIFY(!QFontDatabase::applicationFontFamilies(id).isEmpty());
-        }
+        QVERIFY(QFontDatabase::applicationFontFamilies(1).join(' ').contains("Open Sans"));
     }
 
     void stateMachineDescriptionParses()

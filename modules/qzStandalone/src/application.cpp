@@ -1,10 +1,12 @@
 #include "application.h"
 
+#include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 
 CApplication::CApplication(int& argc, char** argv)
     : CBaseApplication(argc, argv)
 {
+    ORVO_lmrv2::loadFonts();
 }
 
 CApplication::~CApplication() = default;

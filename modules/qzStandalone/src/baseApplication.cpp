@@ -6,6 +6,8 @@
 #include "exitFiles.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
+#include "languageSupport/languageManager.h"
+#include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -57,6 +59,8 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     setOrganizationName(ORVO_lmrv2::kOrganizationName);
     setOrganizationDomain(QStringLiteral(LMRV_ORGANIZATION_DOMAIN));
     setApplicationName(ORVO_lmrv2::kProductName);
+    ORVO_lmrv2::loadAppLogoIcon();
+    ORVO_lmrv2::CLanguageManager::instance()->loadLanguageForApp();
     g_globalStrings = new GlobalStrings;
 }
 
@@ -268,21 +272,17 @@ CBaseMainWindow* CBaseApplication::ensureMainWindow()
 
 void CBaseApplication::showWarning(const QString& text)
 {
-    LOG_ERROR("Message boxes are not available in this build: " << text);
+    showWarning(g_appTitle, text);
+}
+
+void CBaseApplication::showWarning(const QString& title, const QString& text)
+{
+    LOG_ERROR("Message boxes are not available in this build: " << title << ": " << text);
 }
 
 QString CBaseApplication::multipleImagesRefusal()
 {
     return tr("Sorry but this application doesn't support opening multiply images");
-}
-
-void CBaseApplication::initializeEngine()
-{
-    LOG_ERROR("The correction engine is not available in this build");
-}
-
-void CBaseApplication::releaseEngine()
-{
 }
 
 ApplicationMode CBaseApplication::getAppMode() const

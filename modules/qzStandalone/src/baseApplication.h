@@ -74,6 +74,7 @@ protected:
     CBaseMainWindow* ensureMainWindow();
     // A warning box without parent, titled with the application's title.
     static void showWarning(const QString& text);
+    static void showWarning(const QString& title, const QString& text);
     static QString multipleImagesRefusal();
 
 private:

@@ -3,8 +3,11 @@
 #include "baseApplication.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
+#include "utilsDll/appFolders.h"
+#include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/windowHelpers.h"
 
 #include <QFileInfo>
 
@@ -22,7 +25,9 @@ CBaseMainWindow::CBaseMainWindow(CBaseApplication* application, QWidget* parent)
     m_controlTimer.setSingleShot(true);
     m_controlTimer.setInterval(kControlsEnableDelayMs);
     connect(&m_controlTimer, &QTimer::timeout, this, &CBaseMainWindow::onControlsEnabledTimer);
-    m_lastUsedPictureDir = ORVO_lmrv2::getSettingsValue(kRecentFolderKey).toString();
+    m_lastUsedPictureDir =
+        ORVO_lmrv2::getSettingsValue(kRecentFolderKey, ORVO_lmrv2::getSamplePicturesLocation()).toString();
+    ORVO_lmrv2::setCustomStyleSheet(this, false, QString());
 }
 
 CBaseMainWindow::~CBaseMainWindow()
@@ -47,6 +52,11 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& saveTargetPat
 bool CBaseMainWindow::openFilesInBatchMode(const QStringList& files)
 {
     return doOpenFilesInBatchMode(files);
+}
+
+void CBaseMainWindow::enableCloseButton(bool enable)
+{
+    ORVO_lmrv2::enableWindowCloseButton(winId(), enable);
 }
 
 QMap<QString, QVariant> CBaseMainWindow::getWindowState()

@@ -32,6 +32,7 @@ public:
     // a disable acts at once, controls come back 500 ms after the last
     // enable and only when every disable has been matched.
     void setControlsEnabled(bool allControls, bool enable);
+    void enableCloseButton(bool enable);
 
     virtual void setupControlsState(bool pictureOpened) = 0;
     virtual void doSetControlsEnabled(bool allControls, bool enabled) = 0;

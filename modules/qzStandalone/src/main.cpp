@@ -2,6 +2,7 @@
 #include "crashWatcher.h"
 #include "exitFiles.h"
 
+#include "utilsDll/errStrings.h"
 #include "utilsDll/logging.h"
 
 #include <new>
@@ -9,6 +10,9 @@
 namespace {
 
 const char kLoggerApplicationName[] = "OrvoLogger";
+
+// Built before anything can fail, so the fatal-error boxes need no new text.
+ORVO_lmrv2::CErrStrings g_errStrings;
 
 int exitCodeOf(AppInitCode code, CBaseApplication& application)
 {
@@ -33,6 +37,7 @@ int main(int argc, char** argv)
     int result = -1;
     try {
         CApplication application(argc, argv);
+        g_errStrings.Retranslate();
         CBaseApplication::initializeEngine();
         application.getProcessEngine();
         const AppInitCode initCode = application.initialize(&crashWatchHolder);
@@ -42,9 +47,11 @@ int main(int argc, char** argv)
         resultXmlFilePath = application.getResultXmlFilePath();
     } catch (const std::bad_alloc&) {
         LOG_ERROR("Out of memory");
+        g_errStrings.ShowOutOfMemoryDialog();
         return -1;
     } catch (...) {
         LOG_ERROR("Unhandled exception");
+        g_errStrings.ShowUnhandledExceptionDialog();
         result = -1;
     }
 

@@ -220,6 +220,11 @@ private slots:
             QCOMPARE(QCoreApplication::organizationName(), QString("Orvo Labs"));
             QCOMPARE(QCoreApplication::applicationName(), QString("Orvo Lumaro 2"));
             QVERIFY(g_globalStrings);
+            const LinePointPixmaps* nodes = application.linePointPixmaps();
+            QVERIFY(!nodes->normal.isNull() && !nodes->pressed.isNull());
+            QVERIFY(!nodes->hovered.isNull() && !nodes->focused.isNull());
+            QVERIFY(nodes->normal.toImage() != nodes->pressed.toImage());
+            QVERIFY(!QApplication::windowIcon().isNull());
             application.initialize(nullptr);
             QCOMPARE(application.getMainWindow(), static_cast<IMainWindowInterface*>(application.window));
             QCOMPARE(qobject_cast<IMainWindowInterface*>(application.window),

@@ -69,6 +69,9 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath("result.xml")));
         QVERIFY(run.log.contains(" I CApplication::AppInitCode=8\n"));
         QVERIFY(run.log.contains(" D Exit with result code: 5\n"));
+        // No pool sizes in the settings: the engine gets 256 MiB and 512 MiB.
+        QVERIFY(run.log.contains(" D Enter LibCorrectionClientInitialize(2U, 256 << 20, 512 << 20, "
+                                 "stdGrainDataPath, false);\n"));
         QCOMPARE(userSetting("app_launchMode"), QString());
     }
 

@@ -18,7 +18,7 @@ Agent::~Agent()
     for (auto& entry : m_private->targets)
         delete entry.second;
     m_private->targets.clear();
-    m_private->profile.reset(nullptr);
+    m_private->profile.clear();
     if (m_private->image)
         m_private->image->Release();
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "utilsDll/utilsDllExport.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace ORVO_lmrv2 {
+
+namespace FileManagement {
+enum ErrorCodes { Success = 0, Failure = 2 };
+// What isEqualFileOrDirNames compares.
+enum CompareCondition { WholePath = 0, FileName = 1, BaseName = 2 };
+} // namespace FileManagement
+
+// Writes the files into a new zip archive.
+UTILSDLL_EXPORT bool CompressFiles(const QStringList& files, const QString& archivePath);
+
+// Extracts the whole archive into the target folder, which is created when
+// missing. Nothing is written outside that folder: an entry that is absolute,
+// that leaves the folder, or that is a link is refused and counts as a failure.
+// True only when every entry was extracted.
+UTILSDLL_EXPORT bool DecompressFiles(const QString& archivePath, const QString& targetFolder);
+
+// Moves the file to the user's trash.
+UTILSDLL_EXPORT FileManagement::ErrorCodes moveFileToTrash(const QString& path);
+
+// Whether the text can be used as a file name (or, with `isPath`, as a path)
+// on Windows: length limits, forbidden characters, "..", reserved device names.
+UTILSDLL_EXPORT bool validateFileName(const QString& text, bool isPath);
+
+// Compares two names without regard to letter case: the whole cleaned path,
+// the file name or the base name (up to the first ".").
+UTILSDLL_EXPORT bool isEqualFileOrDirNames(const QFileInfo& first, const QFileInfo& second,
+                                           FileManagement::CompareCondition condition);
+
+// Removes every file below the folder and keeps the folders. Links are
+// removed as links, never followed. False for a missing folder, and for an
+// empty folder anywhere on the way.
+UTILSDLL_EXPORT bool removeDirectoryContent(const QString& folder);
+
+} // namespace ORVO_lmrv2
+
+// The same extraction for callers that hold wide texts.
+extern "C" UTILSDLL_EXPORT bool DecompressFiles(const std::wstring& archivePath, const std::wstring& targetFolder);

@@ -1,0 +1,63 @@
+#include "utilsDll/appLook.h"
+
+#include "utilsDll/logging.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QWidget>
+
+namespace ORVO_lmrv2 {
+
+namespace {
+
+const char kDefaultStyleSheet[] = ":/qss/custom.qss";
+const char kPlatformStyleSheet[] = ":/qss/win.qss";
+
+const char* const kLogoFiles[] = {
+    ":/icons/app_icon/logo_16.png",  ":/icons/app_icon/logo_32_win.png", ":/icons/app_icon/logo_48.png",
+    ":/icons/app_icon/logo_96.png",  ":/icons/app_icon/logo_128.png",    ":/icons/app_icon/logo_256.png",
+    ":/icons/app_icon/logo_512.png", ":/icons/app_icon/logo_1024.png",
+};
+
+QString readStyleSheet(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ASSERT_X(false, "style sheet cannot be opened");
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+void setCustomStyleSheet(QWidget* widget, bool keepCurrent, const QString& styleSheetFile)
+{
+    ASSERT_X_RETURN(widget, "no widget to style");
+    QString sheet = readStyleSheet(styleSheetFile.isEmpty() ? QString(kDefaultStyleSheet) : styleSheetFile);
+    sheet += readStyleSheet(kPlatformStyleSheet);
+    if (keepCurrent)
+        sheet += widget->styleSheet();
+    widget->setStyleSheet(sheet);
+}
+
+void loadFonts()
+{
+    QFontDatabase::addApplicationFont(":/fonts/MavenProLight-300.otf");
+    QFontDatabase::addApplicationFont(":/fonts/OpenSans-Light.ttf");
+}
+
+bool loadAppLogoIcon()
+{
+    QIcon icon;
+    for (const char* file : kLogoFiles)
+        icon.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+    if (icon.availableSizes().isEmpty())
+        return false;
+    QApplication::setWindowIcon(icon);
+    return true;
+}
+
+} // namespace ORVO_lmrv2

@@ -1,0 +1,224 @@
+// The framework's calibration classes as the program calls them: the list,
+// the module database and module files, on the generated data.
+
+#include "Orvo/CAFList.h"
+#include "Orvo/CalibrationModule.h"
+#include "Orvo/CalibrationModuleDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace Orvo;
+
+namespace {
+
+const std::string kGeneratedDir = CAF_GENERATED_DIR;
+const std::string kList = kGeneratedDir + "/CAFList100.db";
+
+fs::path sandbox()
+{
+    const char* dir = std::getenv("TMPDIR");
+    const fs::path path = fs::path(dir ? dir : "/tmp") / "calibrationFramework";
+    fs::create_directories(path);
+    return path;
+}
+
+std::vector<char> readAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+}
+
+void writeAll(const fs::path& path, const std::vector<char>& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string text(const Dictionary& info, const char* key)
+{
+    return info.GetValueForKey(key).AsString();
+}
+
+} // namespace
+
+TEST(CAFList, LoadsTheGeneratedListAndAnswersForItsModules)
+{
+    CAFList list("");
+    EXPECT_EQ(list.GetVersion(), "");
+    ASSERT_TRUE(list.LoadDB(kList));
+    EXPECT_TRUE(list.IsLoaded());
+    EXPECT_EQ(list.GetVersion(), "10.0.0.1");
+
+    const Dictionary info = list.GetModuleInfo("C15515a_000");
+    EXPECT_EQ(text(info, "cid"), "C15515a_000");
+    EXPECT_EQ(text(info, "name"), "Canon EF 14mm f/2.8L II USM");
+    EXPECT_EQ(text(list.GetModuleInfo("c15515A_0"), "cid"), "C15515a_000");
+    EXPECT_TRUE(list.GetModuleInfo("C999a_000").IsEmpty());
+    EXPECT_TRUE(list.GetModuleInfo("garbage").IsEmpty());
+    EXPECT_FALSE(list.IsProfileOutOfDate("C15515a_000"));
+
+    std::vector<std::string> ids = {"stale"};
+    EXPECT_FALSE(list.GetMatchingModules(nullptr, &ids));
+    EXPECT_TRUE(ids.empty());
+
+    list.UnloadDB();
+    EXPECT_FALSE(list.IsLoaded());
+    EXPECT_EQ(list.GetVersion(), "");
+    EXPECT_TRUE(list.GetModuleInfo("C15515a_000").IsEmpty());
+}
+
+TEST(CAFList, RefusesADamagedListFile)
+{
+    const fs::path damaged = sandbox() / "damaged.db";
+    std::vector<char> bytes = readAll(kList);
+    bytes.resize(bytes.size() / 3);
+    writeAll(damaged, bytes);
+
+    CAFList list("downloaded");
+    EXPECT_FALSE(list.LoadDB(damaged.string()));
+    EXPECT_FALSE(list.IsLoaded());
+    EXPECT_EQ(list.GetVersion(), "");
+}
+
+TEST(CAFList, KnowsWhenAnInstalledModuleIsOutOfDate)
+{
+    const fs::path path = sandbox() / "revisions.db";
+    fs::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE Metadata (id INTEGER PRIMARY KEY, key TEXT, value TEXT);"
+                 "CREATE TABLE Maker (id INTEGER PRIMARY KEY, name TEXT);"
+                 "CREATE TABLE Body (id INTEGER PRIMARY KEY, maker INTEGER, model TEXT, identifier TEXT);"
+                 "CREATE TABLE Module (id INTEGER PRIMARY KEY, cid TEXT, body INTEGER, name TEXT, fmin REAL,"
+                 " fmax REAL, amin REAL, amax REAL, lens_id INTEGER, lens_name TEXT, bridge INTEGER,"
+                 " raw_only INTEGER, rgb_only INTEGER);"
+                 "INSERT INTO Metadata VALUES (1, 'Version', '10.0.0.2');"
+                 "INSERT INTO Module (cid) VALUES ('C1576a_001'), ('C1576a_000'), ('C20a_000');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    CAFList list("");
+    ASSERT_TRUE(list.LoadDB(path.string()));
+    EXPECT_TRUE(list.IsProfileOutOfDate("C1576a_000"));
+    EXPECT_FALSE(list.IsProfileOutOfDate("C1576a_001"));
+    EXPECT_FALSE(list.IsProfileOutOfDate("C1576b_000"));
+    EXPECT_FALSE(list.IsProfileOutOfDate("C20a_000"));
+    EXPECT_FALSE(list.IsProfileOutOfDate("C21a_000"));
+    EXPECT_FALSE(list.IsProfileOutOfDate(""));
+}
+
+TEST(CAFList, ParsesAndNormalisesModuleIds)
+{
+    unsigned number = 99;
+    unsigned version = 99;
+    char textPart[100] = "x";
+    ASSERT_TRUE(CAFList::ParseCAFId("C1576a_001", &number, textPart, sizeof textPart, &version));
+    EXPECT_EQ(number, 1576u);
+    EXPECT_STREQ(textPart, "a");
+    EXPECT_EQ(version, 1u);
+
+    EXPECT_FALSE(CAFList::ParseCAFId("C1576a", &number, textPart, sizeof textPart, &version));
+    EXPECT_EQ(number, 0u);
+    EXPECT_STREQ(textPart, "");
+    EXPECT_EQ(version, 0u);
+
+    char tiny[2];
+    EXPECT_FALSE(CAFList::ParseCAFId("C1576ab_001", &number, tiny, sizeof tiny, &version));
+    EXPECT_STREQ(tiny, "");
+    EXPECT_TRUE(CAFList::ParseCAFId("C1576_001", nullptr, nullptr, 0, nullptr));
+
+    EXPECT_EQ(CAFList::NormalizeCAFId("c1576A_1"), "C1576a_001");
+    EXPECT_EQ(CAFList::NormalizeCAFId("1576a_001"), "");
+}
+
+TEST(CalibrationModuleDatabase, NamesBodyAndLensOfAModule)
+{
+    CalibrationModuleDatabase database;
+    EXPECT_TRUE(database.GetModuleInfo("C15515a_000").IsEmpty());
+    ASSERT_TRUE(database.Load(kList));
+
+    const Dictionary info = database.GetModuleInfo("C1576a_000");
+    EXPECT_EQ(text(info, kModuleLensName), "Canon EF 15mm f/2.8 Fisheye");
+    EXPECT_EQ(text(info, kModuleBodyBrand), "Canon");
+    EXPECT_FALSE(text(info, kModuleBodyName).empty());
+    EXPECT_NE(text(info, kModuleDescription).find("Canon EF 15mm f/2.8 Fisheye"), std::string::npos);
+    EXPECT_TRUE(database.GetModuleInfo("C999a_000").IsEmpty());
+
+    CalibrationModuleDatabase broken;
+    EXPECT_FALSE(broken.Load((sandbox() / "missing.db").string()));
+}
+
+TEST(CalibrationModule, LoadsAGeneratedModuleOnce)
+{
+    CalibrationModule* module = new CalibrationModule(kGeneratedDir + "/C15515a_000.caf");
+    EXPECT_EQ(module->GetModuleID(), "");
+    StatusTemplate status;
+    ASSERT_TRUE(module->Load(&status)) << status.GetMessage();
+    EXPECT_FALSE(status.IsError());
+    EXPECT_TRUE(module->IsLoaded());
+    EXPECT_EQ(module->GetModuleID(), "C15515a_000");
+    EXPECT_EQ(module->GetCropFactor(), 1.0);
+    ASSERT_NE(module->GetData(), nullptr);
+    const CalibrationModuleData* data = module->GetData();
+    EXPECT_TRUE(module->Load(&status));
+    EXPECT_EQ(module->GetData(), data);
+    module->Release();
+}
+
+// Damaged, truncated, foreign and unknown files are refused with a status.
+TEST(CalibrationModule, RefusesFilesItCannotTrust)
+{
+    const std::vector<char> good = readAll(kGeneratedDir + "/C1576a_000.caf");
+    ASSERT_GT(good.size(), 64u);
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::vector<char> bytes;
+        int code;
+    };
+    std::vector<char> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    std::vector<char> flipped = good;
+    flipped[good.size() - 9] ^= 0x40;
+    std::vector<char> newer = good;
+    newer[4] = 7;
+    const std::vector<Case> cases = {
+        {"truncated", "C1576a_000.caf", truncated, kStatusCorruptData},
+        {"damaged", "C1576a_000.caf", flipped, kStatusCorruptData},
+        {"unknown version", "C1576a_000.caf", newer, kStatusUnsupportedFormat},
+        {"not a module", "C1576a_000.caf", std::vector<char>{'<', 'h', 't', 'm', 'l', '>'}, kStatusUnsupportedFormat},
+        {"empty", "C1576a_000.caf", {}, kStatusCorruptData},
+        {"another module's file", "C15515a_000.caf", good, kStatusInvalidArgument},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = sandbox() / c.what;
+        fs::create_directories(folder);
+        writeAll(folder / c.name, c.bytes);
+        CalibrationModule* module = new CalibrationModule((folder / c.name).string());
+        StatusTemplate status;
+        EXPECT_FALSE(module->Load(&status)) << c.what;
+        EXPECT_EQ(status.GetCode(), c.code) << c.what;
+        EXPECT_FALSE(status.GetMessage().empty()) << c.what;
+        EXPECT_FALSE(module->IsLoaded()) << c.what;
+        EXPECT_EQ(module->GetModuleID(), "") << c.what;
+        EXPECT_EQ(module->GetData(), nullptr) << c.what;
+        module->Release();
+    }
+
+    CalibrationModule* missing = new CalibrationModule((sandbox() / "C1a_000.caf").string());
+    StatusTemplate status;
+    EXPECT_FALSE(missing->Load(&status));
+    EXPECT_EQ(status.GetCode(), kStatusFileNotFound);
+    EXPECT_FALSE(missing->Load(nullptr));
+    missing->Release();
+}
