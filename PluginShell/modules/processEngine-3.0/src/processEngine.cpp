@@ -2,6 +2,7 @@
 
 #include "caf/cafModulesManager.h"
 #include "keystoningPointSets.h"
+#include "peTaskManager.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Filter.h"
@@ -10,7 +11,8 @@
 
 #include <QThreadPool>
 
-CProcessEngine::CProcessEngine() : QObject(nullptr), m_filter(new Orvo::Filter())
+CProcessEngine::CProcessEngine()
+    : QObject(nullptr), m_filter(new Orvo::Filter()), m_taskManager(new CPETaskManager(this))
 {
     qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
     qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
@@ -24,6 +26,7 @@ CProcessEngine::CProcessEngine() : QObject(nullptr), m_filter(new Orvo::Filter()
 
 CProcessEngine::~CProcessEngine()
 {
+    m_taskManager->clear();
     // Targets use the filter: they go with the agent, before the filter and
     // before the picture the agent was built on.
     forgetTargets();
@@ -50,6 +53,7 @@ bool CProcessEngine::isPredefinedKeystoningPattern(const QVector<QPointF>& point
 void CProcessEngine::resetBeforeOpen()
 {
     TRACE_SCOPE;
+    m_taskManager->clear();
     CAFModulesManager::instance()->reset();
 
     // The agent and its targets refer to the picture: they go first, so that
@@ -115,19 +119,4 @@ void CProcessEngine::unLockImageProcessing()
 {
     m_renderLockHolder = nullptr;
     m_renderMutex.unlock();
-}
-
-bool CProcessEngine::isProcessingActive()
-{
-    return QThreadPool::globalInstance()->activeThreadCount() > 0;
-}
-
-bool CProcessEngine::processImage()
-{
-    applyRotationToParameters();
-    if (!isPictureLoaded())
-        return false;
-    m_processingTimer.stop();
-    m_processingTimer.start();
-    return true;
 }

@@ -40,15 +40,23 @@ private slots:
 
     void anUnchangedSetChangesNothing()
     {
-        CProcessEngine engine;
+        // An engine whose parameters were restored, with no render pending.
+        CProcessEngine source;
         const Orvo::Dictionary parameters = dictionaryOf({{"KeystoningScale", 100}, {"KeystoningUpDown", 12}});
-        engine.addCEDictionaryParameters(parameters);
+        source.addCEDictionaryParameters(parameters);
+        CProcessEngine engine;
+        engine.deserialize(source.serialize(), false, QString());
+        QVERIFY(!engine.hasTasksForProcessing());
         QSignalSpy changed(&engine, &CProcessEngine::ceParamsChanged);
 
         QVERIFY(!engine.addCEDictionaryParameters(parameters));
         QVERIFY(!engine.addCEDictionaryParameters(Orvo::Dictionary()));
         QCOMPARE(changed.count(), 0);
         QVERIFY(!engine.hasTasksForProcessing());
+
+        QVERIFY(!engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningUpDown", 13}})));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(engine.hasTasksForProcessing());
     }
 
     void oneChangedKeyMergesTheWholeSet()

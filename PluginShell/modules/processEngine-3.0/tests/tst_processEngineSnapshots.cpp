@@ -114,8 +114,9 @@ private slots:
         mark(engine, 3);
         const std::optional<Orvo::Dictionary> recalled = recalledParameters(engine, "");
         QVERIFY(recalled);
-        QVERIFY(recalled->IsEmpty());
-        QVERIFY(engine.getLastTransformInParams().IsEmpty());
+        // The preview queued for the recalled state stamps its output profile.
+        QCOMPARE(keysOf(*recalled), QStringList({"OutputICCProfile"}));
+        QCOMPARE(keysOf(engine.getLastTransformInParams()), QStringList({"OutputICCProfile"}));
     }
 
     void recallingMakesTheSnapshotCurrent()

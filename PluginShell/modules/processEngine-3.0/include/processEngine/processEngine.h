@@ -12,6 +12,9 @@
 #include <memory>
 #include <optional>
 
+class CBaseProcessEngineTask;
+class CPETaskManager;
+
 namespace Orvo {
 class Agent;
 class Filter;
@@ -28,6 +31,9 @@ class CProcessEngine : public QObject, public IProcessEngine
 {
     Q_OBJECT
     Q_INTERFACES(ISerializableInterface)
+
+    // Render tasks read the parameters and use the targets of the engine.
+    friend class CBaseProcessEngineTask;
 
 public:
     CProcessEngine();
@@ -199,7 +205,12 @@ private:
 
     // Scheduling.
     bool processImage();
+    void queueTask(CBaseProcessEngineTask* task);
     void queueLowResolutionRender(bool initial, bool urgent);
+
+    // Opening.
+    void installOpenedPicture(const OrvoImagePtr& picture);
+    void logPictureFormat(Orvo::Image* image);
 
     // Everything below is in the order of the engine's state.
     int m_currentImageRotation = 0;
@@ -222,18 +233,23 @@ private:
     Orvo::Target* m_sizeTarget = nullptr;
     std::shared_ptr<Orvo::Agent> m_agent;
     bool m_histogramTargetAdded = false;
+    CPETaskManager* m_taskManager;
     QMutex m_renderMutex;
+    QMutex m_schedulerMutex;
     QTimer m_processingTimer;
     QMap<QString, Orvo::Dictionary> m_snapshots;
     Orvo::Dictionary m_initialParamsBackup;
     // Whether the backup holds the before picture's parameters (which may be empty).
     bool m_hasInitialParamsBackup = false;
     bool m_ignoreCropRatio = false;
+    // The after picture rendered for the host application.
+    PixelDataPtr m_hostOutput;
 
     // Guards what render tasks read and write from their pool thread: the
     // parameter sets, the keystoning points, the snapshots, the saved state,
-    // the output parameters, the cached sizes and the host output. Held only
-    // around copies, never while rendering or waiting.
+    // the output parameters, the cached sizes and the host output. Taken
+    // after the render mutex when both are held; held only around copies,
+    // never while rendering or waiting.
     mutable QMutex m_sharedStateMutex;
     // The thread that holds the render mutex through lockImageProcessing.
     std::atomic<QThread*> m_renderLockHolder{nullptr};

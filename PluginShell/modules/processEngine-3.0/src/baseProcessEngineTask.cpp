@@ -1,0 +1,269 @@
+#include "baseProcessEngineTask.h"
+
+#include "peTaskManager.h"
+#include "processEngine/processEngine.h"
+
+#include "engineHelpers/CEutils.h"
+
+#include "Orvo/Agent.h"
+#include "Orvo/PixelData.h"
+#include "Orvo/Target.h"
+#include "utilsDll/logging.h"
+
+#include <QMetaObject>
+
+CBaseProcessEngineTask::CBaseProcessEngineTask(CProcessEngine* engine, int scale, const QRect& rect)
+    : m_scale(scale), m_rect(rect), m_engine(engine)
+{
+    const QString profile = monitorProfile();
+    LOG_DEBUG(profile);
+    const std::string profileText = profile.toUtf8().constData();
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_resultParams.SetValueForKey("OutputICCProfile", profileText);
+    m_engine->m_initialParams.SetValueForKey("OutputICCProfile", profileText);
+}
+
+CBaseProcessEngineTask::~CBaseProcessEngineTask() = default;
+
+QString CBaseProcessEngineTask::monitorProfile()
+{
+    // The desktop gives no profile file of its screen here; the engine
+    // converts to its own sRGB.
+    return QStringLiteral("sRGB");
+}
+
+void CBaseProcessEngineTask::run()
+{
+    execute();
+    // The last thing the task does with the engine: the queue counts it as ended.
+    QMetaObject::invokeMethod(m_engine->m_taskManager, "onTaskFinished", Qt::BlockingQueuedConnection);
+}
+
+void CBaseProcessEngineTask::execute()
+{
+    if (m_notifyEngine)
+        invokeEngineSignal("processingStarted");
+
+    const Orvo::Dictionary prepared = prepareDictionary();
+    QSize keystoningInputSize;
+    const Orvo::Dictionary effective = m_engine->prepareDictionaryForProcessing(prepared, &keystoningInputSize);
+    ASSERT_X(m_engine->isPictureLoaded(), "render without a picture");
+
+    int width = 0;
+    int height = 0;
+    PixelDataPtr pixels;
+    if (isKeystoningConfigurationValid(effective, keystoningInputSize))
+        pixels = render(prepared, &width, &height);
+
+    if (pixels && !pixels->IsInvalid()) {
+        sendResult(pixels, QSize(width, height));
+        if (m_notifyEngine)
+            invokeEngineSignal("processingFinished");
+        return;
+    }
+    if (m_notifyEngine) {
+        if (m_emitError)
+            QMetaObject::invokeMethod(m_engine, "processingError", Qt::QueuedConnection, Q_ARG(int, 0));
+        invokeEngineSignal("processingFinished");
+    }
+    afterRun();
+}
+
+bool CBaseProcessEngineTask::isSameTask(CBaseProcessEngineTask* other)
+{
+    return other && other->id() == id();
+}
+
+QString CBaseProcessEngineTask::id()
+{
+    return m_id;
+}
+
+void CBaseProcessEngineTask::afterRun()
+{
+}
+
+bool CBaseProcessEngineTask::isStale(QSize)
+{
+    return false;
+}
+
+PixelDataPtr CBaseProcessEngineTask::render(const Orvo::Dictionary& parameters, int* width, int* height)
+{
+    const Orvo::Dictionary effective =
+        parametersWithoutHistogram(m_engine->prepareDictionaryForProcessing(parameters, nullptr));
+    QMutexLocker renderLock(&m_engine->m_renderMutex);
+    struct RenderTargetRemover
+    {
+        CBaseProcessEngineTask* task;
+        ~RenderTargetRemover() { task->removeRenderTarget(); }
+    } remover{this};
+
+    Orvo::Target* target = getTarget(effective);
+    ASSERT_X_RETURN_VALUE(target, "no target to render with", PixelDataPtr());
+    if (!target->ComputeScaledOutputSize(0, width, height))
+        return PixelDataPtr();
+
+    LOG_DEBUG("Processing image using dictionary: " << effective.StringRepr());
+    LOG_DEBUG(QString("Processing image with scale: %1").arg(m_scale));
+    if (m_rect.isNull() || !m_rect.isValid())
+        return renderWhole(target, *width, *height);
+    if (isStale(QSize(*width, *height))) {
+        m_emitError = false;
+        return PixelDataPtr();
+    }
+    return renderRegion(target, *width, *height);
+}
+
+PixelDataPtr CBaseProcessEngineTask::renderWhole(Orvo::Target* target, int width, int height)
+{
+    if (m_scale != 0 && !target->ComputeScaledOutputSize(m_scale, &width, &height))
+        ASSERT_X(false, "scaled output size unknown");
+    const PixelDataPtr block = makePixelDataPtr(Orvo::PixelData::Create(sampleType(), sampleLayout(), width, height));
+    if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, nullptr))
+        return block;
+    return PixelDataPtr();
+}
+
+PixelDataPtr CBaseProcessEngineTask::renderRegion(Orvo::Target* target, int width, int height)
+{
+    const QRect region = QRect(0, 0, width, height).intersected(m_rect);
+    if (region.width() <= 0 || region.height() <= 0)
+        return PixelDataPtr();
+
+    QRect scaled = region;
+    if (m_scale > 0) {
+        int scaledWidth = 0;
+        int scaledHeight = 0;
+        if (!target->ComputeScaledOutputSize(m_scale, &scaledWidth, &scaledHeight))
+            return PixelDataPtr();
+        const double left = double(region.x()) / width;
+        const double top = double(region.y()) / height;
+        const double regionWidth = double(region.width()) / width;
+        const double regionHeight = double(region.height()) / height;
+        scaled = QRect(int(left * scaledWidth), int(top * scaledHeight), int(regionWidth * scaledWidth),
+                       int(regionHeight * scaledHeight));
+    }
+    const PixelDataPtr block =
+        makePixelDataPtr(Orvo::PixelData::Create(sampleType(), sampleLayout(), scaled.width(), scaled.height()));
+    if (!block || block->IsInvalid())
+        return PixelDataPtr();
+    if (!target->ComputeScaledOutputSubImageBitShiftApprox(block.get(), m_scale, scaled.x() << m_scale,
+                                                           scaled.y() << m_scale, scaled.width() << m_scale,
+                                                           scaled.height() << m_scale, nullptr))
+        return PixelDataPtr();
+    return block;
+}
+
+void CBaseProcessEngineTask::updateTransformOutParams()
+{
+    const Orvo::Dictionary effective =
+        parametersWithoutHistogram(m_engine->prepareDictionaryForProcessing(prepareDictionary(), nullptr));
+    {
+        QMutexLocker renderLock(&m_engine->m_renderMutex);
+        Orvo::Target* target = getTarget(effective);
+        if (target) {
+            Orvo::Dictionary outputParameters;
+            target->CollectPreparedParameters(0, &outputParameters);
+            storeOutputParameters(outputParameters);
+        } else {
+            // Without a target there is nothing to ask for output parameters:
+            // the previous ones stay.
+            ASSERT_X(false, "no target for the output parameters");
+        }
+    }
+    invokeEngineSignal("transformOutParamsChanged");
+    invokeEngineSignal("trasformOutParamsSignalWasSent");
+}
+
+OrvoImagePtr CBaseProcessEngineTask::picture() const
+{
+    return m_engine->m_picture;
+}
+
+Orvo::Dictionary CBaseProcessEngineTask::engineParameters(bool initial) const
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    return initial ? m_engine->m_initialParams : m_engine->m_resultParams;
+}
+
+bool CBaseProcessEngineTask::snapshotParameters(const QString& name, Orvo::Dictionary* parameters) const
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    const auto snapshot = m_engine->m_snapshots.constFind(name);
+    if (snapshot == m_engine->m_snapshots.constEnd())
+        return false;
+    *parameters = snapshot.value();
+    return true;
+}
+
+Orvo::Target* CBaseProcessEngineTask::cachedTarget(bool initial, const Orvo::Dictionary& effective)
+{
+    Orvo::Target*& target = initial ? m_engine->m_initialTarget : m_engine->m_resultTarget;
+    (initial ? m_engine->m_initialRenderLevel : m_engine->m_resultRenderLevel) = static_cast<unsigned>(m_scale);
+    if (!target) {
+        if (m_engine->m_agent)
+            target = m_engine->m_agent->AddTarget(Orvo::kCorrectionModeInteractive, effective, m_engine->m_filter);
+    } else if (target->GetParameters() != effective) {
+        target->SetParameters(effective);
+    }
+    return target;
+}
+
+Orvo::Target* CBaseProcessEngineTask::addRenderTarget(int correctionMode, const Orvo::Dictionary& effective)
+{
+    removeRenderTarget();
+    if (m_engine->m_agent)
+        m_renderTarget = m_engine->m_agent->AddTarget(correctionMode, effective, m_engine->m_filter);
+    return m_renderTarget;
+}
+
+void CBaseProcessEngineTask::removeRenderTarget()
+{
+    if (m_renderTarget && m_engine->m_agent)
+        m_engine->m_agent->RemoveTarget(m_renderTarget->Name());
+    m_renderTarget = nullptr;
+}
+
+bool CBaseProcessEngineTask::updateCachedSize(bool initial, const QSize& size)
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    QSize& cached = initial ? m_engine->m_cachedInitialSize : m_engine->m_cachedResultSize;
+    if (cached == size)
+        return false;
+    cached = size;
+    return true;
+}
+
+QSize CBaseProcessEngineTask::cachedSize(bool initial) const
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    return initial ? m_engine->m_cachedInitialSize : m_engine->m_cachedResultSize;
+}
+
+void CBaseProcessEngineTask::storeOutputParameters(const Orvo::Dictionary& outputParameters)
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_lastOutputParams = outputParameters;
+}
+
+void CBaseProcessEngineTask::markResultSaved()
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_savedParams = m_engine->m_resultParams;
+    m_engine->m_savedKeystoningPoints = m_engine->m_keystoningPoints;
+}
+
+void CBaseProcessEngineTask::storeHostOutput(const PixelDataPtr& pixels)
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_hostOutput = pixels;
+}
+
+void CBaseProcessEngineTask::invokeEngineSignal(const char* signal, QGenericArgument first, QGenericArgument second,
+                                                QGenericArgument third)
+{
+    const bool invoked =
+        QMetaObject::invokeMethod(m_engine, signal, Qt::BlockingQueuedConnection, first, second, third);
+    ASSERT_X(invoked, "engine signal not invoked");
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Orvo/Dictionary.h"
+#include "processEngine/processEngineTypes.h"
+#include "standalone/orvoImageProxy.h"
+#include "standalone/pixelDataPtr.h"
+
+#include <QObject>
+#include <QRect>
+#include <QRunnable>
+#include <QSize>
+
+namespace Orvo {
+class Target;
+} // namespace Orvo
+
+class CProcessEngine;
+
+// One render of the process engine, queued on the GUI thread and run once on
+// a thread of Qt's global pool: it prepares its parameters, renders the
+// whole output or a region of it at its scale under the engine's render
+// mutex, and hands the pixels to the GUI thread through blocking queued
+// invocations of the engine's signals.
+class CBaseProcessEngineTask : public QObject, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    // Stamps the output colour profile on the engine's parameters (GUI thread).
+    CBaseProcessEngineTask(CProcessEngine* engine, int scale, const QRect& rect);
+    ~CBaseProcessEngineTask() override;
+
+    // Pool thread: the render, then the queue hears that the task ended.
+    void run() final;
+
+    virtual bool isSameTask(CBaseProcessEngineTask* other);
+    virtual QString id();
+    // Smaller values are served first.
+    virtual int priority() = 0;
+    // Renders at the task's scale; width and height receive the full-size output dimensions.
+    virtual PixelDataPtr render(const Orvo::Dictionary& parameters, int* width, int* height);
+    virtual void sendResult(PixelDataPtr pixels, QSize size) = 0;
+    // Called when no result was sent.
+    virtual void afterRun();
+    // True drops a region render made for an older output size.
+    virtual bool isStale(QSize fullSize);
+    virtual Orvo::Dictionary prepareDictionary() = 0;
+    virtual Orvo::Target* getTarget(const Orvo::Dictionary& effective) = 0;
+    virtual int sampleLayout() = 0;
+    virtual int sampleType() = 0;
+    // The whole road of one render: notifications, render, result or failure.
+    virtual void execute();
+
+    // The output colour profile of the screen; the engine's own sRGB when the
+    // platform names none.
+    static QString monitorProfile();
+
+signals:
+    void processed(bool success);
+
+protected:
+    // After a result preview: the output parameters of the render, then the
+    // two signals that announce them.
+    void updateTransformOutParams();
+
+    // The engine's state as a render uses it.
+    CProcessEngine* engine() const { return m_engine; }
+    OrvoImagePtr picture() const;
+    Orvo::Dictionary engineParameters(bool initial) const;
+    bool snapshotParameters(const QString& name, Orvo::Dictionary* parameters) const;
+    // The engine's cached target of one side, made or brought up to date; the
+    // render mutex is held.
+    Orvo::Target* cachedTarget(bool initial, const Orvo::Dictionary& effective);
+    // A target for this render alone, removed again when the render ends.
+    Orvo::Target* addRenderTarget(int correctionMode, const Orvo::Dictionary& effective);
+    // Stores a new full size of one side; true when it differs from the one cached.
+    bool updateCachedSize(bool initial, const QSize& size);
+    QSize cachedSize(bool initial) const;
+    void storeOutputParameters(const Orvo::Dictionary& outputParameters);
+    void markResultSaved();
+    void storeHostOutput(const PixelDataPtr& pixels);
+    // Emits an engine signal on the GUI thread and waits until its receivers returned.
+    void invokeEngineSignal(const char* signal, QGenericArgument first = QGenericArgument(),
+                            QGenericArgument second = QGenericArgument(), QGenericArgument third = QGenericArgument());
+
+    bool m_emitError = false;
+    bool m_notifyEngine = true;
+    int m_scale;
+    QRect m_rect;
+    QString m_id;
+
+private:
+    PixelDataPtr renderWhole(Orvo::Target* target, int width, int height);
+    PixelDataPtr renderRegion(Orvo::Target* target, int width, int height);
+    void removeRenderTarget();
+
+    CProcessEngine* m_engine;
+    Orvo::Target* m_renderTarget = nullptr;
+};

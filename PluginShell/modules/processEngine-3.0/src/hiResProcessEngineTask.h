@@ -1,0 +1,29 @@
+#pragma once
+
+#include "baseProcessEngineTask.h"
+
+// The part of the before or after picture that one view shows, at a scale
+// that fits the view's zoom.
+class CHiResProcessEngineTask : public CBaseProcessEngineTask
+{
+    Q_OBJECT
+
+public:
+    CHiResProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect, const QString& viewId);
+
+    // The render scale for a view zoom in percent: full size from 75 %,
+    // half below, quarter below 25 %.
+    static int scaleForZoom(int zoomPercent);
+
+    int priority() override;
+    void sendResult(PixelDataPtr pixels, QSize size) override;
+    bool isStale(QSize fullSize) override;
+    Orvo::Dictionary prepareDictionary() override;
+    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
+    int sampleLayout() override;
+    int sampleType() override;
+
+private:
+    bool m_isInitial;
+    QString m_viewId;
+};

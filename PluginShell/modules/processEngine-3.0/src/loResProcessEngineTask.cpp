@@ -1,0 +1,58 @@
+#include "loResProcessEngineTask.h"
+
+#include "Orvo/Image.h"
+#include "Orvo/ImageIO.h"
+#include "Orvo/PixelData.h"
+#include "utilsDll/logging.h"
+
+CLoResProcessEngineTask::CLoResProcessEngineTask(CProcessEngine* engine, bool isInitial, bool urgent)
+    : CBaseProcessEngineTask(engine, 0, QRect()), m_isInitial(isInitial), m_side(isInitial ? 1 : 0), m_urgent(urgent)
+{
+    m_emitError = true;
+    m_id = QString("LoResTaskId%1").arg(m_side);
+}
+
+int CLoResProcessEngineTask::priority()
+{
+    return (m_urgent ? 400 : 600) + m_side;
+}
+
+Orvo::Dictionary CLoResProcessEngineTask::prepareDictionary()
+{
+    const OrvoImagePtr opened = picture();
+    ASSERT_X(opened, "preview without a picture");
+    if (opened)
+        m_scale = Orvo::LowScaleForImage(opened->image());
+    return engineParameters(m_isInitial);
+}
+
+Orvo::Target* CLoResProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
+{
+    return cachedTarget(m_isInitial, effective);
+}
+
+void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
+{
+    if (updateCachedSize(m_isInitial, size))
+        invokeEngineSignal(m_isInitial ? "initialImageSizeChanged" : "resultImageSizeChanged", Q_ARG(QSize, size));
+    invokeEngineSignal(m_isInitial ? "loResInitialImageProcessed" : "loResResultImageProcessed",
+                       Q_ARG(PixelDataPtr, pixels), Q_ARG(QSize, size));
+    if (!m_isInitial)
+        updateTransformOutParams();
+    emit processed(true);
+}
+
+void CLoResProcessEngineTask::afterRun()
+{
+    emit processed(false);
+}
+
+int CLoResProcessEngineTask::sampleLayout()
+{
+    return Orvo::kSampleLayoutRGBInterleaved;
+}
+
+int CLoResProcessEngineTask::sampleType()
+{
+    return Orvo::kSampleTypeUInt8;
+}

@@ -1,0 +1,42 @@
+#include "loupeProcessEngineTask.h"
+
+#include "Orvo/PixelData.h"
+#include "Orvo/Target.h"
+
+CLoupeProcessEngineTask::CLoupeProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect)
+    : CBaseProcessEngineTask(engine, 0, rect), m_isInitial(isInitial)
+{
+    m_notifyEngine = false;
+    m_id = QStringLiteral("LoupeTaskId");
+}
+
+int CLoupeProcessEngineTask::priority()
+{
+    return 600;
+}
+
+Orvo::Dictionary CLoupeProcessEngineTask::prepareDictionary()
+{
+    return engineParameters(m_isInitial);
+}
+
+Orvo::Target* CLoupeProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
+{
+    return addRenderTarget(Orvo::kCorrectionModeInteractive, effective);
+}
+
+void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
+{
+    invokeEngineSignal(m_isInitial ? "loupeInitialImageProcessed" : "loupeResultImageProcessed",
+                       Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, m_rect));
+}
+
+int CLoupeProcessEngineTask::sampleLayout()
+{
+    return Orvo::kSampleLayoutRGBInterleaved;
+}
+
+int CLoupeProcessEngineTask::sampleType()
+{
+    return Orvo::kSampleTypeUInt8;
+}

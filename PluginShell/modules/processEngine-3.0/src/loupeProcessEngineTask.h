@@ -1,0 +1,22 @@
+#pragma once
+
+#include "baseProcessEngineTask.h"
+
+// A rectangle of the before or after picture at full size, for the loupe.
+class CLoupeProcessEngineTask : public CBaseProcessEngineTask
+{
+    Q_OBJECT
+
+public:
+    CLoupeProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect);
+
+    int priority() override;
+    void sendResult(PixelDataPtr pixels, QSize size) override;
+    Orvo::Dictionary prepareDictionary() override;
+    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
+    int sampleLayout() override;
+    int sampleType() override;
+
+private:
+    bool m_isInitial;
+};

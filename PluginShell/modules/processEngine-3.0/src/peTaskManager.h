@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+
+class CBaseProcessEngineTask;
+class QRunnable;
+
+// The engine's queue of pending render tasks: at most one per task
+// identifier, sorted by priority (smaller first). Owns the pending tasks;
+// a task taken out to run belongs to the thread pool.
+class CPETaskManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CPETaskManager(QObject* parent);
+    ~CPETaskManager() override;
+
+    // Takes the task over; replaces a pending task of the same identifier.
+    void addProcessEngineTask(CBaseProcessEngineTask* task);
+    // The first pending task, now counted as running; null when none waits.
+    // `more` tells whether tasks still wait.
+    QRunnable* getTaskToProcessAndRemoveIt(bool& more);
+    // Waits (serving the GUI thread's events) until no task of this queue
+    // runs, then deletes the pending ones.
+    void clear();
+    // Waits until no task of this queue runs; pending tasks stay.
+    void waitForRunningTasks();
+    int pendingTaskCount() const;
+
+public slots:
+    // The last call of a task that ran, made from its pool thread.
+    void onTaskFinished();
+
+private:
+    mutable QMutex m_mutex;
+    QList<CBaseProcessEngineTask*> m_tasks;
+    // Tasks taken out and not yet finished; changed on the GUI thread only.
+    int m_runningTasks = 0;
+};

@@ -1,0 +1,86 @@
+// The corrected picture leaves the engine: as a saved file, or as pixels for
+// the host application. Turning the picture by quarter turns.
+
+#include "processEngine/processEngine.h"
+
+#include "peTaskManager.h"
+#include "rotationGeometry.h"
+#include "rotationProcessEngineTask.h"
+#include "saveProcessEngineTask.h"
+
+#include "Orvo/Agent.h"
+#include "Orvo/Image.h"
+#include "utilsDll/logging.h"
+#include "utilsDll/operationCompletionWaiter.h"
+
+void CProcessEngine::saveOpenedFile(const QString& path, int quality, bool tiffCompression, bool eightBit,
+                                    OrvoNS::FileFormat format)
+{
+    if (!isPictureLoaded()) {
+        // Without a picture no save can start: the caller hears so at once.
+        emit fileSaveCompleated(false);
+        return;
+    }
+    queueTask(new CSaveProcessEngineTask(this, path, quality, tiffCompression, eightBit, format));
+    processImage();
+}
+
+bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
+                                        OrvoNS::FileFormat format)
+{
+    ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
+    saveOpenedFile(path, quality, tiffCompression, eightBit, format);
+    waiter.startWaiting();
+    return waiter.isOperationSuccess();
+}
+
+PixelDataPtr CProcessEngine::processOpenedImageForPS()
+{
+    if (!isPictureLoaded())
+        return PixelDataPtr();
+    const bool eightBit = m_picture->image()->Format().GetSampleSize() == 8;
+    queueTask(new CSaveProcessEngineTask(this, eightBit));
+    ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
+    if (processImage())
+        waiter.startWaiting();
+    QMutexLocker lock(&m_sharedStateMutex);
+    return m_hostOutput;
+}
+
+void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum rotation)
+{
+    if (rotation == m_currentImageRotation || !isPictureLoaded())
+        return;
+    // No render may use the targets that are forgotten now.
+    m_taskManager->waitForRunningTasks();
+    forgetTargets();
+    if (m_histogramTargetAdded) {
+        m_agent->RemoveTarget("TestHisto");
+        m_histogramTargetAdded = false;
+    }
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_keystoningPoints.clear();
+        m_resultParams.SetValueForKey("OutputRotation", static_cast<int>(rotation));
+        m_initialParams.SetValueForKey("OutputRotation", static_cast<int>(rotation));
+    }
+    const int turns = normalizedQuarterTurns(rotation - m_currentImageRotation);
+    m_currentImageRotation = rotation;
+
+    CRotationProcessEngineTask* rotationTask = new CRotationProcessEngineTask(this);
+    m_taskManager->clear();
+    queueTask(rotationTask);
+    calculateImageSize();
+    emit rotationProcessed(static_cast<RotationDirections::RotationDirectionsEnum>(turns));
+
+    queueLowResolutionRender(false, false);
+    processImage();
+    queueLowResolutionRender(true, false);
+    processImage();
+}
+
+void CProcessEngine::rotateImageFromCurrentState(RotationDirections::RotationDirectionsEnum turns)
+{
+    const int rotation = normalizedQuarterTurns(static_cast<int>(turns) + m_currentImageRotation);
+    rotateImageFromInitialState(static_cast<RotationDirections::RotationDirectionsEnum>(rotation));
+}

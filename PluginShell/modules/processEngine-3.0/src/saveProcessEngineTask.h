@@ -1,0 +1,37 @@
+#pragma once
+
+#include "baseProcessEngineTask.h"
+
+#include "Orvo/FileFormat.h"
+
+// The whole after picture at full size, written to a file or kept as the
+// engine's host output.
+class CSaveProcessEngineTask : public CBaseProcessEngineTask
+{
+    Q_OBJECT
+
+public:
+    // A file save; a format of -1 is taken from the path's extension.
+    CSaveProcessEngineTask(CProcessEngine* engine, const QString& path, int quality, bool tiffCompression,
+                           bool eightBit, Orvo::FileFormat format);
+    // The host output, with the host's sample size.
+    CSaveProcessEngineTask(CProcessEngine* engine, bool eightBit);
+
+    int priority() override;
+    void sendResult(PixelDataPtr pixels, QSize size) override;
+    void afterRun() override;
+    Orvo::Dictionary prepareDictionary() override;
+    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
+    int sampleLayout() override;
+    int sampleType() override;
+
+private:
+    bool saveToFile(const PixelDataPtr& pixels);
+
+    bool m_toFile;
+    QString m_path;
+    int m_quality = 0;
+    bool m_eightBit;
+    bool m_tiffCompression = false;
+    Orvo::FileFormat m_format = Orvo::kFileFormatUnknown;
+};

@@ -1,0 +1,7 @@
+#include "zoomController/zoomController.h"
+
+CZoomController* CZoomController::instance()
+{
+    static CZoomController* const controller = new CZoomController();
+    return controller;
+}
