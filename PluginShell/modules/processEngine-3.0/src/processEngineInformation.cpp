@@ -51,10 +51,13 @@ bool CProcessEngine::isPictureChanged()
     if (!samePoints(m_keystoningPoints, savedPoints) && !::isPredefinedKeystoningPattern(m_keystoningPoints))
         return true;
 
-    saved = removeDefaultPropertiesFromDictionary(saved);
     Orvo::Dictionary current = m_resultParams;
-    if (m_ignoreCropRatio)
+    if (m_ignoreCropRatio) {
+        // Ignored on both sides: a ratio that differs from the saved one is no change.
+        saved.RemoveValueForKey("CropRatio");
         current.RemoveValueForKey("CropRatio");
+    }
+    saved = removeDefaultPropertiesFromDictionary(saved);
     current = removeDefaultPropertiesFromDictionary(current);
 
     if (!saved.HasKey("OutputRotation") && current.HasKey("OutputRotation")) {
