@@ -37,15 +37,19 @@ inline PixelDataPtr patternPixels(int width, int height, int sampleType)
     return block;
 }
 
-// An sRGB ICC profile, as a picture would embed it.
+// An sRGB ICC profile, as a picture would embed it; the same bytes for the
+// whole test program (a profile records the moment it was made).
 inline QByteArray sRgbProfileBytes()
 {
-    cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(static_cast<int>(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
+    static const QByteArray bytes = [] {
+        cmsHPROFILE profile = cmsCreate_sRGBProfile();
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(profile, nullptr, &size);
+        QByteArray made(static_cast<int>(size), '\0');
+        cmsSaveProfileToMem(profile, made.data(), &size);
+        cmsCloseProfile(profile);
+        return made;
+    }();
     return bytes;
 }
 
