@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +122,10 @@ class TestProcessEngineFiles : public QObject
     RecordingLogger m_logger;
 
 private slots:
+    // A pool thread of the previous test's last task may still be returning;
+    // it makes no further calls into this thread.
+    void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }
+
     void initTestCase()
     {
         QVERIFY(m_session.started);

@@ -8,6 +8,7 @@
 #include "testPictures.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +64,10 @@ class TestProcessEngineRendering : public QObject
     }
 
 private slots:
+    // A pool thread of the previous test's last task may still be returning;
+    // it makes no further calls into this thread.
+    void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }
+
     void initTestCase()
     {
         QVERIFY(m_session.started);
@@ -319,6 +324,7 @@ private slots:
         engine.getHistogramData(false);
         engine.getSizeOfProcessedResultImage();
         engine.resetBeforeOpen();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout));
 
         QVERIFY(!engine.isPictureLoaded());
         QVERIFY(!engine.hasTasksForProcessing());

@@ -1,0 +1,282 @@
+// The render queue: one pending task per identifier, served by priority from
+// the processing timer, one at a time; what the task kinds are; how renders
+// that fail or come too late end.
+
+#include "dictionaryTestSupport.h"
+#include "engineSession.h"
+#include "hiResProcessEngineTask.h"
+#include "loResProcessEngineTask.h"
+#include "loupeProcessEngineTask.h"
+#include "peTaskManager.h"
+#include "printProcessEngineTask.h"
+#include "processEngine/processEngine.h"
+#include "rotationProcessEngineTask.h"
+#include "saveProcessEngineTask.h"
+#include "snapshotProcessEngineTask.h"
+#include "testPictures.h"
+
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kTimeout = 60000;
+
+// Takes every pending task out, in serving order, as (identifier, priority).
+QStringList takeAll(CPETaskManager& queue)
+{
+    QStringList served;
+    bool more = true;
+    while (more) {
+        CBaseProcessEngineTask* task = static_cast<CBaseProcessEngineTask*>(queue.getTaskToProcessAndRemoveIt(more));
+        if (!task)
+            break;
+        served << QString("%1 %2").arg(task->id()).arg(task->priority());
+        delete task;
+        queue.onTaskFinished();
+    }
+    return served;
+}
+
+bool waitUntilIdle(CProcessEngine& engine)
+{
+    return QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout);
+}
+
+} // namespace
+
+class TestRenderQueue : public QObject
+{
+    Q_OBJECT
+
+    EngineSession m_session;
+    QTemporaryDir m_folder;
+    QString m_picture;
+
+    bool openAndRender(CProcessEngine& engine)
+    {
+        engine.resetBeforeOpen();
+        if (!engine.openFile(m_picture))
+            return false;
+        QSignalSpy preview(&engine, &CProcessEngine::loResResultImageProcessed);
+        engine.processLoResResultImage();
+        return preview.wait(kTimeout) && waitUntilIdle(engine);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.started);
+        m_picture = m_folder.filePath("pattern.jpg");
+        QVERIFY(writeTestPicture(m_picture, TestPicture()));
+    }
+
+    // A pool thread of the previous test's last task may still be returning;
+    // it makes no further calls into this thread.
+    void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }
+
+    void taskKindsHaveTheirIdentifiersAndPriorities()
+    {
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(m_picture));
+        CPETaskManager queue(nullptr);
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, false, true));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, true, false));
+        queue.addProcessEngineTask(new CHiResProcessEngineTask(&engine, true, QRect(0, 0, 10, 10), "after"));
+        queue.addProcessEngineTask(new CLoupeProcessEngineTask(&engine, false, QRect(0, 0, 10, 10)));
+        queue.addProcessEngineTask(new CPrintProcessEngineTask(&engine, 10, 10, "cm", 300));
+        queue.addProcessEngineTask(new CRotationProcessEngineTask(&engine));
+        queue.addProcessEngineTask(new CSaveProcessEngineTask(&engine, true));
+        queue.addProcessEngineTask(new CSnapshotProcessEngineTask(&engine, "a"));
+        QCOMPARE(takeAll(queue), QStringList({"SaveTaskId 100", "RotationTaskId 200", "PrintTaskId 350",
+                                              "LoResTaskId0 400", "HiResTaskIdafter1 500", "LoupeTaskId 600",
+                                              "SnapshotTaskId 600", "LoResTaskId1 601"}));
+        // Every task stamps the output profile on both parameter sets.
+        QCOMPARE(engine.getLastTransformInParams().GetValueForKey("OutputICCProfile"), Orvo::Value("sRGB"));
+    }
+
+    void aNewerRequestReplacesThePendingOneOfItsIdentifier()
+    {
+        CProcessEngine engine;
+        CPETaskManager queue(nullptr);
+        int deleted = 0;
+        auto add = [&](CBaseProcessEngineTask* task) {
+            connect(task, &QObject::destroyed, [&] { ++deleted; });
+            queue.addProcessEngineTask(task);
+        };
+        add(new CLoResProcessEngineTask(&engine, false, false));
+        add(new CLoResProcessEngineTask(&engine, false, false));
+        add(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "A"));
+        add(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "B"));
+        add(new CHiResProcessEngineTask(&engine, false, QRect(5, 5, 10, 10), "A"));
+        add(new CLoupeProcessEngineTask(&engine, true, QRect(0, 0, 10, 10)));
+        add(new CLoupeProcessEngineTask(&engine, false, QRect(0, 0, 10, 10)));
+        QCOMPARE(deleted, 3);
+        QCOMPARE(queue.pendingTaskCount(), 4);
+
+        queue.clear();
+        QCOMPARE(deleted, 7);
+        QCOMPARE(queue.pendingTaskCount(), 0);
+    }
+
+    void urgentPreviewsComeBeforeViewRegions()
+    {
+        CProcessEngine engine;
+        CPETaskManager queue(nullptr);
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, true, false));
+        queue.addProcessEngineTask(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "view"));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, false, true));
+        QCOMPARE(takeAll(queue), QStringList({"LoResTaskId0 400", "HiResTaskIdview0 500", "LoResTaskId1 601"}));
+    }
+
+    void viewZoomChoosesTheRegionScale_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("24 %") << 24 << 2;
+        QTest::newRow("25 %") << 25 << 1;
+        QTest::newRow("74 %") << 74 << 1;
+        QTest::newRow("75 %") << 75 << 0;
+        QTest::newRow("200 %") << 200 << 0;
+    }
+
+    void viewZoomChoosesTheRegionScale()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, scale);
+        QCOMPARE(CHiResProcessEngineTask::scaleForZoom(zoom), scale);
+    }
+
+    void snapshotImagesKeepAtLeast499Pixels_data()
+    {
+        QTest::addColumn<int>("longerSide");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("3000") << 3000 << 2;
+        QTest::newRow("4000") << 4000 << 3;
+        QTest::newRow("3990") << 3990 << 2;
+        QTest::newRow("6000") << 6000 << 3;
+        QTest::newRow("400") << 400 << 0;
+    }
+
+    void snapshotImagesKeepAtLeast499Pixels()
+    {
+        QFETCH(int, longerSide);
+        QFETCH(int, scale);
+        QCOMPARE(CSnapshotProcessEngineTask::scaleForLongerSide(longerSide), scale);
+    }
+
+    void theTimerServesOneTaskAtATimeByPriority()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine));
+        QStringList events;
+        int running = 0;
+        int mostRunning = 0;
+        connect(&engine, &CProcessEngine::processingStarted, [&] { mostRunning = std::max(mostRunning, ++running); });
+        connect(&engine, &CProcessEngine::processingFinished, [&] { --running; });
+        connect(&engine, &CProcessEngine::fileSaveCompleated, [&](bool) { events << "save"; });
+        connect(&engine, &CProcessEngine::hiResResultImageProcessed, [&] { events << "region"; });
+        connect(&engine, &CProcessEngine::loResResultImageProcessed, [&] { events << "preview"; });
+
+        engine.processLoResResultImage();
+        engine.processHiResImage(false, "view", QRect(0, 0, 100, 100));
+        engine.saveOpenedFile(m_folder.filePath("saved.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
+        QVERIFY(engine.hasTasksForProcessing());
+        QVERIFY(!engine.isProcessingActive());
+        QVERIFY(QTest::qWaitFor([&] { return events.size() == 3; }, kTimeout));
+        QCOMPARE(events, QStringList({"save", "region", "preview"}));
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(mostRunning, 1);
+        QCOMPARE(running, 0);
+    }
+
+    void whileATaskRunsTheEngineSaysSo()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine));
+        bool active = false;
+        bool pending = false;
+        connect(&engine, &CProcessEngine::processingStarted, [&] {
+            active = engine.isProcessingActive();
+            pending = engine.hasTasksForProcessing();
+        });
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        engine.processLoResInitialImage();
+        QVERIFY(started.wait(kTimeout));
+        QVERIFY(active);
+        QVERIFY(pending);
+        QVERIFY(waitUntilIdle(engine));
+    }
+
+    void clearingWaitsForTheRunningTask()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine));
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        QSignalSpy finished(&engine, &CProcessEngine::processingFinished);
+        engine.processLoResResultImage();
+        engine.processLoResInitialImage();
+        QVERIFY(started.wait(kTimeout));
+        engine.resetBeforeOpen();
+        QCOMPARE(finished.count(), started.count());
+        QVERIFY(!engine.isPictureLoaded());
+    }
+
+    void withoutAPictureRequestsQueueNothing()
+    {
+        CProcessEngine engine;
+        engine.processLoResResultImage();
+        engine.processLoResInitialImage();
+        engine.processHiResImage(true, "view", QRect(0, 0, 10, 10));
+        engine.processLoupeRect(true, QRect(0, 0, 10, 10));
+        engine.processResultImageForPrinting(1, 1, "cm", 72);
+        engine.createImageForSnapshot("");
+        QVERIFY(!engine.hasTasksForProcessing());
+        // A parameter change waits in the queue for a picture.
+        engine.onCEPropertyIntChanged("KeystoningUpDown", 3);
+        QVERIFY(engine.hasTasksForProcessing());
+        QVERIFY(!engine.isProcessingActive());
+    }
+
+    void aRenderThatFailsTellsTheViews()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine));
+        QStringList events;
+        connect(&engine, &CProcessEngine::processingStarted, [&] { events << "started"; });
+        connect(&engine, &CProcessEngine::processingError, [&](int code) { events << QString("error %1").arg(code); });
+        connect(&engine, &CProcessEngine::processingFinished, [&] { events << "finished"; });
+        connect(&engine, &CProcessEngine::loResResultImageProcessed, [&] { events << "preview"; });
+
+        // Four points on one spot make no rectangle.
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningMode", "Rectangle"}}));
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}});
+        QVERIFY(QTest::qWaitFor([&] { return events.contains("finished"); }, kTimeout));
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(events, QStringList({"started", "error 0", "finished"}));
+    }
+
+    void aRegionForAnOlderSizeIsDroppedSilently()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine));
+        QSignalSpy region(&engine, &CProcessEngine::hiResResultImageProcessed);
+        QSignalSpy errors(&engine, &CProcessEngine::processingError);
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        QSignalSpy finished(&engine, &CProcessEngine::processingFinished);
+        engine.processHiResImage(false, "view", QRect(0, 0, 100, 100));
+        // The crop changes the output size before the region is rendered.
+        engine.setCropRectValues(realArray({0.25, 0.25, 0.5, 0.5}));
+        engine.onCEPropertyBoolChanged("CropActive", true);
+        QVERIFY(QTest::qWaitFor([&] { return started.count() == 2 && finished.count() == 2; }, kTimeout));
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), QSize(160, 120));
+        QCOMPARE(region.count(), 0);
+        QCOMPARE(errors.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestRenderQueue)
+#include "tst_renderQueue.moc"
