@@ -2,11 +2,13 @@
 
 #include "recordingLogger.h"
 #include "standalone/orvoImageProxy.h"
+#include "testPictures.h"
 #include "utilsDll/logging.h"
 
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +82,47 @@ private slots:
         { COrvoImageProxy owning(image, true, QString()); }
         QCOMPARE(image->RetainCount(), 1);
         image->Release();
+    }
+
+    void metadataOfTheOwnFileDoNotCountAsForeign()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("own.jpg");
+        QVERIFY(writeTestPicture(path, TestPicture()));
+        Orvo::Image* image = newImage();
+        COrvoImageProxy proxy(image, true, path);
+        QVERIFY(proxy.exifFilePath().isEmpty());
+        QVERIFY(proxy.getExif() != image->GetExif());
+        QCOMPARE(proxy.getExif()->GetValue(Orvo::Exif::kMetaDataMakerKey).AsString(), std::string("Orvo Test Cameras"));
+    }
+
+    void foreignMetadataCanBeTakenAndDropped()
+    {
+        QTemporaryDir folder;
+        const QString original = folder.filePath("original.jpg");
+        TestPicture camera;
+        camera.model = "Original Body";
+        QVERIFY(writeTestPicture(original, camera));
+        QFile text(folder.filePath("notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no picture here");
+        text.close();
+
+        Orvo::Image* image = newImage();
+        COrvoImageProxy proxy(image, true, QString());
+        QVERIFY(proxy.loadExif(original));
+        QCOMPARE(proxy.exifFilePath(), original);
+        QCOMPARE(proxy.filePath(), original);
+        Orvo::Exif* loaded = proxy.getExif();
+        QCOMPARE(loaded->GetValue(Orvo::Exif::kMetaDataModelKey).AsString(), std::string("Original Body"));
+
+        QVERIFY(!proxy.loadExif(text.fileName()));
+        QCOMPARE(proxy.getExif(), loaded);
+        QCOMPARE(proxy.exifFilePath(), original);
+
+        QVERIFY(proxy.release());
+        QCOMPARE(proxy.getExif(), image->GetExif());
+        QVERIFY(proxy.exifFilePath().isEmpty());
     }
 
     void openedFileTexts()

@@ -4,15 +4,19 @@
 #include "dictionaryTestSupport.h"
 #include "engineHelpers/CEutils.h"
 #include "recordingLogger.h"
+#include "testPictures.h"
 #include "utilsDll/logging.h"
 
 #include "Orvo/PixelData.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 
 Q_DECLARE_METATYPE(Orvo::Dictionary)
+Q_DECLARE_METATYPE(Orvo::Value)
 
 using Reduction = std::function<Orvo::Dictionary(Orvo::Dictionary)>;
 
@@ -61,11 +65,19 @@ Orvo::Dictionary with(Orvo::Dictionary dictionary, const char* key, const Orvo::
 
 } // namespace
 
+Orvo::Image* imageWithLensInfo(const Orvo::Value& lensInfo)
+{
+    Orvo::Image* image = new Orvo::Image(nullptr, Orvo::PixelFormat(Orvo::kPixelTypeRGB, 3, 8), 64, 48, 64, 48);
+    image->GetExif()->SetValue(Orvo::Exif::kMetaDataOrvoLensInfoKey, lensInfo);
+    return image;
+}
+
 class TestCEutils : public QObject
 {
     Q_OBJECT
 
     RecordingLogger m_logger;
+    QTemporaryDir m_folder;
 
 private slots:
     void init() { m_logger.takeLines(); }
@@ -319,7 +331,156 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().startsWith("E ASSERT_X in "));
     }
+
+    void lensDescriptions_data()
+    {
+        QTest::addColumn<Orvo::Value>("lensInfo");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("zoom lens") << Orvo::Value(realArray({24, 70, 2.8, 4})) << "24.0-70.0 mm f/2.8-4.0";
+        QTest::newRow("apertures only") << Orvo::Value(realArray({0, 0, 2.8, 2.8})) << "2.8-2.8";
+        QTest::newRow("focal lengths only") << Orvo::Value(realArray({50, 50, 0, 0})) << "50.0-50.0 mm f";
+        QTest::newRow("three values") << Orvo::Value(realArray({24, 70, 2.8})) << QString();
+        QTest::newRow("no lens information") << Orvo::Value() << QString();
+    }
+
+    void lensDescriptions()
+    {
+        QFETCH(Orvo::Value, lensInfo);
+        QFETCH(QString, description);
+        Orvo::Image* image = imageWithLensInfo(lensInfo);
+        QCOMPARE(getExifLensDescription(image), description);
+        image->Release();
+        QCOMPARE(getExifLensDescription(nullptr), QString());
+        QCOMPARE(getExifMaker(nullptr), QString());
+    }
+
+    void hostXmpBecomesMetadata_data()
+    {
+        QTest::addColumn<QString>("xmp");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Orvo::Value>("value");
+        QTest::newRow("focal length") << "<exif:FocalLength>245/10</exif:FocalLength>"
+                                      << Orvo::Exif::kMetaDataFocalLengthKey << Orvo::Value(24.5);
+        QTest::newRow("aperture") << "<exif:FNumber>28/10</exif:FNumber>" << Orvo::Exif::kMetaDataApertureKey
+                                  << Orvo::Value(2.8);
+        QTest::newRow("maker, greedy") << "<tiff:Make>A</tiff:Make> <tiff:Make>B</tiff:Make>"
+                                       << Orvo::Exif::kMetaDataMakerKey
+                                       << Orvo::Value("A</tiff:Make> <tiff:Make>B");
+        QTest::newRow("model") << "<tiff:Model>Body 5</tiff:Model>" << Orvo::Exif::kMetaDataModelKey
+                               << Orvo::Value("Body 5");
+        QTest::newRow("focal plane resolution")
+            << "<exif:FocalPlaneXResolution>3000/1</exif:FocalPlaneXResolution>"
+            << Orvo::Exif::kMetaDataExifFocalPlaneXResolutionKey << Orvo::Value(3000.0);
+        QTest::newRow("focal plane unit") << "<exif:FocalPlaneResolutionUnit>3</exif:FocalPlaneResolutionUnit>"
+                                          << Orvo::Exif::kMetaDataExifFocalPlaneResolutionUnitKey << Orvo::Value(3);
+        QTest::newRow("35 mm focal length") << "<exif:FocalLengthIn35mmFilm>28</exif:FocalLengthIn35mmFilm>"
+                                            << Orvo::Exif::kMetaDataExifFocalLengthIn35mmFilmKey << Orvo::Value(28);
+        QTest::newRow("a quotient without denominator")
+            << "<exif:FocalLength>245/0</exif:FocalLength>" << Orvo::Exif::kMetaDataFocalLengthKey << Orvo::Value();
+        QTest::newRow("a number too large")
+            << "<exif:FocalLengthIn35mmFilm>99999999999</exif:FocalLengthIn35mmFilm>"
+            << Orvo::Exif::kMetaDataExifFocalLengthIn35mmFilmKey << Orvo::Value();
+    }
+
+    void hostXmpBecomesMetadata()
+    {
+        QFETCH(QString, xmp);
+        QFETCH(QString, key);
+        QFETCH(Orvo::Value, value);
+        const ExifHolder holder(xmp, QByteArray());
+        const Orvo::Value read = holder.exif()->GetValue(key.toStdString());
+        QCOMPARE(read.IsValid(), value.IsValid());
+        if (value.IsValid())
+            QCOMPARE(read.GetType() == Orvo::Value::kTypeString ? read : Orvo::Value(read.AsDouble()),
+                     value.GetType() == Orvo::Value::kTypeString ? value : Orvo::Value(value.AsDouble()));
+    }
+
+    void hostMetadataWithoutTagsKeepsTheProfile()
+    {
+        const ExifHolder holder("<x:xmpmeta>nothing of interest</x:xmpmeta>", sRgbProfileBytes());
+        for (const char* key : {Orvo::Exif::kMetaDataFocalLengthKey, Orvo::Exif::kMetaDataApertureKey,
+                                Orvo::Exif::kMetaDataMakerKey, Orvo::Exif::kMetaDataModelKey})
+            QVERIFY(!holder.exif()->GetValue(key).IsValid());
+        QVERIFY(holder.exif()->HasICCProfile());
+        QVERIFY(!ExifHolder().exif()->HasICCProfile());
+    }
+
+    void sixteenBitFilesAreTold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("highBitDepth");
+        QTest::newRow("16-bit TIFF") << "deep.tif" << true;
+        QTest::newRow("8-bit TIFF") << "flat.tif" << false;
+        QTest::newRow("JPEG") << "flat.jpg" << false;
+        QTest::newRow("16-bit TIFF narrower than 32 pixels") << "narrow.tif" << false;
+        QTest::newRow("raw file, not loaded") << "camera.raf" << true;
+        QTest::newRow("missing file") << "missing.tif" << false;
+        QTest::newRow("no path") << QString() << false;
+    }
+
+    void sixteenBitFilesAreTold()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, highBitDepth);
+        TestPicture picture;
+        picture.width = 40;
+        picture.height = 40;
+        if (name == "deep.tif" || name == "narrow.tif") {
+            picture.sampleType = Orvo::kSampleTypeUInt16;
+            picture.format = Orvo::kFileFormatTIFF;
+            if (name == "narrow.tif")
+                picture.width = 31;
+            QVERIFY(writeTestPicture(m_folder.filePath(name), picture));
+        } else if (name == "flat.tif") {
+            picture.format = Orvo::kFileFormatTIFF;
+            QVERIFY(writeTestPicture(m_folder.filePath(name), picture));
+        } else if (name == "flat.jpg") {
+            QVERIFY(writeTestPicture(m_folder.filePath(name), picture));
+        } else if (name == "camera.raf") {
+            QFile raw(m_folder.filePath(name));
+            QVERIFY(raw.open(QIODevice::WriteOnly));
+            raw.write("FUJIFILMCCD-RAW 0201FF383501");
+        }
+        QCOMPARE(isHighBitDepthImageFile(name.isEmpty() ? name : m_folder.filePath(name)), highBitDepth);
+    }
+
+    void thumbnailsTurnByTheFileOrientation_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("turned");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("upright") << 1 << false << QSize(40, 20);
+        QTest::newRow("quarter turn") << 6 << true << QSize(20, 40);
+        QTest::newRow("half turn") << 3 << true << QSize(40, 20);
+        QTest::newRow("mirrored") << 5 << false << QSize(40, 20);
+    }
+
+    void thumbnailsTurnByTheFileOrientation()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, turned);
+        QFETCH(QSize, size);
+        TestPicture picture;
+        picture.orientation = orientation;
+        const QString path = m_folder.filePath(QString("oriented%1.jpg").arg(orientation));
+        QVERIFY(writeTestPicture(path, picture));
+        QPixmap pixmap(40, 20);
+        QCOMPARE(rotateImageAccordingToExifData(pixmap, path), turned);
+        QCOMPARE(pixmap.size(), size);
+    }
+
+    void aThumbnailOfAnUnreadableFileStaysAsItIs()
+    {
+        g_logger = &m_logger;
+        QPixmap pixmap(40, 20);
+        QVERIFY(!rotateImageAccordingToExifData(pixmap, m_folder.filePath("missing.jpg")));
+        QCOMPARE(pixmap.size(), QSize(40, 20));
+        QCOMPARE(m_logger.takeLines()
+                     .filter("D Error executing OrvoNS::Exif::Load in rotateImageAccordingToExifData: ")
+                     .size(),
+                 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestCEutils)
+QTEST_MAIN(TestCEutils)
 #include "tst_CEutils.moc"

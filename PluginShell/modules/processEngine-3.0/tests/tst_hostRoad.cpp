@@ -1,0 +1,137 @@
+// The host application's picture through the exchange record: taken in as
+// the engine's picture without the pixels being copied by hand, corrected,
+// and written back into the record's output picture.
+
+#include "engineHelpers/PSHelper.h"
+#include "engineSession.h"
+#include "processEngine/processEngine.h"
+#include "testPictures.h"
+#include "utilsDll/photoshopDataStructure.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtTest>
+
+namespace {
+
+constexpr int kTimeout = 60000;
+
+const char kXmp[] = "<tiff:Make>Host Camera</tiff:Make><exif:FocalLength>35/1</exif:FocalLength>";
+
+// The plug-in side writes a request with a pattern picture; the program side reads it.
+struct Exchange
+{
+    QString path = ORVO_lmrv2::PSDataStructure::newExchangePath();
+    QByteArray pixels;
+    ORVO_lmrv2::PSDataStructure host{path};
+    std::unique_ptr<ORVO_lmrv2::PluginDataStructure> program;
+
+    bool start(int width, int height, int depth)
+    {
+        const PixelDataPtr pattern =
+            patternPixels(width, height, depth == 8 ? Orvo::kSampleTypeUInt8 : Orvo::kSampleTypeUInt16);
+        pixels = QByteArray(static_cast<const char*>(pattern->Buffer()), int(pattern->Stride()) * height);
+        host.setInputPicture(reinterpret_cast<const uchar*>(pixels.constData()), pixels.size(), width, height, depth);
+        host.setExif(kXmp);
+        const QByteArray profile = sRgbProfileBytes();
+        host.setIccProfile(profile.constData(), profile.size());
+        host.setImageFileName("/no/such/document.psd");
+        if (!host.serializeMap())
+            return false;
+        program = std::make_unique<ORVO_lmrv2::PluginDataStructure>(path);
+        return program->deserializeMap();
+    }
+
+    // The answer's picture bytes, as the program side wrote them into the
+    // mapped file (with no plug-in waiting, the program side removes the
+    // files when it goes).
+    QByteArray answer()
+    {
+        QFile file(path + "-image");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+class TestHostRoad : public QObject
+{
+    Q_OBJECT
+
+    EngineSession m_session;
+
+private slots:
+    void initTestCase() { QVERIFY(m_session.started); }
+    void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }
+
+    void theHostPictureBecomesTheOpenedPicture()
+    {
+        Exchange exchange;
+        QVERIFY(exchange.start(64, 40, 16));
+        const OrvoImagePtr picture = PSHelper::createBufferImage(*exchange.program);
+        QVERIFY(picture);
+        QCOMPARE(QSize(picture->width(), picture->height()), QSize(64, 40));
+        QCOMPARE(picture->image()->Format().GetSampleSize(), 16);
+        QCOMPARE(picture->getExif()->GetValue(Orvo::Exif::kMetaDataMakerKey).AsString(), std::string("Host Camera"));
+        QVERIFY(picture->getExif()->HasICCProfile());
+        const Orvo::PixelData* pixels = picture->image()->GetPixelData();
+        QCOMPARE(QByteArray(static_cast<const char*>(pixels->Buffer()), exchange.pixels.size()), exchange.pixels);
+    }
+
+    void theCorrectedPictureGoesBack_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("8-bit") << 45 << 33 << 8;
+        QTest::newRow("16-bit") << 40 << 36 << 16;
+    }
+
+    void theCorrectedPictureGoesBack()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, depth);
+        Exchange exchange;
+        QVERIFY(exchange.start(width, height, depth));
+        CProcessEngine engine;
+        QSignalSpy opened(&engine, &CProcessEngine::fileOpenCompleated);
+        QVERIFY(engine.openImage(PSHelper::createBufferImage(*exchange.program)));
+        QCOMPARE(opened.count(), 1);
+
+        const PixelDataPtr output = engine.processOpenedImageForPS();
+        QVERIFY(output);
+        QVERIFY(PSHelper::copyToOutputBuffer(output, *exchange.program));
+        // Nothing was corrected: the host gets its own pixels back.
+        QCOMPARE(exchange.answer(), exchange.pixels);
+    }
+
+    void blocksOfAnotherKindAreNotCopied()
+    {
+        Exchange exchange;
+        QVERIFY(exchange.start(8, 6, 8));
+        QVERIFY(!PSHelper::copyToOutputBuffer(patternPixels(8, 6, Orvo::kSampleTypeUInt16), *exchange.program));
+        QVERIFY(!PSHelper::copyToOutputBuffer(PixelDataPtr(), *exchange.program));
+        QVERIFY(exchange.answer().isEmpty());
+
+        ORVO_lmrv2::PluginDataStructure empty;
+        QVERIFY(!PSHelper::copyToOutputBuffer(patternPixels(8, 6, Orvo::kSampleTypeUInt8), empty));
+        QVERIFY(!PSHelper::createBufferImage(empty));
+    }
+
+    void aHostPictureUnder32PixelsIsRefused()
+    {
+        Exchange exchange;
+        QVERIFY(exchange.start(31, 40, 8));
+        CProcessEngine engine;
+        QSignalSpy opened(&engine, &CProcessEngine::fileOpenCompleated);
+        QVERIFY(!engine.openImage(PSHelper::createBufferImage(*exchange.program)));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().at(0).toBool(), false);
+        QVERIFY(!engine.isPictureLoaded());
+    }
+};
+
+QTEST_MAIN(TestHostRoad)
+#include "tst_hostRoad.moc"

@@ -1,0 +1,298 @@
+// The engine's state blob for undo and snapshots, its comparisons, the saved
+// state behind "picture changed", and the before and after texts.
+
+#include "dictionaryTestSupport.h"
+#include "engineSession.h"
+#include "processEngine/processEngine.h"
+#include "recordingLogger.h"
+#include "testPictures.h"
+#include "utilsDll/logging.h"
+
+#include "Orvo/LuaSerializer.h"
+
+#include <QDataStream>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+namespace {
+
+constexpr int kTimeout = 60000;
+
+bool waitUntilIdle(CProcessEngine& engine)
+{
+    return QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout);
+}
+
+bool open(CProcessEngine& engine, const QString& path)
+{
+    engine.resetBeforeOpen();
+    return engine.openFile(path) && waitUntilIdle(engine);
+}
+
+QVariantMap mapOf(const QByteArray& blob)
+{
+    QDataStream stream(blob);
+    stream.setVersion(QDataStream::Qt_4_8);
+    QVariantMap map;
+    stream >> map;
+    return map;
+}
+
+// The same blob with one entry of its map replaced.
+QByteArray withEntry(const QByteArray& blob, const QString& key, const QVariant& value)
+{
+    QDataStream in(blob);
+    in.setVersion(QDataStream::Qt_4_8);
+    QVariantMap map;
+    QVector<QPointF> points;
+    in >> map >> points;
+    if (value.isValid())
+        map[key] = value;
+    else
+        map.remove(key);
+    QByteArray changed;
+    QDataStream out(&changed, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_8);
+    out << map << points;
+    return changed;
+}
+
+QString luaText(const char* name, const Orvo::Dictionary& dictionary)
+{
+    std::string text;
+    Orvo::LuaSerializer(0).Write(name, Orvo::Value(dictionary), text);
+    return QString::fromStdString(text);
+}
+
+Orvo::Dictionary readLua(const QString& text, const char* name)
+{
+    return Orvo::LuaSerializer(0).Read(name, text.toStdString()).AsDictionary();
+}
+
+} // namespace
+
+class TestProcessEngineState : public QObject
+{
+    Q_OBJECT
+
+    EngineSession m_session;
+    QTemporaryDir m_folder;
+    QString m_upright;
+    QString m_sideways;
+    RecordingLogger m_logger;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.started);
+        m_upright = m_folder.filePath("upright.jpg");
+        QVERIFY(writeTestPicture(m_upright, TestPicture()));
+        TestPicture sideways;
+        sideways.orientation = 6;
+        m_sideways = m_folder.filePath("sideways.jpg");
+        QVERIFY(writeTestPicture(m_sideways, sideways));
+    }
+
+    void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }
+    void cleanup() { g_logger = nullptr; }
+
+    void theBlobHoldsEveryPartOfTheState()
+    {
+        CProcessEngine engine;
+        QVERIFY(open(engine, m_upright));
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningHorizon", 2.5}}));
+        engine.createSnaphot("first");
+        const QByteArray blob = engine.serialize();
+
+        const QVariantMap map = mapOf(blob);
+        QCOMPARE(map.keys(), QStringList({"CProcessEngineInitialImageCameraOrientation", "currentImageRotation",
+                                          "initial", "result", "snapshot"}));
+        QCOMPARE(map.value("CProcessEngineInitialImageCameraOrientation").toInt(), 1);
+        QCOMPARE(readLua(map.value("result").toString(), "result").GetValueForKey("KeystoningHorizon"),
+                 Orvo::Value(2.5));
+        QVERIFY(map.value("result").toString().startsWith(map.value("initial").toString()));
+        QCOMPARE(map.value("snapshot").toMap().keys(), QStringList({"first"}));
+        waitUntilIdle(engine);
+    }
+
+    void aStateComesBackWithoutARender()
+    {
+        CProcessEngine source;
+        QVERIFY(open(source, m_upright));
+        source.rotateImageFromInitialState(RotationDirections::HalfTurn);
+        QVERIFY(waitUntilIdle(source));
+        source.addCEDictionaryParameters(dictionaryOf({{"AnamorphosisActive", true}, {"AnamorphosisRadial", 120}}));
+        source.setNormolizedKeystoningPointsOnOriginalImage({{0.2, 0.1}, {0.8, 0.15}, {0.9, 0.9}, {0.1, 0.95}});
+        source.createSnaphot("kept");
+        QVERIFY(waitUntilIdle(source));
+        const QByteArray blob = source.serialize();
+
+        CProcessEngine restored;
+        QVERIFY(open(restored, m_upright));
+        restored.deserialize(blob, false, QString());
+        QVERIFY(!restored.hasTasksForProcessing());
+        QCOMPARE(restored.getCurrentImageRotation(), 2);
+        QCOMPARE(restored.getLastTransformInParams(), source.getLastTransformInParams());
+        QCOMPARE(restored.getNormolizedKeystoningPointsOnOriginalImage(),
+                 source.getNormolizedKeystoningPointsOnOriginalImage());
+        QCOMPARE(restored.getBeforeDictionary(), source.getBeforeDictionary());
+        QVERIFY(restored.isEqual(blob, restored.serialize()));
+
+        QSignalSpy recalled(&restored, &CProcessEngine::snapshotWasRecalled);
+        restored.recallSnapshot("kept");
+        QCOMPARE(recalled.count(), 1);
+        QVERIFY(waitUntilIdle(restored));
+    }
+
+    void aStateOfAnotherCameraOrientationIsTurnedOver()
+    {
+        CProcessEngine source;
+        QVERIFY(open(source, m_upright));
+        source.rotateImageFromInitialState(RotationDirections::HalfTurn);
+        QVERIFY(waitUntilIdle(source));
+
+        CProcessEngine restored;
+        QVERIFY(open(restored, m_sideways));
+        QCOMPARE(restored.getCurrentImageRotation(), 1);
+        QSignalSpy turned(&restored, &CProcessEngine::rotationProcessed);
+        restored.deserialize(source.serialize(), false, QString());
+        QCOMPARE(restored.getCurrentImageRotation(), 3);
+        QCOMPARE(turned.count(), 1);
+        QCOMPARE(turned.first().at(0).value<RotationDirections::RotationDirectionsEnum>(),
+                 RotationDirections::HalfTurn);
+        QVERIFY(waitUntilIdle(restored));
+    }
+
+    void neededProcessingRendersBothPreviews()
+    {
+        CProcessEngine engine;
+        QVERIFY(open(engine, m_upright));
+        QSignalSpy before(&engine, &CProcessEngine::loResInitialImageProcessed);
+        QSignalSpy after(&engine, &CProcessEngine::loResResultImageProcessed);
+        engine.deserialize(engine.serialize(), true, QString());
+        QVERIFY(QTest::qWaitFor([&] { return before.count() == 1 && after.count() == 1; }, kTimeout));
+        QVERIFY(waitUntilIdle(engine));
+    }
+
+    void comparisons_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("equal");
+        QTest::addColumn<bool>("processingNeeded");
+        const Orvo::Dictionary initial = dictionaryOf({{"OutputICCProfile", "sRGB"}, {"Mark", 1}});
+        const Orvo::Dictionary result = dictionaryOf({{"OutputICCProfile", "sRGB"}, {"Mark", 2}});
+        QTest::newRow("the same blob") << QString() << QVariant() << true << false;
+        QTest::newRow("only the initial parameters differ")
+            << "initial" << QVariant(luaText("initial", dictionaryOf({{"Mark", 9}}))) << false << false;
+        QTest::newRow("one result key differs")
+            << "result" << QVariant(luaText("result", dictionaryOf({{"Mark", 3}}))) << false << true;
+        QTest::newRow("only the rotation differs") << "currentImageRotation" << QVariant(1) << true << true;
+        QTest::newRow("no rotation") << "currentImageRotation" << QVariant() << true << true;
+    }
+
+    void comparisons()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, equal);
+        QFETCH(bool, processingNeeded);
+        CProcessEngine engine;
+        engine.addCEDictionaryParameters(dictionaryOf({{"Mark", 2}}));
+        const QByteArray blob = engine.serialize();
+        const QByteArray other = key.isEmpty() ? blob : withEntry(blob, key, value);
+        QCOMPARE(engine.isEqual(blob, other), equal);
+        QCOMPARE(engine.isImageProcessingNeeded(blob, other), processingNeeded);
+    }
+
+    void keystoningPointsNeedProcessingButAreNotCompared()
+    {
+        CProcessEngine engine;
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.2, 0.1}, {0.8, 0.15}, {0.9, 0.9}, {0.1, 0.95}});
+        const QByteArray without = engine.serialize();
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.3, 0.1}, {0.8, 0.15}, {0.9, 0.9}, {0.1, 0.95}});
+        const QByteArray with = engine.serialize();
+        QVERIFY(engine.isEqual(without, with));
+        QVERIFY(engine.isImageProcessingNeeded(without, with));
+    }
+
+    void unreadableTextsRestoreNothing()
+    {
+        g_logger = &m_logger;
+        CProcessEngine engine;
+        engine.addCEDictionaryParameters(dictionaryOf({{"Mark", 2}}));
+        const QByteArray broken = withEntry(engine.serialize(), "result", QString("result = {{{"));
+        m_logger.takeLines();
+        QVERIFY(!engine.isEqual(engine.serialize(), broken));
+        QVERIFY(!m_logger.takeLines().filter("ASSERT_X").isEmpty());
+        engine.deserialize(broken, false, QString());
+        QVERIFY(engine.getLastTransformInParams().IsEmpty());
+
+        engine.deserialize(QByteArray(), false, QString());
+        QVERIFY(!m_logger.takeLines().filter("ASSERT_X").isEmpty());
+    }
+
+    void anAutomaticDistortionWithoutModuleIsDropped()
+    {
+        CProcessEngine source;
+        source.addCEDictionaryParameters(dictionaryOf(
+            {{"DistortionActive", true}, {"DistortionType", "Auto"}, {"DistortionIntensity", 80}}));
+        CProcessEngine restored;
+        restored.deserialize(source.serialize(), false, QString());
+        const Orvo::Dictionary parameters = restored.getLastTransformInParams();
+        QCOMPARE(parameters.GetValueForKey("DistortionActive"), Orvo::Value(true));
+        QVERIFY(!parameters.HasKey("DistortionType"));
+        QVERIFY(!parameters.HasKey("DistortionIntensity"));
+    }
+
+    void beforeAndAfterTextsHoldWhatDiffersFromTheDefaults()
+    {
+        CProcessEngine engine;
+        engine.addCEDictionaryParameters(dictionaryOf(
+            {{"AnamorphosisActive", true}, {"AnamorphosisType", "Spherical"}, {"AnamorphosisRadial", 120}}));
+        QCOMPARE(keysOf(readLua(engine.getAfterDictionary(), "dictionary")),
+                 QStringList({"AnamorphosisRadial", "AnamorphosisType"}));
+        QVERIFY(readLua(engine.getBeforeDictionary(), "dictionary").IsEmpty());
+    }
+
+    void showingASnapshotAndBackRestoresTheBeforePicture()
+    {
+        CProcessEngine engine;
+        engine.onCEPropertyIntChanged("Mark", 1);
+        const QString before = engine.getBeforeDictionary();
+        engine.createSnaphot("a");
+        engine.createSnaphot("");
+        QCOMPARE(engine.getBeforeDictionary(), before);
+        QVERIFY(readLua(mapOf(engine.serialize()).value("initial").toString(), "initial").HasKey("OutputICCProfile"));
+    }
+
+    void savedStateTellsWhetherThePictureChanged()
+    {
+        CProcessEngine engine;
+        QVERIFY(open(engine, m_sideways));
+        // Turned by its own camera orientation only.
+        QVERIFY(!engine.isPictureChanged());
+
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.25, 0.25}, {0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}});
+        QVERIFY(!engine.isPictureChanged());
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.2, 0.25}, {0.25, 0.75}, {0.75, 0.75}, {0.75, 0.25}});
+        QVERIFY(engine.isPictureChanged());
+        engine.setCurrentDictionaryAsSaveDictionary();
+        QVERIFY(!engine.isPictureChanged());
+
+        engine.setIgnoreCropRatio(true);
+        engine.addCEDictionaryParameters(dictionaryOf({{"CropActive", true}, {"CropRatio", 1.5}}));
+        engine.setCurrentDictionaryAsSaveDictionary();
+        engine.onCEPropertyFloatChanged("CropRatio", 0.75f);
+        QVERIFY(!engine.isPictureChanged());
+        QVERIFY(engine.isAnyCorrectionApplyed(true));
+        engine.setIgnoreCropRatio(false);
+        QVERIFY(engine.isPictureChanged());
+        QVERIFY(waitUntilIdle(engine));
+    }
+};
+
+QTEST_MAIN(TestProcessEngineState)
+#include "tst_processEngineState.moc"
