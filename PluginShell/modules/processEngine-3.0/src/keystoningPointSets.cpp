@@ -1,5 +1,7 @@
 #include "keystoningPointSets.h"
 
+#include <algorithm>
+
 const QVector<QVector<QPointF>>& predefinedKeystoningPointSets()
 {
     static const QVector<QVector<QPointF>> sets = {
@@ -16,16 +18,14 @@ const QVector<QVector<QPointF>>& predefinedKeystoningPointSets()
     return sets;
 }
 
+bool samePoints(const QVector<QPointF>& first, const QVector<QPointF>& second)
+{
+    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                      [](const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); });
+}
+
 bool isPredefinedKeystoningPattern(const QVector<QPointF>& points)
 {
-    for (const QVector<QPointF>& set : predefinedKeystoningPointSets()) {
-        if (set.size() != points.size())
-            continue;
-        bool equal = true;
-        for (int i = 0; i < set.size() && equal; ++i)
-            equal = set[i].x() == points[i].x() && set[i].y() == points[i].y();
-        if (equal)
-            return true;
-    }
-    return false;
+    const QVector<QVector<QPointF>>& sets = predefinedKeystoningPointSets();
+    return std::any_of(sets.begin(), sets.end(), [&](const QVector<QPointF>& set) { return samePoints(set, points); });
 }

@@ -10,3 +10,6 @@ const QVector<QVector<QPointF>>& predefinedKeystoningPointSets();
 // True when the points equal one of the predefined sets exactly
 // (same count, same order, same values).
 bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
+
+// Exact equality of two point lists (QPointF's own comparison is fuzzy).
+bool samePoints(const QVector<QPointF>& first, const QVector<QPointF>& second);

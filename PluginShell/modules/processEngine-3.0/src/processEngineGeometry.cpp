@@ -4,6 +4,7 @@
 #include "processEngine/processEngine.h"
 
 #include "imageBorder.h"
+#include "keystoningPointSets.h"
 #include "parameterFlags.h"
 #include "renderLock.h"
 #include "rotationGeometry.h"
@@ -32,12 +33,6 @@ Orvo::Dictionary filtered(const Orvo::Dictionary& parameters, int flags)
 Orvo::Dictionary selected(const Orvo::Dictionary& parameters, int flags)
 {
     return selectParametersByFlags(parameters, flags);
-}
-
-bool exactlyEqual(const QVector<QPointF>& first, const QVector<QPointF>& second)
-{
-    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
-                      [](const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); });
 }
 
 Orvo::ValueArray rectArray(const QRectF& rect)
@@ -137,7 +132,7 @@ QVector<QPointF> CProcessEngine::projectStage(const QVector<QPointF>& points, Ta
 
 void CProcessEngine::setNormolizedKeystoningPointsOnOriginalImage(const QVector<QPointF>& points)
 {
-    if (exactlyEqual(points, m_keystoningPoints))
+    if (samePoints(points, m_keystoningPoints))
         return;
     for (const QPointF& point : points)
         ASSERT_X(point.x() >= 0 && point.x() <= 1 && point.y() >= 0 && point.y() <= 1,

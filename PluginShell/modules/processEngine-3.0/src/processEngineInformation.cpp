@@ -21,12 +21,6 @@ namespace {
 
 const char kHistogramTargetName[] = "TestHisto";
 
-bool samePoints(const QVector<QPointF>& first, const QVector<QPointF>& second)
-{
-    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
-                      [](const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); });
-}
-
 bool hasHistogram(const Orvo::Dictionary& outputParameters)
 {
     bool isDictionary = false;

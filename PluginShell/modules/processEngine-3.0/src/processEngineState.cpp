@@ -4,6 +4,7 @@
 #include "processEngine/processEngine.h"
 
 #include "engineHelpers/CEutils.h"
+#include "keystoningPointSets.h"
 #include "engineStateBlob.h"
 #include "rotationGeometry.h"
 
@@ -19,12 +20,6 @@ const char kRotationKey[] = "currentImageRotation";
 const char kSnapshotKey[] = "snapshot";
 const char kOrientationKey[] = "CProcessEngineInitialImageCameraOrientation";
 const char kSnapshotName[] = "name";
-
-bool samePoints(const QVector<QPointF>& first, const QVector<QPointF>& second)
-{
-    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
-                      [](const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); });
-}
 
 QList<Orvo::Dictionary> parameterSets(const EngineStateBlob& blob)
 {

@@ -209,7 +209,6 @@ private:
     void queueLowResolutionRender(bool initial, bool urgent);
 
     // Opening.
-    void installOpenedPicture(const OrvoImagePtr& picture);
     void logPictureFormat(Orvo::Image* image);
 
     // Everything below is in the order of the engine's state.
