@@ -1,32 +1,122 @@
 #include "Orvo/ImageIO.h"
 
+#include "Orvo/ColorSpace.h"
+#include "Orvo/Exif.h"
 #include "Orvo/Image.h"
-#include "NotAvailable.h"
+#include "Orvo/Logging.h"
+#include "codec/DecodeLimits.h"
+#include "codec/JpegDecoder.h"
+#include "codec/TiffDecoder.h"
+#include "metadata/ExifData.h"
+#include "metadata/MetadataLibrary.h"
+#include "metadata/MetadataReader.h"
+
+#include <sys/stat.h>
 
 namespace Orvo {
 
-Image* LoadInfoImage(const std::string&, FileFormat, const Dictionary&, StatusTemplate* status)
+namespace {
+
+// Size of a raw camera file as its metadata gives it; the pixels of raw
+// files are not decoded.
+bool readRawHeader(const std::string& path, DecodedPicture& picture, StatusTemplate* status)
 {
-    reportNotAvailable(status, "LoadInfoImage");
-    return nullptr;
+    ensureMetadataLibrary();
+    try {
+        auto image = Exiv2::ImageFactory::open(path);
+        image->readMetadata();
+        picture.width = static_cast<unsigned int>(image->pixelWidth());
+        picture.height = static_cast<unsigned int>(image->pixelHeight());
+        picture.format = PixelFormat(kPixelTypeRGB, 3, 16);
+        return true;
+    } catch (const std::exception& error) {
+        SetStatus(status, kStatusCorruptData, std::string("raw file: ") + error.what());
+        return false;
+    }
 }
 
-Image* LoadSmallImage(const std::string&, FileFormat, unsigned int, const Dictionary&, StatusTemplate* status,
-                      Progress*)
+bool decode(const std::string& path, FileFormat format, const DecodeRequest& request, DecodedPicture& picture,
+            StatusTemplate* status, Progress* progress)
 {
-    reportNotAvailable(status, "LoadSmallImage");
-    return nullptr;
+    if (format == kFileFormatJPEG)
+        return decodeJpegFile(path, request, picture, status, progress);
+    if (format == kFileFormatTIFF)
+        return decodeTiffFile(path, request, picture, status, progress);
+    if (request.depth == DecodeDepth::Header)
+        return readRawHeader(path, picture, status);
+    SetStatus(status, kStatusUnsupportedFormat, "raw camera files cannot be opened");
+    return false;
 }
 
-Image* LoadFullImage(const std::string&, FileFormat, const Dictionary&, StatusTemplate* status, Progress*)
+void attachMetadata(Image& image, const std::string& path, const Dictionary& options, bool pixelsDecoded)
 {
-    reportNotAvailable(status, "LoadFullImage");
-    return nullptr;
+    const bool wantMetadata = options.GetValueForKey(kImageLoadOptionEXIFData).AsBool();
+    if (!wantMetadata && !pixelsDecoded)
+        return;
+    Exif::Data read;
+    readFileMetadata(path, options, read);
+    if (!read.iccProfile.empty()) {
+        ColorSpace* colorSpace = new ColorSpace(read.iccProfile);
+        image.SetColorSpace(colorSpace);
+        colorSpace->Release();
+    }
+    if (wantMetadata)
+        image.GetExif()->GetData() = std::move(read);
+}
+
+Image* load(const std::string& path, FileFormat requestedFormat, const DecodeRequest& request,
+            const Dictionary& options, StatusTemplate* status, Progress* progress)
+{
+    SetStatus(status, kStatusNone, std::string());
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        SetStatus(status, kStatusFileNotFound, "no such file: " + path);
+        return nullptr;
+    }
+    // The content decides; a name or a caller may be wrong about it.
+    const FileFormat format = GetFileFormat(path);
+    if (format == kFileFormatUnknown) {
+        SetStatus(status, kStatusUnsupportedFormat, "not a JPEG or TIFF file: " + path);
+        return nullptr;
+    }
+    if (requestedFormat != kFileFormatUnknown && requestedFormat != format)
+        Log(kLogLevelInfo, "Files", "%s is of format %d, not %d as asked", path.c_str(), format, requestedFormat);
+
+    DecodedPicture picture;
+    if (!decode(path, format, request, picture, status, progress)) {
+        Log(kLogLevelInfo, "Files", "%s cannot be loaded: %s", path.c_str(), status ? status->GetMessage().c_str() : "");
+        return nullptr;
+    }
+    const bool decoded = picture.pixels != nullptr;
+    const unsigned int width = decoded ? static_cast<unsigned int>(picture.pixels->Width()) : picture.width;
+    const unsigned int height = decoded ? static_cast<unsigned int>(picture.pixels->Height()) : picture.height;
+    Image* image = new Image(picture.takePixels(), picture.format, width, height, picture.width, picture.height);
+    attachMetadata(*image, path, options, decoded);
+    return image;
+}
+
+} // namespace
+
+Image* LoadInfoImage(const std::string& path, FileFormat format, const Dictionary& options, StatusTemplate* status)
+{
+    return load(path, format, {DecodeDepth::Header, 0}, options, status, nullptr);
+}
+
+Image* LoadSmallImage(const std::string& path, FileFormat format, unsigned int minimumLongSide,
+                      const Dictionary& options, StatusTemplate* status, Progress* progress)
+{
+    return load(path, format, {DecodeDepth::Reduced, minimumLongSide}, options, status, progress);
+}
+
+Image* LoadFullImage(const std::string& path, FileFormat format, const Dictionary& options, StatusTemplate* status,
+                     Progress* progress)
+{
+    return load(path, format, {DecodeDepth::Full, 0}, options, status, progress);
 }
 
 unsigned long long MaximumImagePixels()
 {
-    return 250000000ull;
+    return kMaximumImagePixels;
 }
 
 int LowScaleForImage(const Image* image)
@@ -40,12 +130,6 @@ int LowScaleForImage(const Image* image)
         ++level;
     }
     return level;
-}
-
-bool Image::Save(const std::string&, FileFormat, const Dictionary&, StatusTemplate* status) const
-{
-    reportNotAvailable(status, "Image::Save");
-    return false;
 }
 
 } // namespace Orvo

@@ -1,20 +1,29 @@
 #include "Orvo/LuaSerializer.h"
 
-#include "NotAvailable.h"
+#include "lua/LuaTextReader.h"
+#include "lua/LuaTextWriter.h"
 
 namespace Orvo {
 
-LuaSerializer::LuaSerializer(int options) : m_options(options) {}
+LuaSerializer::LuaSerializer(int) {}
 
-bool LuaSerializer::Write(const std::string&, const Value&, std::string&) const
+bool LuaSerializer::Write(const std::string& name, const Value& value, std::string& output) const
 {
-    reportNotAvailable(nullptr, "LuaSerializer::Write");
-    return false;
+    if (!isLuaIdentifier(name))
+        return false;
+    std::string assignment = name + " = ";
+    if (!writeLuaValue(value, assignment))
+        return false;
+    assignment += '\n';
+    output += assignment;
+    return true;
 }
 
-Value LuaSerializer::Read(const std::string&, const std::string&) const
+Value LuaSerializer::Read(const std::string& name, const std::string& input) const
 {
-    return Value();
+    if (!isLuaIdentifier(name))
+        return Value();
+    return readLuaAssignment(input, name);
 }
 
 } // namespace Orvo

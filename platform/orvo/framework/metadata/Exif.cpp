@@ -1,8 +1,11 @@
 #include "Orvo/Exif.h"
 
 #include "Orvo/ColorSpace.h"
-#include "NotAvailable.h"
 #include "metadata/ExifData.h"
+#include "metadata/MetadataReader.h"
+#include "metadata/MetadataValues.h"
+
+#include <sys/stat.h>
 
 namespace Orvo {
 
@@ -12,31 +15,42 @@ Exif::Exif(const Exif& other) : Object(other), m_data(new Data(*other.m_data)) {
 
 Exif::~Exif() = default;
 
-Value Exif::GetValue(const std::string&) const
+Value Exif::GetValue(const std::string& key) const
 {
-    return Value();
+    return readMetadataValue(*m_data, key);
 }
 
-bool Exif::SetValue(const std::string&, const Value&)
+bool Exif::SetValue(const std::string& key, const Value& value)
 {
-    reportNotAvailable(nullptr, "Exif::SetValue");
-    return false;
+    return writeMetadataValue(*m_data, key, value);
 }
 
-bool Exif::RemoveValue(const std::string&)
+bool Exif::RemoveValue(const std::string& key)
 {
-    return false;
+    return removeMetadataValue(*m_data, key);
 }
 
 bool Exif::IsEmpty() const
 {
-    return m_data->exif.empty() && m_data->xmp.empty() && m_data->iptc.empty() && m_data->iccProfile.empty();
+    return m_data->exif.empty() && m_data->xmp.empty() && m_data->xmpPacket.empty() && m_data->iptc.empty() &&
+           m_data->iccProfile.empty();
 }
 
-bool Exif::Load(const std::string&, FileFormat, const Dictionary&, StatusTemplate* status)
+bool Exif::Load(const std::string& path, FileFormat, const Dictionary& options, StatusTemplate* status)
 {
-    reportNotAvailable(status, "Exif::Load");
-    return false;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        SetStatus(status, kStatusFileNotFound, "no such file: " + path);
+        return false;
+    }
+    Data loaded;
+    if (!readFileMetadata(path, options, loaded)) {
+        SetStatus(status, kStatusUnsupportedFormat, "no metadata could be read from " + path);
+        return false;
+    }
+    *m_data = std::move(loaded);
+    SetStatus(status, kStatusNone, std::string());
+    return true;
 }
 
 bool Exif::SetICCProfile(const ColorSpace* profile)

@@ -11,6 +11,7 @@ namespace Orvo {
 // flags stay flags, reals keep every bit, arrays and dictionaries nest.
 class ORVO_FRAMEWORK_API LuaSerializer {
 public:
+    // `options`: 0, the only form there is.
     explicit LuaSerializer(int options = 0);
 
     // Appends one assignment of `value` to `name` (a Lua identifier) to
@@ -20,9 +21,6 @@ public:
     // The value last assigned to `name` in `input`; an invalid value when
     // the name is not assigned or the text is not well formed.
     Value Read(const std::string& name, const std::string& input) const;
-
-private:
-    int m_options;
 };
 
 } // namespace Orvo

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "processEngine/IProcessEngine.h"
+
+#include <QImage>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace Orvo {
+class Agent;
+class Filter;
+class Image;
+class Target;
+} // namespace Orvo
+
+// The process engine: the loaded picture and its engine agent, the initial
+// (before) and result (after) correction parameters, the keystoning points,
+// the snapshots, the render targets, the task queue with its scheduler and
+// the answers about the picture. Lives on the GUI thread; render tasks read
+// and write parts of it from a pool thread.
+class CProcessEngine : public QObject, public IProcessEngine
+{
+    Q_OBJECT
+    Q_INTERFACES(ISerializableInterface)
+
+public:
+    CProcessEngine();
+    ~CProcessEngine() override;
+
+    // State blobs.
+    QByteArray serialize() override;
+    void deserialize(const QByteArray& state, bool imageProcessingNeeded, const QString& undoText) override;
+    bool isEqual(const QByteArray& first, const QByteArray& second) override;
+    QString id() override;
+
+    void setCropRectValues(const Orvo::ValueArray& values) override;
+    PixelDataPtr processThumbnailImage(Orvo::Dictionary parameters, PixelDataPtr model) override;
+    void clearAllParams() override;
+    void clearResultParams(bool clearCropToo) override;
+    Q_INVOKABLE bool isPictureChanged() override;
+    bool isAnyCorrectionApplyed(bool ignoreRotation) override;
+    Q_INVOKABLE bool isPictureLoaded() override;
+    Q_INVOKABLE bool isProcessingActive() override;
+    QObject* getQObject() override;
+    QRectF getEffectiveCropRect() override;
+    void setCropRect(const QRectF& rect) override;
+    void setIgnoreCropRatio(bool ignore) override;
+    OrvoNS::Dictionary prepareDictionaryForProcessing(OrvoNS::Dictionary parameters, QSize* outputSize) override;
+    OrvoNS::Dictionary filterDictionaryByParameterFlags(OrvoNS::Dictionary dictionary, int flags) override;
+    OrvoNS::Dictionary selectDictionaryByParameterFlags(OrvoNS::Dictionary dictionary, int flags) override;
+    QVector<QPointF> mapPoints(const QVector<QPointF>& points, int mode) override;
+    QVector<QPointF> mapPointsWithFilteredDictionary(const QVector<QPointF>& points, int mode, int flags) override;
+    QVector<QPointF> mapPointsWithSelectedDictionary(const QVector<QPointF>& points, int mode, int flags) override;
+    QPointF mapPoint(const QPointF& point, int mode) override;
+    QPointF mapPointWithFilteredDictionary(const QPointF& point, int mode, int flags) override;
+    QPointF mapPointWithSelectedDictionary(const QPointF& point, int mode, int flags) override;
+    QRectF getCropRect() override;
+    QRectF getAutoCropRect() override;
+    OrvoNS::Dictionary getLastTransformInParams() override;
+    OrvoNS::Dictionary getLastTransformOutParams() override;
+    QSize getOriginalImageSize() override;
+    QPointF fitPointToImage(const QPointF& point) override;
+    int getCurrentImageRotation() override;
+    QString getExifFilePath() override;
+    bool isFieldOfViewWellEstimated() override;
+    bool isWideFieldOfView() override;
+    void removeCalibrationProfile() override;
+
+    // The left, top, width and height of the manual crop rectangle.
+    Q_INVOKABLE double getCropLeft();
+    Q_INVOKABLE double getCropTop();
+    Q_INVOKABLE double getCropWidth();
+    Q_INVOKABLE double getCropHeight();
+
+    // The initial and result parameters without their default-valued keys, as text.
+    Q_INVOKABLE virtual QString getBeforeDictionary();
+    Q_INVOKABLE virtual QString getAfterDictionary();
+
+    // Whether the points are still one of the tools' starting positions.
+    static bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
+
+public slots:
+    void onCEPropertyIntChanged(const QString& key, int value) override;
+    void onCEPropertyFloatChanged(const QString& key, float value) override;
+    void onCEPropertyStringChanged(const QString& key, const QString& value) override;
+    void onCEPropertyBoolChanged(const QString& key, bool value) override;
+    void onCEPropertyValueArrayChanged(const QString& key, const Orvo::ValueArray& value) override;
+    void removeCEProperty(const QString& key) override;
+    void forceProcessImage() override;
+    bool addCEDictionaryParameters(OrvoNS::Dictionary parameters) override;
+    void setNormolizedKeystoningPointsOnOriginalImage(const QVector<QPointF>& points) override;
+    QVector<QPointF> getNormolizedKeystoningPointsOnOriginalImage() override;
+    void resetBeforeOpen() override;
+    bool openFile(const QString& path) override;
+    OrvoNS::FileFormat generateFileFormat(const QString& path);
+    void saveOpenedFile(const QString& path, int quality, bool tiffCompression, bool eightBit,
+                        OrvoNS::FileFormat format) override;
+    bool saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
+                            OrvoNS::FileFormat format) override;
+    bool openImage(OrvoImagePtr picture) override;
+    PixelDataPtr processOpenedImageForPS() override;
+    void setCurrentDictionaryAsSaveDictionary() override;
+    bool isImageProcessingNeeded(const QByteArray& before, const QByteArray& after) override;
+    bool hasTasksForProcessing() override;
+    void lockImageProcessing() override;
+    void unLockImageProcessing() override;
+    void processLoResInitialImage() override;
+    void processLoResResultImage() override;
+    void processHiResImage(bool isInitial, const QString& viewId, const QRect& rect) override;
+    void enableProcessingHiResRect(bool isInitial, const QString& viewId, bool enable) override;
+    void processLoupeRect(bool isInitial, const QRect& rect) override;
+    void processResultImageForPrinting(qreal width, qreal height, const QString& sizeUnit, int resolution) override;
+    void createImageForSnapshot(const QString& name) override;
+    void calculateImageSize() override;
+    void rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum rotation) override;
+    void rotateImageFromCurrentState(RotationDirections::RotationDirectionsEnum turns) override;
+    OrvoNS::Dictionary getHistogramData(bool initial) override;
+    QSize getSizeOfProcessedInitialImage() override;
+    QSize getSizeOfProcessedResultImage() override;
+    QSize getCashedSizeOfProcessedInitialImage() override;
+    QSize getCashedSizeOfProcessedResultImage() override;
+    QString inputFormat() override;
+    QString inputMegapixels() override;
+    QString bodyMaker() override;
+    QString bodyModel() override;
+    QString lens() override;
+    // Starts the first pending render task; run by the processing timer.
+    void doProcessImage();
+    void createSnaphot(const QString& name) override;
+    void deleteSnapshot(const QString& name) override;
+    void renameSnapshot(const QString& newName, const QString& oldName) override;
+    void updateSnapshot(const QString& name, bool show) override;
+    void recallSnapshot(const QString& name) override;
+    virtual void reprocessSnapshot(const QString& name, bool show);
+
+signals:
+    void fileSaveCompleated(bool success);
+    void fileBatchCompleated(bool success);
+    void fileOpenCompleated(bool success);
+    void rotationCompleated(bool success);
+    void processingStarted();
+    void initialImageSizeChanged(QSize size);
+    void resultImageSizeChanged(QSize size);
+    void loResInitialImageProcessed(PixelDataPtr pixels, QSize fullSize);
+    void hiResInitialImageProcessed(PixelDataPtr pixels, QRect rect, QSize size);
+    void loResResultImageProcessed(PixelDataPtr pixels, QSize fullSize);
+    void hiResResultImageProcessed(PixelDataPtr pixels, QRect rect, QSize size);
+    void loupeInitialImageProcessed(PixelDataPtr pixels, QRect rect);
+    void loupeResultImageProcessed(PixelDataPtr pixels, QRect rect);
+    void imageForSnapshotCreated(QString name, QImage image);
+    void printImageCreated(QImage image);
+    void rotationProcessed(RotationDirections::RotationDirectionsEnum turns);
+    void removeResultHiResRect();
+    void removeInitialHiResRect();
+    void transformOutParamsChanged();
+    void trasformOutParamsSignalWasSent();
+    void processingFinished();
+    void processingError(int code);
+    void snapshotWasRecalled(QString name, OrvoNS::Dictionary parameters);
+    void cafInfoUpdated(QString first, QString second);
+    void cafListContainsModule(bool contains);
+    void cafModuleLocalUnAvailable();
+    void ceParamsChanged();
+
+private:
+    enum class TargetSide { Initial, Result };
+    using DictionaryTransform = Orvo::Dictionary (*)(const Orvo::Dictionary&, int flags);
+
+    // Correction parameters.
+    void updateDependentParameters();
+    void applyAutoDistortionProfile();
+    void dropUnavailableAutoDistortion(Orvo::Dictionary& parameters);
+    // Queues the after picture's preview for a changed parameter and tells the views.
+    void announceParameterChange(bool updateDependents);
+    QVector<QPointF> keystoningPointsForRender(const Orvo::Dictionary& parameters, QSize* outputSize);
+
+    // Picture information and state.
+    QSize processedSize(const Orvo::Dictionary& parameters);
+    void showBothPreviewsAgain();
+
+    // Geometry.
+    void applyRotationToParameters();
+    void applyExifOrientation(Orvo::Image* image);
+    QVector<QPointF> mapPointsThrough(const QVector<QPointF>& points, int mode, DictionaryTransform transform,
+                                      int flags);
+    QVector<QPointF> projectStage(const QVector<QPointF>& points, TargetSide side,
+                                  const Orvo::Dictionary& parameters, bool towardsOutput);
+    std::optional<QRectF> rotatedRect(const Orvo::Value& rectValue) const;
+
+    // The picture, its agent and the agent's targets.
+    void forgetTargets();
+    void installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent);
+
+    // Scheduling.
+    bool processImage();
+    void queueLowResolutionRender(bool initial, bool urgent);
+
+    // Everything below is in the order of the engine's state.
+    int m_currentImageRotation = 0;
+    int m_initialCameraOrientation = 0;
+    OrvoImagePtr m_picture;
+    QSize m_cachedInitialSize;
+    QSize m_cachedResultSize;
+    Orvo::Filter* m_filter;
+    Orvo::Dictionary m_initialParams;
+    QVector<QPointF> m_keystoningPoints;
+    Orvo::Dictionary m_resultParams;
+    Orvo::Dictionary m_savedParams;
+    QVector<QPointF> m_savedKeystoningPoints;
+    Orvo::Dictionary m_lastOutputParams;
+    Orvo::Target* m_initialTarget = nullptr;
+    unsigned m_initialRenderLevel = 0;
+    Orvo::Target* m_resultTarget = nullptr;
+    Orvo::Target* m_keystoningProjectionTarget = nullptr;
+    unsigned m_resultRenderLevel = 0;
+    Orvo::Target* m_sizeTarget = nullptr;
+    std::shared_ptr<Orvo::Agent> m_agent;
+    bool m_histogramTargetAdded = false;
+    QMutex m_renderMutex;
+    QTimer m_processingTimer;
+    QMap<QString, Orvo::Dictionary> m_snapshots;
+    Orvo::Dictionary m_initialParamsBackup;
+    // Whether the backup holds the before picture's parameters (which may be empty).
+    bool m_hasInitialParamsBackup = false;
+    bool m_ignoreCropRatio = false;
+
+    // Guards what render tasks read and write from their pool thread: the
+    // parameter sets, the keystoning points, the snapshots, the saved state,
+    // the output parameters, the cached sizes and the host output. Held only
+    // around copies, never while rendering or waiting.
+    mutable QMutex m_sharedStateMutex;
+    // The thread that holds the render mutex through lockImageProcessing.
+    std::atomic<QThread*> m_renderLockHolder{nullptr};
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Orvo/Dictionary.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QVariantMap>
+#include <QVector>
+
+// The engine's state blob: a map of Lua texts and numbers, then the
+// keystoning points, in a data stream of the Qt 4.8 layout.
+struct EngineStateBlob
+{
+    QVariantMap map;
+    QVector<QPointF> keystoningPoints;
+
+    static EngineStateBlob read(const QByteArray& bytes);
+    QByteArray write() const;
+
+    bool hasAll(std::initializer_list<const char*> keys) const;
+    // The dictionary written under `name` in the text stored under `key`;
+    // empty (and reported) when the text yields none.
+    Orvo::Dictionary dictionary(const char* key, const char* name) const;
+};
+
+// Lua text of one dictionary under a name, appended to `output`.
+void appendLuaDictionary(std::string& output, const char* name, const Orvo::Dictionary& dictionary);
+// The dictionary assigned to `name` in a Lua text; false when there is none.
+bool readLuaDictionary(const QString& text, const char* name, Orvo::Dictionary* dictionary);

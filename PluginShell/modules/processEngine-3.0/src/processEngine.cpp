@@ -1,0 +1,133 @@
+#include "processEngine/processEngine.h"
+
+#include "caf/cafModulesManager.h"
+#include "keystoningPointSets.h"
+
+#include "Orvo/Agent.h"
+#include "Orvo/Filter.h"
+#include "Orvo/Image.h"
+#include "utilsDll/logging.h"
+
+#include <QThreadPool>
+
+CProcessEngine::CProcessEngine() : QObject(nullptr), m_filter(new Orvo::Filter())
+{
+    qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
+    qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
+    qRegisterMetaType<OrvoNS::Dictionary>("OrvoNS::Dictionary");
+    qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
+
+    m_processingTimer.setSingleShot(true);
+    m_processingTimer.setInterval(200);
+    connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+}
+
+CProcessEngine::~CProcessEngine()
+{
+    // Targets use the filter: they go with the agent, before the filter and
+    // before the picture the agent was built on.
+    forgetTargets();
+    m_agent.reset();
+    m_filter->Release();
+    m_picture.reset();
+}
+
+QString CProcessEngine::id()
+{
+    return QStringLiteral("ProcessEngine");
+}
+
+QObject* CProcessEngine::getQObject()
+{
+    return this;
+}
+
+bool CProcessEngine::isPredefinedKeystoningPattern(const QVector<QPointF>& points)
+{
+    return ::isPredefinedKeystoningPattern(points);
+}
+
+void CProcessEngine::resetBeforeOpen()
+{
+    TRACE_SCOPE;
+    CAFModulesManager::instance()->reset();
+
+    // The agent and its targets refer to the picture: they go first, so that
+    // nothing is left pointing at the released picture.
+    forgetTargets();
+    m_histogramTargetAdded = false;
+    m_agent.reset();
+    m_picture.reset();
+
+    QMutexLocker lock(&m_sharedStateMutex);
+    m_initialParams.Clear();
+    m_resultParams.Clear();
+    m_savedParams.Clear();
+    m_initialParamsBackup.Clear();
+    m_hasInitialParamsBackup = false;
+    m_lastOutputParams.Clear();
+    m_snapshots.clear();
+    m_keystoningPoints.clear();
+    m_savedKeystoningPoints.clear();
+    m_currentImageRotation = 0;
+    m_initialCameraOrientation = 0;
+    m_cachedInitialSize = QSize();
+    m_cachedResultSize = QSize();
+}
+
+void CProcessEngine::forgetTargets()
+{
+    m_initialTarget = nullptr;
+    m_resultTarget = nullptr;
+    m_keystoningProjectionTarget = nullptr;
+    m_sizeTarget = nullptr;
+}
+
+void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent)
+{
+    // The previous agent and its targets go before the previous picture.
+    forgetTargets();
+    m_histogramTargetAdded = false;
+    m_agent.reset();
+    m_picture = picture;
+    m_agent = agent;
+}
+
+bool CProcessEngine::isPictureLoaded()
+{
+    return m_picture != nullptr;
+}
+
+QSize CProcessEngine::getOriginalImageSize()
+{
+    if (!m_picture)
+        return QSize();
+    return QSize(m_picture->width(), m_picture->height());
+}
+
+void CProcessEngine::lockImageProcessing()
+{
+    m_renderMutex.lock();
+    m_renderLockHolder = QThread::currentThread();
+}
+
+void CProcessEngine::unLockImageProcessing()
+{
+    m_renderLockHolder = nullptr;
+    m_renderMutex.unlock();
+}
+
+bool CProcessEngine::isProcessingActive()
+{
+    return QThreadPool::globalInstance()->activeThreadCount() > 0;
+}
+
+bool CProcessEngine::processImage()
+{
+    applyRotationToParameters();
+    if (!isPictureLoaded())
+        return false;
+    m_processingTimer.stop();
+    m_processingTimer.start();
+    return true;
+}

@@ -1,0 +1,224 @@
+// Answers about the loaded picture: change state, sizes, histogram, format,
+// camera and lens, and the parameters of the last render.
+
+#include "processEngine/processEngine.h"
+
+#include "engineHelpers/CEutils.h"
+#include "keystoningPointSets.h"
+#include "renderLock.h"
+#include "rotationGeometry.h"
+
+#include "Orvo/Agent.h"
+#include "Orvo/Image.h"
+#include "Orvo/Progress.h"
+#include "Orvo/Target.h"
+#include "Orvo/ThreadGraph.h"
+#include "utilsDll/logging.h"
+
+#include <algorithm>
+
+namespace {
+
+const char kHistogramTargetName[] = "TestHisto";
+
+bool samePoints(const QVector<QPointF>& first, const QVector<QPointF>& second)
+{
+    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                      [](const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); });
+}
+
+bool hasHistogram(const Orvo::Dictionary& outputParameters)
+{
+    bool isDictionary = false;
+    const Orvo::Dictionary& histogram = outputParameters.GetValueForKey("HistogramData").AsDictionary(&isDictionary);
+    return isDictionary && !histogram.IsEmpty();
+}
+
+} // namespace
+
+bool CProcessEngine::isPictureChanged()
+{
+    if (!m_picture)
+        return false;
+
+    Orvo::Dictionary saved;
+    QVector<QPointF> savedPoints;
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        saved = m_savedParams;
+        savedPoints = m_savedKeystoningPoints;
+    }
+    if (!samePoints(m_keystoningPoints, savedPoints) && !::isPredefinedKeystoningPattern(m_keystoningPoints))
+        return true;
+
+    saved = removeDefaultPropertiesFromDictionary(saved);
+    Orvo::Dictionary current = m_resultParams;
+    if (m_ignoreCropRatio)
+        current.RemoveValueForKey("CropRatio");
+    current = removeDefaultPropertiesFromDictionary(current);
+
+    if (!saved.HasKey("OutputRotation") && current.HasKey("OutputRotation")) {
+        // A picture saved without rotation and now turned by exactly its own
+        // camera orientation is unchanged in that respect.
+        if (orientationQuarterTurns(m_initialCameraOrientation) != current.GetValueForKey("OutputRotation").AsInt())
+            return true;
+        current.RemoveValueForKey("OutputRotation");
+    }
+    return saved != current;
+}
+
+bool CProcessEngine::isAnyCorrectionApplyed(bool ignoreRotation)
+{
+    Orvo::Dictionary current = removeDefaultPropertiesFromDictionary(m_resultParams);
+    if (ignoreRotation && !current.IsEmpty())
+        current.RemoveValueForKey("OutputRotation");
+    if (m_ignoreCropRatio)
+        current.RemoveValueForKey("CropRatio");
+    return !current.IsEmpty() || !m_keystoningPoints.isEmpty();
+}
+
+QSize CProcessEngine::processedSize(const Orvo::Dictionary& parameters)
+{
+    if (!m_agent)
+        return QSize();
+    const Orvo::Dictionary sizeParameters = parametersWithoutHistogram(parameters);
+    CRenderLock lock(m_renderMutex, m_renderLockHolder);
+    if (!m_sizeTarget)
+        m_sizeTarget = m_agent->AddTarget(Orvo::kCorrectionModeFinal, sizeParameters, m_filter);
+    else if (m_sizeTarget->GetParameters() != sizeParameters)
+        m_sizeTarget->SetParameters(sizeParameters);
+
+    int width = 0;
+    int height = 0;
+    if (!m_sizeTarget || !m_sizeTarget->ComputeScaledOutputSize(0, &width, &height)) {
+        ASSERT_X(false, "processed size cannot be computed");
+        return QSize();
+    }
+    return QSize(width, height);
+}
+
+QSize CProcessEngine::getSizeOfProcessedInitialImage()
+{
+    return processedSize(m_initialParams);
+}
+
+QSize CProcessEngine::getSizeOfProcessedResultImage()
+{
+    return processedSize(m_resultParams);
+}
+
+QSize CProcessEngine::getCashedSizeOfProcessedInitialImage()
+{
+    QMutexLocker lock(&m_sharedStateMutex);
+    return m_cachedInitialSize;
+}
+
+QSize CProcessEngine::getCashedSizeOfProcessedResultImage()
+{
+    QMutexLocker lock(&m_sharedStateMutex);
+    return m_cachedResultSize;
+}
+
+void CProcessEngine::calculateImageSize()
+{
+    const QSize initialSize = getSizeOfProcessedInitialImage();
+    const QSize resultSize = getSizeOfProcessedResultImage();
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_cachedInitialSize = initialSize;
+        m_cachedResultSize = resultSize;
+    }
+    emit initialImageSizeChanged(initialSize);
+    emit resultImageSizeChanged(resultSize);
+}
+
+OrvoNS::Dictionary CProcessEngine::getHistogramData(bool initial)
+{
+    Orvo::Dictionary output;
+    {
+        CRenderLock lock(m_renderMutex, m_renderLockHolder);
+        if (initial && m_initialTarget)
+            output = m_initialTarget->GetOutputParams(static_cast<int>(m_initialRenderLevel), false);
+        else if (m_resultTarget)
+            output = m_resultTarget->GetOutputParams(static_cast<int>(m_resultRenderLevel), false);
+    }
+    if (hasHistogram(output) || !m_picture || !m_agent)
+        return output;
+
+    int level = 0;
+    for (int side = std::min(m_picture->width(), m_picture->height()); side > 900; side /= 2)
+        ++level;
+
+    // The histogram is what this target is for: it is asked for, unlike in
+    // the render dictionaries.
+    Orvo::Dictionary histogramParameters = initial ? m_initialParams : m_resultParams;
+    histogramParameters.SetValueForKey("HistogramActive", true);
+
+    CRenderLock lock(m_renderMutex, m_renderLockHolder);
+    if (!m_histogramTargetAdded) {
+        m_histogramTargetAdded =
+            m_agent->AddTarget(kHistogramTargetName, Orvo::kCorrectionModeInteractive, histogramParameters, m_filter)
+            != nullptr;
+    } else {
+        m_agent->UpdateParameters(kHistogramTargetName, histogramParameters);
+    }
+    Orvo::ThreadGraph graph;
+    Orvo::Progress progress;
+    m_agent->ScheduleProcess(kHistogramTargetName, level, nullptr, std::string(), &graph, &progress);
+    graph.Run(&progress, std::string());
+    return m_agent->GetOutputParameters(kHistogramTargetName, level);
+}
+
+QString CProcessEngine::getExifFilePath()
+{
+    return m_picture ? m_picture->exifFilePath() : QString();
+}
+
+QString CProcessEngine::inputFormat()
+{
+    return m_picture ? m_picture->formatName() : QString();
+}
+
+QString CProcessEngine::inputMegapixels()
+{
+    return m_picture ? megapixelsString(m_picture->width(), m_picture->height()) : QString();
+}
+
+QString CProcessEngine::bodyMaker()
+{
+    return m_picture ? getExifMaker(m_picture->image()) : QString();
+}
+
+QString CProcessEngine::bodyModel()
+{
+    return m_picture ? getExifModel(m_picture->image()) : QString();
+}
+
+QString CProcessEngine::lens()
+{
+    return m_picture ? getExifLensDescription(m_picture->image()) : QString();
+}
+
+OrvoNS::Dictionary CProcessEngine::getLastTransformInParams()
+{
+    return m_resultParams;
+}
+
+OrvoNS::Dictionary CProcessEngine::getLastTransformOutParams()
+{
+    QMutexLocker lock(&m_sharedStateMutex);
+    return m_lastOutputParams;
+}
+
+void CProcessEngine::removeCalibrationProfile()
+{
+    {
+        // The calibration-module manager calls this holding the render lock.
+        CRenderLock lock(m_renderMutex, m_renderLockHolder);
+        if (!m_agent || !m_agent->GetProfile())
+            return;
+        m_agent->SetProfile(nullptr);
+    }
+    queueLowResolutionRender(false, false);
+    processImage();
+}

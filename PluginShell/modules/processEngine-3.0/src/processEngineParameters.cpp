@@ -1,0 +1,316 @@
+// Correction parameters: single keys, whole sets, the keys that depend on
+// others, and the render dictionary built from them.
+
+#include "processEngine/processEngine.h"
+
+#include "caf/cafModulesManager.h"
+#include "keystoningPointSets.h"
+#include "parameterFlags.h"
+#include "renderLock.h"
+
+#include "Orvo/Agent.h"
+#include "Orvo/Target.h"
+#include "utilsDll/logging.h"
+
+namespace {
+
+// Finds whether a set of parameters holds a key that is new or changed
+// against the current parameters.
+class ChangedKeyFinder : public Orvo::Dictionary::Applier
+{
+public:
+    explicit ChangedKeyFinder(const Orvo::Dictionary& current) : m_current(current) {}
+    void Apply(const std::string& key, const Orvo::Value& value) override
+    {
+        if (!m_changed)
+            m_changed = !m_current.HasKey(key) || m_current.GetValueForKey(key) != value;
+    }
+    bool changed() const { return m_changed; }
+
+private:
+    const Orvo::Dictionary& m_current;
+    bool m_changed = false;
+};
+
+Orvo::ValueArray identityHomography()
+{
+    Orvo::ValueArray identity;
+    for (int value : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        identity.Append(value);
+    return identity;
+}
+
+void setIfAbsent(Orvo::Dictionary& dictionary, const char* key, const Orvo::Value& value)
+{
+    if (!dictionary.HasKey(key))
+        dictionary.SetValueForKey(key, value);
+}
+
+bool flag(const Orvo::Dictionary& dictionary, const char* key)
+{
+    return dictionary.GetValueForKey(key).AsBool();
+}
+
+} // namespace
+
+bool CProcessEngine::addCEDictionaryParameters(OrvoNS::Dictionary parameters)
+{
+    TRACE_SCOPE;
+    ChangedKeyFinder finder(m_resultParams);
+    parameters.Apply(finder);
+    if (!finder.changed())
+        return false;
+
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.AddEntriesFromDictionary(parameters);
+    }
+    announceParameterChange(true);
+    return isPictureLoaded();
+}
+
+void CProcessEngine::onCEPropertyIntChanged(const QString& key, int value)
+{
+    const std::string name = key.toUtf8().constData();
+    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    if (stored.IsValid() && stored.AsInt() == value)
+        return;
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.SetValueForKey(name, value);
+    }
+    announceParameterChange(false);
+}
+
+void CProcessEngine::onCEPropertyFloatChanged(const QString& key, float value)
+{
+    const std::string name = key.toUtf8().constData();
+    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    if (stored.IsValid() && stored.AsDouble() == static_cast<double>(value))
+        return;
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.SetValueForKey(name, static_cast<double>(value));
+    }
+    announceParameterChange(false);
+}
+
+void CProcessEngine::onCEPropertyStringChanged(const QString& key, const QString& value)
+{
+    const std::string name = key.toUtf8().constData();
+    const std::string text = value.toUtf8().constData();
+    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    if (stored.IsValid() && stored.AsString() == text)
+        return;
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.SetValueForKey(name, text);
+    }
+    announceParameterChange(true);
+}
+
+void CProcessEngine::onCEPropertyBoolChanged(const QString& key, bool value)
+{
+    const std::string name = key.toUtf8().constData();
+    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    if (stored.IsValid() && stored.AsBool() == value)
+        return;
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.SetValueForKey(name, value);
+    }
+    announceParameterChange(true);
+}
+
+void CProcessEngine::onCEPropertyValueArrayChanged(const QString& key, const Orvo::ValueArray& value)
+{
+    const std::string name = key.toUtf8().constData();
+    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    if (stored.IsValid() && stored.AsValueArray() == value)
+        return;
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.SetValueForKey(name, value);
+    }
+    announceParameterChange(false);
+}
+
+void CProcessEngine::announceParameterChange(bool updateDependents)
+{
+    queueLowResolutionRender(false, false);
+    processImage();
+    if (updateDependents)
+        updateDependentParameters();
+    if (isPictureLoaded())
+        processImage();
+    emit ceParamsChanged();
+}
+
+void CProcessEngine::removeCEProperty(const QString& key)
+{
+    QMutexLocker lock(&m_sharedStateMutex);
+    m_resultParams.RemoveValueForKey(key.toUtf8().constData());
+}
+
+void CProcessEngine::clearAllParams()
+{
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.Clear();
+        m_initialParams.Clear();
+    }
+    applyRotationToParameters();
+}
+
+void CProcessEngine::clearResultParams(bool clearCropToo)
+{
+    const Orvo::Value cropRect = m_resultParams.GetValueForKey("CropRect");
+    const Orvo::Value cropAuto = m_resultParams.GetValueForKey("CropAuto");
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_resultParams.Clear();
+        if (!clearCropToo && cropRect.IsValid() && cropAuto.IsValid()) {
+            m_resultParams.SetValueForKey("CropRect", cropRect);
+            m_resultParams.SetValueForKey("CropAuto", cropAuto);
+        }
+    }
+    applyRotationToParameters();
+}
+
+void CProcessEngine::updateDependentParameters()
+{
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        Orvo::Dictionary& p = m_resultParams;
+        if (flag(p, "KeystoningActive")) {
+            setIfAbsent(p, "KeystoningBlendingIntensity", 100.0);
+            setIfAbsent(p, "OutputImageMaxSize", 120.0);
+            setIfAbsent(p, "KeystoningMode", "");
+            setIfAbsent(p, "KeystoningKeepCenter", true);
+            setIfAbsent(p, "CropActive", false);
+            setIfAbsent(p, "CropAuto", true);
+            setIfAbsent(p, "CropRatio", -1);
+            setIfAbsent(p, "KeystoningPreviousHomographyBackward", identityHomography());
+        }
+
+        bool volumeKeepsEntireImage = false;
+        if (flag(p, "AnamorphosisActive")) {
+            p.SetValueForKey("DistortionKeepRatio", false);
+            if (p.GetValueForKey("AnamorphosisType").AsString() == "Spherical") {
+                p.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+                volumeKeepsEntireImage = true;
+            }
+        } else {
+            p.RemoveValueForKey("AnamorphosisType");
+        }
+
+        bool distortionKeepsEntireImage = false;
+        if (flag(p, "DistortionActive") && !p.GetValueForKey("DistortionType").AsString().empty()) {
+            p.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+            distortionKeepsEntireImage = true;
+        }
+        if (!volumeKeepsEntireImage && !distortionKeepsEntireImage)
+            p.RemoveValueForKey("DistortionAnamorphosisKeepEntireImage");
+        if (flag(p, "DistortionActive"))
+            p.SetValueForKey("DistortionKeepRatio", false);
+    }
+    applyAutoDistortionProfile();
+}
+
+void CProcessEngine::applyAutoDistortionProfile()
+{
+    if (!flag(m_resultParams, "DistortionActive")
+        || m_resultParams.GetValueForKey("DistortionType").AsString() != "Auto" || !m_agent || !m_picture)
+        return;
+    Orvo::CalibrationModule* module = CAFModulesManager::instance()->currentCalibrationModule();
+    if (!module)
+        return;
+    // A render on the worker uses the profile: it is never swapped under one.
+    CRenderLock lock(m_renderMutex, m_renderLockHolder);
+    m_agent->SetProfileWithOrientationCompensation(module, m_picture->getExif(), Orvo::kProfileOrientationFromExif,
+                                                   Orvo::ImageOrientation::kNone);
+}
+
+void CProcessEngine::dropUnavailableAutoDistortion(Orvo::Dictionary& parameters)
+{
+    if (!flag(parameters, "DistortionActive") || parameters.GetValueForKey("DistortionType").AsString() != "Auto"
+        || CAFModulesManager::instance()->currentCalibrationModule())
+        return;
+    parameters.RemoveValueForKey("DistortionType");
+    parameters.RemoveValueForKey("DistortionIntensity");
+}
+
+OrvoNS::Dictionary CProcessEngine::prepareDictionaryForProcessing(OrvoNS::Dictionary parameters, QSize* outputSize)
+{
+    const QVector<QPointF> points = keystoningPointsForRender(parameters, outputSize);
+    if (points.isEmpty()) {
+        parameters.RemoveValueForKey("KeystoningPoints");
+        parameters.RemoveValueForKey("KeystoningMode");
+        return parameters;
+    }
+    Orvo::ValueArray coordinates;
+    for (const QPointF& point : points) {
+        coordinates.Append(point.x());
+        coordinates.Append(point.y());
+    }
+    parameters.SetValueForKey("KeystoningPoints", coordinates);
+    return parameters;
+}
+
+// The stored keystoning points in the coordinates of the keystoning step's
+// input (after the volume and distortion corrections), normalised; empty when
+// the points carry no correction. `outputSize` receives the size of that input.
+QVector<QPointF> CProcessEngine::keystoningPointsForRender(const Orvo::Dictionary& parameters, QSize* outputSize)
+{
+    QVector<QPointF> points;
+    {
+        QMutexLocker lock(&m_sharedStateMutex);
+        points = m_keystoningPoints;
+    }
+    if (points.isEmpty() || ::isPredefinedKeystoningPattern(points))
+        return QVector<QPointF>();
+
+    const QSize pictureSize = getOriginalImageSize();
+    if (!flag(parameters, "AnamorphosisActive") && !flag(parameters, "DistortionActive")) {
+        if (outputSize)
+            *outputSize = pictureSize;
+        return points;
+    }
+
+    const Orvo::Dictionary projection = selectParametersByFlags(parameters, kVolumeParameter | kDistortionParameter);
+    CRenderLock lock(m_renderMutex, m_renderLockHolder);
+    if (!m_keystoningProjectionTarget && m_agent)
+        m_keystoningProjectionTarget = m_agent->AddTarget(Orvo::kCorrectionModeInteractive, projection, m_filter);
+    else if (m_keystoningProjectionTarget && m_keystoningProjectionTarget->GetParameters() != projection)
+        m_keystoningProjectionTarget->SetParameters(projection);
+
+    int width = 0;
+    int height = 0;
+    if (!m_keystoningProjectionTarget || !m_keystoningProjectionTarget->ComputeScaledOutputSize(0, &width, &height)
+        || width <= 0 || height <= 0) {
+        ASSERT_X(false, "keystoning points cannot be projected");
+        return points;
+    }
+    if (outputSize)
+        *outputSize = QSize(width, height);
+    for (QPointF& point : points) {
+        float x = 0;
+        float y = 0;
+        if (m_keystoningProjectionTarget->ProjectPointCoordinates(
+                0, Orvo::Target::kInputImageSpace, Orvo::Target::kOutputImageSpace,
+                static_cast<float>(point.x() * pictureSize.width()),
+                static_cast<float>(point.y() * pictureSize.height()), &x, &y))
+            point = QPointF(x / width, y / height);
+    }
+    return points;
+}
+
+OrvoNS::Dictionary CProcessEngine::filterDictionaryByParameterFlags(OrvoNS::Dictionary dictionary, int flags)
+{
+    return filterParametersByFlags(dictionary, flags);
+}
+
+OrvoNS::Dictionary CProcessEngine::selectDictionaryByParameterFlags(OrvoNS::Dictionary dictionary, int flags)
+{
+    return selectParametersByFlags(dictionary, flags);
+}

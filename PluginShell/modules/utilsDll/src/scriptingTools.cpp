@@ -1,0 +1,254 @@
+// The harness's slots that scripts use to look at the interface, files,
+// pictures and settings.
+
+#include "utilsDll/scripting.h"
+
+#include "utilsDll/drawingUtils.h"
+#include "utilsDll/settings.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+const qint64 kFileCompareBlockSize = 512;
+
+template <class Child>
+Child* findNamedChild(QWidget* widget, const QString& name)
+{
+    if (!widget || name.isEmpty())
+        return nullptr;
+    return widget->findChild<Child*>(name);
+}
+
+} // namespace
+
+namespace ORVO_lmrv2 {
+
+bool CScripting::loadPicturePair(const QString& pathA, const QString& pathB, QImage& a, QImage& b)
+{
+    for (const QString& path : {pathA, pathB}) {
+        if (!QFile::exists(path)) {
+            log(QString("Image [%1] doesn't exist!").arg(path));
+            return false;
+        }
+    }
+    a.load(pathA);
+    if (a.isNull()) {
+        log(QString("Loading image [%1] failed!").arg(pathA));
+        return false;
+    }
+    b.load(pathB);
+    if (b.isNull()) {
+        log(QString("Loading image [%1] failed!").arg(pathB));
+        return false;
+    }
+    return true;
+}
+
+bool CScripting::isEqualImages(const QString& pathA, const QString& pathB, double threshold)
+{
+    QImage a;
+    QImage b;
+    if (!loadPicturePair(pathA, pathB, a, b))
+        return false;
+    double difference = 0;
+    switch (compareImages(a, b, &difference, threshold)) {
+    case imgCmpNullImage:
+        log("Source image(-s) doesn't exist!");
+        return false;
+    case imgCmpSizeDiffers:
+        log("Error, pictures must have identical dimensions!");
+        return false;
+    case imgCmpBelowThreshold:
+        log(QString("The difference of the two pictures is %1 !").arg(difference));
+        return true;
+    case imgCmpNotBelowThreshold:
+        log(QString("The difference of the two pictures is %1 !").arg(difference));
+        return false;
+    }
+    return false;
+}
+
+bool CScripting::isEqualImagesBySize(const QString& pathA, const QString& pathB, int tolerance)
+{
+    QImage a;
+    QImage b;
+    if (!loadPicturePair(pathA, pathB, a, b))
+        return false;
+    const int widthDifference = qAbs(a.width() - b.width());
+    const int heightDifference = qAbs(a.height() - b.height());
+    if (widthDifference <= tolerance && heightDifference <= tolerance)
+        return true;
+    log(QString("The difference of the two pictures is %1 in width and %2 in height!")
+            .arg(widthDifference)
+            .arg(heightDifference));
+    return false;
+}
+
+void CScripting::setLineEditText(QWidget* widget, const QString& name, const QString& text)
+{
+    if (QLineEdit* edit = findNamedChild<QLineEdit>(widget, name))
+        edit->setText(text);
+}
+
+QString CScripting::getLineEditText(QWidget* widget, const QString& name)
+{
+    QLineEdit* edit = findNamedChild<QLineEdit>(widget, name);
+    return edit ? edit->text() : QString();
+}
+
+void CScripting::clickButton(QWidget* widget, const QString& name)
+{
+    if (QAbstractButton* button = findNamedChild<QAbstractButton>(widget, name)) {
+        button->click();
+        widget->repaint();
+    }
+}
+
+void CScripting::triggerAction(QWidget* widget, const QString& name)
+{
+    if (QAction* action = findNamedChild<QAction>(widget, name))
+        action->trigger();
+}
+
+void CScripting::setItemChecked(QWidget* widget, const QString& name, bool checked)
+{
+    if (QAbstractButton* button = findNamedChild<QAbstractButton>(widget, name))
+        button->setChecked(checked);
+    else if (QAction* action = findNamedChild<QAction>(widget, name))
+        action->setChecked(checked);
+}
+
+bool CScripting::isItemChecked(QWidget* widget, const QString& name)
+{
+    if (QAbstractButton* button = findNamedChild<QAbstractButton>(widget, name))
+        return button->isChecked();
+    if (QAction* action = findNamedChild<QAction>(widget, name))
+        return action->isChecked();
+    return false;
+}
+
+bool CScripting::isItemEnabled(QWidget* widget, const QString& name)
+{
+    if (QWidget* child = findNamedChild<QWidget>(widget, name))
+        return child->isEnabled();
+    if (QAction* action = findNamedChild<QAction>(widget, name))
+        return action->isEnabled();
+    return false;
+}
+
+bool CScripting::isItemVisible(QWidget* widget, const QString& name)
+{
+    if (QWidget* child = findNamedChild<QWidget>(widget, name))
+        return child->isVisible();
+    if (QAction* action = findNamedChild<QAction>(widget, name))
+        return action->isVisible();
+    return false;
+}
+
+void CScripting::setSlider(QWidget* widget, const QString& name, int value)
+{
+    if (QAbstractSlider* slider = findNamedChild<QAbstractSlider>(widget, name)) {
+        slider->setValue(value);
+        emit createUndoCommandForSlider(name);
+    }
+}
+
+int CScripting::getSliderValue(QWidget* widget, const QString& name)
+{
+    QAbstractSlider* slider = findNamedChild<QAbstractSlider>(widget, name);
+    return slider ? slider->value() : 0;
+}
+
+QObject* CScripting::getSubObject(QWidget* widget, const QString& name)
+{
+    return widget ? widget->findChild<QObject*>(name) : nullptr;
+}
+
+int CScripting::dirContentCount(const QString& folderPath, bool filesOnly)
+{
+    const QFileInfo folder(folderPath);
+    if (!folder.isDir() || !folder.isReadable())
+        return 0;
+    const QDir::Filters kinds = filesOnly ? QDir::Files : QDir::AllEntries | QDir::Drives;
+    return QDir(folderPath).entryList(kinds | QDir::Readable | QDir::NoDotAndDotDot).size();
+}
+
+void CScripting::clearDir(const QString& folderPath)
+{
+    const QFileInfo folderInfo(folderPath);
+    if (!folderInfo.isDir() || !folderInfo.isReadable() || !folderInfo.isWritable())
+        return;
+    QDir folder(folderPath);
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        // A link is removed as a link, never followed.
+        if (entry.isDir() && !entry.isSymLink())
+            folder.rmdir(entry.fileName());
+        else
+            folder.remove(entry.fileName());
+    }
+}
+
+bool CScripting::removeFile(const QString& path)
+{
+    return QFile::remove(path);
+}
+
+bool CScripting::isFileExist(const QString& path)
+{
+    return QFile::exists(path);
+}
+
+bool CScripting::copyFile(const QString& source, const QString& target)
+{
+    return QFile::copy(source, target);
+}
+
+bool CScripting::isEqualFiles(const QString& pathA, const QString& pathB)
+{
+    if (pathA.isEmpty() || pathB.isEmpty())
+        return false;
+    QFile a(pathA);
+    QFile b(pathB);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    if (a.size() != b.size())
+        return false;
+    while (!a.atEnd() || !b.atEnd()) {
+        const QByteArray blockA = a.read(kFileCompareBlockSize);
+        const QByteArray blockB = b.read(kFileCompareBlockSize);
+        if (blockA != blockB || blockA.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QVariant CScripting::getSettingValue(const QString& key)
+{
+    return CSettings().value(key);
+}
+
+bool CScripting::hasSettingKey(const QString& key)
+{
+    return CSettings().contains(key);
+}
+
+void CScripting::setSettingValue(const QString& key, const QVariant& value)
+{
+    CSettings().setValue(key, value);
+}
+
+void CScripting::removeSettingKey(const QString& key)
+{
+    CSettings().remove(key);
+}
+
+} // namespace ORVO_lmrv2

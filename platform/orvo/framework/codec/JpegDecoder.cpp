@@ -1,0 +1,229 @@
+#include "codec/JpegDecoder.h"
+
+#include "Orvo/Logging.h"
+#include "Orvo/Progress.h"
+#include "codec/DecodeLimits.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include <sys/stat.h>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace Orvo {
+
+namespace {
+
+constexpr const char* kCategory = "JPEG";
+
+struct DecoderErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    std::string message;
+    int warnings = 0;
+    bool damaged = false;
+    Progress* progress = nullptr;
+    jpeg_progress_mgr progressManager;
+};
+
+DecoderErrors& errorsOf(j_common_ptr info)
+{
+    return *reinterpret_cast<DecoderErrors*>(info->err);
+}
+
+std::string messageOf(j_common_ptr info)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    return text;
+}
+
+[[noreturn]] void onError(j_common_ptr info)
+{
+    DecoderErrors& errors = errorsOf(info);
+    if (errors.message.empty())
+        errors.message = messageOf(info);
+    std::longjmp(errors.jump, 1);
+}
+
+// Ends the decode with `message`. Nothing with a destructor may be alive
+// between the caller's setjmp and this jump.
+[[noreturn]] void failWith(j_common_ptr info, const char* message)
+{
+    DecoderErrors& errors = errorsOf(info);
+    errors.message = message;
+    std::longjmp(errors.jump, 1);
+}
+
+[[noreturn]] void failAsDamaged(j_common_ptr info)
+{
+    DecoderErrors& errors = errorsOf(info);
+    errors.message = "the picture data are damaged or incomplete (" + errors.message + ")";
+    std::longjmp(errors.jump, 1);
+}
+
+// Warnings that mean pixels are missing or wrong, as opposed to harmless
+// oddities of a file (stray bytes between segments, unusual markers).
+bool meansDamagedPixels(int code)
+{
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
+           code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL;
+}
+
+void onMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return; // trace messages
+    DecoderErrors& errors = errorsOf(info);
+    if (meansDamagedPixels(info->err->msg_code) && !errors.damaged) {
+        errors.damaged = true;
+        errors.message = messageOf(info);
+    }
+    if (++errors.warnings == 1)
+        Log(kLogLevelInfo, kCategory, "%s", messageOf(info).c_str());
+    if (errors.warnings > kMaximumDecodeWarnings) {
+        errors.message = "too much corrupt data: " + messageOf(info);
+        std::longjmp(errors.jump, 1);
+    }
+}
+
+void onProgress(j_common_ptr info)
+{
+    DecoderErrors& errors = errorsOf(info);
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaximumJpegScans)
+        failWith(info, "too many progressive scans");
+    if (errors.progress) {
+        if (errors.progress->IsCancelled())
+            failWith(info, "cancelled");
+        const jpeg_progress_mgr* monitor = info->progress;
+        if (monitor->pass_limit > 0 && monitor->total_passes > 0)
+            errors.progress->SetFraction((monitor->completed_passes + double(monitor->pass_counter) / monitor->pass_limit) /
+                                         monitor->total_passes);
+    }
+}
+
+class FileCloser {
+public:
+    explicit FileCloser(std::FILE* file) : m_file(file) {}
+    ~FileCloser()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+
+private:
+    std::FILE* m_file;
+};
+
+// A sequential Huffman-coded scan spends at least two bits on every block
+// (its DC difference and end of block); a file shorter than that for the
+// size it states lies about its size. Other codings give no such floor.
+std::uint64_t minimumSequentialBytes(const jpeg_decompress_struct& info)
+{
+    if (info.progressive_mode || info.arith_code)
+        return 0;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += std::uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    return blocks / 4;
+}
+
+bool isCmyk(J_COLOR_SPACE space)
+{
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+} // namespace
+
+bool decodeJpegFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
+                    StatusTemplate* status, Progress* progress)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        SetStatus(status, kStatusFileNotFound, "cannot open " + path);
+        return false;
+    }
+    FileCloser closer(file);
+    struct stat fileInfo;
+    const std::uint64_t fileBytes = ::fstat(::fileno(file), &fileInfo) == 0 ? std::uint64_t(fileInfo.st_size) : 0;
+
+    jpeg_decompress_struct info;
+    DecoderErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = onError;
+    errors.manager.emit_message = onMessage;
+    errors.progress = progress;
+    errors.progressManager.progress_monitor = onProgress;
+
+    PixelData* volatile pixels = nullptr;
+    if (setjmp(errors.jump)) {
+        PixelData::Destroy(pixels);
+        jpeg_destroy_decompress(&info);
+        const int code = errors.message == "cancelled" ? kStatusCancelled : kStatusCorruptData;
+        SetStatus(status, code, "JPEG: " + errors.message);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = static_cast<long>(kMaximumCodecMemory);
+    info.progress = &errors.progressManager;
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+
+    picture.width = info.image_width;
+    picture.height = info.image_height;
+    if (isCmyk(info.jpeg_color_space))
+        picture.format = PixelFormat(kPixelTypeCMYK, 4, 8);
+    else if (info.num_components == 1)
+        picture.format = PixelFormat(kPixelTypeGray, 1, 8);
+    else if (info.num_components == 3)
+        picture.format = PixelFormat(kPixelTypeRGB, 3, 8);
+    else
+        picture.format = PixelFormat(kPixelTypeUnsupported, info.num_components, 8);
+
+    if (request.depth == DecodeDepth::Header) {
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
+    if (std::uint64_t(info.image_width) * info.image_height > kMaximumImagePixels)
+        failWith(reinterpret_cast<j_common_ptr>(&info), "the picture is too large");
+    if (fileBytes < minimumSequentialBytes(info))
+        failWith(reinterpret_cast<j_common_ptr>(&info), "the file is too short for the picture size it states");
+    if (picture.format.Type() != kPixelTypeRGB && picture.format.Type() != kPixelTypeGray)
+        failWith(reinterpret_cast<j_common_ptr>(&info), "only greyscale and colour pictures can be opened");
+
+    const bool gray = picture.format.Type() == kPixelTypeGray;
+    info.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    if (request.depth == DecodeDepth::Reduced) {
+        const int level = reductionLevelFor(info.image_width, info.image_height, request.minimumLongSide, 3);
+        info.scale_num = 1;
+        info.scale_denom = 1u << level;
+    }
+    jpeg_start_decompress(&info);
+    pixels = PixelData::Create(kSampleTypeUInt8, gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
+                               static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    if (!pixels || pixels->IsInvalid())
+        failWith(reinterpret_cast<j_common_ptr>(&info), "not enough memory for the picture");
+    JSAMPROW rows[16];
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = pixels->Row(static_cast<int>(first + i));
+        jpeg_read_scanlines(&info, rows, count);
+    }
+    if (errors.damaged)
+        failAsDamaged(reinterpret_cast<j_common_ptr>(&info));
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    picture.pixels = pixels;
+    return true;
+}
+
+} // namespace Orvo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Orvo/Status.h"
+#include "codec/DecodedPicture.h"
+
+#include <string>
+
+namespace Orvo {
+
+class Progress;
+
+// Decodes a JPEG file: 8-bit greyscale (one channel) or colour (RGB);
+// CMYK files report their CMYK pixel format but their pixels are refused.
+// Truncated files, damaged picture data, files too short for the size they
+// state, oversized pictures and runaway progressive scans fail with the
+// status filled; harmless oddities are logged and tolerated.
+bool decodeJpegFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
+                    StatusTemplate* status, Progress* progress);
+
+} // namespace Orvo

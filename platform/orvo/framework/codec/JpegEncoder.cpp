@@ -1,0 +1,203 @@
+#include "codec/JpegEncoder.h"
+
+#include "Orvo/Logging.h"
+#include "metadata/MetadataLibrary.h"
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace Orvo {
+
+namespace {
+
+constexpr const char* kCategory = "JPEG";
+// Payload of one APPn segment: 65535 less the two length bytes.
+constexpr std::size_t kSegmentPayload = 65533;
+
+struct EncoderErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void onError(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<EncoderErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void onMessage(j_common_ptr, int) {}
+
+std::vector<unsigned char> exifSegment(const Exiv2::ExifData& exif)
+{
+    static const unsigned char kHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (exif.empty())
+        return {};
+    try {
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+        if (blob.size() + sizeof kHeader > kSegmentPayload) {
+            Exiv2::ExifData withoutMakerNote;
+            for (const Exiv2::Exifdatum& datum : exif) {
+                if (!Exiv2::ExifTags::isMakerGroup(datum.groupName()) && datum.key() != "Exif.Photo.MakerNote")
+                    withoutMakerNote.add(datum);
+            }
+            Log(kLogLevelWarning, kCategory, "the EXIF data are too large for JPEG; the maker note is left out");
+            blob.clear();
+            Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, withoutMakerNote);
+        }
+        if (blob.size() + sizeof kHeader > kSegmentPayload) {
+            Log(kLogLevelWarning, kCategory, "the EXIF data are too large for JPEG and are left out");
+            return {};
+        }
+        std::vector<unsigned char> segment(kHeader, kHeader + sizeof kHeader);
+        segment.insert(segment.end(), blob.begin(), blob.end());
+        return segment;
+    } catch (const std::exception& error) {
+        Log(kLogLevelWarning, kCategory, "the EXIF data could not be encoded and are left out: %s", error.what());
+        return {};
+    }
+}
+
+std::vector<unsigned char> xmpSegment(const std::string& packet)
+{
+    static const char kHeader[] = "http://ns.adobe.com/xap/1.0/"; // written with its terminating zero
+    if (packet.empty())
+        return {};
+    if (packet.size() + sizeof kHeader > kSegmentPayload) {
+        Log(kLogLevelWarning, kCategory, "the XMP packet is too large for JPEG and is left out");
+        return {};
+    }
+    std::vector<unsigned char> segment(kHeader, kHeader + sizeof kHeader);
+    segment.insert(segment.end(), packet.begin(), packet.end());
+    return segment;
+}
+
+std::vector<unsigned char> iptcSegment(const Exiv2::IptcData& iptc)
+{
+    static const char kHeader[] = "Photoshop 3.0"; // written with its terminating zero
+    if (iptc.empty())
+        return {};
+    try {
+        const Exiv2::DataBuf resources = Exiv2::Photoshop::setIptcIrb(nullptr, 0, iptc);
+        if (resources.size_ <= 0)
+            return {};
+        if (std::size_t(resources.size_) + sizeof kHeader > kSegmentPayload) {
+            Log(kLogLevelWarning, kCategory, "the IPTC data are too large for JPEG and are left out");
+            return {};
+        }
+        std::vector<unsigned char> segment(kHeader, kHeader + sizeof kHeader);
+        segment.insert(segment.end(), resources.pData_, resources.pData_ + resources.size_);
+        return segment;
+    } catch (const std::exception& error) {
+        Log(kLogLevelWarning, kCategory, "the IPTC data could not be encoded and are left out: %s", error.what());
+        return {};
+    }
+}
+
+void narrowRow(const std::uint16_t* source, unsigned char* target, std::size_t samples)
+{
+    for (std::size_t i = 0; i < samples; ++i)
+        target[i] = static_cast<unsigned char>((std::uint32_t(source[i]) * 255u + 32767u) / 65535u);
+}
+
+struct Segments {
+    std::vector<unsigned char> exif;
+    std::vector<unsigned char> xmp;
+    std::vector<unsigned char> iptc;
+};
+
+// The libjpeg part; may longjmp, so it creates nothing with a destructor.
+bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData& pixels, int quality,
+              const Segments& segments, const std::vector<unsigned char>& iccProfile,
+              std::vector<unsigned char>& narrowed, std::FILE* file)
+{
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_create_compress(&info);
+    const bool gray = pixels.ChannelCount() == 1;
+    info.image_width = static_cast<JDIMENSION>(pixels.Width());
+    info.image_height = static_cast<JDIMENSION>(pixels.Height());
+    info.input_components = gray ? 1 : 3;
+    info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (!gray && quality >= 90) {
+        // High qualities keep full colour resolution.
+        for (int c = 0; c < 3; ++c) {
+            info.comp_info[c].h_samp_factor = 1;
+            info.comp_info[c].v_samp_factor = 1;
+        }
+    }
+    info.write_JFIF_header = segments.exif.empty() ? TRUE : FALSE; // an EXIF file starts with its APP1
+    jpeg_stdio_dest(&info, file);
+    jpeg_start_compress(&info, TRUE);
+    if (!segments.exif.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1, segments.exif.data(), static_cast<unsigned>(segments.exif.size()));
+    if (!segments.xmp.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1, segments.xmp.data(), static_cast<unsigned>(segments.xmp.size()));
+    if (!iccProfile.empty())
+        jpeg_write_icc_profile(&info, iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
+    if (!segments.iptc.empty())
+        jpeg_write_marker(&info, JPEG_APP0 + 13, segments.iptc.data(), static_cast<unsigned>(segments.iptc.size()));
+    const bool wide = pixels.BytesPerSample() == 2;
+    const std::size_t samples = std::size_t(pixels.Width()) * std::size_t(info.input_components);
+    while (info.next_scanline < info.image_height) {
+        const int y = static_cast<int>(info.next_scanline);
+        JSAMPROW row = pixels.Row(y);
+        if (wide) {
+            narrowRow(reinterpret_cast<const std::uint16_t*>(pixels.Row(y)), narrowed.data(), samples);
+            row = narrowed.data();
+        }
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+} // namespace
+
+bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metadata, std::FILE* file,
+                StatusTemplate* status)
+{
+    ensureMetadataLibrary();
+    if (pixels.IsInvalid() || (pixels.ChannelCount() != 1 && pixels.ChannelCount() != 3)) {
+        SetStatus(status, kStatusInvalidArgument, "JPEG: only greyscale and RGB pixels can be saved");
+        return false;
+    }
+    if (pixels.Width() > JPEG_MAX_DIMENSION || pixels.Height() > JPEG_MAX_DIMENSION) {
+        SetStatus(status, kStatusImageTooLarge, "JPEG: the picture is too large for the format");
+        return false;
+    }
+    Segments segments;
+    segments.exif = exifSegment(metadata.exif);
+    segments.xmp = xmpSegment(metadata.xmpPacket);
+    segments.iptc = iptcSegment(metadata.iptc);
+    std::vector<unsigned char> narrowed(pixels.BytesPerSample() == 2
+                                            ? std::size_t(pixels.Width()) * std::size_t(pixels.ChannelCount())
+                                            : 0);
+    jpeg_compress_struct info{};
+    EncoderErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = onError;
+    errors.manager.emit_message = onMessage;
+    const bool written = compress(info, errors, pixels, quality < 1 ? 1 : (quality > 100 ? 100 : quality),
+                                  segments, metadata.iccProfile, narrowed, file);
+    jpeg_destroy_compress(&info);
+    if (!written) {
+        SetStatus(status, kStatusWriteError, std::string("JPEG: ") + errors.message);
+        return false;
+    }
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        SetStatus(status, kStatusWriteError, "JPEG: the file could not be written");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Orvo

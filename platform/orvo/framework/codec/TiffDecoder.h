@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Orvo/Status.h"
+#include "codec/DecodedPicture.h"
+
+#include <string>
+
+namespace Orvo {
+
+class Progress;
+
+// Decodes the first picture of a TIFF file: 8- or 16-bit RGB or greyscale
+// (white-is-zero greyscale is turned around), in strips or tiles,
+// contiguous or planar, with any compression the TIFF library decodes
+// (none, LZW, Deflate, PackBits, JPEG). CMYK files report their CMYK pixel
+// format, other kinds an unsupported one; their pixels are refused.
+bool decodeTiffFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
+                    StatusTemplate* status, Progress* progress);
+
+} // namespace Orvo

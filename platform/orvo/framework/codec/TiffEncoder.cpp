@@ -1,0 +1,66 @@
+#include "codec/TiffEncoder.h"
+
+#include "codec/TiffHandle.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Orvo {
+
+namespace {
+
+constexpr std::size_t kStripBytes = 256 * 1024;
+
+} // namespace
+
+bool encodeTiff(const PixelData& pixels, bool compress, const std::string& path, StatusTemplate* status)
+{
+    const int channels = pixels.ChannelCount();
+    if (pixels.IsInvalid() || (channels != 1 && channels != 3)) {
+        SetStatus(status, kStatusInvalidArgument, "TIFF: only greyscale and RGB pixels can be saved");
+        return false;
+    }
+    TiffHandle handle(path, "w");
+    TIFF* tiff = handle.get();
+    if (!tiff) {
+        SetStatus(status, kStatusWriteError, "TIFF: " + handle.errorOr("cannot write " + path));
+        return false;
+    }
+    const std::size_t rowBytes = std::size_t(pixels.Width()) * pixels.BytesPerPixel();
+    const std::uint32_t rowsPerStrip = static_cast<std::uint32_t>(std::max<std::size_t>(1, kStripBytes / rowBytes));
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.Width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.Height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(pixels.BytesPerSample() * 8));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(channels));
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    // The usual screen resolution unless the picture's metadata brings its own.
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 72.0f);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 72.0f);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (compress) {
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    }
+    // The library may encode a row in place, so every row goes through a copy.
+    std::vector<unsigned char> row(rowBytes);
+    for (int y = 0; y < pixels.Height(); ++y) {
+        std::memcpy(row.data(), pixels.Row(y), rowBytes);
+        if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0) {
+            SetStatus(status, kStatusWriteError, "TIFF: " + handle.errorOr("the pixels could not be written"));
+            return false;
+        }
+    }
+    if (!handle.close()) {
+        SetStatus(status, kStatusWriteError, "TIFF: " + handle.errorOr("the file could not be completed"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Orvo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Orvo/FileFormat.h"
+#include "metadata/ExifData.h"
+
+#include <string>
+#include <vector>
+
+namespace Orvo {
+
+class ColorSpace;
+
+// The metadata a saved file gets, made from the picture's metadata for the
+// saved pixels: the structure tags of the source file and the embedded
+// thumbnail are left out (a stale thumbnail would show the uncorrected
+// picture), the pixel dimensions are those of the saved picture, the
+// orientation is a valid code, and the XMP copies of orientation and
+// dimensions say the same as the EXIF tags.
+struct SaveMetadata {
+    Exiv2::ExifData exif;
+    Exiv2::IptcData iptc;
+    // The XMP packet to write; empty when there is none.
+    std::string xmpPacket;
+    std::vector<unsigned char> iccProfile;
+};
+
+// `colorSpace` (may be null) is the pixels' profile; it wins over the
+// metadata's own profile. `target` (JPEG or TIFF) decides where the pixel
+// dimensions go: EXIF tags for JPEG, the TIFF structure itself for TIFF.
+SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpace, unsigned int width,
+                                 unsigned int height, FileFormat target);
+
+} // namespace Orvo

@@ -1,0 +1,138 @@
+#include "save/AtomicFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orvo {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string systemError(const std::string& what, const std::string& path)
+{
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The file a symbolic link leads to; the path itself otherwise.
+std::string resolvedTarget(const std::string& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return path;
+    return resolved;
+}
+
+bool syncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const std::string& targetPath) : m_targetPath(resolvedTarget(targetPath)) {}
+
+AtomicFile::~AtomicFile()
+{
+    CloseDescriptor();
+    if (!m_committed && !m_temporaryPath.empty())
+        ::unlink(m_temporaryPath.c_str());
+}
+
+bool AtomicFile::Create(StatusTemplate* status)
+{
+    if (nameOf(m_targetPath).empty()) {
+        SetStatus(status, kStatusInvalidArgument, "not a file path: " + m_targetPath);
+        return false;
+    }
+    struct stat info;
+    if (::stat(m_targetPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        SetStatus(status, kStatusWriteError, "not a regular file: " + m_targetPath);
+        return false;
+    }
+    std::random_device random;
+    const std::string base = folderOf(m_targetPath) + "/." + nameOf(m_targetPath) + ".";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string candidate = base + std::to_string(random()) + ".tmp";
+        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            m_descriptor = descriptor;
+            m_temporaryPath = candidate;
+            return true;
+        }
+        if (errno != EEXIST) {
+            SetStatus(status, kStatusWriteError, systemError("cannot write in the folder of", m_targetPath));
+            return false;
+        }
+    }
+    SetStatus(status, kStatusWriteError, "no free temporary name beside " + m_targetPath);
+    return false;
+}
+
+bool AtomicFile::CloseDescriptor()
+{
+    if (m_descriptor < 0)
+        return true;
+    const bool closed = ::close(m_descriptor) == 0;
+    m_descriptor = -1;
+    return closed;
+}
+
+bool AtomicFile::Commit(StatusTemplate* status)
+{
+    if (m_temporaryPath.empty() || !CloseDescriptor()) {
+        SetStatus(status, kStatusWriteError, systemError("cannot finish writing", m_targetPath));
+        return false;
+    }
+    const int descriptor = ::open(m_temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        SetStatus(status, kStatusWriteError, systemError("cannot reopen", m_temporaryPath));
+        return false;
+    }
+    struct stat original;
+    bool ok = true;
+    if (::stat(m_targetPath.c_str(), &original) == 0)
+        ok = ::fchmod(descriptor, original.st_mode & 07777) == 0;
+    ok = ok && ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    if (!ok) {
+        SetStatus(status, kStatusWriteError, systemError("cannot flush", m_temporaryPath));
+        return false;
+    }
+    if (::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0) {
+        SetStatus(status, kStatusWriteError, systemError("cannot replace", m_targetPath));
+        return false;
+    }
+    m_committed = true;
+    syncFolder(folderOf(m_targetPath));
+    return true;
+}
+
+} // namespace Orvo

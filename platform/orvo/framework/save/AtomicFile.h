@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Orvo/Status.h"
+
+#include <string>
+
+namespace Orvo {
+
+// Replaces a file without ever leaving it half written: the new content
+// goes to a temporary file in the target's folder, which Commit flushes to
+// disk, gives the target's permissions and renames over the target. A
+// target that is a symbolic link keeps the link: the file it points to is
+// replaced. Without Commit the temporary file is removed and the target
+// stays as it was.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& targetPath);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file; false with the status filled when the
+    // folder does not take it.
+    bool Create(StatusTemplate* status);
+    // The temporary file, open for writing (valid after Create).
+    int Descriptor() const { return m_descriptor; }
+    const std::string& TemporaryPath() const { return m_temporaryPath; }
+    // Closes the descriptor (writers that reopen the file by path call it
+    // before they do).
+    bool CloseDescriptor();
+
+    bool Commit(StatusTemplate* status);
+
+private:
+    std::string m_targetPath;
+    std::string m_temporaryPath;
+    int m_descriptor = -1;
+    bool m_committed = false;
+};
+
+} // namespace Orvo

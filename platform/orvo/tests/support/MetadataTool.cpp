@@ -1,0 +1,62 @@
+#include "support/MetadataTool.h"
+
+#include "support/TestFiles.h"
+
+#include <lcms2.h>
+
+#include <sstream>
+
+namespace OrvoTest {
+
+bool hasMetadataTool()
+{
+    return hasProgram("exiftool");
+}
+
+std::map<std::string, std::string> readTags(const std::string& path)
+{
+    std::map<std::string, std::string> tags;
+    const ProgramResult result = runProgram({"exiftool", "-a", "-G1", "-s", "-n", path});
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // "[IFD0]          Orientation                     : 6"
+        const std::size_t close = line.find(']');
+        const std::size_t colon = line.find(" : ");
+        if (line.empty() || line[0] != '[' || close == std::string::npos || colon == std::string::npos)
+            continue;
+        const std::string group = line.substr(1, close - 1);
+        std::string name = line.substr(close + 1, colon - close - 1);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        tags.emplace(group + ":" + name, line.substr(colon + 3));
+    }
+    return tags;
+}
+
+bool writeTags(const std::string& path, const std::vector<std::string>& assignments)
+{
+    std::vector<std::string> arguments = {"exiftool", "-q", "-overwrite_original"};
+    arguments.insert(arguments.end(), assignments.begin(), assignments.end());
+    arguments.push_back(path);
+    return runProgram(arguments).exitCode == 0;
+}
+
+std::vector<unsigned char> readIccProfile(const std::string& path)
+{
+    const ProgramResult result = runProgram({"exiftool", "-b", "-ICC_Profile", path});
+    return std::vector<unsigned char>(result.output.begin(), result.output.end());
+}
+
+std::vector<unsigned char> makeIccProfile()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+} // namespace OrvoTest

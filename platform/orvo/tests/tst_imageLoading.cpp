@@ -1,0 +1,344 @@
+#include "Orvo/Framework.h"
+
+#include "support/TestFiles.h"
+#include "support/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+#include <memory>
+
+using namespace Orvo;
+using namespace OrvoTest;
+
+namespace {
+
+struct Released {
+    void operator()(const Object* object) const { object->Release(); }
+};
+using ImageHolder = std::unique_ptr<Image, Released>;
+
+Dictionary metadataOptions()
+{
+    Dictionary options;
+    options.SetValueForKey(kImageLoadOptionEXIFData, true);
+    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, true);
+    options.SetValueForKey(kImageLoadOptionXMPSidecar, true);
+    return options;
+}
+
+struct TiffCase {
+    const char* name;
+    TiffSpec spec;
+    unsigned int tolerance; // 0: lossless
+};
+
+TiffSpec tiffSpec(int bits, int samples, std::uint16_t photometric, std::uint16_t compression, bool tiled = false,
+              bool planar = false)
+{
+    TiffSpec spec;
+    spec.bits = bits;
+    spec.samplesPerPixel = samples;
+    spec.photometric = photometric;
+    spec.compression = compression;
+    spec.tiled = tiled;
+    spec.planar = planar;
+    return spec;
+}
+
+} // namespace
+
+TEST(ImageLoading, TiffLayoutsAndCompressionsGiveThePixelsBack)
+{
+    const TiffCase cases[] = {
+        {"8-bit RGB strips", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE), 0},
+        {"16-bit RGB strips", tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE), 0},
+        {"8-bit RGB LZW", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW), 0},
+        {"16-bit RGB Deflate", tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 0},
+        {"8-bit RGB PackBits", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS), 0},
+        {"8-bit RGB tiles", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, true), 0},
+        {"16-bit RGB planar strips", tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, true), 0},
+        {"8-bit RGB planar tiles", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, true), 0},
+        {"8-bit grey", tiffSpec(8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE), 0},
+        {"16-bit grey tiles", tiffSpec(16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, true), 0},
+        {"8-bit white-is-zero grey", tiffSpec(8, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS), 0},
+        {"JPEG-in-TIFF RGB", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_JPEG), 40},
+    };
+    TemporaryFolder folder;
+    for (const TiffCase& c : cases) {
+        const std::string path = folder.file("case.tif");
+        writeTestTiff(path, c.spec);
+        StatusTemplate status;
+        ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
+        ASSERT_TRUE(image) << c.name << ": " << status.GetMessage();
+        EXPECT_FALSE(status.IsError()) << c.name;
+        EXPECT_EQ(image->Width(), 48u) << c.name;
+        EXPECT_EQ(image->Height(), 40u) << c.name;
+        const int channels = c.spec.samplesPerPixel;
+        EXPECT_EQ(image->Format().GetBufferChannelCount(), channels) << c.name;
+        EXPECT_EQ(image->Format().Type(), channels == 1 ? kPixelTypeGray : kPixelTypeRGB) << c.name;
+        EXPECT_EQ(image->Format().GetSampleSize(), c.spec.bits) << c.name;
+        const PixelData* pixels = image->GetPixelData();
+        ASSERT_NE(pixels, nullptr) << c.name;
+        EXPECT_EQ(pixels->ChannelCount(), channels) << c.name;
+        EXPECT_LE(largestPatternError(*pixels, c.spec.bits), c.tolerance) << c.name;
+    }
+}
+
+TEST(ImageLoading, SubsampledJpegInTiffMatchesTheTiffLibrarysOwnConversion)
+{
+    TemporaryFolder folder;
+    for (bool tiled : {false, true}) {
+        const std::string path = folder.file("ycbcr.tif");
+        writeTestTiff(path, tiffSpec(8, 3, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, tiled));
+        StatusTemplate status;
+        ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
+        ASSERT_TRUE(image) << status.GetMessage();
+        const PixelData& pixels = *image->GetPixelData();
+
+        TIFF* reference = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(reference, nullptr);
+        std::vector<std::uint32_t> rgba(48 * 40);
+        ASSERT_TRUE(TIFFReadRGBAImageOriented(reference, 48, 40, rgba.data(), ORIENTATION_TOPLEFT, 0));
+        TIFFClose(reference);
+        int largest = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                const std::uint32_t packed = rgba[std::size_t(y * 48 + x)];
+                const int expected[3] = {int(TIFFGetR(packed)), int(TIFFGetG(packed)), int(TIFFGetB(packed))};
+                for (int c = 0; c < 3; ++c)
+                    largest = std::max(largest, std::abs(pixels.Row(y)[x * 3 + c] - expected[c]));
+            }
+        }
+        EXPECT_LE(largest, 6) << (tiled ? "tiles" : "strips");
+    }
+}
+
+TEST(ImageLoading, JpegGreyAndColourBaselineAndProgressive)
+{
+    TemporaryFolder folder;
+    for (int components : {1, 3}) {
+        for (bool progressive : {false, true}) {
+            const std::string path = folder.file("case.jpg");
+            writeTestJpeg(path, 64, 48, components, 95, progressive);
+            StatusTemplate status;
+            ImageHolder image(LoadFullImage(path, kFileFormatJPEG, Dictionary(), &status));
+            ASSERT_TRUE(image) << status.GetMessage();
+            EXPECT_EQ(image->Format().GetBufferChannelCount(), components);
+            EXPECT_EQ(image->Format().Type(), components == 1 ? kPixelTypeGray : kPixelTypeRGB);
+            ASSERT_NE(image->GetPixelData(), nullptr);
+            EXPECT_EQ(image->GetPixelData()->Width(), 64);
+            EXPECT_LE(largestPatternError(*image->GetPixelData(), 8), 40u);
+        }
+    }
+}
+
+TEST(ImageLoading, CmykIsRecognisedButNotLoaded)
+{
+    TemporaryFolder folder;
+    TiffSpec cmyk = tiffSpec(8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_NONE);
+    writeTestTiff(folder.file("cmyk.tif"), cmyk);
+    writeTestJpeg(folder.file("cmyk.jpg"), 32, 32, 4, 90, false);
+    for (const char* name : {"cmyk.tif", "cmyk.jpg"}) {
+        StatusTemplate status;
+        ImageHolder info(LoadInfoImage(folder.file(name), kFileFormatUnknown, Dictionary(), &status));
+        ASSERT_TRUE(info) << name << ": " << status.GetMessage();
+        EXPECT_EQ(info->Format().Type(), kPixelTypeCMYK) << name;
+        EXPECT_EQ(info->GetPixelData(), nullptr) << name;
+        ImageHolder full(LoadFullImage(folder.file(name), kFileFormatUnknown, Dictionary(), &status));
+        EXPECT_FALSE(full) << name;
+        EXPECT_TRUE(status.IsError()) << name;
+        EXPECT_FALSE(status.GetMessage().empty()) << name;
+    }
+}
+
+TEST(ImageLoading, OtherKindsAreReportedUnsupportedAndRefused)
+{
+    struct Case {
+        const char* name;
+        TiffSpec spec;
+    };
+    TiffSpec withAlpha = tiffSpec(8, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE);
+    withAlpha.extraSamples = 1;
+    TiffSpec floats = tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE);
+    floats.sampleFormat = SAMPLEFORMAT_IEEEFP;
+    TiffSpec fourBit = tiffSpec(8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
+    fourBit.bits = 4;
+    const Case cases[] = {{"RGB with alpha", withAlpha}, {"half floats", floats}, {"4-bit grey", fourBit}};
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.file("other.tif");
+        writeTestTiff(path, c.spec);
+        StatusTemplate status;
+        ImageHolder info(LoadInfoImage(path, kFileFormatUnknown, Dictionary(), &status));
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_EQ(info->Format().Type(), kPixelTypeUnsupported) << c.name;
+        ImageHolder full(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
+        EXPECT_FALSE(full) << c.name;
+        EXPECT_EQ(status.GetCode(), kStatusUnsupportedFormat) << c.name;
+    }
+}
+
+TEST(ImageLoading, InfoImageHasTheSizeButNoPixels)
+{
+    TemporaryFolder folder;
+    TiffSpec spec = tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW);
+    writeTestTiff(folder.file("info.tif"), spec);
+    StatusTemplate status;
+    ImageHolder image(LoadInfoImage(folder.file("info.tif"), kFileFormatUnknown, metadataOptions(), &status));
+    ASSERT_TRUE(image) << status.GetMessage();
+    EXPECT_EQ(image->GetPixelData(), nullptr);
+    unsigned int width = 0;
+    unsigned int height = 0;
+    ASSERT_TRUE(image->GetActualImageSize(&width, &height));
+    EXPECT_EQ(width, 48u);
+    EXPECT_EQ(height, 40u);
+    EXPECT_EQ(image->Format().GetSampleSize(), 16);
+    // Bits per sample, read as a raw tag of the first IFD.
+    const ValueArray bits = image->GetExif()->GetValue("0:258").AsValueArray();
+    ASSERT_GE(bits.Count(), 1);
+    EXPECT_EQ(bits[0].AsInt(), 16);
+}
+
+TEST(ImageLoading, SmallImageIsReducedByAPowerOfTwo)
+{
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("big.jpg"), 400, 300, 3, 90, false);
+    TiffSpec spec = tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE);
+    spec.width = 400;
+    spec.height = 300;
+    writeTestTiff(folder.file("big.tif"), spec);
+    struct Case {
+        const char* name;
+        unsigned int minimumLongSide;
+        unsigned int width;
+        unsigned int height;
+    };
+    const Case cases[] = {
+        {"big.jpg", 400, 400, 300}, {"big.jpg", 200, 200, 150}, {"big.jpg", 150, 200, 150},
+        {"big.jpg", 100, 100, 75},  {"big.jpg", 1, 50, 38}, // JPEG reduces at most eight times
+        {"big.tif", 400, 400, 300}, {"big.tif", 101, 200, 150}, {"big.tif", 100, 100, 75},
+        {"big.tif", 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        StatusTemplate status;
+        ImageHolder image(
+            LoadSmallImage(folder.file(c.name), kFileFormatUnknown, c.minimumLongSide, Dictionary(), &status));
+        ASSERT_TRUE(image) << c.name << ": " << status.GetMessage();
+        EXPECT_EQ(image->Width(), c.width) << c.name << " " << c.minimumLongSide;
+        EXPECT_EQ(image->Height(), c.height) << c.name << " " << c.minimumLongSide;
+        EXPECT_EQ(image->GetPixelData()->Width(), int(c.width)) << c.name;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        ASSERT_TRUE(image->GetActualImageSize(&width, &height));
+        EXPECT_EQ(width, 400u);
+        EXPECT_EQ(height, 300u);
+    }
+
+    // A reduced TIFF pixel is the mean of the source pixels it covers.
+    ImageHolder half(LoadSmallImage(folder.file("big.tif"), kFileFormatUnknown, 200, Dictionary(), nullptr));
+    ASSERT_TRUE(half);
+    const auto* row = reinterpret_cast<const std::uint16_t*>(half->GetPixelData()->Row(10));
+    for (int c = 0; c < 3; ++c) {
+        const unsigned int sum = patternSample(40, 20, c, 16) + patternSample(41, 20, c, 16) +
+                                 patternSample(40, 21, c, 16) + patternSample(41, 21, c, 16);
+        EXPECT_EQ(row[20 * 3 + c], (sum + 2) / 4);
+    }
+}
+
+TEST(FileFormats, ContentDecidesNotTheName)
+{
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("really-a-jpeg.tif"), 16, 16, 3, 90, false);
+    writeTestTiff(folder.file("really-a-tiff.jpg"), TiffSpec());
+    writeBytes(folder.file("text.jpg"), {'h', 'e', 'l', 'l', 'o'});
+    EXPECT_EQ(GetFileFormat(folder.file("really-a-jpeg.tif")), kFileFormatJPEG);
+    EXPECT_EQ(GetFileFormat(folder.file("really-a-tiff.jpg")), kFileFormatTIFF);
+    EXPECT_EQ(GetFileFormat(folder.file("text.jpg")), kFileFormatUnknown);
+    EXPECT_EQ(GetFileFormat(folder.file("missing.jpg")), kFileFormatUnknown);
+
+    StatusTemplate status;
+    ImageHolder image(LoadFullImage(folder.file("really-a-tiff.jpg"), kFileFormatJPEG, Dictionary(), &status));
+    EXPECT_TRUE(image) << status.GetMessage();
+
+    struct Magic {
+        std::vector<unsigned char> bytes;
+        FileFormat format;
+    };
+    const Magic magics[] = {
+        {{'I', 'I', '*', 0, 8, 0, 0, 0, 'C', 'R', 2, 0}, kFileFormatCR2},
+        {{'I', 'I', 'R', 'O', 8, 0, 0, 0}, kFileFormatORF},
+        {{'I', 'I', 'U', 0, 8, 0, 0, 0}, kFileFormatRW2},
+        {{'F', 'U', 'J', 'I', 'F', 'I', 'L', 'M', 'C', 'C', 'D', '-', 'R', 'A', 'W', ' '}, kFileFormatRAF},
+        {{0, 'M', 'R', 'M', 0, 0}, kFileFormatMRW},
+        // TIFF whose first IFD holds the DNG version tag (50706 = 0xC612).
+        {{'I', 'I', '*', 0, 8, 0, 0, 0, 1, 0, 0x12, 0xC6, 1, 0, 4, 0, 0, 0, 1, 4, 0, 0, 0, 0, 0, 0}, kFileFormatDNG},
+    };
+    for (const Magic& magic : magics) {
+        writeBytes(folder.file("raw"), magic.bytes);
+        EXPECT_EQ(GetFileFormat(folder.file("raw")), magic.format);
+    }
+    StatusTemplate rawStatus;
+    EXPECT_EQ(LoadFullImage(folder.file("raw"), kFileFormatUnknown, Dictionary(), &rawStatus), nullptr);
+    EXPECT_EQ(rawStatus.GetCode(), kStatusUnsupportedFormat);
+}
+
+TEST(FileFormats, PathExtensionNamesTheFormat)
+{
+    struct Case {
+        const char* path;
+        FileFormat format;
+    };
+    const Case cases[] = {
+        {"/a/photo.JPG", kFileFormatJPEG}, {"photo.jpeg", kFileFormatJPEG}, {"scan.TIFF", kFileFormatTIFF},
+        {"x.Tif", kFileFormatTIFF},        {"raw.NEF", kFileFormatNEF},     {"raw.dng", kFileFormatDNG},
+        {"raw.cr2", kFileFormatCR2},       {"photo.png", kFileFormatUnknown}, {"noextension", kFileFormatUnknown},
+        {"/folder.jpg/file", kFileFormatUnknown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFileFormatFromPath(c.path), c.format) << c.path;
+}
+
+TEST(ImageLoading, MissingFileFailsWithStatus)
+{
+    StatusTemplate status;
+    EXPECT_EQ(LoadFullImage("/nonexistent/picture.jpg", kFileFormatUnknown, Dictionary(), &status), nullptr);
+    EXPECT_EQ(status.GetCode(), kStatusFileNotFound);
+    EXPECT_EQ(LoadInfoImage("/nonexistent/picture.jpg", kFileFormatUnknown, Dictionary(), nullptr), nullptr);
+}
+
+TEST(ImageLoading, CancelledProgressStopsTheLoad)
+{
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("a.jpg"), 256, 256, 3, 90, false);
+    TiffSpec spec;
+    spec.width = 256;
+    spec.height = 256;
+    writeTestTiff(folder.file("a.tif"), spec);
+    for (const char* name : {"a.jpg", "a.tif"}) {
+        Progress progress;
+        progress.Cancel();
+        StatusTemplate status;
+        EXPECT_EQ(LoadFullImage(folder.file(name), kFileFormatUnknown, Dictionary(), &status, &progress), nullptr)
+            << name;
+        EXPECT_EQ(status.GetCode(), kStatusCancelled) << name;
+    }
+}
+
+TEST(ImageLoading, LowScaleKeepsThePreviewNearScreenSize)
+{
+    struct Case {
+        int width;
+        int height;
+        int level;
+    };
+    const Case cases[] = {{2048, 1000, 0}, {2049, 1000, 1}, {6000, 4000, 2}, {4000, 6000, 2}, {100, 100, 0}};
+    for (const Case& c : cases) {
+        PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutGray, c.width, c.height);
+        ImageHolder image(CreateImageFromPixelData(block));
+        PixelData::Destroy(block);
+        EXPECT_EQ(LowScaleForImage(image.get()), c.level) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(LowScaleForImage(nullptr), 0);
+}

@@ -1,0 +1,340 @@
+#include "Orvo/Framework.h"
+
+#include "support/MetadataTool.h"
+#include "support/TestFiles.h"
+#include "support/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Orvo;
+using namespace OrvoTest;
+
+namespace {
+
+struct Released {
+    void operator()(const Object* object) const { object->Release(); }
+};
+using ImageHolder = std::unique_ptr<Image, Released>;
+using ExifHolder = std::unique_ptr<Exif, Released>;
+using ColorSpaceHolder = std::unique_ptr<ColorSpace, Released>;
+using PixelHolder = std::unique_ptr<PixelData, void (*)(PixelData*)>;
+
+Dictionary loadOptions()
+{
+    Dictionary options;
+    options.SetValueForKey(kImageLoadOptionEXIFData, true);
+    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, true);
+    options.SetValueForKey(kImageLoadOptionXMPSidecar, true);
+    return options;
+}
+
+Dictionary jpegOptions(int quality)
+{
+    Dictionary options;
+    options.SetValueForKey(kImageSaveOptionJPEGQuality, quality);
+    return options;
+}
+
+Dictionary tiffOptions(bool compressed)
+{
+    Dictionary options;
+    options.SetValueForKey(kImageSaveOptionTIFFCompression, compressed);
+    return options;
+}
+
+// A camera picture as a second writer makes it: pattern pixels, EXIF with
+// an orientation and a thumbnail, XMP, IPTC and an ICC profile.
+void addCameraMetadata(const TemporaryFolder& folder, const std::string& path)
+{
+    writeBytes(folder.file("profile.icc"), makeIccProfile());
+    writeTestJpeg(folder.file("thumb.jpg"), 16, 12, 3, 80, false);
+    ASSERT_TRUE(writeTags(path, {
+                                    "-Make=Canon",
+                                    "-Model=Canon EOS 5D Mark III",
+                                    "-FocalLength=24",
+                                    "-FNumber=4",
+                                    "-DateTimeOriginal=2021:07:14 10:11:12",
+                                    "-FocalLengthIn35mmFormat=24",
+                                    "-LensModel=EF24-70mm f/2.8L II USM",
+                                    "-LensInfo=24 70 2.8 2.8",
+                                    "-IFD0:Orientation#=6",
+                                    "-XMP-tiff:Orientation#=6",
+                                    "-XMP-dc:Title=Tower",
+                                    "-IPTC:Keywords=church",
+                                    "-ICC_Profile<=" + folder.file("profile.icc"),
+                                    "-ThumbnailImage<=" + folder.file("thumb.jpg"),
+                                }));
+}
+
+// What the program does when it saves: the opened picture's metadata with
+// the software tag and orientation "none", on new pixels.
+Image* correctedImage(const Image& opened, const PixelData& pixels)
+{
+    Image* image = CreateImageFromPixelData(&pixels);
+    ExifHolder exif(new Exif(*opened.GetExif()));
+    exif->SetValue(Exif::kMetaDataSoftwareKey, "Orvo Lumaro 2");
+    exif->SetValue(Exif::kMetaDataOrientationKey, 0);
+    ColorSpaceHolder profile(opened.GetExif()->GetICCProfileCopy());
+    image->SetColorSpace(profile.get());
+    image->SetExif(exif.get());
+    return image;
+}
+
+void expectCarriedMetadata(const std::string& path, int width, int height, FileFormat format)
+{
+    auto tags = readTags(path);
+    EXPECT_EQ(tags["IFD0:Make"], "Canon");
+    EXPECT_EQ(tags["IFD0:Model"], "Canon EOS 5D Mark III");
+    EXPECT_EQ(tags["IFD0:Software"], "Orvo Lumaro 2");
+    EXPECT_EQ(tags["IFD0:Orientation"], "1");
+    EXPECT_EQ(tags["ExifIFD:FocalLength"], "24");
+    EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"], "2021:07:14 10:11:12");
+    EXPECT_EQ(tags["ExifIFD:LensModel"], "EF24-70mm f/2.8L II USM");
+    if (format == kFileFormatJPEG) {
+        EXPECT_EQ(tags["ExifIFD:ExifImageWidth"], std::to_string(width));
+        EXPECT_EQ(tags["ExifIFD:ExifImageHeight"], std::to_string(height));
+    } else {
+        EXPECT_EQ(tags["IFD0:ImageWidth"], std::to_string(width));
+        EXPECT_EQ(tags["IFD0:ImageHeight"], std::to_string(height));
+        EXPECT_EQ(tags.count("ExifIFD:ExifImageWidth"), 0u);
+    }
+    const ProgramResult validation = runProgram({"exiftool", "-validate", "-warning", "-a", path});
+    EXPECT_EQ(validation.output.find("Warning"), std::string::npos) << validation.output;
+    EXPECT_EQ(tags.count("IFD1:ThumbnailImage"), 0u) << "a stale thumbnail was kept";
+    EXPECT_EQ(tags.count("IFD1:ThumbnailOffset"), 0u);
+    EXPECT_EQ(tags["XMP-dc:Title"], "Tower");
+    EXPECT_EQ(tags["XMP-tiff:Orientation"], "1");
+    EXPECT_EQ(tags["IPTC:Keywords"], "church");
+}
+
+} // namespace
+
+class ImageSaving : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasMetadataTool())
+            GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
+    }
+    TemporaryFolder folder;
+};
+
+TEST_F(ImageSaving, OpenedMetadataReadsAsTheCameraWroteIt)
+{
+    const std::string source = folder.file("camera.jpg");
+    writeTestJpeg(source, 64, 48, 3, 95, false);
+    addCameraMetadata(folder, source);
+    StatusTemplate status;
+    ImageHolder image(LoadFullImage(source, kFileFormatUnknown, loadOptions(), &status));
+    ASSERT_TRUE(image) << status.GetMessage();
+    const Exif* exif = image->GetExif();
+    EXPECT_EQ(exif->GetValue(Exif::kMetaDataMakerKey).AsString(), "Canon");
+    EXPECT_EQ(exif->GetValue(Exif::kMetaDataModelKey).AsString(), "Canon EOS 5D Mark III");
+    EXPECT_DOUBLE_EQ(exif->GetValue(Exif::kMetaDataFocalLengthKey).AsDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(exif->GetValue(Exif::kMetaDataApertureKey).AsDouble(), 4.0);
+    EXPECT_EQ(exif->GetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey).AsInt(), 24);
+    EXPECT_EQ(exif->GetValue(Exif::kMetaDataOrientationKey).AsUnsignedInt(), 6u);
+    EXPECT_EQ(exif->GetValue(Exif::kMetaDataDateTimeOriginalKey).AsString(), "2021:07:14 10:11:12");
+    EXPECT_EQ(exif->GetValue(Exif::kMetaDataLensModelKey).AsString(), "EF24-70mm f/2.8L II USM");
+    const ValueArray lens = exif->GetValue(Exif::kMetaDataOrvoLensInfoKey).AsValueArray();
+    ASSERT_EQ(lens.Count(), 4);
+    EXPECT_DOUBLE_EQ(lens[0].AsDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(lens[1].AsDouble(), 70.0);
+    EXPECT_DOUBLE_EQ(lens[2].AsDouble(), 2.8);
+    ASSERT_NE(image->GetColorSpace(), nullptr);
+    EXPECT_EQ(image->GetColorSpace()->GetICCProfile(), readBytes(folder.file("profile.icc")));
+    EXPECT_TRUE(image->GetColorSpace()->IsValid());
+    EXPECT_TRUE(CameraBody::IsOriginalFromCamera(exif));
+}
+
+TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)
+{
+    const std::string source = folder.file("camera.jpg");
+    writeTestJpeg(source, 64, 48, 3, 95, false);
+    addCameraMetadata(folder, source);
+    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, loadOptions(), nullptr));
+    ASSERT_TRUE(opened);
+
+    PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+    ImageHolder image(correctedImage(*opened, *corrected));
+    const std::string saved = folder.file("saved.jpg");
+    StatusTemplate status;
+    ASSERT_TRUE(image->Save(saved, kFileFormatJPEG, jpegOptions(95), &status)) << status.GetMessage();
+
+    expectCarriedMetadata(saved, 40, 30, kFileFormatJPEG);
+    EXPECT_EQ(readIccProfile(saved), readBytes(folder.file("profile.icc")));
+
+    ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, loadOptions(), &status));
+    ASSERT_TRUE(reloaded) << status.GetMessage();
+    ASSERT_EQ(reloaded->Width(), 40u);
+    EXPECT_LE(largestPatternError(*reloaded->GetPixelData(), 8), 40u);
+    EXPECT_EQ(reloaded->GetExif()->GetValue(Exif::kMetaDataOrientationKey).AsInt(), 1);
+}
+
+TEST_F(ImageSaving, TiffRoundTripKeepsPixelsExactlyAndMetadata)
+{
+    const std::string source = folder.file("camera.tif");
+    writeTestTiff(source, TiffSpec());
+    addCameraMetadata(folder, source);
+    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, loadOptions(), nullptr));
+    ASSERT_TRUE(opened);
+    for (int bits : {8, 16}) {
+        for (bool compressed : {false, true}) {
+            const std::string label = std::to_string(bits) + (compressed ? " bits, LZW" : " bits, none");
+            PixelHolder corrected(makePatternPixels(40, 30, 3, bits), &PixelData::Destroy);
+            ImageHolder image(correctedImage(*opened, *corrected));
+            const std::string saved = folder.file("saved.tif");
+            StatusTemplate status;
+            ASSERT_TRUE(image->Save(saved, kFileFormatTIFF, tiffOptions(compressed), &status)) << status.GetMessage();
+
+            expectCarriedMetadata(saved, 40, 30, kFileFormatTIFF);
+            EXPECT_EQ(readIccProfile(saved), readBytes(folder.file("profile.icc"))) << label;
+            const ProgramResult info = runProgram({"tiffinfo", saved});
+            EXPECT_NE(info.output.find("Bits/Sample: " + std::to_string(bits)), std::string::npos) << label;
+            EXPECT_NE(info.output.find(compressed ? "Compression Scheme: LZW" : "Compression Scheme: None"),
+                      std::string::npos)
+                << label;
+
+            ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, loadOptions(), &status));
+            ASSERT_TRUE(reloaded) << label << ": " << status.GetMessage();
+            EXPECT_EQ(reloaded->Format().GetSampleSize(), bits) << label;
+            EXPECT_EQ(largestPatternError(*reloaded->GetPixelData(), bits), 0u) << label;
+        }
+    }
+}
+
+TEST_F(ImageSaving, SixteenBitPicturesAreNarrowedForJpeg)
+{
+    PixelHolder pixels(makePatternPixels(32, 24, 3, 16), &PixelData::Destroy);
+    ImageHolder image(CreateImageFromPixelData(pixels.get()));
+    const std::string saved = folder.file("narrow.jpg");
+    ASSERT_TRUE(image->Save(saved, kFileFormatJPEG, jpegOptions(100), nullptr));
+    ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, Dictionary(), nullptr));
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->Format().GetSampleSize(), 8);
+    // The 16-bit pattern is the 8-bit one times 257 plus less than 200.
+    EXPECT_LE(largestPatternError(*reloaded->GetPixelData(), 8), 24u);
+}
+
+TEST_F(ImageSaving, GreyPicturesStayGrey)
+{
+    PixelHolder pixels(makePatternPixels(32, 24, 1, 16), &PixelData::Destroy);
+    ImageHolder image(CreateImageFromPixelData(pixels.get()));
+    for (FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+        const std::string saved = folder.file(format == kFileFormatJPEG ? "grey.jpg" : "grey.tif");
+        ASSERT_TRUE(image->Save(saved, format, Dictionary(), nullptr));
+        ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, Dictionary(), nullptr));
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(reloaded->Format().Type(), kPixelTypeGray);
+        EXPECT_EQ(reloaded->Format().GetBufferChannelCount(), 1);
+    }
+}
+
+TEST_F(ImageSaving, SavingKeepsTheTargetsPermissionsAndLinks)
+{
+    PixelHolder pixels(makePatternPixels(16, 16, 3, 8), &PixelData::Destroy);
+    ImageHolder image(CreateImageFromPixelData(pixels.get()));
+    const std::string existing = folder.file("existing.tif");
+    writeBytes(existing, {1, 2, 3});
+    ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
+    ASSERT_TRUE(image->Save(existing, kFileFormatTIFF, Dictionary(), nullptr));
+    struct stat info;
+    ASSERT_EQ(::stat(existing.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const std::string fresh = folder.file("fresh.tif");
+    ASSERT_TRUE(image->Save(fresh, kFileFormatTIFF, Dictionary(), nullptr));
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+
+    const std::string link = folder.file("link.tif");
+    ASSERT_EQ(::symlink(existing.c_str(), link.c_str()), 0);
+    PixelHolder other(makePatternPixels(20, 10, 3, 8), &PixelData::Destroy);
+    ImageHolder otherImage(CreateImageFromPixelData(other.get()));
+    ASSERT_TRUE(otherImage->Save(link, kFileFormatTIFF, Dictionary(), nullptr));
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ImageHolder throughLink(LoadInfoImage(existing, kFileFormatUnknown, Dictionary(), nullptr));
+    ASSERT_TRUE(throughLink);
+    EXPECT_EQ(throughLink->Width(), 20u);
+}
+
+TEST_F(ImageSaving, AFailedSaveLeavesTheTargetAsItWas)
+{
+    PixelHolder pixels(makePatternPixels(16, 16, 3, 8), &PixelData::Destroy);
+    ImageHolder image(CreateImageFromPixelData(pixels.get()));
+
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    writeBytes(folder.file("plain-file"), {7});
+    std::filesystem::create_directory(folder.file("a-folder"));
+    writeBytes(folder.file("a-folder/inside"), {9});
+    const Case cases[] = {
+        {"missing folder", folder.file("missing/out.jpg")},
+        {"parent is a file", folder.file("plain-file/out.jpg")},
+        {"target is a folder", folder.file("a-folder")},
+        {"empty path", ""},
+    };
+    for (const Case& c : cases) {
+        StatusTemplate status;
+        EXPECT_FALSE(image->Save(c.path, kFileFormatJPEG, Dictionary(), &status)) << c.name;
+        EXPECT_TRUE(status.IsError()) << c.name;
+        EXPECT_FALSE(status.GetMessage().empty()) << c.name;
+    }
+    EXPECT_EQ(readBytes(folder.file("plain-file")), std::vector<unsigned char>{7});
+    EXPECT_EQ(readBytes(folder.file("a-folder/inside")), std::vector<unsigned char>{9});
+
+    StatusTemplate status;
+    EXPECT_FALSE(image->Save(folder.file("x.png"), FileFormat(2), Dictionary(), &status));
+    EXPECT_EQ(status.GetCode(), kStatusUnsupportedFormat);
+    ImageHolder infoOnly(LoadInfoImage(folder.file("a-folder/../plain-file"), kFileFormatUnknown, Dictionary(), nullptr));
+    EXPECT_FALSE(infoOnly); // not a picture at all
+}
+
+TEST_F(ImageSaving, AReadOnlyFolderRefusesTheSaveAndKeepsTheOriginal)
+{
+    // Root may write anywhere, so the save runs in a child process that
+    // gives up root first.
+    const std::string readOnly = folder.file("read-only");
+    std::filesystem::create_directory(readOnly);
+    const std::string original = readOnly + "/photo.jpg";
+    writeTestJpeg(original, 16, 16, 3, 90, false);
+    const std::vector<unsigned char> before = readBytes(original);
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const std::string parent = std::filesystem::path(folder.path()).parent_path().string();
+    ::chmod(parent.c_str(), 0755); // may fail; the child then fails earlier, which is still a refused save
+
+    PixelHolder pixels(makePatternPixels(16, 16, 3, 8), &PixelData::Destroy);
+    ImageHolder image(CreateImageFromPixelData(pixels.get()));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        StatusTemplate status;
+        const bool saved = image->Save(original, kFileFormatJPEG, Dictionary(), &status);
+        ::_exit(saved ? 1 : (status.GetCode() == kStatusWriteError ? 0 : 2));
+    }
+    int result = -1;
+    ASSERT_EQ(::waitpid(child, &result, 0), child);
+    ASSERT_TRUE(WIFEXITED(result));
+    EXPECT_EQ(WEXITSTATUS(result), 0);
+    EXPECT_EQ(readBytes(original), before);
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(readOnly)) {
+        static_cast<void>(entry);
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+}

@@ -1,0 +1,287 @@
+#include "Orvo/Framework.h"
+
+#include "support/FilePatching.h"
+#include "support/MetadataTool.h"
+#include "support/TestFiles.h"
+#include "support/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace Orvo;
+using namespace OrvoTest;
+
+namespace {
+
+struct Released {
+    void operator()(const Object* object) const { object->Release(); }
+};
+using ImageHolder = std::unique_ptr<Image, Released>;
+using Bytes = std::vector<unsigned char>;
+
+Dictionary metadataOptions()
+{
+    Dictionary options;
+    options.SetValueForKey(kImageLoadOptionEXIFData, true);
+    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, true);
+    options.SetValueForKey(kImageLoadOptionXMPSidecar, true);
+    return options;
+}
+
+Bytes truncated(Bytes bytes, double fraction)
+{
+    bytes.resize(std::size_t(double(bytes.size()) * fraction));
+    return bytes;
+}
+
+Bytes withJpegSize(Bytes bytes, std::uint16_t width, std::uint16_t height)
+{
+    patchJpegSize(bytes, width, height);
+    return bytes;
+}
+
+Bytes withTiffTag(Bytes bytes, std::uint16_t tag, std::uint32_t value)
+{
+    patchTiffTag(bytes, tag, value);
+    return bytes;
+}
+
+Bytes withScrambledScan(Bytes bytes)
+{
+    const std::size_t start = jpegScanStart(bytes);
+    for (std::size_t i = start + 20; i < bytes.size() - 2; i += 3)
+        bytes[i] = static_cast<unsigned char>(bytes[i] ^ 0x5A);
+    return bytes;
+}
+
+// Runs every loader on the file and expects each to fail with a message:
+// none may crash, leak or allocate without bound (the sanitizer build checks).
+void expectRefusedByAllLoaders(const std::string& path, const std::string& label, bool headerMayLoad)
+{
+    StatusTemplate status;
+    ImageHolder full(LoadFullImage(path, kFileFormatUnknown, metadataOptions(), &status));
+    EXPECT_FALSE(full) << label;
+    EXPECT_TRUE(status.IsError()) << label;
+    EXPECT_FALSE(status.GetMessage().empty()) << label;
+
+    StatusTemplate smallStatus;
+    ImageHolder small(LoadSmallImage(path, kFileFormatUnknown, 16, metadataOptions(), &smallStatus));
+    EXPECT_FALSE(small) << label;
+    EXPECT_TRUE(smallStatus.IsError()) << label;
+
+    StatusTemplate infoStatus;
+    ImageHolder info(LoadInfoImage(path, kFileFormatUnknown, metadataOptions(), &infoStatus));
+    if (!headerMayLoad) {
+        EXPECT_FALSE(info) << label;
+        EXPECT_TRUE(infoStatus.IsError()) << label;
+    }
+}
+
+} // namespace
+
+TEST(MalformedFiles, BrokenJpegFilesAreRefused)
+{
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("good.jpg"), 96, 64, 3, 90, false);
+    writeTestJpeg(folder.file("progressive.jpg"), 96, 64, 3, 90, true);
+    const Bytes good = readBytes(folder.file("good.jpg"));
+    const Bytes progressive = readBytes(folder.file("progressive.jpg"));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool headerMayLoad; // the damage lies beyond the header
+    };
+    const Case cases[] = {
+        {"start-of-image marker only", Bytes{0xFF, 0xD8, 0xFF}, false},
+        {"header cut off", truncated(good, 0.05), false},
+        {"baseline cut at a quarter", truncated(good, 0.25), true},
+        {"baseline cut at nine tenths", truncated(good, 0.9), true},
+        {"progressive cut at half", truncated(progressive, 0.5), true},
+        {"progressive cut at nine tenths", truncated(progressive, 0.9), true},
+        {"zero width", withJpegSize(good, 0, 64), false},
+        {"dimensions beyond the pixel cap", withJpegSize(good, 65000, 65000), true},
+        {"dimensions the data cannot fill", withJpegSize(good, 15000, 15000), true},
+        {"progressive dimensions the data cannot fill", withJpegSize(progressive, 3000, 3000), true},
+        {"scrambled picture data", withScrambledScan(good), true},
+        {"scrambled progressive data", withScrambledScan(progressive), true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("broken.jpg");
+        writeBytes(path, c.bytes);
+        expectRefusedByAllLoaders(path, c.name, c.headerMayLoad);
+    }
+}
+
+TEST(MalformedFiles, BrokenTiffFilesAreRefused)
+{
+    TemporaryFolder folder;
+    TiffSpec lzw;
+    lzw.width = 96;
+    lzw.height = 64;
+    lzw.compression = COMPRESSION_LZW;
+    writeTestTiff(folder.file("lzw.tif"), lzw);
+    TiffSpec tiled = lzw;
+    tiled.tiled = true;
+    writeTestTiff(folder.file("tiled.tif"), tiled);
+    TiffSpec jpeg = lzw;
+    jpeg.compression = COMPRESSION_JPEG;
+    writeTestTiff(folder.file("jpeg.tif"), jpeg);
+    const Bytes strips = readBytes(folder.file("lzw.tif"));
+    const Bytes tiles = readBytes(folder.file("tiled.tif"));
+    Bytes jpegTiff = readBytes(folder.file("jpeg.tif"));
+    // The picture data come first, the directory last: scramble the middle.
+    for (std::size_t i = jpegTiff.size() * 4 / 10; i < jpegTiff.size() * 7 / 10; i += 7)
+        jpegTiff[i] = static_cast<unsigned char>(jpegTiff[i] ^ 0xA5);
+
+    // The directory comes last: cutting the end takes it away.
+    const std::uint32_t stripOffsetTag = 273;
+    const std::uint32_t tileOffsetTag = 324;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool headerMayLoad;
+    };
+    const Case cases[] = {
+        {"byte-order mark only", Bytes{'I', 'I', '*', 0}, false},
+        {"directory beyond the end", Bytes{'I', 'I', '*', 0, 0xFF, 0xFF, 0, 0}, false},
+        {"directory cut off", truncated(strips, 0.995), false},
+        {"directory count beyond the data", Bytes{'I', 'I', '*', 0, 8, 0, 0, 0, 0xFF, 0xFF, 0, 1}, false},
+        {"strips beyond the end", withTiffTag(strips, stripOffsetTag, 0x7FFFFFF0), true},
+        {"tiles beyond the end", withTiffTag(tiles, tileOffsetTag, 0x7FFFFFF0), true},
+        {"zero width", withTiffTag(strips, 256, 0), false},
+        {"dimensions beyond the pixel cap", withTiffTag(withTiffTag(strips, 256, 100000), 257, 100000), true},
+        {"sample size zero", withTiffTag(strips, 258, 0), false},
+        {"scrambled JPEG-in-TIFF data", jpegTiff, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("broken.tif");
+        writeBytes(path, c.bytes);
+        expectRefusedByAllLoaders(path, c.name, c.headerMayLoad);
+    }
+}
+
+TEST(MalformedFiles, NoCapAllowsAPictureThatIsTooLarge)
+{
+    TemporaryFolder folder;
+    TiffSpec spec;
+    writeTestTiff(folder.file("big.tif"), spec);
+    // 20000 x 20000 is 400 megapixels: refused before any pixel memory is taken.
+    const Bytes big = withTiffTag(withTiffTag(readBytes(folder.file("big.tif")), 256, 20000), 257, 20000);
+    writeBytes(folder.file("big.tif"), big);
+    StatusTemplate status;
+    EXPECT_EQ(LoadFullImage(folder.file("big.tif"), kFileFormatUnknown, Dictionary(), &status), nullptr);
+    EXPECT_EQ(status.GetCode(), kStatusImageTooLarge);
+    ImageHolder info(LoadInfoImage(folder.file("big.tif"), kFileFormatUnknown, Dictionary(), nullptr));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Width(), 20000u);
+}
+
+TEST(MalformedFiles, BrokenMetadataLosesNoPixels)
+{
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("source.jpg"), 64, 48, 3, 95, false);
+    const Bytes source = readBytes(folder.file("source.jpg"));
+
+    Bytes badExif = source;
+    insertJpegSegment(badExif, 1, Bytes{'E', 'x', 'i', 'f', 0, 0, 'I', 'I', '*', 0, 0xF0, 0xFF, 0xFF, 0x7F, 1, 2});
+    Bytes badXmp = source;
+    const std::string brokenPacket = "http://ns.adobe.com/xap/1.0/";
+    Bytes xmpPayload(brokenPacket.begin(), brokenPacket.end());
+    xmpPayload.push_back(0);
+    const std::string garbage = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF><unclosed";
+    xmpPayload.insert(xmpPayload.end(), garbage.begin(), garbage.end());
+    insertJpegSegment(badXmp, 1, xmpPayload);
+    Bytes badIcc = source;
+    const std::string iccHeader = "ICC_PROFILE";
+    Bytes iccPayload(iccHeader.begin(), iccHeader.end());
+    iccPayload.insert(iccPayload.end(), {0, 1, 1, 0xDE, 0xAD, 0xBE, 0xEF});
+    insertJpegSegment(badIcc, 2, iccPayload);
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {{"EXIF directory beyond the segment", badExif},
+                          {"XMP packet that is not XML", badXmp},
+                          {"ICC profile of four bytes", badIcc}};
+    for (const Case& c : cases) {
+        const std::string path = folder.file("metadata.jpg");
+        writeBytes(path, c.bytes);
+        StatusTemplate status;
+        ImageHolder image(LoadFullImage(path, kFileFormatUnknown, metadataOptions(), &status));
+        ASSERT_TRUE(image) << c.name << ": " << status.GetMessage();
+        EXPECT_LE(largestPatternError(*image->GetPixelData(), 8), 40u) << c.name;
+        for (const char* name : {"saved.jpg", "saved.tif"}) {
+            const std::string saved = folder.file(name);
+            const FileFormat format = GetFileFormatFromPath(saved);
+            ASSERT_TRUE(image->Save(saved, format, Dictionary(), &status)) << c.name << ": " << status.GetMessage();
+            ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, metadataOptions(), &status));
+            ASSERT_TRUE(reloaded) << c.name << " " << name;
+            EXPECT_EQ(reloaded->Width(), 64u);
+        }
+    }
+}
+
+TEST(MalformedFiles, TiffWithABrokenExifDirectoryStillOpens)
+{
+    if (!hasMetadataTool())
+        GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
+    TemporaryFolder folder;
+    const std::string path = folder.file("exif.tif");
+    writeTestTiff(path, TiffSpec());
+    ASSERT_TRUE(writeTags(path, {"-Make=Canon", "-FocalLength=24"}));
+    writeBytes(path, withTiffTag(readBytes(path), 34665, 0x7FFFFFF0)); // the EXIF directory's offset
+    StatusTemplate status;
+    ImageHolder image(LoadFullImage(path, kFileFormatUnknown, metadataOptions(), &status));
+    ASSERT_TRUE(image) << status.GetMessage();
+    EXPECT_EQ(largestPatternError(*image->GetPixelData(), 8), 0u);
+    EXPECT_TRUE(image->Save(folder.file("saved.tif"), kFileFormatTIFF, Dictionary(), &status)) << status.GetMessage();
+}
+
+// The broken and fuzzed pictures that the image-loader tests of the system
+// install, when they are present.
+TEST(MalformedFiles, InstalledBrokenPictureCorpus)
+{
+    namespace fs = std::filesystem;
+    const fs::path corpus = "/usr/libexec/installed-tests/gdk-pixbuf";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "gdk-pixbuf-tests is not installed";
+    auto isJpegOrTiff = [](const fs::path& path) {
+        std::string extension = path.extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return extension == ".jpg" || extension == ".jpeg" || extension == ".tif" || extension == ".tiff";
+    };
+    int refused = 0;
+    int tried = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file() || !isJpegOrTiff(entry.path()))
+            continue;
+        const std::string path = entry.path().string();
+        const std::string folderName = entry.path().parent_path().filename().string();
+        const bool knownBroken = folderName == "fail" || entry.path().filename() == "premature-end.jpg";
+        ++tried;
+        StatusTemplate status;
+        ImageHolder image(LoadFullImage(path, kFileFormatUnknown, metadataOptions(), &status));
+        ImageHolder small(LoadSmallImage(path, kFileFormatUnknown, 64, metadataOptions(), nullptr));
+        ImageHolder info(LoadInfoImage(path, kFileFormatUnknown, metadataOptions(), nullptr));
+        if (knownBroken) {
+            EXPECT_FALSE(image) << path;
+            EXPECT_TRUE(status.IsError()) << path;
+            EXPECT_FALSE(status.GetMessage().empty()) << path;
+        }
+        if (!image) {
+            ++refused;
+            EXPECT_FALSE(status.GetMessage().empty()) << path;
+        } else {
+            EXPECT_NE(image->GetPixelData(), nullptr) << path;
+        }
+    }
+    EXPECT_GT(tried, 0);
+    RecordProperty("refused", refused);
+}
