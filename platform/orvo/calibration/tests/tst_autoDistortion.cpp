@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,6 +34,10 @@ namespace {
 constexpr int kWidth = 900;
 constexpr int kHeight = 600;
 constexpr double kSpacing = 30.0;
+// Grey levels of the grid's paper and ink.
+constexpr float kPaper = 255.0f;
+constexpr float kInk = 128.0f;
+constexpr float kInkTolerance = 4.0f; // resampling may darken the ink a little
 
 struct Lens
 {
@@ -70,7 +75,7 @@ std::string writeGridPicture(const Lens& lens, const std::string& moduleId, cons
         auto* row = static_cast<unsigned char*>(block->Buffer()) + y * block->Stride();
         for (int x = 0; x < kWidth; ++x)
             row[3 * x] = row[3 * x + 1] = row[3 * x + 2] =
-                static_cast<unsigned char>(255.0f * (1.0f - grid.at(x, y)) + 0.5f);
+                static_cast<unsigned char>(kPaper - (kPaper - kInk) * grid.at(x, y) + 0.5f);
     }
     Image* image = CreateImageFromPixelData(block);
     PixelData::Destroy(block);
@@ -97,13 +102,16 @@ Image* loadPicture(const std::string& path)
     return image;
 }
 
+// Darker than the ink is the black the renderer puts where the picture ends.
 GreyPicture darknessOf(const PixelData& block)
 {
     GreyPicture picture{block.Width(), block.Height(), std::vector<float>(size_t(block.Width()) * block.Height())};
     for (int y = 0; y < block.Height(); ++y) {
         const auto* row = static_cast<const unsigned char*>(block.Buffer()) + y * block.Stride();
         for (int x = 0; x < block.Width(); ++x)
-            picture.darkness[size_t(y) * block.Width() + x] = 1.0f - row[3 * x + 1] / 255.0f;
+            picture.darkness[size_t(y) * block.Width() + x] =
+                row[3 * x + 1] < kInk - kInkTolerance ? -1.0f
+                                                      : std::min(1.0f, (kPaper - row[3 * x + 1]) / (kPaper - kInk));
     }
     return picture;
 }
