@@ -40,6 +40,12 @@ double millisecondsOf(const std::function<void()>& body)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
 double fastest(const std::vector<double>& times)
 {
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
@@ -47,12 +53,12 @@ double fastest(const std::vector<double>& times)
 
 } // namespace
 
-double fastestMilliseconds(int runs, const std::function<void()>& body)
+double medianMilliseconds(int runs, const std::function<void()>& body)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
         times.push_back(millisecondsOf(body));
-    return fastest(times);
+    return median(times);
 }
 
 PairedTimes pairedFastestMilliseconds(int runs, const std::function<void()>& first,

@@ -32,8 +32,8 @@ public:
     static const std::vector<Entry>& all();
 };
 
-// Fastest wall time of `runs` calls of `body`, in milliseconds.
-double fastestMilliseconds(int runs, const std::function<void()>& body);
+// Median wall time of `runs` calls of `body`, in milliseconds.
+double medianMilliseconds(int runs, const std::function<void()>& body);
 
 // Fastest wall times of `runs` rounds that call `first` then `second`, so
 // that both meet the same machine state (clock speed, caches, other load);

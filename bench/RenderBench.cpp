@@ -1,0 +1,169 @@
+// Rendering figures: a 24-megapixel picture with every correction composed, at full size
+// bilinear and bicubic, as a level-2 preview, and OpenCV's perspective warp of the same
+// picture as a reference when OpenCV is installed.
+
+#include "BenchRegistry.h"
+
+#include "Orvo/CorrectionEngine.h"
+#include "Orvo/Framework.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#ifdef ENGINE_BENCH_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr int kRuns = 5;
+
+using Block = std::unique_ptr<Orvo::PixelData, void (*)(Orvo::PixelData*)>;
+
+Block makeBlock(int width, int height)
+{
+    Block block(Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, width, height),
+                &Orvo::PixelData::Destroy);
+    // Touch every page so that the timings do not include first-use faults.
+    for (int y = 0; y < height; ++y)
+        std::memset(block->Row(y), 0, block->Stride());
+    return block;
+}
+
+// Gradients with fine detail, so that no part of the picture is flat.
+Orvo::Image* benchPicture()
+{
+    Block block = makeBlock(kWidth, kHeight);
+    unsigned state = 1;
+    for (int y = 0; y < kHeight; ++y) {
+        unsigned char* row = block->Row(y);
+        for (int x = 0; x < kWidth; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[3 * x] = static_cast<unsigned char>(x * 255 / kWidth + (state >> 29));
+            row[3 * x + 1] = static_cast<unsigned char>(y * 255 / kHeight + ((state >> 26) & 7));
+            row[3 * x + 2] = static_cast<unsigned char>(((x / 40 + y / 40) % 2) * 160 + ((state >> 22) & 15));
+        }
+    }
+    return Orvo::CreateImageFromPixelData(block.get());
+}
+
+Orvo::Dictionary everyCorrection()
+{
+    Orvo::ValueArray points;
+    for (double v : {0.3, 0.25, 0.25, 0.8, 0.8, 0.75, 0.7, 0.2})
+        points.Append(Orvo::Value(v));
+    Orvo::Dictionary parameters;
+    parameters.SetValueForKey("DistortionActive", true);
+    parameters.SetValueForKey("DistortionType", "Barrel");
+    parameters.SetValueForKey("DistortionIntensity", 0.5);
+    parameters.SetValueForKey("AnamorphosisActive", true);
+    parameters.SetValueForKey("AnamorphosisType", "Cylindrical");
+    parameters.SetValueForKey("KeystoningActive", true);
+    parameters.SetValueForKey("KeystoningMode", "Rectangle");
+    parameters.SetValueForKey("KeystoningPoints", points);
+    parameters.SetValueForKey("KeystoningHorizon", 3.0);
+    parameters.SetValueForKey("OutputImageMaxSize", 120.0);
+    parameters.SetValueForKey("CropActive", true);
+    parameters.SetValueForKey("CropAuto", true);
+    return parameters;
+}
+
+long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+// Milliseconds of one render of the whole output at `level` (median of the runs, after one
+// render that builds the caches).
+double renderMilliseconds(Orvo::Target* target, int level)
+{
+    int width = 0;
+    int height = 0;
+    if (!target->ComputeScaledOutputSize(level, &width, &height))
+        return -1;
+    Block block = makeBlock(width, height);
+    if (!target->ComputeScaledOutputImage(block.get(), level, nullptr))
+        return -1;
+    return medianMilliseconds(kRuns, [&] { target->ComputeScaledOutputImage(block.get(), level, nullptr); });
+}
+
+// Resident memory a first render needs beyond its output block, in megabytes.
+double renderExtraMegabytes(Orvo::Image* picture, Orvo::Filter* filter)
+{
+    Orvo::Agent agent(picture);
+    Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, everyCorrection(), filter);
+    int width = 0;
+    int height = 0;
+    if (!target->ComputeScaledOutputSize(0, &width, &height))
+        return -1;
+    Block block = makeBlock(width, height);
+    const long before = statusKilobytes("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5"; // restart the peak from here
+    target->ComputeScaledOutputImage(block.get(), 0, nullptr);
+    return (statusKilobytes("VmHWM:") - before) / 1024.0;
+}
+
+#ifdef ENGINE_BENCH_HAVE_OPENCV
+double openCvWarpMilliseconds(const Orvo::Image* picture, int threads)
+{
+    cv::setNumThreads(threads);
+    const Orvo::PixelData* pixels = picture->GetPixelData();
+    const cv::Mat source(kHeight, kWidth, CV_8UC3, const_cast<void*>(pixels->Buffer()), pixels->Stride());
+    const cv::Mat homography = (cv::Mat_<double>(3, 3) << 1.02, 0.03, -40, -0.02, 0.99, 25, 1.5e-6, -2e-6, 1);
+    cv::Mat output(kHeight, kWidth, CV_8UC3, cv::Scalar::all(0));
+    const auto warp = [&] {
+        cv::warpPerspective(source, output, homography, output.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                            cv::BORDER_CONSTANT);
+    };
+    warp();
+    return medianMilliseconds(kRuns, warp);
+}
+#endif
+
+const BenchGroup group("render", [](const BenchContext& context) {
+    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
+    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
+    Orvo::Image* picture = benchPicture();
+    Orvo::Filter* filter = new Orvo::Filter;
+
+    context.report("render_extra_mb", renderExtraMegabytes(picture, filter));
+    {
+        Orvo::Agent agent(picture);
+        const Orvo::Dictionary parameters = everyCorrection();
+        const double bilinear =
+            renderMilliseconds(agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter), 0);
+        const double bicubic = renderMilliseconds(agent.AddTarget(Orvo::kCorrectionModeFinal, parameters, filter), 0);
+        const double preview =
+            renderMilliseconds(agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter), 2);
+        int width = 0;
+        int height = 0;
+        agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter)->ComputeScaledOutputSize(0, &width, &height);
+        context.report("all_output_megapixels", width * double(height) / 1e6);
+        context.report("all_bilinear_ms", bilinear);
+        context.report("all_bicubic_ms", bicubic);
+        context.report("preview_level2_ms", preview);
+#ifdef ENGINE_BENCH_HAVE_OPENCV
+        const double warp = openCvWarpMilliseconds(picture, context.threads);
+        context.report("opencv_warp_ms", warp);
+        context.report("all_bilinear_vs_opencv", bilinear / warp);
+        context.report("all_bicubic_vs_opencv", bicubic / warp);
+#else
+        std::printf("# OpenCV was not found at build time: no opencv_warp_ms\n");
+#endif
+    }
+    filter->Release();
+    picture->Release();
+});
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "ParameterReading.h"
+
+#include "Orvo/Corrections.h"
+#include "Orvo/Engine.h"
+#include "Orvo/ValueArray.h"
+
+namespace Orvo {
+
+namespace {
+
+double numberOr(const Dictionary& parameters, const char* key, double fallback)
+{
+    bool ok = false;
+    const double value = parameters.GetValueForKey(key).AsDouble(&ok);
+    return ok ? value : fallback;
+}
+
+bool flagOr(const Dictionary& parameters, const char* key, bool fallback)
+{
+    bool ok = false;
+    const bool value = parameters.GetValueForKey(key).AsBool(&ok);
+    return ok ? value : fallback;
+}
+
+std::string textOf(const Dictionary& parameters, const char* key)
+{
+    return parameters.GetValueForKey(key).AsString();
+}
+
+std::vector<double> numbersOf(const Dictionary& parameters, const char* key)
+{
+    std::vector<double> numbers;
+    bool ok = false;
+    const ValueArray& array = parameters.GetValueForKey(key).AsValueArray(&ok);
+    if (!ok)
+        return numbers;
+    for (int i = 0; i < array.Count(); ++i) {
+        bool isNumber = false;
+        const double value = array[i].AsDouble(&isNumber);
+        if (!isNumber)
+            return {};
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+void readLensAndVolume(const Dictionary& p, Render::CorrectionSettings& s)
+{
+    if (flagOr(p, "DistortionActive", false)) {
+        const std::string type = textOf(p, "DistortionType");
+        using Render::LensCorrection;
+        if (type == "Auto")
+            s.lens.kind = LensCorrection::Calibrated;
+        else if (type == "Barrel")
+            s.lens.kind = LensCorrection::Barrel;
+        else if (type == "Pincushion")
+            s.lens.kind = LensCorrection::Pincushion;
+        else if (type == "Fisheye")
+            s.lens.kind = LensCorrection::Fisheye;
+        // The panel's sliders start at 100 for the automatic correction and 50 for the others.
+        s.lens.intensity = numberOr(p, "DistortionIntensity", s.lens.kind == LensCorrection::Calibrated ? 1.0 : 0.5);
+    }
+    if (flagOr(p, "AnamorphosisActive", false)) {
+        const std::string type = textOf(p, "AnamorphosisType");
+        if (type == "Cylindrical")
+            s.volume.kind = Render::VolumeCorrection::Cylindrical;
+        else if (type == "Spherical")
+            s.volume.kind = Render::VolumeCorrection::Spherical;
+        s.volume.horizontal = numberOr(p, "AnamorphosisHorizontal", 100.0) / 100.0;
+        s.volume.vertical = numberOr(p, "AnamorphosisVertical", 0.0) / 100.0;
+        s.volume.radial = numberOr(p, "AnamorphosisRadial", 150.0) / 100.0;
+    }
+}
+
+void readKeystoning(const Dictionary& p, Render::KeystoningSettings& k)
+{
+    k.active = flagOr(p, "KeystoningActive", false);
+    if (!k.active)
+        return;
+    const std::string mode = textOf(p, "KeystoningMode");
+    const std::vector<double> points = numbersOf(p, "KeystoningPoints");
+    if (!mode.empty() && !points.empty()) {
+        k.mode = mode == "Parallel"    ? Render::KeystoningMode::Parallel
+                 : mode == "FourLines" ? Render::KeystoningMode::FourLines
+                                       : Render::KeystoningMode::Rectangle;
+        for (size_t i = 0; i + 1 < points.size(); i += 2)
+            k.points.push_back({points[i], points[i + 1]});
+        if (points.size() % 2 != 0)
+            k.points.clear(); // an odd count is no point set: the tool refuses it
+    }
+    k.blendingIntensity = numberOr(p, "KeystoningBlendingIntensity", 100.0);
+    k.upDown = numberOr(p, "KeystoningUpDown", 0.0);
+    k.leftRight = numberOr(p, "KeystoningLeftRight", 0.0);
+    k.horizonDegrees = numberOr(p, "KeystoningHorizon", 0.0);
+    k.hvRatio = numberOr(p, "KeystoningHVRatio", 0.0);
+    k.scale = numberOr(p, "KeystoningScale", 100.0);
+    k.keepCenter = flagOr(p, "KeystoningKeepCenter", true);
+    k.keepOriginalSize = flagOr(p, "KeystoningKeepOriginalSize", false);
+    bool ok = false;
+    const double maxSize = p.GetValueForKey("OutputImageMaxSize").AsDouble(&ok);
+    if (ok)
+        k.maxSizePercent = maxSize;
+}
+
+void readCrop(const Dictionary& p, Render::CropSettings& c)
+{
+    c.active = flagOr(p, "CropActive", false);
+    c.automatic = flagOr(p, "CropAuto", false);
+    c.ratio = numberOr(p, "CropRatio", -1.0);
+    const std::vector<double> rect = numbersOf(p, "CropRect");
+    if (rect.size() == 4)
+        c.rect = Render::Box{rect[0], rect[1], rect[0] + rect[2], rect[1] + rect[3]};
+}
+
+} // namespace
+
+Render::CorrectionSettings correctionSettingsOf(const Dictionary& parameters)
+{
+    Render::CorrectionSettings settings;
+    if (Engine::IsCorrectionRegistered(DistortionCorrection::kName))
+        readLensAndVolume(parameters, settings);
+    if (Engine::IsCorrectionRegistered(Keystoning::kName))
+        readKeystoning(parameters, settings.keystoning);
+    readCrop(parameters, settings.crop);
+    settings.quarterTurns = int(numberOr(parameters, "OutputRotation", 0.0));
+    return settings;
+}
+
+std::string outputProfileOf(const Dictionary& parameters)
+{
+    return textOf(parameters, "OutputICCProfile");
+}
+
+bool histogramRequested(const Dictionary& parameters)
+{
+    return flagOr(parameters, "HistogramActive", false);
+}
+
+} // namespace Orvo

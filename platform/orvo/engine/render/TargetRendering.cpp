@@ -1,0 +1,218 @@
+#include "TargetRendering.h"
+
+#include "AgentPrivate.h"
+#include "Histogram.h"
+#include "ParameterReading.h"
+#include "Orvo/CameraBody.h"
+#include "Orvo/ColorSpace.h"
+#include "Orvo/Engine.h"
+#include "Orvo/Exif.h"
+#include "Orvo/Image.h"
+#include "Orvo/PixelData.h"
+#include "Orvo/ValueArray.h"
+#include "WorkerPool.h"
+#include "raster/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Orvo {
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// The calibrated distortion of the agent's profile as the renderer's radial model.
+class CalibratedLensModel : public Render::RadialModel
+{
+public:
+    explicit CalibratedLensModel(std::shared_ptr<const Calibration::CalibratedLensGeometry> geometry)
+        : geometry_(std::move(geometry))
+    {
+    }
+    double sourceRadius(double correctedRadius) const override { return geometry_->sourceRadius(correctedRadius); }
+
+private:
+    std::shared_ptr<const Calibration::CalibratedLensGeometry> geometry_;
+};
+
+Render::CameraGeometry cameraOf(const Image& image, const CalibrationProfile* profile)
+{
+    const unsigned longSide = std::max(image.Width(), image.Height());
+    const unsigned shortSide = std::min(image.Width(), image.Height());
+    float fieldOfView = 0.0f;
+    if (!CameraBody::GetFieldOfView(image.GetExif(), longSide, shortSide, profile ? profile->module : nullptr,
+                                    &fieldOfView) ||
+        !(fieldOfView > 0.0f && fieldOfView < 180.0f))
+        return {};
+    return {longSide / 2.0 / std::tan(fieldOfView / 2.0 * kDegree), true};
+}
+
+std::shared_ptr<const Render::RadialModel> calibratedModelOf(const CalibrationProfile* profile, std::string* failure)
+{
+    if (!profile) {
+        *failure = "automatic distortion correction needs a calibration module";
+        return nullptr;
+    }
+    if (!profile->geometry) {
+        *failure = profile->unusableReason;
+        return nullptr;
+    }
+    return std::make_shared<CalibratedLensModel>(profile->geometry);
+}
+
+Render::SourcePyramid* pyramidOf(Agent::Private& agent, std::string* failure)
+{
+    std::lock_guard<std::mutex> lock(agent.render.mutex);
+    if (!agent.render.pyramid) {
+        const PixelData* pixels = agent.image ? agent.image->GetPixelData() : nullptr;
+        const int channels = pixels && !pixels->IsInvalid() ? pixels->ChannelCount() : 0;
+        const int bytes = pixels && !pixels->IsInvalid() ? pixels->BytesPerSample() : 0;
+        if ((channels != 1 && channels != 3) || (bytes != 1 && bytes != 2)) {
+            *failure = "the picture has no pixels to render";
+            return nullptr;
+        }
+        agent.render.pyramid = std::make_unique<Render::SourcePyramid>(
+            Render::ConstRaster{static_cast<const std::uint8_t*>(pixels->Buffer()), pixels->Width(), pixels->Height(),
+                                std::ptrdiff_t(pixels->Stride()), channels,
+                                bytes == 1 ? Render::SampleDepth::Eight : Render::SampleDepth::Sixteen});
+    }
+    return agent.render.pyramid.get();
+}
+
+std::vector<unsigned char> pictureProfileOf(const Image& image)
+{
+    if (const ColorSpace* space = image.GetColorSpace())
+        return space->GetICCProfile();
+    std::vector<unsigned char> profile;
+    if (ColorSpace* copy = image.GetExif()->GetICCProfileCopy()) {
+        profile = copy->GetICCProfile();
+        copy->Release();
+    }
+    return profile;
+}
+
+ValueArray homographyArray(const Render::Homography& h)
+{
+    ValueArray array;
+    for (double v : h.rowMajor())
+        array.Append(Value(v));
+    return array;
+}
+
+void fillBlack(PixelData& block)
+{
+    for (int y = 0; y < block.Height(); ++y)
+        std::memset(block.Row(y), 0, std::size_t(block.Width()) * block.BytesPerPixel());
+}
+
+} // namespace
+
+int servedLevel(int level)
+{
+    return std::clamp(level, 0, std::max(0, Engine::GetConfiguration().maxPreviewLevel));
+}
+
+std::shared_ptr<const Render::CorrectionPipeline> targetPipeline(Target& target, std::string* failure)
+{
+    TargetRenderState& state = target.GetRenderState();
+    Agent::Private& agent = target.GetAgent()->GetPrivate();
+    const std::shared_ptr<const CalibrationProfile> profile = agent.profile.current();
+    if (!state.pipelineBuilt || state.pipelineProfile != profile) {
+        const Image& image = *agent.image;
+        const Render::CorrectionSettings settings = correctionSettingsOf(target.GetParameters());
+        std::shared_ptr<const Render::RadialModel> calibrated;
+        state.pipelineFailure.clear();
+        if (settings.lens.kind == Render::LensCorrection::Calibrated)
+            calibrated = calibratedModelOf(profile.get(), &state.pipelineFailure);
+        state.pipeline.reset();
+        if (state.pipelineFailure.empty())
+            state.pipeline = Render::CorrectionPipeline::build(
+                settings, {int(image.Width()), int(image.Height())}, cameraOf(image, profile.get()),
+                std::move(calibrated), &state.pipelineFailure);
+        state.pipelineProfile = profile;
+        state.pipelineBuilt = true;
+        state.outputParameters.clear();
+    }
+    *failure = state.pipelineFailure;
+    return state.pipeline;
+}
+
+void addPreparedParameters(const Render::CorrectionPipeline& pipeline, Dictionary* parameters)
+{
+    ValueArray forward;
+    ValueArray backward;
+    if (const auto h = pipeline.keystoningHomography()) {
+        forward = homographyArray(*h);
+        if (const auto inverse = h->inverse())
+            backward = homographyArray(*inverse);
+    }
+    parameters->SetValueForKey("KeystoningUpdatedHomographyForward", forward);
+    parameters->SetValueForKey("KeystoningUpdatedHomographyBackward", backward);
+    const Render::PixelRect crop = pipeline.autoCropRect();
+    const Render::Size frame = pipeline.uncroppedSize();
+    ValueArray rect;
+    rect.Append(Value(double(crop.x) / frame.width));
+    rect.Append(Value(double(crop.y) / frame.height));
+    rect.Append(Value(double(crop.width) / frame.width));
+    rect.Append(Value(double(crop.height) / frame.height));
+    parameters->SetValueForKey("CropRectAuto", rect);
+}
+
+bool renderTarget(Target& target, int level, const Render::PixelRect& region, PixelData& block, bool withHistogram,
+                  std::string* failure)
+{
+    const auto pipeline = targetPipeline(target, failure);
+    if (!pipeline)
+        return false;
+    if (block.IsInvalid() || block.SampleLayout() != kSampleLayoutRGBInterleaved || block.Width() != region.width ||
+        block.Height() != region.height) {
+        *failure = "the pixel block does not fit the rendered region";
+        return false;
+    }
+    const int served = servedLevel(level);
+    const Render::Size scaled = Render::scaledSize(pipeline->outputSize(), served);
+    const Render::PixelRect inside = Render::intersected(region, {0, 0, scaled.width, scaled.height});
+    if (inside.isEmpty()) {
+        *failure = "the region lies outside the output";
+        return false;
+    }
+    Agent::Private& agent = target.GetAgent()->GetPrivate();
+    Render::SourcePyramid* pyramid = pyramidOf(agent, failure);
+    if (!pyramid)
+        return false;
+    const Render::SampleDepth depth =
+        block.SampleType() == kSampleTypeUInt8 ? Render::SampleDepth::Eight : Render::SampleDepth::Sixteen;
+    std::shared_ptr<const Render::PixelTransform> colour;
+    if (!agent.render.colours.conversionFor(pictureProfileOf(*agent.image), pyramid->level(0).channels,
+                                            outputProfileOf(target.GetParameters()), depth, &colour, failure))
+        return false;
+
+    if (inside.width != region.width || inside.height != region.height)
+        fillBlack(block);
+    Render::RenderRequest request;
+    request.pipeline = pipeline.get();
+    request.source = pyramid;
+    request.level = served;
+    request.region = inside;
+    request.target = {static_cast<std::uint8_t*>(block.Row(inside.y - region.y)) +
+                          std::size_t(inside.x - region.x) * block.BytesPerPixel(),
+                      inside.width, inside.height, std::ptrdiff_t(block.Stride()), 3, depth};
+    request.interpolation = target.GetCorrectionMode() == kCorrectionModeFinal ? Render::Interpolation::Bicubic
+                                                                               : Render::Interpolation::Bilinear;
+    request.color = colour.get();
+    if (!Render::render(request, WorkerPool::Instance())) {
+        *failure = "the region could not be rendered";
+        return false;
+    }
+
+    Dictionary output;
+    addPreparedParameters(*pipeline, &output);
+    if (withHistogram || histogramRequested(target.GetParameters()))
+        output.SetValueForKey("HistogramData", histogramOf(block));
+    target.GetRenderState().outputParameters[level] = output;
+    return true;
+}
+
+} // namespace Orvo

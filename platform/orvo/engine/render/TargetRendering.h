@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Orvo/Dictionary.h"
+#include "geometry/CorrectionPipeline.h"
+
+#include <memory>
+#include <string>
+
+namespace Orvo {
+
+class PixelData;
+class Target;
+
+// The level a target renders at: requests coarser than the engine's coarsest preview level
+// are served at that level.
+int servedLevel(int level);
+
+// The geometry of the target's current parameters with the agent's calibration profile,
+// built once and kept until either changes; null, with the reason, when the corrections
+// cannot be applied.
+std::shared_ptr<const Render::CorrectionPipeline> targetPipeline(Target& target, std::string* failure);
+
+// Renders `region` (pixels of the output at `level`) of the target into `block`, which has
+// the region's size; then records the output parameters of the render at `level`, with the
+// histogram when `withHistogram`. False, with the reason, on any failure.
+bool renderTarget(Target& target, int level, const Render::PixelRect& region, PixelData& block, bool withHistogram,
+                  std::string* failure);
+
+// "KeystoningUpdatedHomographyForward" and "…Backward" (keystoning input -> uncropped output
+// and back, level-0 pixels, row by row; empty without a point homography) and "CropRectAuto".
+void addPreparedParameters(const Render::CorrectionPipeline& pipeline, Dictionary* parameters);
+
+} // namespace Orvo

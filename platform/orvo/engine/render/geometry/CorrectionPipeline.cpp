@@ -1,0 +1,350 @@
+#include "geometry/CorrectionPipeline.h"
+
+#include "geometry/AutoCrop.h"
+#include "geometry/KeystoningTransform.h"
+#include "geometry/ManualLensModels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Orvo::Render {
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr int kOutlineStepsPerSide = 128;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+std::vector<Point> rectangleOutline(Size size, int stepsPerSide)
+{
+    std::vector<Point> outline;
+    const double w = size.width;
+    const double h = size.height;
+    for (int i = 0; i < stepsPerSide; ++i)
+        outline.push_back({w * i / stepsPerSide, 0});
+    for (int i = 0; i < stepsPerSide; ++i)
+        outline.push_back({w, h * i / stepsPerSide});
+    for (int i = 0; i < stepsPerSide; ++i)
+        outline.push_back({w - w * i / stepsPerSide, h});
+    for (int i = 0; i < stepsPerSide; ++i)
+        outline.push_back({0, h - h * i / stepsPerSide});
+    return outline;
+}
+
+int roundedSize(double extent)
+{
+    return std::max(1, int(std::lround(extent)));
+}
+
+// Final output -> cropped output for clockwise quarter turns of a picture of size `cropped`.
+Homography unturning(int quarterTurns, Size cropped)
+{
+    const double w = cropped.width;
+    const double h = cropped.height;
+    switch (quarterTurns) {
+    case 1:
+        return Homography({0, 1, 0, -1, 0, h, 0, 0, 1});
+    case 2:
+        return Homography({-1, 0, w, 0, -1, h, 0, 0, 1});
+    case 3:
+        return Homography({0, -1, w, 1, 0, 0, 0, 0, 1});
+    default:
+        return Homography();
+    }
+}
+
+} // namespace
+
+double defaultFocalPx(Size input)
+{
+    return std::hypot(input.width, input.height) * 35.0 / 43.2666;
+}
+
+std::shared_ptr<const CorrectionPipeline> CorrectionPipeline::build(const CorrectionSettings& settings, Size input,
+                                                                    const CameraGeometry& camera,
+                                                                    std::shared_ptr<const RadialModel> calibrated,
+                                                                    std::string* failure)
+{
+    if (input.width <= 0 || input.height <= 0) {
+        *failure = "the picture is empty";
+        return nullptr;
+    }
+    std::shared_ptr<CorrectionPipeline> pipeline(new CorrectionPipeline);
+    pipeline->input_ = input;
+    pipeline->inputCentre_ = {input.width / 2.0, input.height / 2.0};
+    const double focal = camera.focalKnown && camera.focalPx > 0.0 ? camera.focalPx : defaultFocalPx(input);
+    const bool focalKnown = camera.focalKnown && camera.focalPx > 0.0;
+    if (!pipeline->buildLensAndVolume(settings, {focal, focalKnown}, std::move(calibrated), failure))
+        return nullptr;
+    if (!pipeline->buildKeystoning(settings, focal, focalKnown, failure))
+        return nullptr;
+    if (!pipeline->buildCropAndTurns(settings, failure))
+        return nullptr;
+    return pipeline;
+}
+
+bool CorrectionPipeline::buildLensAndVolume(const CorrectionSettings& settings, const CameraGeometry& camera,
+                                            std::shared_ptr<const RadialModel> calibrated, std::string* failure)
+{
+    const double halfDiagonal = std::hypot(input_.width, input_.height) / 2.0;
+    const double intensity = std::clamp(settings.lens.intensity, 0.0, 1.0);
+    std::shared_ptr<const RadialModel> model;
+    switch (settings.lens.kind) {
+    case LensCorrection::Barrel:
+        model = std::make_shared<PolynomialLensModel>(-kMaxManualRadialCoefficient, halfDiagonal);
+        break;
+    case LensCorrection::Pincushion:
+        model = std::make_shared<PolynomialLensModel>(kMaxManualRadialCoefficient, halfDiagonal);
+        break;
+    case LensCorrection::Fisheye:
+        // An equidistant fisheye covers 180 degrees on the diagonal unless the lens is known.
+        model = std::make_shared<FisheyeLensModel>(camera.focalKnown ? camera.focalPx : halfDiagonal / kHalfPi);
+        break;
+    case LensCorrection::Calibrated:
+        if (!calibrated) {
+            *failure = "automatic distortion correction needs a calibration module and the focal length";
+            return false;
+        }
+        model = std::move(calibrated);
+        break;
+    case LensCorrection::None:
+        break;
+    }
+    if (model && intensity > 0.0) {
+        const double scanRadius = kMaxLensFrameGrowth * halfDiagonal * 1.05;
+        lens_.emplace(inputCentre_, std::move(model), intensity, scanRadius);
+        if (lens_->foldsBefore(halfDiagonal)) {
+            *failure = "the lens correction folds the picture";
+            return false;
+        }
+    }
+    const VolumeSettings& v = settings.volume;
+    if (v.kind == VolumeCorrection::Cylindrical && (v.horizontal != 0.0 || v.vertical != 0.0))
+        volume_.emplace(inputCentre_, camera.focalPx, VolumeProjection::Cylindrical, v.horizontal, v.vertical, 0.0);
+    else if (v.kind == VolumeCorrection::Spherical && v.radial != 0.0)
+        volume_.emplace(inputCentre_, camera.focalPx, VolumeProjection::Spherical, 0.0, 0.0, v.radial);
+
+    if (!lens_ && !volume_) {
+        keystoningInput_ = input_;
+        pictureOutline_ = rectangleOutline(input_, 1);
+        return true;
+    }
+
+    // Frame of the corrected picture: its bounding box, symmetric about the centre, with
+    // points that the correction sends to infinity taken along their direction.
+    std::vector<Point> outline = rectangleOutline(input_, kOutlineStepsPerSide);
+    std::vector<bool> reached(outline.size(), true);
+    double halfWidth = 0.0;
+    double halfHeight = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        Point p = outline[i];
+        const Point direction = p - inputCentre_;
+        bool ok = !lens_ || lens_->toCorrected(p, &p);
+        ok = ok && (!volume_ || volume_->toCorrected(p, &p));
+        if (ok) {
+            halfWidth = std::max(halfWidth, std::fabs(p.x - inputCentre_.x));
+            halfHeight = std::max(halfHeight, std::fabs(p.y - inputCentre_.y));
+            outline[i] = p;
+        } else {
+            reached[i] = false;
+            outline[i] = direction;
+            if (direction.x != 0.0)
+                halfWidth = kInfinity;
+            if (direction.y != 0.0)
+                halfHeight = kInfinity;
+        }
+    }
+    halfWidth = std::min(halfWidth, kMaxLensFrameGrowth * input_.width / 2.0);
+    halfHeight = std::min(halfHeight, kMaxLensFrameGrowth * input_.height / 2.0);
+    keystoningInput_ = {roundedSize(2.0 * halfWidth), roundedSize(2.0 * halfHeight)};
+    keystoningOrigin_ = {inputCentre_.x - keystoningInput_.width / 2.0, inputCentre_.y - keystoningInput_.height / 2.0};
+
+    const double hw = keystoningInput_.width / 2.0;
+    const double hh = keystoningInput_.height / 2.0;
+    pictureOutline_.reserve(outline.size());
+    for (size_t i = 0; i < outline.size(); ++i) {
+        Point p = outline[i];
+        if (!reached[i]) {
+            // A direction: go out along it to the frame's border.
+            const double tx = p.x != 0.0 ? hw / std::fabs(p.x) : kInfinity;
+            const double ty = p.y != 0.0 ? hh / std::fabs(p.y) : kInfinity;
+            p = inputCentre_ + p * std::min(tx, ty);
+        }
+        pictureOutline_.push_back({std::clamp(p.x - keystoningOrigin_.x, 0.0, double(keystoningInput_.width)),
+                                   std::clamp(p.y - keystoningOrigin_.y, 0.0, double(keystoningInput_.height))});
+    }
+    return true;
+}
+
+bool CorrectionPipeline::buildKeystoning(const CorrectionSettings& settings, double focalPx, bool focalKnown,
+                                         std::string* failure)
+{
+    const KeystoningSettings& k = settings.keystoning;
+    const Point centre{keystoningInput_.width / 2.0, keystoningInput_.height / 2.0};
+    if (!k.active) {
+        uncropped_ = keystoningInput_;
+        return true;
+    }
+    const auto composed = composeKeystoning(k, keystoningInput_, {centre, focalPx, focalKnown}, failure);
+    if (!composed)
+        return false;
+    pointHomography_ = composed->pointHomographyInForce;
+
+    double left = kInfinity;
+    double top = kInfinity;
+    double right = -kInfinity;
+    double bottom = -kInfinity;
+    for (const Point& p : pictureOutline_) {
+        Point q;
+        if (!(composed->transform.weight(p) > 1e-6) || !composed->transform.map(p, &q)) {
+            *failure = "the vanishing line crosses the picture";
+            return false;
+        }
+        left = std::min(left, q.x);
+        right = std::max(right, q.x);
+        top = std::min(top, q.y);
+        bottom = std::max(bottom, q.y);
+    }
+    Point mappedCentre;
+    composed->transform.map(centre, &mappedCentre);
+    Point frameCentre{(left + right) / 2.0, (top + bottom) / 2.0};
+    double width = right - left;
+    double height = bottom - top;
+    if (k.keepCenter) {
+        frameCentre = mappedCentre;
+        width = 2.0 * std::max(mappedCentre.x - left, right - mappedCentre.x);
+        height = 2.0 * std::max(mappedCentre.y - top, bottom - mappedCentre.y);
+    }
+    if (k.keepOriginalSize) {
+        width = keystoningInput_.width;
+        height = keystoningInput_.height;
+    } else if (k.maxSizePercent && *k.maxSizePercent > 0.0) {
+        width = std::min(width, keystoningInput_.width * *k.maxSizePercent / 100.0);
+        height = std::min(height, keystoningInput_.height * *k.maxSizePercent / 100.0);
+    }
+    if (!(width <= kMaxOutputFrameGrowth * keystoningInput_.width) ||
+        !(height <= kMaxOutputFrameGrowth * keystoningInput_.height)) {
+        *failure = "the corrected picture exceeds the output size bound";
+        return false;
+    }
+    uncropped_ = {roundedSize(width), roundedSize(height)};
+    const Point origin{frameCentre.x - uncropped_.width / 2.0, frameCentre.y - uncropped_.height / 2.0};
+    keystoning_ = Homography::translation(-origin.x, -origin.y) * composed->transform;
+    const auto inverse = keystoning_.inverse();
+    if (!inverse) {
+        *failure = "the keystoning correction is singular";
+        return false;
+    }
+    uncroppedToKeystoning_ = inverse->normalisedAt(mappedCentre - origin);
+    return true;
+}
+
+bool CorrectionPipeline::buildCropAndTurns(const CorrectionSettings& settings, std::string* failure)
+{
+    quarterTurns_ = ((settings.quarterTurns % 4) + 4) % 4;
+    const double displayedRatio = settings.crop.ratio;
+    if (displayedRatio > 0.0)
+        autoCropRatio_ = quarterTurns_ % 2 == 1 ? 1.0 / displayedRatio : displayedRatio;
+    else
+        autoCropRatio_ = double(input_.width) / input_.height;
+
+    crop_ = {0, 0, uncropped_.width, uncropped_.height};
+    if (settings.crop.active) {
+        if (settings.crop.automatic) {
+            crop_ = autoCropRect();
+        } else if (settings.crop.rect) {
+            const Box& r = *settings.crop.rect;
+            const int x0 = int(std::lround(r.left * uncropped_.width));
+            const int y0 = int(std::lround(r.top * uncropped_.height));
+            const int x1 = int(std::lround(r.right * uncropped_.width));
+            const int y1 = int(std::lround(r.bottom * uncropped_.height));
+            crop_ = intersected({x0, y0, x1 - x0, y1 - y0}, {0, 0, uncropped_.width, uncropped_.height});
+        }
+        if (crop_.isEmpty()) {
+            *failure = "the crop rectangle is empty";
+            return false;
+        }
+    }
+    const Size cropped{crop_.width, crop_.height};
+    outputToStages_ = (Homography::translation(keystoningOrigin_.x, keystoningOrigin_.y) * uncroppedToKeystoning_ *
+                       Homography::translation(crop_.x, crop_.y) * unturning(quarterTurns_, cropped));
+    return true;
+}
+
+Size CorrectionPipeline::outputSize() const
+{
+    return quarterTurns_ % 2 == 1 ? Size{crop_.height, crop_.width} : Size{crop_.width, crop_.height};
+}
+
+bool CorrectionPipeline::stagesToInput(Point stage, Point* input) const
+{
+    Point p = stage;
+    if (volume_ && !volume_->toSource(p, &p))
+        return false;
+    if (lens_ && !lens_->toSource(p, &p))
+        return false;
+    *input = p;
+    return true;
+}
+
+bool CorrectionPipeline::toInput(Point output, Point* input) const
+{
+    Point stage;
+    return outputToStages_.map(output, &stage) && stagesToInput(stage, input);
+}
+
+bool CorrectionPipeline::uncroppedToInput(Point uncropped, Point* input) const
+{
+    Point k;
+    if (!uncroppedToKeystoning_.map(uncropped, &k))
+        return false;
+    return stagesToInput(k + keystoningOrigin_, input);
+}
+
+bool CorrectionPipeline::outputImageToInput(Point output, Point* input) const
+{
+    Point uncropped;
+    unturning(quarterTurns_, uncropped_).map(output, &uncropped);
+    return uncroppedToInput(uncropped, input);
+}
+
+bool CorrectionPipeline::inputToOutputImage(Point input, Point* output) const
+{
+    Point p = input;
+    if (lens_ && !lens_->toCorrected(p, &p))
+        return false;
+    if (volume_ && !volume_->toCorrected(p, &p))
+        return false;
+    p = p - keystoningOrigin_;
+    if (!keystoning_.map(p, &p))
+        return false;
+    const auto turning = unturning(quarterTurns_, uncropped_).inverse();
+    return turning->map(p, output);
+}
+
+std::optional<Homography> CorrectionPipeline::keystoningHomography() const
+{
+    if (!pointHomography_)
+        return std::nullopt;
+    return keystoning_;
+}
+
+PixelRect CorrectionPipeline::autoCropRect() const
+{
+    std::call_once(autoCropOnce_, [this] { autoCrop_ = computeAutoCrop(); });
+    return autoCrop_;
+}
+
+PixelRect CorrectionPipeline::computeAutoCrop() const
+{
+    const double xMax = input_.width - 0.5;
+    const double yMax = input_.height - 0.5;
+    return largestValidRect(uncropped_, autoCropRatio_, [&](Point p) {
+        Point q;
+        return uncroppedToInput(p, &q) && q.x >= 0.5 - 1e-6 && q.y >= 0.5 - 1e-6 && q.x <= xMax + 1e-6 &&
+               q.y <= yMax + 1e-6;
+    });
+}
+
+} // namespace Orvo::Render

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "geometry/CorrectionPipeline.h"
+#include "raster/PixelTransform.h"
+#include "raster/Raster.h"
+#include "raster/Samplers.h"
+#include "raster/SourcePyramid.h"
+#include "WorkerPool.h"
+
+namespace Orvo::Render {
+
+// Edge of the square tiles the output is rendered in; tiles are anchored at the origin of
+// the scaled output, so any region renders exactly the pixels of a full render.
+constexpr int kTileSize = 64;
+// Largest distance allowed between the interpolated and the exact map, in pixels of the
+// sampled level.
+constexpr double kMapTolerance = 0.05;
+
+// Size of the output at a power-of-two reduction: max(1, size >> level) per axis.
+Size scaledSize(Size size, int level);
+
+struct RenderRequest
+{
+    const CorrectionPipeline* pipeline = nullptr;
+    SourcePyramid* source = nullptr;
+    int level = 0;          // output pixel u covers [u * 2^level, (u + 1) * 2^level) of level 0
+    PixelRect region;       // in pixels of the scaled output
+    Raster target;          // region-sized, 3 channels
+    Interpolation interpolation = Interpolation::Bilinear;
+    const PixelTransform* color = nullptr; // applied to each finished tile, or none
+};
+
+// Renders the region of the corrected picture on the pool's threads. The result depends
+// neither on the region's placement nor on the number of threads. False for an empty or
+// outside region.
+bool render(const RenderRequest& request, WorkerPool& pool);
+
+} // namespace Orvo::Render

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "raster/Raster.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace Orvo::Render {
+
+// Sample positions are fixed-point index coordinates of the sampled level: 16 fraction bits,
+// index k being the centre of pixel k. Positions outside the picture give black; along the
+// border the outside counts as black, which smooths the picture's edge over one pixel.
+constexpr int kFixedFractionBits = 16;
+constexpr std::int64_t kFixedOne = std::int64_t(1) << kFixedFractionBits;
+// A position that no picture covers: where the map is undefined.
+constexpr std::int64_t kNowhere = std::numeric_limits<std::int64_t>::min() / 4;
+
+inline std::int64_t toFixed(double index)
+{
+    if (index != index)
+        return kNowhere;
+    // Positions far outside are all alike (black); bounding them keeps the cell interpolation
+    // of the renderer within 64 bits. The offset turns truncation into floor.
+    index = index < -1e6 ? -1e6 : (index > 1e9 ? 1e9 : index);
+    constexpr double kOffset = 1099511627776.0; // 2^40
+    return std::int64_t(index * double(kFixedOne) + kOffset) - std::int64_t(kOffset);
+}
+
+enum class Interpolation
+{
+    Bilinear,
+    Bicubic, // Catmull-Rom, held within the range of the four nearest samples
+};
+
+// Samples `count` positions of `source` into interleaved RGB samples of `outputDepth` at `out`.
+using RowSampler = void (*)(const ConstRaster& source, const std::int64_t* xs, const std::int64_t* ys, int count,
+                            std::uint8_t* out);
+
+RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation);
+
+} // namespace Orvo::Render

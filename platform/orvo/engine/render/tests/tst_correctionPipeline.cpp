@@ -1,0 +1,298 @@
+// The composed geometry: frames, crop, quarter turns, projection both ways, failures.
+
+#include "geometry/CorrectionPipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Orvo::Render;
+
+namespace {
+
+const Size kInput{3000, 2000};
+const CameraGeometry kUnknownLens{};
+const CameraGeometry kKnownLens{2500.0, true};
+
+std::shared_ptr<const CorrectionPipeline> build(const CorrectionSettings& settings,
+                                                const CameraGeometry& camera = kKnownLens,
+                                                std::shared_ptr<const RadialModel> calibrated = nullptr)
+{
+    std::string failure;
+    auto pipeline = CorrectionPipeline::build(settings, kInput, camera, std::move(calibrated), &failure);
+    EXPECT_TRUE(pipeline) << failure;
+    return pipeline;
+}
+
+std::string failureOf(const CorrectionSettings& settings, std::shared_ptr<const RadialModel> calibrated = nullptr)
+{
+    std::string failure;
+    EXPECT_FALSE(CorrectionPipeline::build(settings, kInput, kKnownLens, std::move(calibrated), &failure));
+    return failure;
+}
+
+class GentleBarrel : public RadialModel
+{
+public:
+    double sourceRadius(double r) const override
+    {
+        const double n = r / 1800.0;
+        return r * (1.0 - 0.04 * n * n - 0.01 * n * n * n * n);
+    }
+};
+
+KeystoningSettings keystoning(KeystoningMode mode, std::vector<Point> points)
+{
+    KeystoningSettings k;
+    k.active = true;
+    k.mode = mode;
+    k.points = std::move(points);
+    k.maxSizePercent = 120.0;
+    return k;
+}
+
+struct NamedSettings
+{
+    const char* name;
+    CorrectionSettings settings;
+};
+
+std::vector<NamedSettings> everyMode()
+{
+    std::vector<NamedSettings> cases;
+    const auto add = [&](const char* name, const std::function<void(CorrectionSettings&)>& change) {
+        CorrectionSettings s;
+        change(s);
+        cases.push_back({name, s});
+    };
+    add("nothing", [](CorrectionSettings&) {});
+    add("barrel", [](CorrectionSettings& s) { s.lens = {LensCorrection::Barrel, 0.7}; });
+    add("pincushion", [](CorrectionSettings& s) { s.lens = {LensCorrection::Pincushion, 1.0}; });
+    add("fisheye", [](CorrectionSettings& s) { s.lens = {LensCorrection::Fisheye, 0.5}; });
+    add("calibrated", [](CorrectionSettings& s) { s.lens = {LensCorrection::Calibrated, 1.0}; });
+    add("cylindrical", [](CorrectionSettings& s) { s.volume = {VolumeCorrection::Cylindrical, 1.0, 0.5, 1.5}; });
+    add("spherical", [](CorrectionSettings& s) { s.volume = {VolumeCorrection::Spherical, 1.0, 0.0, 1.5}; });
+    add("parallel", [](CorrectionSettings& s) {
+        s.keystoning = keystoning(KeystoningMode::Parallel, {{0.3, 0.2}, {0.25, 0.8}, {0.75, 0.8}, {0.7, 0.2}});
+    });
+    add("rectangle", [](CorrectionSettings& s) {
+        s.keystoning = keystoning(KeystoningMode::Rectangle, {{0.3, 0.25}, {0.25, 0.8}, {0.8, 0.75}, {0.7, 0.2}});
+    });
+    add("four lines", [](CorrectionSettings& s) {
+        s.keystoning = keystoning(KeystoningMode::FourLines, {{0.25, 0.375}, {0.24, 0.625}, {0.75, 0.625}, {0.74, 0.375},
+                                                              {0.625, 0.76}, {0.375, 0.75}, {0.625, 0.25}, {0.375, 0.26}});
+    });
+    add("sliders, horizon, ratio, scale", [](CorrectionSettings& s) {
+        s.keystoning = keystoning(KeystoningMode::None, {});
+        s.keystoning.upDown = 40;
+        s.keystoning.leftRight = -30;
+        s.keystoning.horizonDegrees = 3;
+        s.keystoning.hvRatio = 20;
+        s.keystoning.scale = 110;
+        s.keystoning.blendingIntensity = 75;
+    });
+    add("quarter turn", [](CorrectionSettings& s) { s.quarterTurns = 1; });
+    add("manual crop and half turn", [](CorrectionSettings& s) {
+        s.crop = {true, false, Box{0.1, 0.2, 0.7, 0.9}, -1};
+        s.quarterTurns = 2;
+    });
+    add("everything", [](CorrectionSettings& s) {
+        s.lens = {LensCorrection::Barrel, 0.5};
+        s.volume = {VolumeCorrection::Cylindrical, 1.0, 0.0, 1.5};
+        s.keystoning = keystoning(KeystoningMode::Rectangle, {{0.3, 0.25}, {0.25, 0.8}, {0.8, 0.75}, {0.7, 0.2}});
+        s.keystoning.horizonDegrees = -3;
+        s.crop = {true, true, std::nullopt, 1.5};
+        s.quarterTurns = 3;
+    });
+    return cases;
+}
+
+} // namespace
+
+TEST(CorrectionPipeline, NoCorrectionIsTheIdentity)
+{
+    const auto pipeline = build({});
+    ASSERT_TRUE(pipeline);
+    EXPECT_EQ(pipeline->outputSize().width, 3000);
+    EXPECT_EQ(pipeline->outputSize().height, 2000);
+    EXPECT_TRUE(pipeline->isProjective());
+    Point p;
+    ASSERT_TRUE(pipeline->toInput({123.5, 1999.5}, &p));
+    EXPECT_DOUBLE_EQ(p.x, 123.5);
+    EXPECT_DOUBLE_EQ(p.y, 1999.5);
+    const PixelRect crop = pipeline->autoCropRect();
+    EXPECT_EQ(crop.x, 0);
+    EXPECT_EQ(crop.y, 0);
+    EXPECT_EQ(crop.width, 3000);
+    EXPECT_EQ(crop.height, 2000);
+}
+
+TEST(CorrectionPipeline, ProjectionForwardThenBackwardReturnsInEveryMode)
+{
+    const auto calibrated = std::make_shared<GentleBarrel>();
+    for (const NamedSettings& c : everyMode()) {
+        const auto pipeline = build(c.settings, kKnownLens, calibrated);
+        ASSERT_TRUE(pipeline) << c.name;
+        for (double x = 150; x < 3000; x += 450)
+            for (double y = 100; y < 2000; y += 300) {
+                Point output;
+                ASSERT_TRUE(pipeline->inputToOutputImage({x, y}, &output)) << c.name;
+                Point back;
+                ASSERT_TRUE(pipeline->outputImageToInput(output, &back)) << c.name;
+                EXPECT_NEAR(back.x, x, 1e-3) << c.name;
+                EXPECT_NEAR(back.y, y, 1e-3) << c.name;
+            }
+    }
+}
+
+TEST(CorrectionPipeline, RenderMapAgreesWithProjectionWithoutCrop)
+{
+    CorrectionSettings s;
+    s.lens = {LensCorrection::Barrel, 0.8};
+    s.keystoning = keystoning(KeystoningMode::Parallel, {{0.3, 0.2}, {0.25, 0.8}, {0.75, 0.8}, {0.7, 0.2}});
+    s.quarterTurns = 1;
+    const auto pipeline = build(s);
+    ASSERT_TRUE(pipeline);
+    Point output;
+    ASSERT_TRUE(pipeline->inputToOutputImage({700, 400}, &output));
+    Point input;
+    ASSERT_TRUE(pipeline->toInput(output, &input));
+    EXPECT_NEAR(input.x, 700, 1e-6);
+    EXPECT_NEAR(input.y, 400, 1e-6);
+}
+
+TEST(CorrectionPipeline, CropAndQuarterTurnsPlaceThePixels)
+{
+    CorrectionSettings s;
+    s.crop = {true, false, Box{0.1, 0.2, 0.6, 0.9}, -1}; // pixels 300..1800 x 400..1800
+    s.quarterTurns = 1;
+    const auto pipeline = build(s);
+    ASSERT_TRUE(pipeline);
+    EXPECT_EQ(pipeline->outputSize().width, 1400);
+    EXPECT_EQ(pipeline->outputSize().height, 1500);
+    // Turned clockwise: the top-left of the output is the bottom-left of the crop.
+    Point p;
+    ASSERT_TRUE(pipeline->toInput({0.5, 0.5}, &p));
+    EXPECT_NEAR(p.x, 300.5, 1e-9);
+    EXPECT_NEAR(p.y, 1799.5, 1e-9);
+}
+
+TEST(CorrectionPipeline, KeepCentreHoldsThePictureCentreInTheMiddleOfTheFrame)
+{
+    CorrectionSettings s;
+    s.keystoning = keystoning(KeystoningMode::Rectangle, {{0.3, 0.25}, {0.25, 0.8}, {0.8, 0.75}, {0.7, 0.2}});
+    const auto pipeline = build(s);
+    ASSERT_TRUE(pipeline);
+    Point centre;
+    ASSERT_TRUE(pipeline->inputToOutputImage({1500, 1000}, &centre));
+    EXPECT_NEAR(centre.x, pipeline->uncroppedSize().width / 2.0, 0.5);
+    EXPECT_NEAR(centre.y, pipeline->uncroppedSize().height / 2.0, 0.5);
+}
+
+TEST(CorrectionPipeline, OutputFrameIsBoundedByTheMaximumSize)
+{
+    CorrectionSettings s;
+    // Strongly converging verticals: the corrected picture is far wider at the top.
+    s.keystoning = keystoning(KeystoningMode::Parallel, {{0.1, 0.05}, {0.3, 0.95}, {0.7, 0.95}, {0.9, 0.05}});
+    const auto bounded = build(s);
+    ASSERT_TRUE(bounded);
+    EXPECT_LE(bounded->uncroppedSize().width, 3600);
+    EXPECT_LE(bounded->uncroppedSize().height, 2400);
+    s.keystoning.maxSizePercent = 1000.0;
+    const auto free = build(s);
+    ASSERT_TRUE(free);
+    EXPECT_GT(free->uncroppedSize().width, 3600);
+}
+
+TEST(CorrectionPipeline, LensCorrectionsGrowOrShrinkTheFrame)
+{
+    CorrectionSettings barrel;
+    barrel.lens = {LensCorrection::Barrel, 1.0};
+    const auto grown = build(barrel);
+    ASSERT_TRUE(grown);
+    EXPECT_GT(grown->keystoningInputSize().width, 3000);
+    CorrectionSettings pincushion;
+    pincushion.lens = {LensCorrection::Pincushion, 1.0};
+    const auto shrunk = build(pincushion);
+    ASSERT_TRUE(shrunk);
+    EXPECT_LT(shrunk->keystoningInputSize().width, 3000);
+    CorrectionSettings fisheye;
+    fisheye.lens = {LensCorrection::Fisheye, 1.0};
+    const auto straightened = build(fisheye, kUnknownLens);
+    ASSERT_TRUE(straightened);
+    EXPECT_EQ(straightened->keystoningInputSize().width, 6000); // bounded at twice the picture
+}
+
+TEST(CorrectionPipeline, CorrectionsThatCannotBeAppliedFail)
+{
+    CorrectionSettings crossing;
+    // Verticals that meet inside the picture: straightening them sends its top past the horizon.
+    crossing.keystoning = keystoning(KeystoningMode::Parallel, {{0.05, 0.0}, {0.45, 0.6}, {0.55, 0.6}, {0.95, 0.0}});
+    EXPECT_EQ(failureOf(crossing), "the vanishing line crosses the picture");
+
+    CorrectionSettings unbounded;
+    // Verticals that meet just below the picture: its top corners go almost to infinity.
+    unbounded.keystoning = keystoning(KeystoningMode::Parallel, {{0.1, 0.0}, {0.45, 0.9087}, {0.55, 0.9087}, {0.9, 0.0}});
+    EXPECT_TRUE(build(unbounded)); // within "OutputImageMaxSize"
+    unbounded.keystoning.maxSizePercent.reset();
+    EXPECT_EQ(failureOf(unbounded), "the corrected picture exceeds the output size bound");
+
+    CorrectionSettings automatic;
+    automatic.lens = {LensCorrection::Calibrated, 1.0};
+    EXPECT_NE(failureOf(automatic).find("calibration module"), std::string::npos);
+
+    class Folding : public RadialModel
+    {
+    public:
+        double sourceRadius(double r) const override { return r * (1.0 - 0.6 * r * r / (1803.0 * 1803.0)); }
+    };
+    EXPECT_EQ(failureOf(automatic, std::make_shared<Folding>()), "the lens correction folds the picture");
+
+    CorrectionSettings emptyCrop;
+    emptyCrop.crop = {true, false, Box{0.5, 0.5, 0.5, 0.9}, -1};
+    EXPECT_EQ(failureOf(emptyCrop), "the crop rectangle is empty");
+
+    CorrectionSettings folded;
+    folded.keystoning = keystoning(KeystoningMode::Rectangle, {{0.7, 0.2}, {0.8, 0.75}, {0.25, 0.8}, {0.3, 0.25}});
+    EXPECT_FALSE(failureOf(folded).empty());
+}
+
+TEST(CorrectionPipeline, AutomaticCropIsTheLargestRectangleInsideATurnedPicture)
+{
+    CorrectionSettings s;
+    s.keystoning = keystoning(KeystoningMode::None, {});
+    s.keystoning.horizonDegrees = 5;
+    s.keystoning.maxSizePercent = 200;
+    const auto pipeline = build(s);
+    ASSERT_TRUE(pipeline);
+    const PixelRect crop = pipeline->autoCropRect();
+    const double t = 5 * M_PI / 180;
+    const double w = 3000, h = 2000;
+    const double expected = std::min(w / (w * std::cos(t) + h * std::sin(t)), h / (w * std::sin(t) + h * std::cos(t)));
+    EXPECT_NEAR(crop.width / w, expected, 0.005);
+    EXPECT_NEAR(double(crop.width) / crop.height, 1.5, 0.01);
+    // Every border pixel of the crop comes from inside the picture.
+    for (int x = crop.x; x < crop.right(); x += 7)
+        for (const int y : {crop.y, crop.bottom() - 1}) {
+            Point p;
+            ASSERT_TRUE(pipeline->outputImageToInput({x + 0.5, y + 0.5}, &p));
+            EXPECT_GE(p.x, 0.5 - 1e-6);
+            EXPECT_LE(p.x, 2999.5 + 1e-6);
+            EXPECT_GE(p.y, 0.5 - 1e-6);
+            EXPECT_LE(p.y, 1999.5 + 1e-6);
+        }
+}
+
+TEST(CorrectionPipeline, AutomaticCropFollowsTheDisplayedRatio)
+{
+    CorrectionSettings s;
+    s.keystoning = keystoning(KeystoningMode::None, {});
+    s.keystoning.horizonDegrees = -2;
+    s.crop = {true, true, std::nullopt, 0.5}; // an upright crop as displayed after one quarter turn
+    s.quarterTurns = 1;
+    const auto pipeline = build(s);
+    ASSERT_TRUE(pipeline);
+    const PixelRect crop = pipeline->cropRect();
+    EXPECT_NEAR(double(crop.width) / crop.height, 2.0, 0.01); // unturned: 1 / 0.5
+    EXPECT_EQ(pipeline->outputSize().width, crop.height);
+}
