@@ -2,6 +2,9 @@
 
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
+#include "utilsDll/scripting.h"
+
+#include <QFile>
 
 CApplication::CApplication(int& argc, char** argv)
     : CBaseApplication(argc, argv)
@@ -50,5 +53,13 @@ AppInitCode CApplication::startBatch(const QStringList&, const QString&)
 CBaseMainWindow* CApplication::createMainWindow()
 {
     LOG_ERROR("The main window is not available in this build");
+    showWarning(tr("The main window is not available in this build."));
     return nullptr;
+}
+
+void CApplication::handleApplicationOptions(const CommandLineOptions& options)
+{
+    const QString script = options.value(QStringLiteral("script"));
+    if (!script.isEmpty() && QFile::exists(script))
+        ORVO_lmrv2::CScripting::getInstance()->setPathToScript(script);
 }

@@ -19,6 +19,8 @@ public:
     AppInitCode startBatchWithPresetSelection(const QString& session) override;
     AppInitCode startBatch(const QStringList& files, const QString& session) override;
     CBaseMainWindow* createMainWindow() override;
+    // "script": the test harness runs that script file when it exists.
+    void handleApplicationOptions(const CommandLineOptions& options) override;
 
     // Read by test scripts; nothing changes it.
     Q_INVOKABLE int singleLaunchCountBeforeStatisticWillUpdate() const { return m_singleLaunchCount; }
