@@ -8,6 +8,13 @@ namespace Orvo::Render {
 
 namespace {
 
+// The part of the request's region that lies on the scaled output.
+PixelRect renderedArea(const RenderRequest& request)
+{
+    const Size scaled = scaledSize(request.pipeline->outputSize(), request.level);
+    return intersected(request.region, {0, 0, scaled.width, scaled.height});
+}
+
 struct Knot
 {
     double x = 0.0;
@@ -25,8 +32,7 @@ class RegionRenderer
 public:
     explicit RegionRenderer(const RenderRequest& request)
         : r_(request),
-          area_(intersected(request.region, {0, 0, scaledSize(request.pipeline->outputSize(), request.level).width,
-                                             scaledSize(request.pipeline->outputSize(), request.level).height})),
+          area_(renderedArea(request)),
           outputScale_(std::ldexp(1.0, request.level)),
           outputBytes_(3 * bytesPerSample(request.target.depth))
     {
