@@ -152,6 +152,13 @@ TEST_F(ImageSaving, OpenedMetadataReadsAsTheCameraWroteIt)
     EXPECT_EQ(image->GetColorSpace()->GetICCProfile(), readBytes(folder.file("profile.icc")));
     EXPECT_TRUE(image->GetColorSpace()->IsValid());
     EXPECT_TRUE(CameraBody::IsOriginalFromCamera(exif));
+
+    // Without the metadata option the pixels still come with their colour profile.
+    ImageHolder plain(LoadFullImage(source, kFileFormatUnknown, Dictionary(), &status));
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->GetExif()->IsEmpty());
+    ASSERT_NE(plain->GetColorSpace(), nullptr);
+    EXPECT_EQ(plain->GetColorSpace()->GetICCProfile(), readBytes(folder.file("profile.icc")));
 }
 
 TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)
