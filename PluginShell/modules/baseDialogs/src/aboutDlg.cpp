@@ -17,11 +17,9 @@ const char kProductNameWithoutVersion[] = "Orvo Lumaro";
 
 // What the product ships from others, one credit per line.
 const char* const kCredits[] = {
-    QT_TRANSLATE_NOOP("aboutDlg", "Lens calibration data: the Lensfun lens database (https://lensfun.github.io), "
-                                  "as packaged by Debian (liblensfun-data-v1), licensed under CC BY-SA 3.0 "
-                                  "(https://creativecommons.org/licenses/by-sa/3.0/). The calibration list "
-                                  "(CAFList100.db) and module files (.caf) are adapted from it and distributed "
-                                  "under the same licence."),
+    QT_TRANSLATE_NOOP("aboutDlg", "Lens calibration data: Lensfun database (lensfun.github.io, Debian package "
+                                  "liblensfun-data-v1), CC BY-SA 3.0; our calibration list and modules are "
+                                  "adapted from it under the same licence."),
 };
 
 } // namespace
