@@ -98,19 +98,25 @@ double renderMilliseconds(Orvo::Target* target, int level)
     return medianMilliseconds(kRuns, [&] { target->ComputeScaledOutputImage(block.get(), level, nullptr); });
 }
 
-// Resident memory a first render needs beyond its output block, in megabytes.
+// Resident memory that the first renders of a picture need beyond their output blocks, in
+// megabytes: a full-size render, then a level-2 preview (which builds the reduced levels).
 double renderExtraMegabytes(Orvo::Image* picture, Orvo::Filter* filter)
 {
     Orvo::Agent agent(picture);
     Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, everyCorrection(), filter);
     int width = 0;
     int height = 0;
-    if (!target->ComputeScaledOutputSize(0, &width, &height))
+    int previewWidth = 0;
+    int previewHeight = 0;
+    if (!target->ComputeScaledOutputSize(0, &width, &height) ||
+        !target->ComputeScaledOutputSize(2, &previewWidth, &previewHeight))
         return -1;
     Block block = makeBlock(width, height);
+    Block preview = makeBlock(previewWidth, previewHeight);
     const long before = statusKilobytes("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5"; // restart the peak from here
     target->ComputeScaledOutputImage(block.get(), 0, nullptr);
+    target->ComputeScaledOutputImage(preview.get(), 2, nullptr);
     return (statusKilobytes("VmHWM:") - before) / 1024.0;
 }
 
