@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "processEngine/processEngine.h"
+
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/scripting.h"
@@ -12,12 +14,17 @@ CApplication::CApplication(int& argc, char** argv)
     ORVO_lmrv2::loadFonts();
 }
 
-CApplication::~CApplication() = default;
+CApplication::~CApplication()
+{
+    delete m_processEngine;
+    m_processEngine = nullptr;
+}
 
 IProcessEngine* CApplication::getProcessEngine()
 {
-    LOG_ERROR("The process engine is not available in this build");
-    return nullptr;
+    if (!m_processEngine)
+        m_processEngine = new CProcessEngine;
+    return m_processEngine;
 }
 
 QByteArray CApplication::saveApplicationState()

@@ -2,6 +2,8 @@
 
 #include "baseApplication.h"
 
+class CProcessEngine;
+
 // This product's application object: the process engine, the main window,
 // state capture, and the test-script and crash-test options.
 class CApplication : public CBaseApplication
@@ -29,5 +31,6 @@ signals:
     void appStateWasRestored();
 
 private:
+    CProcessEngine* m_processEngine = nullptr;
     const int m_singleLaunchCount = 0;
 };

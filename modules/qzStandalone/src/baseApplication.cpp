@@ -7,6 +7,7 @@
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "languageSupport/languageManager.h"
+#include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/messageBox.h"
@@ -58,6 +59,8 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     , m_startDateTime(QDateTime::currentDateTime())
     , m_startTime(QTime::currentTime())
 {
+    // Queued signal arguments of the engine and the views.
+    qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
     setStyle(new CustomWindowsStyle);
     setOrganizationName(ORVO_lmrv2::kOrganizationName);
     setOrganizationDomain(QStringLiteral(LMRV_ORGANIZATION_DOMAIN));

@@ -3,6 +3,7 @@
 #include "baseApplication.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
+#include "processEngine/IProcessEngine.h"
 #include "utilsDll/appFolders.h"
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
@@ -372,6 +373,6 @@ QString CBaseMainWindow::saveTarget() const
 
 bool CBaseMainWindow::engineHoldsChangedPicture() const
 {
-    // The process engine is not part of this build: no picture is ever loaded.
-    return false;
+    IProcessEngine* engine = getApplicationProcessEngine();
+    return engine && engine->isPictureLoaded() && engine->isPictureChanged();
 }

@@ -165,6 +165,21 @@ private slots:
         QTRY_COMPARE(m_application->calls, QStringList({"doSetControlsEnabled 0 1"}));
     }
 
+    // The views reach the window through its interface, the undo controller
+    // its serialisation part, by the names below.
+    void windowAnswersItsInterfaceNames()
+    {
+        TestMainWindow window(m_application, m_application->calls);
+        QObject* object = &window;
+        void* serialisationPart = static_cast<SerializableUiImpl*>(&window);
+        QCOMPARE(object->qt_metacast("CBaseMainWindow"), static_cast<void*>(&window));
+        QCOMPARE(object->qt_metacast("C1D0ADDB-32C3-45E2-A61C-3FAE91F3E2F6"),
+                 static_cast<void*>(static_cast<IMainWindowInterface*>(&window)));
+        for (const char* name : {"SerializableUiImpl", "4849432D-ADF9-4469-A7B1-614EA403EF1C",
+                                 "B1E182F5-6A0F-49E5-95C1-1CF2D338199B"})
+            QCOMPARE(object->qt_metacast(name), serialisationPart);
+    }
+
     void windowTakesTheSharedLookAndTheSamplesFolder()
     {
         {

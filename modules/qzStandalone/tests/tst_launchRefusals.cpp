@@ -4,6 +4,7 @@
 #include "application.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
+#include "processEngine/IProcessEngine.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/scripting.h"
 
@@ -59,6 +60,17 @@ private slots:
         m_application->commandLine = QStringList{"--script", script.fileName(), "--terminate-app=true"};
         QCOMPARE(m_application->initialize(nullptr), AppInitTerminate);
         QVERIFY(CScripting::getInstance()->isScriptingMode());
+    }
+
+    // One engine for the whole run, created on the first request and reached
+    // by everyone through the application object.
+    void oneProcessEnginePerRun()
+    {
+        IProcessEngine* engine = m_application->getProcessEngine();
+        QVERIFY(engine);
+        QCOMPARE(m_application->getProcessEngine(), engine);
+        QCOMPARE(getApplicationProcessEngine(), engine);
+        QCOMPARE(engine->id(), QString("ProcessEngine"));
     }
 
     void refusals_data()

@@ -24,8 +24,9 @@ Image* pictureFrom(const char* make, const char* model, double focalLength)
     Exif* exif = image->GetExif();
     EXPECT_TRUE(exif->SetValue(Exif::kMetaDataMakerKey, Value(make)));
     EXPECT_TRUE(exif->SetValue(Exif::kMetaDataModelKey, Value(model)));
-    if (focalLength > 0.0)
+    if (focalLength > 0.0) {
         EXPECT_TRUE(exif->SetValue(Exif::kMetaDataFocalLengthKey, Value(focalLength)));
+    }
     return image;
 }
 

@@ -62,10 +62,12 @@ Exif* exifOf(const PictureMetadata& picture)
     Exif* exif = new Exif;
     EXPECT_TRUE(exif->SetValue(Exif::kMetaDataMakerKey, Value(picture.make)));
     EXPECT_TRUE(exif->SetValue(Exif::kMetaDataModelKey, Value(picture.model)));
-    if (*picture.lens)
+    if (*picture.lens) {
         EXPECT_TRUE(exif->SetValue(Exif::kMetaDataLensModelKey, Value(picture.lens)));
-    if (picture.focalLength > 0.0)
+    }
+    if (picture.focalLength > 0.0) {
         EXPECT_TRUE(exif->SetValue(Exif::kMetaDataFocalLengthKey, Value(picture.focalLength)));
+    }
     return exif;
 }
 
