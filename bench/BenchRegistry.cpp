@@ -30,15 +30,45 @@ const std::vector<BenchGroup::Entry>& BenchGroup::all()
     return registry();
 }
 
+namespace {
+
+double millisecondsOf(const std::function<void()>& body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+double fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
+} // namespace
+
 double medianMilliseconds(int runs, const std::function<void()>& body)
 {
     std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(millisecondsOf(body));
+    return median(times);
+}
+
+PairedTimes pairedFastestMilliseconds(int runs, const std::function<void()>& first,
+                                     const std::function<void()>& second)
+{
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        firstTimes.push_back(millisecondsOf(first));
+        secondTimes.push_back(millisecondsOf(second));
     }
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0.0 : times[times.size() / 2];
+    return {fastest(firstTimes), fastest(secondTimes)};
 }

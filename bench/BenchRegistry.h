@@ -34,3 +34,13 @@ public:
 
 // Median wall time of `runs` calls of `body`, in milliseconds.
 double medianMilliseconds(int runs, const std::function<void()>& body);
+
+// Fastest wall times of `runs` rounds that call `first` then `second`, so
+// that both meet the same machine state (clock speed, caches, other load);
+// the fastest run is the one least disturbed by the rest of the machine.
+struct PairedTimes {
+    double firstMs;
+    double secondMs;
+};
+PairedTimes pairedFastestMilliseconds(int runs, const std::function<void()>& first,
+                                     const std::function<void()>& second);

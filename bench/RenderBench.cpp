@@ -85,7 +85,7 @@ long statusKilobytes(const char* field)
 }
 
 // Milliseconds of one render of the whole output at `level` (median of the runs, after one
-// render that builds the caches).
+// render that builds the caches: the geometry and, for previews, the reduced levels).
 double renderMilliseconds(Orvo::Target* target, int level)
 {
     int width = 0;
@@ -98,20 +98,40 @@ double renderMilliseconds(Orvo::Target* target, int level)
     return medianMilliseconds(kRuns, [&] { target->ComputeScaledOutputImage(block.get(), level, nullptr); });
 }
 
-// Resident memory a first render needs beyond its output block, in megabytes.
+// Resident memory that the first renders of a picture need beyond their output blocks, in
+// megabytes: a full-size render, then a level-2 preview (which builds the reduced levels).
 double renderExtraMegabytes(Orvo::Image* picture, Orvo::Filter* filter)
 {
     Orvo::Agent agent(picture);
     Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, everyCorrection(), filter);
     int width = 0;
     int height = 0;
-    if (!target->ComputeScaledOutputSize(0, &width, &height))
+    int previewWidth = 0;
+    int previewHeight = 0;
+    if (!target->ComputeScaledOutputSize(0, &width, &height) ||
+        !target->ComputeScaledOutputSize(2, &previewWidth, &previewHeight))
         return -1;
     Block block = makeBlock(width, height);
+    Block preview = makeBlock(previewWidth, previewHeight);
     const long before = statusKilobytes("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5"; // restart the peak from here
     target->ComputeScaledOutputImage(block.get(), 0, nullptr);
+    target->ComputeScaledOutputImage(preview.get(), 2, nullptr);
     return (statusKilobytes("VmHWM:") - before) / 1024.0;
+}
+
+// Milliseconds of the very first level-2 preview of a picture, which also builds its reduced
+// levels.
+double firstPreviewMilliseconds(Orvo::Image* picture, Orvo::Filter* filter)
+{
+    Orvo::Agent agent(picture);
+    Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, everyCorrection(), filter);
+    int width = 0;
+    int height = 0;
+    if (!target->ComputeScaledOutputSize(2, &width, &height))
+        return -1;
+    Block block = makeBlock(width, height);
+    return medianMilliseconds(1, [&] { target->ComputeScaledOutputImage(block.get(), 2, nullptr); });
 }
 
 #ifdef ENGINE_BENCH_HAVE_OPENCV
@@ -138,6 +158,7 @@ const BenchGroup group("render", [](const BenchContext& context) {
     Orvo::Filter* filter = new Orvo::Filter;
 
     context.report("render_extra_mb", renderExtraMegabytes(picture, filter));
+    context.report("preview_level2_first_ms", firstPreviewMilliseconds(picture, filter));
     {
         Orvo::Agent agent(picture);
         const Orvo::Dictionary parameters = everyCorrection();

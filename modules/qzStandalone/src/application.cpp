@@ -1,7 +1,12 @@
 #include "application.h"
 
+#include "processEngine/processEngine.h"
+
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
+#include "utilsDll/scripting.h"
+
+#include <QFile>
 
 CApplication::CApplication(int& argc, char** argv)
     : CBaseApplication(argc, argv)
@@ -9,12 +14,17 @@ CApplication::CApplication(int& argc, char** argv)
     ORVO_lmrv2::loadFonts();
 }
 
-CApplication::~CApplication() = default;
+CApplication::~CApplication()
+{
+    delete m_processEngine;
+    m_processEngine = nullptr;
+}
 
 IProcessEngine* CApplication::getProcessEngine()
 {
-    LOG_ERROR("The process engine is not available in this build");
-    return nullptr;
+    if (!m_processEngine)
+        m_processEngine = new CProcessEngine;
+    return m_processEngine;
 }
 
 QByteArray CApplication::saveApplicationState()
@@ -50,5 +60,13 @@ AppInitCode CApplication::startBatch(const QStringList&, const QString&)
 CBaseMainWindow* CApplication::createMainWindow()
 {
     LOG_ERROR("The main window is not available in this build");
+    showWarning(tr("The main window is not available in this build."));
     return nullptr;
+}
+
+void CApplication::handleApplicationOptions(const CommandLineOptions& options)
+{
+    const QString script = options.value(QStringLiteral("script"));
+    if (!script.isEmpty() && QFile::exists(script))
+        ORVO_lmrv2::CScripting::getInstance()->setPathToScript(script);
 }

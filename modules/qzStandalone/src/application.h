@@ -2,6 +2,8 @@
 
 #include "baseApplication.h"
 
+class CProcessEngine;
+
 // This product's application object: the process engine, the main window,
 // state capture, and the test-script and crash-test options.
 class CApplication : public CBaseApplication
@@ -19,6 +21,8 @@ public:
     AppInitCode startBatchWithPresetSelection(const QString& session) override;
     AppInitCode startBatch(const QStringList& files, const QString& session) override;
     CBaseMainWindow* createMainWindow() override;
+    // "script": the test harness runs that script file when it exists.
+    void handleApplicationOptions(const CommandLineOptions& options) override;
 
     // Read by test scripts; nothing changes it.
     Q_INVOKABLE int singleLaunchCountBeforeStatisticWillUpdate() const { return m_singleLaunchCount; }
@@ -27,5 +31,6 @@ signals:
     void appStateWasRestored();
 
 private:
+    CProcessEngine* m_processEngine = nullptr;
     const int m_singleLaunchCount = 0;
 };

@@ -7,14 +7,18 @@
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "languageSupport/languageManager.h"
+#include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
+#include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QDir>
 
 bool CBaseApplication::s_imageSaved = false;
+
+using ORVO_lmrv2::kExchangeExitCodeNoResult;
 
 namespace {
 
@@ -55,6 +59,8 @@ CBaseApplication::CBaseApplication(int& argc, char** argv)
     , m_startDateTime(QDateTime::currentDateTime())
     , m_startTime(QTime::currentTime())
 {
+    // Queued signal arguments of the engine and the views.
+    qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
     setStyle(new CustomWindowsStyle);
     setOrganizationName(ORVO_lmrv2::kOrganizationName);
     setOrganizationDomain(QStringLiteral(LMRV_ORGANIZATION_DOMAIN));
@@ -244,9 +250,13 @@ AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& opti
     return AppInitRunEventLoop;
 }
 
-AppInitCode CBaseApplication::initializePS(const CommandLineOptions&)
+AppInitCode CBaseApplication::initializePS(const CommandLineOptions& options)
 {
-    LOG_ERROR("The Photoshop launch is not available in this build");
+    m_pluginDataStructure.setFilePath(QDir::toNativeSeparators(options.value(QStringLiteral("process-image"))));
+    if (!m_pluginDataStructure.deserializeMap())
+        return AppInitFailed;
+    m_pluginDataStructure.setExitCode(kExchangeExitCodeNoResult);
+    LOG_ERROR("Host pictures cannot be opened in this build");
     return AppInitFailed;
 }
 
@@ -277,7 +287,7 @@ void CBaseApplication::showWarning(const QString& text)
 
 void CBaseApplication::showWarning(const QString& title, const QString& text)
 {
-    LOG_ERROR("Message boxes are not available in this build: " << title << ": " << text);
+    ORVO_lmrv2::CMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
 }
 
 QString CBaseApplication::multipleImagesRefusal()
@@ -297,12 +307,18 @@ IMainWindowInterface* CBaseApplication::getMainWindow() const
     return m_mainWindow;
 }
 
-QString CBaseApplication::getHostApplicationName() const
+QString CBaseApplication::getHostApplicationName()
 {
     switch (getAppMode()) {
     case Standalone: return QStringLiteral("Standalone");
     case Lightroom: return QStringLiteral("Lightroom");
-    case Photoshop: return QString();
+    case Photoshop: {
+        const QString host = m_pluginDataStructure.hostAppName();
+        if (host.isEmpty())
+            return QString();
+        return host.contains(QLatin1String("element"), Qt::CaseInsensitive) ? QStringLiteral("Elements")
+                                                                            : QStringLiteral("Photoshop");
+    }
     default: break;
     }
     ASSERT_X_RETURN_VALUE(false, "no host application name for this launch mode", QString());
@@ -310,7 +326,21 @@ QString CBaseApplication::getHostApplicationName() const
 
 ORVO_lmrv2::PluginDataStructure* CBaseApplication::getPluginDataStructure()
 {
-    return nullptr;
+    return &m_pluginDataStructure;
+}
+
+void CBaseApplication::setRecordedFilterSettings(const QByteArray& settings)
+{
+    if (getAppMode() == Photoshop)
+        m_pluginDataStructure.setPluginData(settings.toBase64());
+}
+
+QByteArray CBaseApplication::recordedFilterSettings()
+{
+    if (getAppMode() != Photoshop)
+        return QByteArray();
+    const QByteArray data = m_pluginDataStructure.pluginData();
+    return data.isEmpty() ? QByteArray() : QByteArray::fromBase64(data);
 }
 
 QString CBaseApplication::getCrashFlagName() const

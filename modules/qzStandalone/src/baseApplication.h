@@ -2,6 +2,7 @@
 
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "baseStandaloneApplication/linePointPixmaps.h"
+#include "utilsDll/photoshopDataStructure.h"
 
 #include <QHash>
 #include <QStringList>
@@ -48,7 +49,7 @@ public:
 
     ApplicationMode getAppMode() const override;
     IMainWindowInterface* getMainWindow() const override;
-    QString getHostApplicationName() const override;
+    QString getHostApplicationName() override;
     ORVO_lmrv2::PluginDataStructure* getPluginDataStructure() override;
     QDateTime getStartDateTime() const override { return m_startDateTime; }
     bool isStartedWithFiles() const override { return m_startedWithFiles; }
@@ -63,6 +64,11 @@ public:
     QString getExitCodeFilePath() const { return m_exitCodeFilePath; }
     QString getResultXmlFilePath() const { return m_resultXmlFilePath; }
     void setResultXmlFilePath(const QString& path);
+
+    // The filter settings recorded with a Photoshop run, kept Base64-encoded
+    // as the exchange record's plug-in data; outside that mode nothing is kept.
+    void setRecordedFilterSettings(const QByteArray& settings);
+    QByteArray recordedFilterSettings();
 
     // Whether the picture was saved or handed back during the run.
     static void setImageSaved(bool saved) { s_imageSaved = saved; }
@@ -86,6 +92,7 @@ private:
 
     LinePointPixmaps m_linePointPixmaps;
     bool m_noSaveDialog = false;
+    ORVO_lmrv2::PluginDataStructure m_pluginDataStructure;
     QString m_previousRunState;
     QString m_resultXmlFilePath;
     CBaseMainWindow* m_mainWindow = nullptr;

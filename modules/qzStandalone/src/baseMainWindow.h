@@ -10,11 +10,15 @@
 #include <QVariant>
 
 class CBaseApplication;
+class QMimeData;
 
 // The document logic that every main window of the shell shares: opening,
 // saving, handing the picture back to Photoshop, the prompts on closing,
 // dropping files and the debounced enabling of the controls. Views,
 // corrections and menus are the concrete window's business.
+//
+// No prompt loses the user's edits: a save that fails keeps the picture
+// changed and the window open, in every launch mode.
 class CBaseMainWindow : public IMainWindowInterface, public SerializableUiImpl
 {
     Q_OBJECT
@@ -39,6 +43,8 @@ public:
     virtual void doResetBeforeOpen() = 0;
     virtual bool doOpenFilesInBatchMode(const QStringList& files) = 0;
     virtual bool doOpenFile(const QString& path) = 0;
+    // The concrete window's own check of a file the user picked to open.
+    virtual bool isSupportedImageFile(const QString& path) = 0;
     virtual void showRecentFilesPage() = 0;
     virtual bool doSaveImageToPS() = 0;
     virtual bool doSaveFile(const QString& path, int saveFormat) = 0;
@@ -49,14 +55,41 @@ public:
     virtual void doSetWindowState(const QMap<QString, QVariant>& state) = 0;
     virtual void saveSettings() = 0;
 
+public slots:
+    bool saveOldAndOpenNewFile(const QString& path);
+    bool saveOldAndOpenNewFile();
+    bool saveOpenedFile();
+    void saveOpenedFileAsSlot();
+    bool saveOpenedFileAs(int saveFormat);
+    bool saveOpenedFileAs();
+    void closeApp();
+    // Save: go on and close, something was done; Discard: go on and close,
+    // nothing to save or the user discarded; Cancel: stay open.
+    QMessageBox::StandardButton saveImageBeforeClosing();
+    void closeOpenedFile();
+
 protected:
     CBaseApplication* application() const { return m_application; }
     QString openedFilePath() const { return m_openedFilePath; }
+
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void onControlsEnabledTimer();
 
 private:
+    QMessageBox::StandardButton askToSaveChanges();
+    // Where Save writes: the save target when set, else the opened file.
+    QString saveTarget() const;
+    QMessageBox::StandardButton saveToPhotoshopBeforeClosing();
+    bool isDroppableFile(const QMimeData* data) const;
+    // The engine's opinion: a picture is loaded and its corrections changed.
+    bool engineHoldsChangedPicture() const;
+
     CBaseApplication* m_application;
     QString m_openedFilePath;
     QString m_saveTargetPath;

@@ -2,6 +2,8 @@
 #include "crashWatcher.h"
 #include "exitFiles.h"
 
+#include "caf/cafModulesManager.h"
+#include "engineHelpers/CELogger.h"
 #include "utilsDll/errStrings.h"
 #include "utilsDll/logging.h"
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
 
     ORVO_lmrv2::initLoggerForUtilsDll(initLogger(nullptr, kLoggerApplicationName), kLoggerApplicationName);
     TRACE_SCOPE;
+    installEngineLogger();
 
     QString exitCodeFilePath;
     QString resultXmlFilePath;
@@ -39,6 +42,7 @@ int main(int argc, char** argv)
         CApplication application(argc, argv);
         g_errStrings.Retranslate();
         CBaseApplication::initializeEngine();
+        CAFModulesManager::initialize();
         application.getProcessEngine();
         const AppInitCode initCode = application.initialize(&crashWatchHolder);
         LOG_INFO("CApplication::AppInitCode=" << static_cast<int>(initCode));
@@ -55,6 +59,7 @@ int main(int argc, char** argv)
         result = -1;
     }
 
+    CAFModulesManager::finalize();
     CBaseApplication::releaseEngine();
     if (!resultXmlFilePath.isEmpty())
         writeResultXmlFile(resultXmlFilePath, result);

@@ -16,11 +16,18 @@ public:
     TestMainWindow(CBaseApplication* application, QStringList& calls)
         : CBaseMainWindow(application), m_calls(calls)
     {
+        setAcceptDrops(true); // as the product's window does
     }
 
-    // What the next opens report.
+    // Qt delivers a drop only after an accepted drag; tests also drop directly.
+    using CBaseMainWindow::dropEvent;
+
+    // What the next operations report.
     bool openSucceeds = true;
     bool batchSucceeds = true;
+    bool fileCheckAccepts = true;
+    bool saveSucceeds = true;
+    bool handBackSucceeds = true;
     bool pictureChanged = false;
 
     int getDockAvailableHeight() override { return 0; }
@@ -45,19 +52,24 @@ public:
         m_calls.append(QStringLiteral("doOpenFile ") + path);
         return openSucceeds;
     }
+    bool isSupportedImageFile(const QString&) override { return fileCheckAccepts; }
     void showRecentFilesPage() override { m_calls.append(QStringLiteral("showRecentFilesPage")); }
-    bool doSaveImageToPS() override { return false; }
-    bool doSaveFile(const QString& path, int) override
+    bool doSaveImageToPS() override
     {
-        m_calls.append(QStringLiteral("doSaveFile ") + path);
-        return false;
+        m_calls.append(QStringLiteral("doSaveImageToPS"));
+        return handBackSucceeds;
+    }
+    bool doSaveFile(const QString& path, int saveFormat) override
+    {
+        m_calls.append(QStringLiteral("doSaveFile %1 %2").arg(path).arg(saveFormat));
+        return saveSucceeds;
     }
     void setPictureChanged(bool changed) override { pictureChanged = changed; }
     bool isPictureChanged() override { return pictureChanged; }
     void changeCaption(const QString& text) override { setWindowTitle(text); }
     QMap<QString, QVariant> doGetWindowState() override { return {}; }
     void doSetWindowState(const QMap<QString, QVariant>&) override {}
-    void saveSettings() override {}
+    void saveSettings() override { m_calls.append(QStringLiteral("saveSettings")); }
 
     QByteArray serializeUI() override { return QByteArray(); }
     void deserializeUI(const QByteArray&) override {}
@@ -75,15 +87,16 @@ class TestApplication : public CBaseApplication
 
 public:
     TestApplication(int& argc, char** argv, const QStringList& commandLine)
-        : CBaseApplication(argc, argv), m_commandLine(commandLine)
+        : CBaseApplication(argc, argv), commandLine(commandLine)
     {
     }
 
+    QStringList commandLine;
     QStringList calls;
     bool windowOpenSucceeds = true;
     TestMainWindow* window = nullptr;
 
-    QStringList getArguments() const override { return QStringList{"lmrv2"} + m_commandLine; }
+    QStringList getArguments() const override { return QStringList{"lmrv2"} + commandLine; }
     IProcessEngine* getProcessEngine() override { return nullptr; }
     QByteArray saveApplicationState() override { return QByteArray(); }
     void restoreApplicationState(const QByteArray&) override {}
@@ -110,7 +123,4 @@ public:
         window->openSucceeds = windowOpenSucceeds;
         return window;
     }
-
-private:
-    QStringList m_commandLine;
 };

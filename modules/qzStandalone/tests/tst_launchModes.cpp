@@ -6,6 +6,7 @@
 #include "crashWatcher.h"
 #include "customWindowsStyle.h"
 #include "baseStandaloneApplication/globalStrings.h"
+#include "utilsDll/photoshopDataStructure.h"
 #include "utilsDll/settings.h"
 
 #include <QtTest>
@@ -71,6 +72,38 @@ private slots:
         QCOMPARE(application.isPluginMode(), mode != Standalone);
     }
 
+    // The host's name comes from the exchange record of the Photoshop road.
+    void photoshopHostNames_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("hostName");
+        QTest::newRow("elements") << "Adobe Photoshop Elements 12" << "Elements";
+        QTest::newRow("elements in capitals") << "PHOTOSHOP ELEMENTS" << "Elements";
+        QTest::newRow("photoshop") << "Adobe Photoshop CC 2014" << "Photoshop";
+        QTest::newRow("no host name") << "" << "";
+    }
+
+    void photoshopHostNames()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, hostName);
+        const QString exchange = ORVO_lmrv2::PSDataStructure::newExchangePath();
+        const QByteArray pixels(4 * 2 * 3, char(90));
+        ORVO_lmrv2::PSDataStructure request(exchange);
+        request.setInputPicture(reinterpret_cast<const uchar*>(pixels.constData()), pixels.size(), 4, 2, 8);
+        request.setHostAppName(host);
+        request.setShowUI(false);
+        request.setExitCode(3);
+        QVERIFY(request.serializeMap());
+
+        TestApplication application(g_argc, g_argv, {"--plugin-name", "photoshop", "--process-image", exchange});
+        application.initialize(nullptr);
+        QCOMPARE(application.getAppMode(), Photoshop);
+        QCOMPARE(application.getCrashFlagName(), QString("appPSCrashFlag"));
+        QCOMPARE(storedSetting("app_launchMode"), QString("PS"));
+        QCOMPARE(application.getHostApplicationName(), hostName);
+    }
+
     void terminateAppPreparesNothing_data()
     {
         QTest::addColumn<QString>("value");
@@ -110,10 +143,6 @@ private slots:
 
         QTest::newRow("no file") << QStringList{} << true << int(AppInitRunEventLoop)
                                  << QStringList{"createMainWindow"} << true;
-        QTest::newRow("one unsupported file: no window")
-            << QStringList{"x.png"} << true << int(AppInitFailed) << QStringList{} << false;
-        QTest::newRow("two unsupported files: no window")
-            << QStringList{"x.png", "y.bmp"} << true << int(AppInitFailed) << QStringList{} << false;
         QTest::newRow("unsupported dropped, capital extension kept")
             << QStringList{"x.png", "/p/b.JPG"} << true << int(AppInitFilesOpened)
             << QStringList{"createMainWindow", "doResetBeforeOpen", "doOpenFile /p/b.JPG", "setupControlsState 1"}

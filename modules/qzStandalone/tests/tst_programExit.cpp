@@ -83,18 +83,59 @@ private slots:
         QVERIFY(!QFile::exists(exitFile));
     }
 
-    void failedLightroomLaunchWritesMinusOne()
+    // A launch that cannot go on ends with -1 without an event loop; its
+    // message box is answered through the test harness, so nothing waits.
+    void refusedLaunchesEndWithMinusOne_data()
     {
-        const QString exitFile = m_dir.filePath("lr-exit.txt");
-        const QString resultFile = m_dir.filePath("lr-result.xml");
-        const Run run = runProgram({"--plugin-name=lightroom", "--app-result-xml-file-path", resultFile,
-                                    "--exit-code-file", exitFile, m_dir.filePath("missing.jpg")});
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("launchMode");
+        QTest::newRow("standalone picture of another type") << QStringList{"x.png"} << "Standalone";
+        QTest::newRow("lightroom with a missing picture") << QStringList{"--plugin-name=lightroom", "missing.jpg"}
+                                                          << "LR";
+        QTest::newRow("lightroom with two pictures")
+            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << "LR";
+        QTest::newRow("lightroom batch mode") << QStringList{"--plugin-name=lightroom", "--batch-mode=TRUE", "a.jpg"}
+                                              << "LR";
+        QTest::newRow("aperture with two pictures")
+            << QStringList{"--plugin-name", "aperture", "a.tif", "b.tif"} << "AP";
+    }
+
+    void refusedLaunchesEndWithMinusOne()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, launchMode);
+        const QString exitFile = m_dir.filePath("refused-exit.txt");
+        const QString resultFile = m_dir.filePath("refused-result.xml");
+        QFile::remove(resultFile);
+        const Run run = runProgram(arguments + QStringList{"--script", scriptFile(), "--app-result-xml-file-path",
+                                                           resultFile, "--exit-code-file", exitFile});
         QCOMPARE(run.status, 255); // -1 as a process status
         QCOMPARE(readAll(exitFile), QByteArray("-1"));
-        QCOMPARE(readAll(resultFile),
-                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
-        QCOMPARE(userSetting("app_launchMode"), QString("LR"));
+        if (launchMode == "LR" || launchMode == "AP")
+            QCOMPARE(readAll(resultFile),
+                     QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
+        else
+            QVERIFY(!QFile::exists(resultFile));
+        QVERIFY(run.log.contains(" I CApplication::AppInitCode=7\n"));
+        QCOMPARE(userSetting("app_launchMode"), launchMode);
+    }
+
+    void crashFlagOfTheLaunchModeEndsFinished()
+    {
+        runProgram({"--plugin-name=lightroom", "--script", scriptFile(), m_dir.filePath("missing.jpg")});
         QCOMPARE(userSetting("appLRCrashFlag"), QString("finished"));
+    }
+
+private:
+    // A test script: its presence puts the program into scripting mode, where
+    // message boxes are recorded instead of waiting for a user.
+    QString scriptFile()
+    {
+        const QString path = m_dir.filePath("answers.js");
+        QFile script(path);
+        if (!script.exists() && script.open(QIODevice::WriteOnly))
+            script.write("// nothing to run: the program ends before its window shows\n");
+        return path;
     }
 };
 

@@ -36,6 +36,8 @@ bool ThreadGraph::Run(Progress* progress, const std::string& label)
             progress->SetFraction(double(count) / double(tasks.size()));
     });
     const bool succeeded = allSucceeded && !(progress && progress->IsCancelled());
+    if (succeeded && progress)
+        progress->SetFraction(1.0); // the last report above may have come from an earlier item
     if (!succeeded)
         engineLog(kLogLevelWarning, "thread graph %s did not complete", label.c_str());
     return succeeded;

@@ -122,3 +122,37 @@ TEST(ThreadGraph, RunsEveryTaskAndReportsFailure)
     graph.AddTask([](Progress*) { return true; });
     EXPECT_FALSE(graph.Run(&cancelled, "cancelled"));
 }
+
+TEST(ThreadGraph, GraphsRunFromSeveralThreadsAndNestWithoutDeadlock)
+{
+    Engine::Configuration configuration;
+    configuration.workerThreadCount = 4;
+    ASSERT_TRUE(Engine::Initialize(configuration));
+    constexpr int kOuter = 8;
+    constexpr int kInner = 25;
+    auto runNested = [](std::atomic<int>& counter) {
+        ThreadGraph outer;
+        for (int i = 0; i < kOuter; ++i) {
+            outer.AddTask([&counter](Progress*) {
+                ThreadGraph inner;
+                for (int j = 0; j < kInner; ++j)
+                    inner.AddTask([&counter](Progress*) {
+                        ++counter;
+                        return true;
+                    });
+                return inner.Run(nullptr, "inner");
+            });
+        }
+        return outer.Run(nullptr, "outer");
+    };
+    std::atomic<int> first{0};
+    std::atomic<int> second{0};
+    bool secondSucceeded = false;
+    std::thread other([&] { secondSucceeded = runNested(second); });
+    EXPECT_TRUE(runNested(first));
+    other.join();
+    EXPECT_TRUE(secondSucceeded);
+    EXPECT_EQ(first.load(), kOuter * kInner);
+    EXPECT_EQ(second.load(), kOuter * kInner);
+    Engine::Finalize();
+}

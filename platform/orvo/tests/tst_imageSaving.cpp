@@ -152,6 +152,13 @@ TEST_F(ImageSaving, OpenedMetadataReadsAsTheCameraWroteIt)
     EXPECT_EQ(image->GetColorSpace()->GetICCProfile(), readBytes(folder.file("profile.icc")));
     EXPECT_TRUE(image->GetColorSpace()->IsValid());
     EXPECT_TRUE(CameraBody::IsOriginalFromCamera(exif));
+
+    // Without the metadata option the pixels still come with their colour profile.
+    ImageHolder plain(LoadFullImage(source, kFileFormatUnknown, Dictionary(), &status));
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->GetExif()->IsEmpty());
+    ASSERT_NE(plain->GetColorSpace(), nullptr);
+    EXPECT_EQ(plain->GetColorSpace()->GetICCProfile(), readBytes(folder.file("profile.icc")));
 }
 
 TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)
@@ -302,9 +309,9 @@ TEST_F(ImageSaving, AFailedSaveLeavesTheTargetAsItWas)
     EXPECT_FALSE(infoOnly); // not a picture at all
 }
 
-TEST_F(ImageSaving, AReadOnlyFolderRefusesTheSaveAndKeepsTheOriginal)
+TEST_F(ImageSaving, ReadOnlyFoldersAndFilesRefuseTheSaveAndKeepTheOriginal)
 {
-    // Root may write anywhere, so the save runs in a child process that
+    // Root may write anywhere, so the saves run in a child process that
     // gives up root first.
     const std::string readOnly = folder.file("read-only");
     std::filesystem::create_directory(readOnly);
@@ -312,6 +319,13 @@ TEST_F(ImageSaving, AReadOnlyFolderRefusesTheSaveAndKeepsTheOriginal)
     writeTestJpeg(original, 16, 16, 3, 90, false);
     const std::vector<unsigned char> before = readBytes(original);
     ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+    const std::string open = folder.file("open");
+    std::filesystem::create_directory(open);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const std::string locked = open + "/locked.jpg";
+    writeTestJpeg(locked, 16, 16, 3, 90, false);
+    const std::vector<unsigned char> lockedBefore = readBytes(locked);
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     const std::string parent = std::filesystem::path(folder.path()).parent_path().string();
     ::chmod(parent.c_str(), 0755); // may fail; the child then fails earlier, which is still a refused save
@@ -323,18 +337,24 @@ TEST_F(ImageSaving, AReadOnlyFolderRefusesTheSaveAndKeepsTheOriginal)
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
         StatusTemplate status;
-        const bool saved = image->Save(original, kFileFormatJPEG, Dictionary(), &status);
-        ::_exit(saved ? 1 : (status.GetCode() == kStatusWriteError ? 0 : 2));
+        if (image->Save(original, kFileFormatJPEG, Dictionary(), &status) || status.GetCode() != kStatusWriteError)
+            ::_exit(1);
+        if (image->Save(locked, kFileFormatJPEG, Dictionary(), &status) || status.GetCode() != kStatusWriteError)
+            ::_exit(2);
+        ::_exit(0);
     }
     int result = -1;
     ASSERT_EQ(::waitpid(child, &result, 0), child);
     ASSERT_TRUE(WIFEXITED(result));
     EXPECT_EQ(WEXITSTATUS(result), 0);
     EXPECT_EQ(readBytes(original), before);
-    std::size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(readOnly)) {
-        static_cast<void>(entry);
-        ++entries;
+    EXPECT_EQ(readBytes(locked), lockedBefore);
+    for (const std::string& folderPath : {readOnly, open}) {
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folderPath)) {
+            static_cast<void>(entry);
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1u) << "a temporary file was left behind in " << folderPath;
     }
-    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
 }

@@ -17,8 +17,9 @@ const char kProductNameWithoutVersion[] = "Orvo Lumaro";
 
 // What the product ships from others, one credit per line.
 const char* const kCredits[] = {
-    QT_TRANSLATE_NOOP("aboutDlg", "Lens calibration data: lensfun database (Debian package liblensfun-data-v1), "
-                                  "licensed under CC BY-SA 3.0."),
+    QT_TRANSLATE_NOOP("aboutDlg", "Lens calibration data: Lensfun database (lensfun.github.io, Debian package "
+                                  "liblensfun-data-v1), CC BY-SA 3.0; our calibration list and modules are "
+                                  "adapted from it under the same licence."),
 };
 
 } // namespace

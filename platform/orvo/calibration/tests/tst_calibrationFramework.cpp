@@ -4,6 +4,7 @@
 #include "Orvo/CAFList.h"
 #include "Orvo/CalibrationModule.h"
 #include "Orvo/CalibrationModuleDatabase.h"
+#include "Orvo/Exif.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,28 @@ std::string text(const Dictionary& info, const char* key)
     return info.GetValueForKey(key).AsString();
 }
 
+struct PictureMetadata
+{
+    const char* make;
+    const char* model;
+    const char* lens;
+    double focalLength; // 0: not written
+};
+
+Exif* exifOf(const PictureMetadata& picture)
+{
+    Exif* exif = new Exif;
+    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataMakerKey, Value(picture.make)));
+    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataModelKey, Value(picture.model)));
+    if (*picture.lens) {
+        EXPECT_TRUE(exif->SetValue(Exif::kMetaDataLensModelKey, Value(picture.lens)));
+    }
+    if (picture.focalLength > 0.0) {
+        EXPECT_TRUE(exif->SetValue(Exif::kMetaDataFocalLengthKey, Value(picture.focalLength)));
+    }
+    return exif;
+}
+
 } // namespace
 
 TEST(CAFList, LoadsTheGeneratedListAndAnswersForItsModules)
@@ -74,6 +97,51 @@ TEST(CAFList, LoadsTheGeneratedListAndAnswersForItsModules)
     EXPECT_FALSE(list.IsLoaded());
     EXPECT_EQ(list.GetVersion(), "");
     EXPECT_TRUE(list.GetModuleInfo("C15515a_000").IsEmpty());
+}
+
+// The program's road: matching ids, the module file id of each, and the
+// names shown for it.
+TEST(CAFList, MatchesPicturesOfRealCamerasAndLenses)
+{
+    CAFList list("");
+    ASSERT_TRUE(list.LoadDB(kList));
+    CalibrationModuleDatabase database;
+    ASSERT_TRUE(database.Load(kList));
+
+    struct Case
+    {
+        PictureMetadata picture;
+        const char* firstModule; // "": nothing matches
+        const char* bodyName;
+    };
+    const Case cases[] = {
+        {{"Canon", "Canon EOS 5D Mark III", "EF14mm f/2.8L II USM", 14.0}, "C15515a_000", "EOS 5D Mark III"},
+        {{"Canon", "Canon EOS 5D Mark II", "EF15mm f/2.8 Fisheye", 15.0}, "C1576a_000", "EOS 5D Mark II"},
+        {{"Canon", "Canon EOS 5D Mark III", "EF99mm f/9 Imaginary", 99.0}, "", ""},
+        {{"Acme", "Acme Box 1", "EF14mm f/2.8L II USM", 14.0}, "", ""},
+    };
+    for (const Case& c : cases) {
+        Exif* exif = exifOf(c.picture);
+        std::vector<std::string> ids;
+        EXPECT_TRUE(list.GetMatchingModules(exif, &ids)) << c.picture.lens;
+        exif->Release();
+        if (!*c.firstModule) {
+            EXPECT_TRUE(ids.empty()) << c.picture.lens;
+            continue;
+        }
+        ASSERT_FALSE(ids.empty()) << c.picture.lens;
+        EXPECT_EQ(text(list.GetModuleInfo(ids.front()), "cid"), c.firstModule);
+        const Dictionary names = database.GetModuleInfo(CAFList::NormalizeCAFId(ids.front()));
+        EXPECT_EQ(text(names, kModuleBodyBrand), "Canon");
+        EXPECT_EQ(text(names, kModuleBodyName), c.bodyName);
+    }
+
+    // Without a focal length the metadata lack what matching needs.
+    Exif* noFocal = exifOf({"Canon", "Canon EOS 5D Mark III", "EF14mm f/2.8L II USM", 0.0});
+    std::vector<std::string> ids = {"stale"};
+    EXPECT_FALSE(list.GetMatchingModules(noFocal, &ids));
+    EXPECT_TRUE(ids.empty());
+    noFocal->Release();
 }
 
 TEST(CAFList, RefusesADamagedListFile)

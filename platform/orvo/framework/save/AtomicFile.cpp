@@ -73,9 +73,16 @@ bool AtomicFile::Create(StatusTemplate* status)
         return false;
     }
     struct stat info;
-    if (::stat(m_targetPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        SetStatus(status, kStatusWriteError, "not a regular file: " + m_targetPath);
-        return false;
+    if (::stat(m_targetPath.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            SetStatus(status, kStatusWriteError, "not a regular file: " + m_targetPath);
+            return false;
+        }
+        // Renaming would replace a file its owner made read-only; writing to it would not.
+        if (::access(m_targetPath.c_str(), W_OK) != 0) {
+            SetStatus(status, kStatusWriteError, systemError("cannot write", m_targetPath));
+            return false;
+        }
     }
     std::random_device random;
     const std::string base = folderOf(m_targetPath) + "/." + nameOf(m_targetPath) + ".";

@@ -10,7 +10,8 @@ namespace Orvo {
 // goes to a temporary file in the target's folder, which Commit flushes to
 // disk, gives the target's permissions and renames over the target. A
 // target that is a symbolic link keeps the link: the file it points to is
-// replaced. Without Commit the temporary file is removed and the target
+// replaced. A target the caller may not write is refused, as writing to it
+// would be. Without Commit the temporary file is removed and the target
 // stays as it was.
 class AtomicFile {
 public:

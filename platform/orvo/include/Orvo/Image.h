@@ -43,7 +43,8 @@ public:
     // save options of ImageIO.h. The file is written under a temporary name
     // in the target's folder, completed with the metadata, flushed and then
     // renamed over the target, which keeps its permissions; a failed save
-    // leaves an existing target as it was.
+    // leaves an existing target as it was. A target the caller may not
+    // write (a read-only file) is refused.
     bool Save(const std::string& path, FileFormat format, const Dictionary& options, StatusTemplate* status) const;
 
     // Construction, for the framework's loaders. `pixels` (may be null) is

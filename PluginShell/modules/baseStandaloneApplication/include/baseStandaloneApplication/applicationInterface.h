@@ -31,7 +31,7 @@ public:
     virtual IMainWindowInterface* getMainWindow() const = 0;
     virtual QByteArray saveApplicationState() = 0;
     virtual void restoreApplicationState(const QByteArray& state) = 0;
-    virtual QString getHostApplicationName() const = 0;
+    virtual QString getHostApplicationName() = 0;
     // The Photoshop exchange record of this run.
     virtual ORVO_lmrv2::PluginDataStructure* getPluginDataStructure() = 0;
     virtual QDateTime getStartDateTime() const = 0;

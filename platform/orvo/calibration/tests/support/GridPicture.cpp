@@ -18,6 +18,8 @@ constexpr float kLineContrast = 0.5f;
 constexpr float kCrossingLevel = 0.02f;
 // Pixels on either side of a line's darkest pixel that belong to its profile.
 constexpr int kProfileHalfWidth = 3;
+// Pixels near the picture's end are blends of picture and nothing.
+constexpr int kBorderMargin = 3;
 
 double lineDarkness(double coordinate, double spacing)
 {
@@ -80,8 +82,11 @@ bool lineCentre(const std::function<float(int, int)>& darkness, int uSize, int v
 {
     const int first = static_cast<int>(std::floor(guess - halfWindow));
     const int last = static_cast<int>(std::ceil(guess + halfWindow));
-    if (first < 0 || last >= uSize)
+    if (first - kBorderMargin < 0 || last + kBorderMargin >= uSize)
         return false;
+    for (int u = first - kBorderMargin; u <= last + kBorderMargin; ++u)
+        if (darkness(u, v) < 0.0f)
+            return false;
     float lowest = 1.0f, highest = 0.0f;
     int peak = first;
     for (int u = first; u <= last; ++u) {

@@ -10,7 +10,8 @@ namespace Calibration {
 
 class CalibratedLensGeometry;
 
-// Darkness per pixel, 0 (paper) to 1 (ink), row by row.
+// Darkness per pixel, 0 (paper) to 1 (ink), row by row; negative where the
+// picture shows nothing (outside the corrected picture).
 struct GreyPicture
 {
     int width = 0;

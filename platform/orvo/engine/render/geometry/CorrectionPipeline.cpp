@@ -186,7 +186,8 @@ bool CorrectionPipeline::buildKeystoning(const CorrectionSettings& settings, dou
         uncropped_ = keystoningInput_;
         return true;
     }
-    const auto composed = composeKeystoning(k, keystoningInput_, {centre, focalPx, focalKnown}, failure);
+    const auto composed =
+        composeKeystoning(k, keystoningInput_, {centre, focalPx, focalKnown}, settings.quarterTurns, failure);
     if (!composed)
         return false;
     pointHomography_ = composed->pointHomographyInForce;

@@ -37,7 +37,6 @@ public:
     bool map(Point p, Point* out) const;
     // Determinant of the Jacobian at a point: the local change of area.
     double areaScale(Point p) const;
-    bool isAffine() const { return m_[6] == 0.0 && m_[7] == 0.0; }
 
 private:
     std::array<double, 9> m_;

@@ -49,9 +49,15 @@ std::optional<Homography> blended(const Homography& h, double m, Size frame, std
 } // namespace
 
 std::optional<KeystoningTransform> composeKeystoning(const KeystoningSettings& settings, Size frame,
-                                                     const PinholeCamera& camera, std::string* failure)
+                                                     const PinholeCamera& camera, int quarterTurns,
+                                                     std::string* failure)
 {
     const Point centre = camera.principal;
+    // A change made on the shown picture, brought back to the stored one: turn as shown,
+    // change, turn back.
+    const Homography shown = Homography::rotation(quarterTurns * kDegree * 90.0, centre);
+    const Homography stored = Homography::rotation(-quarterTurns * kDegree * 90.0, centre);
+    const auto asShown = [&](const Homography& change) { return stored * change * shown; };
     KeystoningTransform result;
     Homography h;
     if (settings.mode != KeystoningMode::None) {
@@ -66,7 +72,7 @@ std::optional<KeystoningTransform> composeKeystoning(const KeystoningSettings& s
         result.pointHomographyInForce = true;
     }
     if (settings.upDown != 0.0 || settings.leftRight != 0.0) {
-        const auto tilted = keepingCentre(sliderTilt(settings.upDown, settings.leftRight, camera) * h, centre);
+        const auto tilted = keepingCentre(asShown(sliderTilt(settings.upDown, settings.leftRight, camera)) * h, centre);
         if (!tilted) {
             *failure = "the tilted picture centre lies beyond the vanishing line";
             return std::nullopt;
@@ -98,7 +104,7 @@ std::optional<KeystoningTransform> composeKeystoning(const KeystoningSettings& s
     const double sx = m * 100.0 / settings.scale + 1.0 - m;
     const double sy = m * 100.0 / (settings.scale * l) + 1.0 - m;
     if (sx != 1.0 || sy != 1.0)
-        h = Homography::scaling(1.0 / sx, 1.0 / sy, centre) * h;
+        h = asShown(Homography::scaling(1.0 / sx, 1.0 / sy, centre)) * h;
     result.transform = h.normalisedAt(centre);
     return result;
 }

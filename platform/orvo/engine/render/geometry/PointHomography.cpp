@@ -183,8 +183,8 @@ std::optional<Homography> rectangleHomography(const std::array<Point, 4>& q, con
     return h;
 }
 
-} // namespace
-
+// The quadrilateral LeftTop, LeftBottom, RightBottom, RightTop as the tools give it, or the
+// corners of the four lines of the eight-point tool.
 std::optional<std::array<Point, 4>> toolQuadrilateral(KeystoningMode mode, const std::vector<Point>& p)
 {
     if (mode == KeystoningMode::Rectangle && p.size() == 4)
@@ -203,6 +203,8 @@ std::optional<std::array<Point, 4>> toolQuadrilateral(KeystoningMode mode, const
         return std::nullopt;
     return std::array<Point, 4>{*leftTop, *leftBottom, *rightBottom, *rightTop};
 }
+
+} // namespace
 
 bool isPointConfigurationValid(KeystoningMode mode, const std::vector<Point>& points)
 {

@@ -38,8 +38,4 @@ bool isPointConfigurationValid(KeystoningMode mode, const std::vector<Point>& po
 // none when the centre is beyond the vanishing line or the transform mirrors there.
 std::optional<Homography> keepingCentre(const Homography& h, Point centre);
 
-// The quadrilateral LeftTop, LeftBottom, RightBottom, RightTop as the tools give it, or the
-// corners of the four lines of the eight-point tool.
-std::optional<std::array<Point, 4>> toolQuadrilateral(KeystoningMode mode, const std::vector<Point>& points);
-
 } // namespace Orvo::Render

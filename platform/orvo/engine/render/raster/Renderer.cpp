@@ -8,6 +8,13 @@ namespace Orvo::Render {
 
 namespace {
 
+// The part of the request's region that lies on the scaled output.
+PixelRect renderedArea(const RenderRequest& request)
+{
+    const Size scaled = scaledSize(request.pipeline->outputSize(), request.level);
+    return intersected(request.region, {0, 0, scaled.width, scaled.height});
+}
+
 struct Knot
 {
     double x = 0.0;
@@ -25,8 +32,7 @@ class RegionRenderer
 public:
     explicit RegionRenderer(const RenderRequest& request)
         : r_(request),
-          area_(intersected(request.region, {0, 0, scaledSize(request.pipeline->outputSize(), request.level).width,
-                                             scaledSize(request.pipeline->outputSize(), request.level).height})),
+          area_(renderedArea(request)),
           outputScale_(std::ldexp(1.0, request.level)),
           outputBytes_(3 * bytesPerSample(request.target.depth))
     {
@@ -200,11 +206,13 @@ private:
     }
 
     // Bilinear interpolation of the corner knots in integer fixed point: the same pixel gets
-    // the same position whichever part of the cell is rendered.
+    // the same position whichever part of the cell is rendered. Sums are scaled to the tile's
+    // size so that every cell divides by the same power of two.
     void interpolateCell(const TileContext& context, int u0, int v0, int n, const Knot& k00, const Knot& k10,
                          const Knot& k01, const Knot& k11) const
     {
-        const int shift = 2 * (31 - __builtin_clz(unsigned(n)));
+        constexpr int kShift = 2 * kTileSizeBits;
+        const std::int64_t k2 = std::int64_t(kTileSize / n) * (kTileSize / n);
         const std::int64_t x00 = toFixed(k00.x), x10 = toFixed(k10.x), x01 = toFixed(k01.x), x11 = toFixed(k11.x);
         const std::int64_t y00 = toFixed(k00.y), y10 = toFixed(k10.y), y01 = toFixed(k01.y), y11 = toFixed(k11.y);
         const PixelRect part = intersected({u0, v0, n, n}, context.part);
@@ -217,13 +225,15 @@ private:
             const std::int64_t leftY = y00 * (n - j) + y01 * j;
             const std::int64_t rightY = y10 * (n - j) + y11 * j;
             const std::int64_t i0 = part.x - u0;
-            std::int64_t numX = leftX * n + i0 * (rightX - leftX);
-            std::int64_t numY = leftY * n + i0 * (rightY - leftY);
+            const std::int64_t stepX = (rightX - leftX) * k2;
+            const std::int64_t stepY = (rightY - leftY) * k2;
+            std::int64_t numX = (leftX * n + i0 * (rightX - leftX)) * k2;
+            std::int64_t numY = (leftY * n + i0 * (rightY - leftY)) * k2;
             for (int i = 0; i < part.width; ++i) {
-                xs[i] = numX >> shift;
-                ys[i] = numY >> shift;
-                numX += rightX - leftX;
-                numY += rightY - leftY;
+                xs[i] = numX >> kShift;
+                ys[i] = numY >> kShift;
+                numX += stepX;
+                numY += stepY;
             }
             sampler_(context.source, xs, ys, part.width, targetAt(part.x, v));
         }

@@ -11,7 +11,8 @@ namespace Orvo::Render {
 
 // Edge of the square tiles the output is rendered in; tiles are anchored at the origin of
 // the scaled output, so any region renders exactly the pixels of a full render.
-constexpr int kTileSize = 64;
+constexpr int kTileSizeBits = 6;
+constexpr int kTileSize = 1 << kTileSizeBits;
 // Largest distance allowed between the interpolated and the exact map, in pixels of the
 // sampled level.
 constexpr double kMapTolerance = 0.05;

@@ -36,6 +36,9 @@ enum class Interpolation
 using RowSampler = void (*)(const ConstRaster& source, const std::int64_t* xs, const std::int64_t* ys, int count,
                             std::uint8_t* out);
 
+// The fastest sampler of the processor for the formats.
 RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation);
+// The sampler in plain C++, which the vector-instruction samplers match pixel for pixel.
+RowSampler portableRowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation);
 
 } // namespace Orvo::Render

@@ -40,15 +40,6 @@ int SourcePyramid::preparedLevels() const
     return int(levels_.size());
 }
 
-std::size_t SourcePyramid::reducedBytes() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::size_t bytes = 0;
-    for (size_t p = 1; p < levels_.size(); ++p)
-        bytes += std::size_t(levels_[p].stride) * levels_[p].height;
-    return bytes;
-}
-
 void SourcePyramid::prepare(int level, WorkerPool& pool)
 {
     std::lock_guard<std::mutex> lock(mutex_);

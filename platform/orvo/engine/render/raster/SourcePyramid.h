@@ -25,8 +25,6 @@ public:
     // A prepared level.
     const ConstRaster& level(int p) const { return levels_[p]; }
     int preparedLevels() const;
-    // Bytes held by the reduced levels.
-    std::size_t reducedBytes() const;
 
 private:
     mutable std::mutex mutex_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Orvo::Render;
@@ -175,6 +176,41 @@ TEST(CorrectionPipeline, CropAndQuarterTurnsPlaceThePixels)
     ASSERT_TRUE(pipeline->toInput({0.5, 0.5}, &p));
     EXPECT_NEAR(p.x, 300.5, 1e-9);
     EXPECT_NEAR(p.y, 1799.5, 1e-9);
+}
+
+TEST(CorrectionPipeline, SlidersAndStretchFollowThePictureAsShown)
+{
+    for (const int turns : {1, 3}) {
+        CorrectionSettings s;
+        s.quarterTurns = turns;
+        s.keystoning = keystoning(KeystoningMode::None, {});
+        s.keystoning.upDown = 60;
+        const auto tilted = build(s);
+        ASSERT_TRUE(tilted);
+        const auto shown = [&](const CorrectionPipeline& p, Point input) {
+            Point q;
+            EXPECT_TRUE(p.inputToOutputImage(input, &q));
+            return q;
+        };
+        // The four corners as shown, sorted into the top pair and the bottom pair.
+        std::vector<Point> corners{shown(*tilted, {0, 0}), shown(*tilted, {3000, 0}), shown(*tilted, {3000, 2000}),
+                                   shown(*tilted, {0, 2000})};
+        std::sort(corners.begin(), corners.end(), [](Point a, Point b) { return a.y < b.y; });
+        EXPECT_GT(std::fabs(corners[1].x - corners[0].x), 1.05 * std::fabs(corners[3].x - corners[2].x)) << turns;
+
+        // A line level on screen, turned by the horizon and stretched by the ratio, measures
+        // the horizon's angle once the horizon tool's inverse stretch is applied on screen.
+        s.keystoning.upDown = 0;
+        s.keystoning.horizonDegrees = 7;
+        s.keystoning.hvRatio = -50; // sx = 1, sy = 1.5
+        const auto stretched = build(s);
+        ASSERT_TRUE(stretched);
+        const Point a = shown(*stretched, {1500, 600});
+        const Point b = shown(*stretched, {1500, 1400});
+        const Point left = a.x < b.x ? a : b;
+        const Point right = a.x < b.x ? b : a;
+        EXPECT_NEAR(std::atan2((right.y - left.y) * 1.5, right.x - left.x) * 180 / M_PI, 7.0, 1e-9) << turns;
+    }
 }
 
 TEST(CorrectionPipeline, KeepCentreHoldsThePictureCentreInTheMiddleOfTheFrame)

@@ -73,7 +73,7 @@ double horizonToolAngle(Point p1, Point p2)
 KeystoningTransform compose(const KeystoningSettings& settings, const PinholeCamera& camera = kCamera)
 {
     std::string failure;
-    const auto result = composeKeystoning(settings, kFrame, camera, &failure);
+    const auto result = composeKeystoning(settings, kFrame, camera, 0, &failure);
     EXPECT_TRUE(result) << failure;
     return result ? *result : KeystoningTransform{};
 }
@@ -208,7 +208,7 @@ TEST(Keystoning, DegeneratePointSetsFail)
         settings.mode = c.mode;
         settings.points = normalised(c.points);
         std::string failure;
-        EXPECT_FALSE(composeKeystoning(settings, kFrame, kCamera, &failure)) << c.name;
+        EXPECT_FALSE(composeKeystoning(settings, kFrame, kCamera, 0, &failure)) << c.name;
         EXPECT_FALSE(failure.empty()) << c.name;
     }
 }

@@ -291,6 +291,31 @@ TEST(Renderer, BicubicMatchesAReferenceInEveryInputFormat)
     }
 }
 
+TEST(Renderer, VectorSamplersMatchThePortableOnes)
+{
+    const Picture picture = noise(90, 70);
+    std::vector<std::int64_t> xs;
+    std::vector<std::int64_t> ys;
+    unsigned state = 7;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    // Positions over the whole picture and a little beyond, at every kind of fraction.
+    for (int i = 0; i < 20000; ++i) {
+        xs.push_back(std::int64_t(next() % (96 * 65536)) - 3 * 65536);
+        ys.push_back(std::int64_t(next() % (76 * 65536)) - 3 * 65536);
+    }
+    for (const Interpolation interpolation : {Interpolation::Bilinear, Interpolation::Bicubic}) {
+        const RowSampler fast = rowSamplerFor(picture.view(), SampleDepth::Eight, interpolation);
+        const RowSampler portable = portableRowSamplerFor(picture.view(), SampleDepth::Eight, interpolation);
+        std::vector<std::uint8_t> a(xs.size() * 3), b(xs.size() * 3);
+        fast(picture.view(), xs.data(), ys.data(), int(xs.size()), a.data());
+        portable(picture.view(), xs.data(), ys.data(), int(xs.size()), b.data());
+        EXPECT_EQ(a, b);
+    }
+}
+
 TEST(Renderer, SamplingStaysWithinTheNeighbourhoodAndOutsideIsBlack)
 {
     // A sharp step from 50 to 200, turned by the horizon: no halo below 50 or above 200.

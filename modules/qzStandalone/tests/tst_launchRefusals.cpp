@@ -1,0 +1,114 @@
+// Launches that the application object refuses, with its message answered
+// through the test harness.
+
+#include "application.h"
+
+#include "baseStandaloneApplication/globalStrings.h"
+#include "processEngine/IProcessEngine.h"
+#include "utilsDll/messageBox.h"
+#include "utilsDll/scripting.h"
+
+#include <QtTest>
+
+using ORVO_lmrv2::CScripting;
+
+namespace {
+
+int g_argc = 1;
+char g_programName[] = "lmrv2";
+char* g_argv[] = {g_programName, nullptr};
+
+// The real application object on a command line of the test's choosing.
+class RefusingApplication : public CApplication
+{
+public:
+    RefusingApplication(int& argc, char** argv) : CApplication(argc, argv) {}
+    QStringList commandLine;
+    QStringList getArguments() const override { return QStringList{"lmrv2"} + commandLine; }
+};
+
+int nextBoxIndex()
+{
+    static int markers = 0;
+    const QString marker = QStringLiteral("position marker %1").arg(++markers);
+    CScripting::getInstance()->addShownMessageBox(marker);
+    int index = 0;
+    while (!CScripting::getInstance()->isMessageBoxShown(marker, index))
+        ++index;
+    return index + 1;
+}
+
+} // namespace
+
+class TestLaunchRefusals : public QObject
+{
+    Q_OBJECT
+
+    RefusingApplication* m_application;
+    QTemporaryDir m_dir;
+
+public:
+    explicit TestLaunchRefusals(RefusingApplication* application) : m_application(application) {}
+
+private slots:
+    void initTestCase()
+    {
+        QFile script(m_dir.filePath("answers.js"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("// nothing to run: the boxes below are only recorded\n");
+        script.close();
+        m_application->commandLine = QStringList{"--script", script.fileName(), "--terminate-app=true"};
+        QCOMPARE(m_application->initialize(nullptr), AppInitTerminate);
+        QVERIFY(CScripting::getInstance()->isScriptingMode());
+    }
+
+    // One engine for the whole run, created on the first request and reached
+    // by everyone through the application object.
+    void oneProcessEnginePerRun()
+    {
+        IProcessEngine* engine = m_application->getProcessEngine();
+        QVERIFY(engine);
+        QCOMPARE(m_application->getProcessEngine(), engine);
+        QCOMPARE(getApplicationProcessEngine(), engine);
+        QCOMPARE(engine->id(), QString("ProcessEngine"));
+    }
+
+    void refusals_data()
+    {
+        const QString several = CApplication::tr("Sorry but this application doesn't support opening multiply images");
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one file of another type") << QStringList{"x.png"} << g_globalStrings->notSupportString();
+        QTest::newRow("two files of other types")
+            << QStringList{"x.png", "y.gif"} << g_globalStrings->notSupportFilesString();
+        QTest::newRow("lightroom with two files")
+            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << several;
+        QTest::newRow("aperture with two files")
+            << QStringList{"--plugin-name=aperture", "a.jpg", "b.tif"} << several;
+        QTest::newRow("lightroom batch mode") << QStringList{"--plugin-name=lightroom", "--batch-mode=TRUE", "a.jpg"}
+                                              << several;
+        QTest::newRow("lightroom batch mode with preset selection")
+            << QStringList{"--plugin-name=lightroom", "--batch-mode=true", "--select-preset=x", "a.jpg"} << several;
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, commandLine);
+        QFETCH(QString, message);
+        m_application->commandLine = commandLine;
+        const int box = nextBoxIndex();
+        QCOMPARE(m_application->initialize(nullptr), AppInitFailed);
+        QVERIFY(CScripting::getInstance()->isMessageBoxShown(message, box));
+        QVERIFY(!CScripting::getInstance()->isMessageBoxShown(message, box + 1));
+        QVERIFY(!m_application->getMainWindow());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    RefusingApplication application(g_argc, g_argv);
+    TestLaunchRefusals tests(&application);
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_launchRefusals.moc"

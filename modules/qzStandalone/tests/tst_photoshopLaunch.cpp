@@ -1,0 +1,125 @@
+// The Photoshop road end to end: this test plays the plug-in library. It
+// writes the exchange record and picture, listens on the local socket, runs
+// the real program on the exchange and reads the answer back.
+
+#include "utilsDll/photoshopDataStructure.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QProcess>
+#include <QtTest>
+
+using ORVO_lmrv2::PSDataStructure;
+
+namespace {
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    int depth = 8;
+    QByteArray bytes;
+};
+
+// Rows of a colour ramp, three samples a pixel, packed without padding.
+Picture rampPicture(int width, int height, int depth)
+{
+    Picture picture{width, height, depth, QByteArray()};
+    const int sampleBytes = depth / 8;
+    picture.bytes.resize(width * height * 3 * sampleBytes);
+    for (int i = 0; i < picture.bytes.size(); ++i)
+        picture.bytes[i] = char((i * 7) % 251);
+    return picture;
+}
+
+struct Outcome
+{
+    int processStatus = -1000;
+    int recordExitCode = -1000;
+    bool answerRead = false;
+    QStringList filesLeft;
+};
+
+class PluginSide
+{
+public:
+    PluginSide() : m_path(PSDataStructure::newExchangePath()), m_record(m_path) {}
+
+    QString path() const { return m_path; }
+    PSDataStructure& record() { return m_record; }
+
+    bool writeRequest(const Picture& picture, bool showUI)
+    {
+        m_record.clear();
+        m_record.setInputPicture(reinterpret_cast<const uchar*>(picture.bytes.constData()), picture.bytes.size(),
+                                 picture.width, picture.height, picture.depth);
+        m_record.setImageFileName("document.psd");
+        m_record.setShowUI(showUI);
+        m_record.setHostAppName(QStringLiteral("Adobe Photoshop"));
+        m_record.setHostAppVersion(QStringLiteral("13.0"));
+        m_record.setExitCode(3);
+        return m_record.serializeMap();
+    }
+
+    // Starts the program on the exchange while listening, waits for its end
+    // and reads the answer.
+    Outcome runProgram(const QStringList& extraArguments = {})
+    {
+        Outcome outcome;
+        QLocalServer server;
+        if (!PSDataStructure::listenForProgram(server))
+            return outcome;
+        QProcess program;
+        program.setProgram(LMRV_BIN_DIR "/lmrv2");
+        program.setArguments(QStringList{"--plugin-name", "photoshop", "--process-image", m_path} + extraArguments);
+        program.start();
+        if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+            return outcome;
+        outcome.processStatus = program.exitCode();
+        outcome.filesLeft = QDir(QFileInfo(m_path).path()).entryList(QDir::Files);
+        outcome.answerRead = m_record.deserializeMap();
+        outcome.recordExitCode = m_record.exitCode();
+        return outcome;
+    }
+
+private:
+    QString m_path;
+    PSDataStructure m_record;
+};
+
+} // namespace
+
+class TestPhotoshopLaunch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(!PSDataStructure::newExchangePath().isEmpty()); }
+
+    // A picture file that does not match its record: the program refuses the
+    // exchange with -1 and leaves the answer as the plug-in wrote it.
+    void unreadableExchangeEndsWithMinusOne()
+    {
+        PluginSide plugin;
+        QVERIFY(plugin.writeRequest(rampPicture(40, 30, 8), true));
+        QFile picture(plugin.path() + "-image");
+        QVERIFY(picture.resize(picture.size() - 1));
+
+        const Outcome outcome = plugin.runProgram();
+        QCOMPARE(outcome.processStatus, 255);
+        QVERIFY(outcome.answerRead);
+        QCOMPARE(outcome.recordExitCode, 3);
+        QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
+    }
+
+    void missingExchangeEndsWithMinusOne()
+    {
+        PluginSide plugin;
+        const Outcome outcome = plugin.runProgram();
+        QCOMPARE(outcome.processStatus, 255);
+        QVERIFY(!outcome.answerRead);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPhotoshopLaunch)
+#include "tst_photoshopLaunch.moc"

@@ -1,0 +1,96 @@
+// The agent's calibration profile: which modules it applies to a picture.
+
+#include "Orvo/Agent.h"
+#include "Orvo/CalibrationModule.h"
+#include "Orvo/Exif.h"
+#include "Orvo/Image.h"
+#include "Orvo/PixelData.h"
+
+#include "AgentPrivate.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvo;
+
+namespace {
+
+const std::string kGeneratedDir = CAF_GENERATED_DIR;
+
+Image* pictureFrom(const char* make, const char* model, double focalLength)
+{
+    PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, 90, 60);
+    Image* image = CreateImageFromPixelData(block);
+    PixelData::Destroy(block);
+    Exif* exif = image->GetExif();
+    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataMakerKey, Value(make)));
+    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataModelKey, Value(model)));
+    if (focalLength > 0.0) {
+        EXPECT_TRUE(exif->SetValue(Exif::kMetaDataFocalLengthKey, Value(focalLength)));
+    }
+    return image;
+}
+
+CalibrationModule* loadedModule(const std::string& id)
+{
+    CalibrationModule* module = new CalibrationModule(kGeneratedDir + "/" + id + ".caf");
+    EXPECT_TRUE(module->Load());
+    return module;
+}
+
+} // namespace
+
+TEST(AgentProfile, AppliesAModuleOnlyToTheBodiesItServes)
+{
+    CalibrationModule* module = loadedModule("C15515a_000");
+    struct Case
+    {
+        const char* what;
+        const char* make;
+        const char* model;
+        double focalLength;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"its body", "Canon", "Canon EOS 5D Mark III", 14.0, true},
+        {"another body of the mount", "Canon", "Canon EOS 6D", 14.0, true},
+        {"a body of another maker", "NIKON CORPORATION", "NIKON D800", 14.0, false},
+        {"no focal length", "Canon", "Canon EOS 5D Mark III", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        Image* image = pictureFrom(c.make, c.model, c.focalLength);
+        {
+            Agent agent(image);
+            EXPECT_TRUE(agent.SetProfileWithOrientationCompensation(module, image->GetExif(),
+                                                                    kProfileOrientationFromExif,
+                                                                    ImageOrientation::kNone));
+            EXPECT_EQ(agent.GetProfile(), module) << c.what;
+            const auto profile = agent.GetPrivate().profile.current();
+            ASSERT_TRUE(profile) << c.what;
+            EXPECT_EQ(profile->geometry != nullptr, c.usable) << c.what;
+            EXPECT_EQ(profile->unusableReason.empty(), c.usable) << c.what << ": " << profile->unusableReason;
+        }
+        image->Release();
+    }
+    EXPECT_EQ(module->RetainCount(), 1);
+    module->Release();
+}
+
+// A render keeps the profile it took even when the agent is given another.
+TEST(AgentProfile, ARenderKeepsItsProfileWhenTheAgentChangesIt)
+{
+    CalibrationModule* module = loadedModule("C1576a_000");
+    Image* image = pictureFrom("Canon", "Canon EOS 5D Mark II", 15.0);
+    {
+        Agent agent(image);
+        ASSERT_TRUE(agent.SetProfile(module));
+        const auto taken = agent.GetPrivate().profile.current();
+        ASSERT_TRUE(taken && taken->geometry);
+        EXPECT_TRUE(agent.SetProfile(nullptr));
+        EXPECT_EQ(agent.GetProfile(), nullptr);
+        EXPECT_EQ(module->RetainCount(), 2); // held by the render's profile only
+        EXPECT_GT(taken->geometry->sourceRadius(50.0), 0.0);
+    }
+    EXPECT_EQ(module->RetainCount(), 1);
+    image->Release();
+    module->Release();
+}

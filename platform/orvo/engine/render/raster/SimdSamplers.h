@@ -1,0 +1,12 @@
+#pragma once
+
+#include "raster/Samplers.h"
+
+namespace Orvo::Render {
+
+// Row samplers of 8-bit RGB pictures into 8-bit RGB output that use the processor's vector
+// instructions, or null when it has none that they need. They give the very same pixels as
+// the portable samplers.
+RowSampler simdRgb8RowSampler(Interpolation interpolation);
+
+} // namespace Orvo::Render

@@ -1,0 +1,107 @@
+#include "Orvo/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace Orvo;
+
+namespace {
+
+struct Released {
+    void operator()(const Object* object) const { object->Release(); }
+};
+using ExifHolder = std::unique_ptr<Exif, Released>;
+
+double expectedDegrees(double halfSideMillimetres, double focalLength)
+{
+    return 2.0 * std::atan(halfSideMillimetres / focalLength) * 180.0 / M_PI;
+}
+
+} // namespace
+
+TEST(CameraBody, FieldOfViewFromTheBestKnownData)
+{
+    struct Case {
+        const char* name;
+        double equivalent;
+        double focalLength;
+        double planeResolution;
+        int planeUnit;
+        unsigned int longSide;
+        unsigned int shortSide;
+        double degrees;
+    };
+    const Case cases[] = {
+        // A 3:2 picture at 24 mm equivalent spans the 36 mm width of the full frame.
+        {"35 mm equivalent", 24, 0, 0, 0, 6000, 4000, expectedDegrees(18.0, 24.0)},
+        {"35 mm equivalent wins", 24, 50, 1600, 3, 6000, 4000, expectedDegrees(18.0, 24.0)},
+        {"portrait given short side first", 24, 0, 0, 0, 4000, 6000, expectedDegrees(18.0, 24.0)},
+        // 6000 pixels at 1600 per centimetre are 37.5 mm of sensor.
+        {"focal-plane resolution in centimetres", 0, 24, 1600, 3, 6000, 4000, expectedDegrees(18.75, 24.0)},
+        {"focal-plane resolution in inches by default", 0, 50, 4064, 0, 6000, 4000, expectedDegrees(18.75, 50.0)},
+    };
+    for (const Case& c : cases) {
+        ExifHolder exif(new Exif);
+        if (c.equivalent > 0)
+            exif->SetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey, int(c.equivalent));
+        if (c.focalLength > 0)
+            exif->SetValue(Exif::kMetaDataFocalLengthKey, c.focalLength);
+        if (c.planeResolution > 0)
+            exif->SetValue(Exif::kMetaDataExifFocalPlaneXResolutionKey, c.planeResolution);
+        if (c.planeUnit > 0)
+            exif->SetValue(Exif::kMetaDataExifFocalPlaneResolutionUnitKey, c.planeUnit);
+        float fieldOfView = 0.0f;
+        ASSERT_TRUE(CameraBody::GetFieldOfView(exif.get(), c.longSide, c.shortSide, nullptr, &fieldOfView)) << c.name;
+        EXPECT_NEAR(fieldOfView, c.degrees, 1e-3) << c.name;
+        EXPECT_TRUE(CameraBody::IsFieldOfViewWellEstimated(exif.get())) << c.name;
+    }
+}
+
+TEST(CameraBody, NoFieldOfViewWithoutTheNeededData)
+{
+    ExifHolder focalOnly(new Exif);
+    focalOnly->SetValue(Exif::kMetaDataFocalLengthKey, 24.0);
+    ExifHolder empty(new Exif);
+    for (const Exif* exif : {focalOnly.get(), empty.get()}) {
+        float fieldOfView = -1.0f;
+        EXPECT_FALSE(CameraBody::GetFieldOfView(exif, 6000, 4000, nullptr, &fieldOfView));
+        EXPECT_FALSE(CameraBody::IsFieldOfViewWellEstimated(exif));
+        EXPECT_EQ(fieldOfView, -1.0f);
+    }
+    float fieldOfView = 0.0f;
+    EXPECT_FALSE(CameraBody::GetFieldOfView(nullptr, 6000, 4000, nullptr, &fieldOfView));
+    ExifHolder equivalent(new Exif);
+    equivalent->SetValue(Exif::kMetaDataExifFocalLengthIn35mmFilmKey, 24);
+    EXPECT_FALSE(CameraBody::GetFieldOfView(equivalent.get(), 0, 4000, nullptr, &fieldOfView));
+}
+
+TEST(CameraBody, OriginalFromCameraNeedsMakerModelAndFocalLength)
+{
+    struct Case {
+        const char* name;
+        const char* maker;
+        const char* model;
+        double focalLength;
+        bool original;
+    };
+    const Case cases[] = {
+        {"all there", "Canon", "Canon EOS R5", 35.0, true},
+        {"no maker", nullptr, "Canon EOS R5", 35.0, false},
+        {"no model", "Canon", nullptr, 35.0, false},
+        {"no focal length", "Canon", "Canon EOS R5", 0.0, false},
+        {"blank maker", "   ", "Canon EOS R5", 35.0, false},
+    };
+    for (const Case& c : cases) {
+        ExifHolder exif(new Exif);
+        if (c.maker)
+            exif->SetValue(Exif::kMetaDataMakerKey, c.maker);
+        if (c.model)
+            exif->SetValue(Exif::kMetaDataModelKey, c.model);
+        if (c.focalLength > 0)
+            exif->SetValue(Exif::kMetaDataFocalLengthKey, c.focalLength);
+        EXPECT_EQ(CameraBody::IsOriginalFromCamera(exif.get()), c.original) << c.name;
+    }
+    EXPECT_FALSE(CameraBody::IsOriginalFromCamera(nullptr));
+}

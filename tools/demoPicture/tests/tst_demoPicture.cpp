@@ -1,0 +1,95 @@
+// The demo scene and its picture file: where things appear, and the camera's metadata.
+
+#include "DemoScene.h"
+
+#include "Orvo/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace DemoPicture;
+
+namespace {
+
+std::vector<std::uint8_t> renderScene(const DemoScene& scene)
+{
+    const DemoCamera& c = scene.camera();
+    std::vector<std::uint8_t> rgb(std::size_t(c.width) * c.height * 3);
+    scene.renderRows(0, c.height, rgb.data(), c.width * 3);
+    return rgb;
+}
+
+} // namespace
+
+TEST(DemoScene, ProjectionAndDistortionAgree)
+{
+    DemoCamera camera;
+    camera.width = 600;
+    camera.height = 400;
+    const DemoScene scene(camera);
+    PicturePoint corner;
+    ASSERT_TRUE(scene.project(-DemoScene::kFrontHalfWidth, 10.0, DemoScene::kFrontDistance, &corner));
+    // The ideal position of the distorted point lies farther out, along the same direction.
+    const PicturePoint ideal = scene.undistorted(corner);
+    const double cx = 300, cy = 200;
+    EXPECT_GT(std::hypot(ideal.x - cx, ideal.y - cy), std::hypot(corner.x - cx, corner.y - cy));
+    EXPECT_NEAR(std::atan2(ideal.y - cy, ideal.x - cx), std::atan2(corner.y - cy, corner.x - cx), 1e-12);
+    // Behind the camera nothing is seen.
+    PicturePoint behind;
+    EXPECT_FALSE(scene.project(0.0, 0.0, -5.0, &behind));
+}
+
+TEST(DemoScene, PictureShowsConvergingVerticalsAndALeaningHorizon)
+{
+    DemoCamera camera;
+    camera.width = 600;
+    camera.height = 400;
+    const DemoScene scene(camera);
+    PicturePoint leftLow, leftHigh, rightLow, rightHigh;
+    ASSERT_TRUE(scene.project(-12, 1, 25, &leftLow));
+    ASSERT_TRUE(scene.project(-12, 14, 25, &leftHigh));
+    ASSERT_TRUE(scene.project(12, 1, 25, &rightLow));
+    ASSERT_TRUE(scene.project(12, 14, 25, &rightHigh));
+    EXPECT_LT(rightHigh.x - leftHigh.x, rightLow.x - leftLow.x); // narrower at the top
+    PicturePoint eyeLeft, eyeRight;
+    ASSERT_TRUE(scene.project(-10, 0, 25, &eyeLeft));
+    ASSERT_TRUE(scene.project(10, 0, 25, &eyeRight));
+    EXPECT_GT(eyeRight.y, eyeLeft.y); // the right end of a level line lies lower
+
+    // The rendered picture has the front where the projection says: stone just inside its
+    // left edge, sky just outside (above eye level).
+    const std::vector<std::uint8_t> rgb = renderScene(scene);
+    PicturePoint edge;
+    ASSERT_TRUE(scene.project(-12, 9, 25, &edge));
+    const auto blue = [&](double x, double y) { return rgb[(std::size_t(y) * 600 + std::size_t(x)) * 3 + 2]; };
+    EXPECT_LT(blue(edge.x + 3, edge.y), 140);
+    EXPECT_GT(blue(edge.x - 3, edge.y), 200);
+}
+
+TEST(DemoPictureTool, WritesAJpegWithTheCameraMetadata)
+{
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/demo.jpg";
+    const std::string command = std::string(DEMO_PICTURE_TOOL) + " '" + path +
+                                "' --width 480 --height 320 --focal35 28 --make Maker --model Body --lens 'Zoom 28mm'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Orvo::Dictionary options;
+    options.SetValueForKey(Orvo::kImageLoadOptionEXIFData, true);
+    Orvo::StatusTemplate status;
+    Orvo::Image* image = Orvo::LoadFullImage(path, Orvo::kFileFormatJPEG, options, &status, nullptr);
+    ASSERT_TRUE(image) << status.GetMessage();
+    EXPECT_EQ(image->Width(), 480u);
+    EXPECT_EQ(image->Height(), 320u);
+    const Orvo::Exif* exif = image->GetExif();
+    EXPECT_EQ(exif->GetValue(Orvo::Exif::kMetaDataMakerKey).AsString(), "Maker");
+    EXPECT_EQ(exif->GetValue(Orvo::Exif::kMetaDataModelKey).AsString(), "Body");
+    EXPECT_EQ(exif->GetValue(Orvo::Exif::kMetaDataLensModelKey).AsString(), "Zoom 28mm");
+    EXPECT_DOUBLE_EQ(exif->GetValue(Orvo::Exif::kMetaDataFocalLengthKey).AsDouble(), 28.0);
+    EXPECT_EQ(exif->GetValue(Orvo::Exif::kMetaDataExifFocalLengthIn35mmFilmKey).AsInt(), 28);
+    image->Release();
+
+    EXPECT_NE(std::system((std::string(DEMO_PICTURE_TOOL) + " --width 10 2>/dev/null").c_str()), 0);
+}
