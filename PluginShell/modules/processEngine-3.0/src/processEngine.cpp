@@ -26,6 +26,8 @@ CProcessEngine::CProcessEngine()
 
 CProcessEngine::~CProcessEngine()
 {
+    // No new render starts; a running one is waited for.
+    m_processingTimer.stop();
     m_taskManager->clear();
     // Targets use the filter: they go with the agent, before the filter and
     // before the picture the agent was built on.
