@@ -57,6 +57,10 @@ AppInitCode CApplication::startBatch(const QStringList&, const QString&)
     return AppInitFailed;
 }
 
+void CApplication::setOpenedPluginImage(OrvoImagePtr)
+{
+}
+
 CBaseMainWindow* CApplication::createMainWindow()
 {
     LOG_ERROR("The main window is not available in this build");

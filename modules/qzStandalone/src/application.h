@@ -20,6 +20,8 @@ public:
     AppInitCode initLRwithMultipleSelection(const QStringList& files) override;
     AppInitCode startBatchWithPresetSelection(const QString& session) override;
     AppInitCode startBatch(const QStringList& files, const QString& session) override;
+    // The picture needs nothing of this application before the window opens it.
+    void setOpenedPluginImage(OrvoImagePtr picture) override;
     CBaseMainWindow* createMainWindow() override;
     // "script": the test harness runs that script file when it exists.
     void handleApplicationOptions(const CommandLineOptions& options) override;
