@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/resource.h>
+
 using namespace Orvo;
 using namespace OrvoTest;
 
@@ -80,6 +82,14 @@ void expectRefusedByAllLoaders(const std::string& path, const std::string& label
         EXPECT_FALSE(info) << label;
         EXPECT_TRUE(infoStatus.IsError()) << label;
     }
+}
+
+// Peak memory of the process so far, in megabytes.
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 } // namespace
@@ -179,6 +189,22 @@ TEST(MalformedFiles, NoCapAllowsAPictureThatIsTooLarge)
     ImageHolder info(LoadInfoImage(folder.file("big.tif"), kFileFormatUnknown, Dictionary(), nullptr));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->Width(), 20000u);
+}
+
+TEST(MalformedFiles, TilesLargerThanThePictureTakeNoMemory)
+{
+    TemporaryFolder folder;
+    TiffSpec spec;
+    spec.width = 96;
+    spec.height = 64;
+    spec.tiled = true;
+    writeTestTiff(folder.file("tiled.tif"), spec);
+    // A 96 x 64 picture whose tiles claim to be 32768 x 32768 pixels (3 GB each).
+    const Bytes huge = withTiffTag(withTiffTag(readBytes(folder.file("tiled.tif")), 322, 0x8000), 323, 0x8000);
+    writeBytes(folder.file("huge-tiles.tif"), huge);
+    const long before = peakMegabytes();
+    expectRefusedByAllLoaders(folder.file("huge-tiles.tif"), "tiles of 32768 x 32768 pixels", true);
+    EXPECT_LT(peakMegabytes() - before, 256) << "the loader allocated the claimed tile size";
 }
 
 TEST(MalformedFiles, BrokenMetadataLosesNoPixels)
