@@ -64,7 +64,8 @@ public:
     PixelData& operator=(const PixelData&) = delete;
 
 private:
-    PixelData() = default;
+    // A record without memory; negative sizes count as 0.
+    PixelData(int sampleType, int sampleLayout, int width, int height);
     ~PixelData();
 
     void* m_buffer = nullptr;
