@@ -1,7 +1,9 @@
 #include "Orvo/Framework.h"
 
 #include "support/FilePatching.h"
+#include "support/MetadataOptions.h"
 #include "support/MetadataTool.h"
+#include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
@@ -20,20 +22,8 @@ using namespace OrvoTest;
 
 namespace {
 
-struct Released {
-    void operator()(const Object* object) const { object->Release(); }
-};
 using ImageHolder = std::unique_ptr<Image, Released>;
 using Bytes = std::vector<unsigned char>;
-
-Dictionary metadataOptions()
-{
-    Dictionary options;
-    options.SetValueForKey(kImageLoadOptionEXIFData, true);
-    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, true);
-    options.SetValueForKey(kImageLoadOptionXMPSidecar, true);
-    return options;
-}
 
 Bytes truncated(Bytes bytes, double fraction)
 {
