@@ -1,6 +1,7 @@
 // The calibration-module manager's files and its picture.
 
 #include "caf/cafFiles.h"
+#include "caf/originalImageExif.h"
 #include "caf/cafModulesManager.h"
 #include "testPictures.h"
 
