@@ -67,7 +67,8 @@ private slots:
     // program's own file of the module.
     void anUntrustworthyFileOfTheUserGivesWayToTheCollections()
     {
-        for (const auto& [what, bytes] : untrustworthyModuleFiles(collectionModuleBytes(kWideZoomModule))) {
+        for (const auto& [what, bytes] :
+             untrustworthyModuleFiles(collectionModuleBytes(kWideZoomModule), collectionModuleBytes(kFisheyeModule))) {
             QVERIFY(writeFileBytes(userFile(kWideZoomModule), bytes));
             CalibrationModuleLoader loader;
             QSignalSpy loaded(&loader, &CalibrationModuleLoader::loaded);
@@ -82,9 +83,8 @@ private slots:
     void filesThatCannotBeTrustedLoadNothing()
     {
         const QString cid = "C99999a_000";
-        auto files = untrustworthyModuleFiles(collectionModuleBytes(kWideZoomModule));
-        files.append({"another module's file", collectionModuleBytes(kWideZoomModule)});
-        for (const auto& [what, bytes] : files) {
+        for (const auto& [what, bytes] :
+             untrustworthyModuleFiles(collectionModuleBytes(kWideZoomModule), collectionModuleBytes(kFisheyeModule))) {
             QVERIFY(writeFileBytes(userFile(cid), bytes));
             CalibrationModuleLoader loader;
             QSignalSpy loaded(&loader, &CalibrationModuleLoader::loaded);

@@ -77,13 +77,16 @@ inline QByteArray collectionModuleBytes(const QString& cid)
     return fileBytes(getProgramModulesFolderPath() + cid + ".caf");
 }
 
-// Module files that the framework refuses, made from a good one.
-inline QList<QPair<const char*, QByteArray>> untrustworthyModuleFiles(const QByteArray& good)
+// Module files that the framework refuses, made from a good one and from the
+// file of another module.
+inline QList<QPair<const char*, QByteArray>> untrustworthyModuleFiles(const QByteArray& good,
+                                                                      const QByteArray& otherModule)
 {
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5a);
     return {{"truncated", good.left(good.size() / 2)},
             {"damaged", flipped},
             {"not a module", QByteArray("<html>not found</html>")},
-            {"empty", QByteArray()}};
+            {"empty", QByteArray()},
+            {"another module's file", otherModule}};
 }
