@@ -31,9 +31,6 @@ signals:
     // The loaded module, whose one reference goes to the receiver, or null
     // when no file of the id loads.
     void loaded(Orvo::CalibrationModule* module);
-    // Declared for modules the list does not know; the loading here never
-    // emits it.
-    void moduleIsUnavailableInDb();
 
 private:
     OrvoImagePtr m_picture;
