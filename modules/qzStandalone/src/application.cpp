@@ -38,13 +38,6 @@ void CApplication::restoreApplicationState(const QByteArray&)
     LOG_ERROR("The undo controller is not available in this build: no state restored");
 }
 
-AppInitCode CApplication::initLRwithMultipleSelection(const QStringList&)
-{
-    qDebug("Lightroom edit in... for multiple files");
-    showWarning(multipleImagesRefusal());
-    return AppInitFailed;
-}
-
 AppInitCode CApplication::startBatchWithPresetSelection(const QString&)
 {
     showWarning(multipleImagesRefusal());
@@ -55,6 +48,10 @@ AppInitCode CApplication::startBatch(const QStringList&, const QString&)
 {
     showWarning(multipleImagesRefusal());
     return AppInitFailed;
+}
+
+void CApplication::setOpenedPluginImage(OrvoImagePtr)
+{
 }
 
 CBaseMainWindow* CApplication::createMainWindow()

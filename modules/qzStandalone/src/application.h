@@ -5,7 +5,7 @@
 class CProcessEngine;
 
 // This product's application object: the process engine, the main window,
-// state capture, and the test-script and crash-test options.
+// state capture and the test-script option.
 class CApplication : public CBaseApplication
 {
     Q_OBJECT
@@ -17,9 +17,10 @@ public:
     IProcessEngine* getProcessEngine() override;
     QByteArray saveApplicationState() override;
     void restoreApplicationState(const QByteArray& state) override;
-    AppInitCode initLRwithMultipleSelection(const QStringList& files) override;
     AppInitCode startBatchWithPresetSelection(const QString& session) override;
     AppInitCode startBatch(const QStringList& files, const QString& session) override;
+    // The picture needs nothing of this application before the window opens it.
+    void setOpenedPluginImage(OrvoImagePtr picture) override;
     CBaseMainWindow* createMainWindow() override;
     // "script": the test harness runs that script file when it exists.
     void handleApplicationOptions(const CommandLineOptions& options) override;

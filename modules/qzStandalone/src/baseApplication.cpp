@@ -6,6 +6,8 @@
 #include "exitFiles.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
+#include "engineHelpers/PSHelper.h"
+#include "interfaces/stateBlob.h"
 #include "languageSupport/languageManager.h"
 #include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
@@ -18,6 +20,7 @@
 
 bool CBaseApplication::s_imageSaved = false;
 
+using ORVO_lmrv2::kExchangeExitCodeFailure;
 using ORVO_lmrv2::kExchangeExitCodeNoResult;
 
 namespace {
@@ -253,11 +256,36 @@ AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& opti
 AppInitCode CBaseApplication::initializePS(const CommandLineOptions& options)
 {
     m_pluginDataStructure.setFilePath(QDir::toNativeSeparators(options.value(QStringLiteral("process-image"))));
-    if (!m_pluginDataStructure.deserializeMap())
+    m_openedPluginImage = openPluginImage();
+    if (!m_openedPluginImage)
         return AppInitFailed;
+
+    const QByteArray recordedSettings = recordedFilterSettings();
+    if (!recordedSettings.isEmpty())
+        m_recordedFilterSettings = readStateBlob(recordedSettings);
+    getProcessEngine();
+    if (!m_pluginDataStructure.showUI())
+        return AppInitRunEventLoop;
+
+    CBaseMainWindow* window = ensureMainWindow();
+    if (!window || !window->openImage(m_openedPluginImage, m_recordedFilterSettings))
+        return AppInitFailed;
+    LOG_DEBUG("Opened image array size: " << m_pluginDataStructure.pictureSize());
+    window->showMaximized();
+    return AppInitRunEventLoop;
+}
+
+OrvoImagePtr CBaseApplication::openPluginImage()
+{
+    if (!m_pluginDataStructure.deserializeMap())
+        return OrvoImagePtr();
     m_pluginDataStructure.setExitCode(kExchangeExitCodeNoResult);
-    LOG_ERROR("Host pictures cannot be opened in this build");
-    return AppInitFailed;
+    OrvoImagePtr picture = PSHelper::createBufferImage(m_pluginDataStructure);
+    if (picture) {
+        setOpenedPluginImage(picture);
+        picture->setFormatName(QStringLiteral("Buffer"));
+    }
+    return picture;
 }
 
 AppInitCode CBaseApplication::initLRwithMultipleSelection(const QStringList&)
@@ -269,8 +297,32 @@ AppInitCode CBaseApplication::initLRwithMultipleSelection(const QStringList&)
 
 int CBaseApplication::run()
 {
-    exec();
-    return s_imageSaved ? 0 : 3;
+    const bool photoshop = getAppMode() == Photoshop;
+    if (photoshop && !m_openedPluginImage)
+        return kExchangeExitCodeFailure;
+    const bool withoutWindow = photoshop && !m_pluginDataStructure.showUI();
+    if (photoshop && !recordedFilterSettings().isEmpty() && getProcessEngine() && !m_mainWindow) {
+        ASSERT(withoutWindow);
+        s_imageSaved = false;
+    }
+
+    if (!withoutWindow) {
+        exec();
+        m_pluginDataStructure.setExitCode(ORVO_lmrv2::ORVO_QTAPP_EXIT_CODE_SUCCESS);
+    }
+    if (!s_imageSaved)
+        m_pluginDataStructure.setExitCode(kExchangeExitCodeNoResult);
+    if (photoshop && m_pluginDataStructure.exitCode() == ORVO_lmrv2::ORVO_QTAPP_EXIT_CODE_SUCCESS)
+        handBackToPhotoshop();
+    return m_pluginDataStructure.exitCode();
+}
+
+void CBaseApplication::handBackToPhotoshop()
+{
+    if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure))
+        m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
+    if (m_pluginDataStructure.exitCode() != kExchangeExitCodeFailure && !m_pluginDataStructure.serializeMap())
+        m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
 }
 
 CBaseMainWindow* CBaseApplication::ensureMainWindow()

@@ -2,11 +2,15 @@
 
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "baseStandaloneApplication/linePointPixmaps.h"
+#include "standalone/orvoImageProxy.h"
+#include "standalone/pixelDataPtr.h"
 #include "utilsDll/photoshopDataStructure.h"
 
 #include <QHash>
+#include <QMap>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 
 class CBaseMainWindow;
 class CCrashWatcherHolder;
@@ -32,6 +36,8 @@ public:
     virtual AppInitCode initLRwithMultipleSelection(const QStringList& files);
     virtual AppInitCode startBatchWithPresetSelection(const QString& session) = 0;
     virtual AppInitCode startBatch(const QStringList& files, const QString& session) = 0;
+    // The host's picture of a Photoshop launch, before the window opens it.
+    virtual void setOpenedPluginImage(OrvoImagePtr picture) = 0;
     virtual CBaseMainWindow* createMainWindow() = 0;
     virtual void handleApplicationOptions(const CommandLineOptions& options);
     // The process's own command line, the program path first.
@@ -69,6 +75,9 @@ public:
     // as the exchange record's plug-in data; outside that mode nothing is kept.
     void setRecordedFilterSettings(const QByteArray& settings);
     QByteArray recordedFilterSettings();
+    // The corrected pixels the window hands back to Photoshop.
+    void setResultPixelData(const PixelDataPtr& pixels) { m_resultPixelData = pixels; }
+    PixelDataPtr getResultPixelData() const { return m_resultPixelData; }
 
     // Whether the picture was saved or handed back during the run.
     static void setImageSaved(bool saved) { s_imageSaved = saved; }
@@ -87,6 +96,10 @@ private:
     AppInitCode initializeStandalone(const QStringList& files);
     AppInitCode initializeLightroom(const CommandLineOptions& options, const QStringList& files);
     AppInitCode initializePS(const CommandLineOptions& options);
+    // The host's picture from the exchange record; null when it cannot be read.
+    OrvoImagePtr openPluginImage();
+    // Hands the window's result to the plug-in library; the record's exit code says how it went.
+    void handBackToPhotoshop();
     void setExitCodeFilePath(const QString& path);
     void setMode(ApplicationMode mode);
 
@@ -97,6 +110,9 @@ private:
     QString m_resultXmlFilePath;
     CBaseMainWindow* m_mainWindow = nullptr;
     ApplicationMode m_mode = Undefined;
+    OrvoImagePtr m_openedPluginImage;
+    QMap<QString, QVariant> m_recordedFilterSettings;
+    PixelDataPtr m_resultPixelData;
     QString m_exitCodeFilePath;
     QDateTime m_startDateTime;
     bool m_startedWithFiles = false;

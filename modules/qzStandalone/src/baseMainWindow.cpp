@@ -11,6 +11,7 @@
 #include "utilsDll/nativeDialogs.h"
 #include "utilsDll/photoshopDataStructure.h"
 #include "utilsDll/settings.h"
+#include "utilsDll/sharedConstants.h"
 #include "utilsDll/windowHelpers.h"
 
 #include <Orvo/FileFormat.h>
@@ -67,6 +68,16 @@ bool CBaseMainWindow::openFile(const QString& path, const QString& saveTargetPat
     const QFileInfo file(path);
     LOG_DEBUG("Opened image file size: " << file.size());
     changeCaption(g_appTitle + QStringLiteral(" - ") + file.fileName());
+    setupControlsState(true);
+    return true;
+}
+
+bool CBaseMainWindow::openImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings)
+{
+    doResetBeforeOpen();
+    if (!doOpenImage(picture, recordedSettings))
+        return false;
+    changeCaption(QString::fromLatin1(ORVO_lmrv2::kProductName));
     setupControlsState(true);
     return true;
 }

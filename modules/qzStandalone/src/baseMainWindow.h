@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baseStandaloneApplication/mainWindowInterface.h"
+#include "standalone/orvoImageProxy.h"
 #include "undo/serializableUiImpl.h"
 
 #include <QMap>
@@ -30,6 +31,8 @@ public:
 
     // Opens one file; `saveTargetPath`, when not empty, is where Save writes.
     bool openFile(const QString& path, const QString& saveTargetPath);
+    // Opens the host's picture with the settings recorded for the host's filter.
+    bool openImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings);
     bool openFilesInBatchMode(const QStringList& files);
     QMap<QString, QVariant> getWindowState();
     // Called with enable false when processing starts and true when it ends:
@@ -45,6 +48,7 @@ public:
     virtual bool doOpenFile(const QString& path) = 0;
     // The concrete window's own check of a file the user picked to open.
     virtual bool isSupportedImageFile(const QString& path) = 0;
+    virtual bool doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings) = 0;
     virtual void showRecentFilesPage() = 0;
     virtual bool doSaveImageToPS() = 0;
     virtual bool doSaveFile(const QString& path, int saveFormat) = 0;

@@ -29,6 +29,7 @@ public:
     bool saveSucceeds = true;
     bool handBackSucceeds = true;
     bool pictureChanged = false;
+    QMap<QString, QVariant> openedSettings;
 
     int getDockAvailableHeight() override { return 0; }
     void setCloseEnabled(bool) override {}
@@ -53,6 +54,13 @@ public:
         return openSucceeds;
     }
     bool isSupportedImageFile(const QString&) override { return fileCheckAccepts; }
+    bool doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings) override
+    {
+        m_calls.append(QStringLiteral("doOpenImage %1x%2").arg(picture ? picture->width() : 0)
+                           .arg(picture ? picture->height() : 0));
+        openedSettings = recordedSettings;
+        return openSucceeds;
+    }
     void showRecentFilesPage() override { m_calls.append(QStringLiteral("showRecentFilesPage")); }
     bool doSaveImageToPS() override
     {
@@ -93,11 +101,13 @@ public:
 
     QStringList commandLine;
     QStringList calls;
+    // The engine the application hands out; none unless a test sets one.
+    IProcessEngine* engine = nullptr;
     bool windowOpenSucceeds = true;
     TestMainWindow* window = nullptr;
 
     QStringList getArguments() const override { return QStringList{"lmrv2"} + commandLine; }
-    IProcessEngine* getProcessEngine() override { return nullptr; }
+    IProcessEngine* getProcessEngine() override { return engine; }
     QByteArray saveApplicationState() override { return QByteArray(); }
     void restoreApplicationState(const QByteArray&) override {}
 
@@ -116,6 +126,7 @@ public:
         calls.append(QStringLiteral("initLRwithMultipleSelection ") + files.join(' '));
         return AppInitFailed;
     }
+    void setOpenedPluginImage(OrvoImagePtr) override { calls.append(QStringLiteral("setOpenedPluginImage")); }
     CBaseMainWindow* createMainWindow() override
     {
         calls.append(QStringLiteral("createMainWindow"));

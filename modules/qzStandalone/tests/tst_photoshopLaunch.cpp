@@ -112,6 +112,20 @@ private slots:
         QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
     }
 
+    // Without a user interface the program builds no window, runs no event
+    // loop and answers "nothing handed back".
+    void withoutUserInterfaceNothingComesBack()
+    {
+        PluginSide plugin;
+        QVERIFY(plugin.writeRequest(rampPicture(40, 30, 16), false));
+
+        const Outcome outcome = plugin.runProgram();
+        QCOMPARE(outcome.processStatus, 3);
+        QVERIFY(outcome.answerRead);
+        QCOMPARE(outcome.recordExitCode, 3);
+        QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
+    }
+
     void missingExchangeEndsWithMinusOne()
     {
         PluginSide plugin;

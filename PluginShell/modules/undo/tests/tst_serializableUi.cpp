@@ -97,15 +97,14 @@ private slots:
     // match its own widgets and ignores the rest.
     void anotherTreeTakesOnlyMatchingEntries()
     {
-        QByteArray blob;
-        {
-            TextPanel saved(nullptr, "saved container");
-            saved.setProperty("GUID", "{C}");
-            panelWithGuid(&saved, "{G}", "saved grandchild");
-            new TextPanel(&saved, "no guid");
-            panelWithGuid(&saved, "{Gone}", "only in the old tree");
-            blob = saved.serialize();
-        }
+        // The old tree stays alive, so no new widget can take over the address
+        // that keys its widget without a GUID.
+        TextPanel saved(nullptr, "saved container");
+        saved.setProperty("GUID", "{C}");
+        panelWithGuid(&saved, "{G}", "saved grandchild");
+        new TextPanel(&saved, "no guid");
+        panelWithGuid(&saved, "{Gone}", "only in the old tree");
+        const QByteArray blob = saved.serialize();
         QCOMPARE(keysOf(blob).size(), 4);
 
         TextPanel restoredTree(nullptr, "new container");
