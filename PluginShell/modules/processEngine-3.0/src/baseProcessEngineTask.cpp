@@ -83,6 +83,10 @@ void CBaseProcessEngineTask::afterRun()
 {
 }
 
+void CBaseProcessEngineTask::dropped()
+{
+}
+
 bool CBaseProcessEngineTask::isStale(QSize)
 {
     return false;

@@ -42,6 +42,9 @@ public:
     virtual void sendResult(PixelDataPtr pixels, QSize size) = 0;
     // Called when no result was sent.
     virtual void afterRun();
+    // Called on the GUI thread when the task leaves the queue without having
+    // run (the queue was cleared, or a newer task of its identifier came).
+    virtual void dropped();
     // True drops a region render made for an older output size.
     virtual bool isStale(QSize fullSize);
     virtual Orvo::Dictionary prepareDictionary() = 0;

@@ -28,8 +28,15 @@ void CProcessEngine::saveOpenedFile(const QString& path, int quality, bool tiffC
 bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
                                         OrvoNS::FileFormat format)
 {
+    if (!isPictureLoaded()) {
+        emit fileSaveCompleated(false);
+        return false;
+    }
+    // Queued before the waiter listens: a pending save that this one
+    // replaces reports its failure to its own caller, not to this one.
+    queueTask(new CSaveProcessEngineTask(this, path, quality, tiffCompression, eightBit, format));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
-    saveOpenedFile(path, quality, tiffCompression, eightBit, format);
+    processImage();
     waiter.startWaiting();
     return waiter.isOperationSuccess();
 }

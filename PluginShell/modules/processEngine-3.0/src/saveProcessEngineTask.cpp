@@ -1,5 +1,7 @@
 #include "saveProcessEngineTask.h"
 
+#include "processEngine/processEngine.h"
+
 #include "Orvo/ColorSpace.h"
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
@@ -102,4 +104,9 @@ bool CSaveProcessEngineTask::saveToFile(const PixelDataPtr& pixels)
 void CSaveProcessEngineTask::afterRun()
 {
     invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, false));
+}
+
+void CSaveProcessEngineTask::dropped()
+{
+    emit engine()->fileSaveCompleated(false);
 }

@@ -20,6 +20,8 @@ public:
     int priority() override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     void afterRun() override;
+    // Whoever waits for this save hears that nothing was written.
+    void dropped() override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
     int sampleLayout() override;

@@ -245,6 +245,55 @@ private slots:
         QVERIFY(!engine.hasTasksForProcessing());
     }
 
+    // A save that leaves the queue before it ran (the picture is closed or
+    // turned, or a newer save replaces it) tells its caller that nothing was
+    // written, so no wait for it is left hanging.
+    void aSaveDroppedBeforeItRanReportsFailure_data()
+    {
+        QTest::addColumn<QString>("dropBy");
+        QTest::newRow("picture closed") << "close";
+        QTest::newRow("picture turned") << "turn";
+        QTest::newRow("newer save") << "save";
+    }
+
+    void aSaveDroppedBeforeItRanReportsFailure()
+    {
+        QFETCH(QString, dropBy);
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(applyAndRender(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
+        QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
+        const QString dropped = m_folder.filePath("dropped-" + dropBy + ".jpg");
+        engine.saveOpenedFile(dropped, 90, false, false, Orvo::kFileFormatUnknown);
+        const QString newer = m_folder.filePath("newer.jpg");
+        if (dropBy == "close")
+            engine.resetBeforeOpen();
+        else if (dropBy == "turn")
+            engine.rotateImageFromCurrentState(RotationDirections::RotationDirectionsEnum(1));
+        else
+            QVERIFY(engine.saveOpenedFileSync(newer, 90, false, false, Orvo::kFileFormatUnknown));
+        QVERIFY(waitUntilIdle(engine));
+        QVERIFY(!QFile::exists(dropped));
+        QCOMPARE(completed.count(), dropBy == "save" ? 2 : 1);
+        QCOMPARE(completed.first().at(0).toBool(), false);
+        if (dropBy == "save") {
+            QCOMPARE(completed.last().at(0).toBool(), true);
+            QVERIFY(QFile::exists(newer));
+        }
+    }
+
+    void aSyncSaveWhosePictureIsClosedMeanwhileFails()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(applyAndRender(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
+        // Runs inside the save's wait, before the processing timer starts the save.
+        QTimer::singleShot(0, &engine, [&] { engine.resetBeforeOpen(); });
+        const QString target = m_folder.filePath("closed-meanwhile.jpg");
+        QVERIFY(!engine.saveOpenedFileSync(target, 90, false, false, Orvo::kFileFormatUnknown));
+        QVERIFY(!QFile::exists(target));
+    }
+
     void refusedFilesLeaveThePictureUsable_data()
     {
         QTest::addColumn<QString>("name");
@@ -324,6 +373,7 @@ private slots:
         QCOMPARE(QSize(output->Width(), output->Height()), engine.getOriginalImageSize());
         QVERIFY(!engine.isPictureChanged());
     }
+
 };
 
 QTEST_MAIN(TestProcessEngineFiles)
