@@ -46,6 +46,11 @@ PixelDataPtr CProcessEngine::processOpenedImageForPS()
     if (!isPictureLoaded())
         return PixelDataPtr();
     const bool eightBit = m_picture->image()->Format().GetSampleSize() == 8;
+    {
+        // A render that fails leaves no host output, not an earlier one.
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_hostOutput.reset();
+    }
     queueTask(new CSaveProcessEngineTask(this, eightBit));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
     if (processImage())

@@ -374,6 +374,20 @@ private slots:
         QVERIFY(!engine.isPictureChanged());
     }
 
+    // A host render that fails hands back nothing, never the pixels of an
+    // earlier request.
+    void aFailedHostRenderGivesNoPixels()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(engine.processOpenedImageForPS());
+
+        // Four points on one spot make no rectangle: the render fails.
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningMode", "Rectangle"}}));
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}});
+        QVERIFY(waitUntilIdle(engine));
+        QVERIFY(!engine.processOpenedImageForPS());
+    }
 };
 
 QTEST_MAIN(TestProcessEngineFiles)
