@@ -251,11 +251,18 @@ void CBaseProcessEngineTask::storeOutputParameters(const Orvo::Dictionary& outpu
     m_engine->m_lastOutputParams = outputParameters;
 }
 
-void CBaseProcessEngineTask::markResultSaved()
+void CBaseProcessEngineTask::resultState(Orvo::Dictionary* parameters, QVector<QPointF>* points) const
 {
     QMutexLocker lock(&m_engine->m_sharedStateMutex);
-    m_engine->m_savedParams = m_engine->m_resultParams;
-    m_engine->m_savedKeystoningPoints = m_engine->m_keystoningPoints;
+    *parameters = m_engine->m_resultParams;
+    *points = m_engine->m_keystoningPoints;
+}
+
+void CBaseProcessEngineTask::markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points)
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_savedParams = parameters;
+    m_engine->m_savedKeystoningPoints = points;
 }
 
 void CBaseProcessEngineTask::storeHostOutput(const PixelDataPtr& pixels)

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRunnable>
 #include <QSize>
+#include <QVector>
 
 namespace Orvo {
 class Target;
@@ -79,8 +80,11 @@ protected:
     // Stores a new full size of one side; true when it differs from the one cached.
     bool updateCachedSize(bool initial, const QSize& size);
     QSize cachedSize(bool initial) const;
+    // The result parameters and the keystoning points, read together.
+    void resultState(Orvo::Dictionary* parameters, QVector<QPointF>* points) const;
     void storeOutputParameters(const Orvo::Dictionary& outputParameters);
-    void markResultSaved();
+    // The state a written file holds becomes the saved state.
+    void markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points);
     void storeHostOutput(const PixelDataPtr& pixels);
     // Emits an engine signal on the GUI thread and waits until its receivers returned.
     void invokeEngineSignal(const char* signal, QGenericArgument first = QGenericArgument(),

@@ -34,7 +34,8 @@ int CSaveProcessEngineTask::priority()
 
 Orvo::Dictionary CSaveProcessEngineTask::prepareDictionary()
 {
-    Orvo::Dictionary parameters = engineParameters(false);
+    resultState(&m_renderedParameters, &m_renderedPoints);
+    Orvo::Dictionary parameters = m_renderedParameters;
     parameters.SetValueForKey("OutputICCProfile", "AsShot");
     return parameters;
 }
@@ -97,7 +98,7 @@ bool CSaveProcessEngineTask::saveToFile(const PixelDataPtr& pixels)
     }
     metadata->Release();
     if (saved)
-        markResultSaved();
+        markResultSaved(m_renderedParameters, m_renderedPoints);
     return saved;
 }
 

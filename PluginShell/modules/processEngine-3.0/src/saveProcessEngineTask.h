@@ -36,4 +36,7 @@ private:
     bool m_eightBit;
     bool m_tiffCompression = false;
     Orvo::FileFormat m_format = Orvo::kFileFormatUnknown;
+    // The state the render was made of: once the file is written, the saved state.
+    Orvo::Dictionary m_renderedParameters;
+    QVector<QPointF> m_renderedPoints;
 };

@@ -5,11 +5,13 @@
 #include "engineSession.h"
 #include "processEngine/processEngine.h"
 #include "recordingLogger.h"
+#include "saveProcessEngineTask.h"
 #include "testPictures.h"
 #include "utilsDll/logging.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +110,27 @@ bool writeOversizedJpeg(const QString& source, const QString& path)
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }
+
+// A file save during which the user edits the picture: the edit runs on the
+// GUI thread right after the save has read the parameters it renders.
+class SaveWithEditMeanwhile : public CSaveProcessEngineTask
+{
+public:
+    SaveWithEditMeanwhile(CProcessEngine* engine, const QString& path, std::function<void()> edit)
+        : CSaveProcessEngineTask(engine, path, 90, false, false, Orvo::kFileFormatJPEG), m_edit(std::move(edit))
+    {
+    }
+
+    Orvo::Dictionary prepareDictionary() override
+    {
+        const Orvo::Dictionary parameters = CSaveProcessEngineTask::prepareDictionary();
+        QMetaObject::invokeMethod(engine(), m_edit, Qt::BlockingQueuedConnection);
+        return parameters;
+    }
+
+private:
+    std::function<void()> m_edit;
+};
 
 } // namespace
 
@@ -212,6 +235,32 @@ private slots:
         const ImageHolder narrowed(loadTestPicture(jpeg));
         QVERIFY(narrowed);
         QCOMPARE(narrowed->Format().GetSampleSize(), 8);
+    }
+
+    // The saved state is what the file holds: an edit made while the save
+    // rendered is still a change.
+    void anEditDuringASaveStaysAChange()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(applyAndRender(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
+        const QString saved = m_folder.filePath("edited-meanwhile.jpg");
+        SaveWithEditMeanwhile save(&engine, saved, [&] { engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5)); });
+        QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
+        std::unique_ptr<QThread> worker(QThread::create([&] { save.execute(); }));
+        worker->start();
+        // The save's last calls are served by this thread's events.
+        QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, kTimeout));
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.first().at(0).toBool(), true);
+        QVERIFY(waitUntilIdle(engine));
+
+        QVERIFY(engine.isPictureChanged());
+        // The file holds the crop that was rendered, not the later one.
+        const ImageHolder image(loadTestPicture(saved));
+        QVERIFY(image);
+        const unsigned char* pixels = static_cast<const unsigned char*>(image->GetPixelData()->Buffer());
+        QVERIFY(qAbs(pixels[0] - patternValue(80, 60, 0, 1)) <= 12);
     }
 
     void aFailedSaveKeepsTheChange_data()
