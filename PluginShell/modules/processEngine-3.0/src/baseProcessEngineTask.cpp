@@ -83,6 +83,11 @@ void CBaseProcessEngineTask::afterRun()
 {
 }
 
+int CBaseProcessEngineTask::sampleType()
+{
+    return Orvo::kSampleTypeUInt8;
+}
+
 void CBaseProcessEngineTask::dropped()
 {
 }
@@ -123,7 +128,8 @@ PixelDataPtr CBaseProcessEngineTask::renderWhole(Orvo::Target* target, int width
 {
     if (m_scale != 0 && !target->ComputeScaledOutputSize(m_scale, &width, &height))
         ASSERT_X(false, "scaled output size unknown");
-    const PixelDataPtr block = makePixelDataPtr(Orvo::PixelData::Create(sampleType(), sampleLayout(), width, height));
+    const PixelDataPtr block =
+        makePixelDataPtr(Orvo::PixelData::Create(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height));
     if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, nullptr))
         return block;
     return PixelDataPtr();
@@ -148,8 +154,8 @@ PixelDataPtr CBaseProcessEngineTask::renderRegion(Orvo::Target* target, int widt
         scaled = QRect(int(left * scaledWidth), int(top * scaledHeight), int(regionWidth * scaledWidth),
                        int(regionHeight * scaledHeight));
     }
-    const PixelDataPtr block =
-        makePixelDataPtr(Orvo::PixelData::Create(sampleType(), sampleLayout(), scaled.width(), scaled.height()));
+    const PixelDataPtr block = makePixelDataPtr(Orvo::PixelData::Create(
+        sampleType(), Orvo::kSampleLayoutRGBInterleaved, scaled.width(), scaled.height()));
     if (!block || block->IsInvalid())
         return PixelDataPtr();
     if (!target->ComputeScaledOutputSubImageBitShiftApprox(block.get(), m_scale, scaled.x() << m_scale,

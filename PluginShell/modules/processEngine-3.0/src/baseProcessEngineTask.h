@@ -50,8 +50,9 @@ public:
     virtual bool isStale(QSize fullSize);
     virtual Orvo::Dictionary prepareDictionary() = 0;
     virtual Orvo::Target* getTarget(const Orvo::Dictionary& effective) = 0;
-    virtual int sampleLayout() = 0;
-    virtual int sampleType() = 0;
+    // The sample type of the rendered pixels (always interleaved RGB); 8 bits
+    // unless a task kind says otherwise.
+    virtual int sampleType();
     // The whole road of one render: notifications, render, result or failure.
     virtual void execute();
 

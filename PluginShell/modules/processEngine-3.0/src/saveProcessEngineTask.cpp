@@ -45,11 +45,6 @@ Orvo::Target* CSaveProcessEngineTask::getTarget(const Orvo::Dictionary& effectiv
     return addRenderTarget(Orvo::kCorrectionModeFinal, effective);
 }
 
-int CSaveProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
-}
-
 int CSaveProcessEngineTask::sampleType()
 {
     // A JPEG file holds 8 bits per sample, whoever asks for the save.

@@ -24,7 +24,6 @@ public:
     void dropped() override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
-    int sampleLayout() override;
     int sampleType() override;
 
 private:
