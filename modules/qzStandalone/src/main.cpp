@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         g_errStrings.Retranslate();
         CBaseApplication::initializeEngine();
         CAFModulesManager::initialize();
-        application.getProcessEngine();
+        CAFModulesManager::instance()->setProcessEngine(application.getProcessEngine());
         const AppInitCode initCode = application.initialize(&crashWatchHolder);
         LOG_INFO("CApplication::AppInitCode=" << static_cast<int>(initCode));
         exitCodeFilePath = application.getExitCodeFilePath();
@@ -59,6 +59,8 @@ int main(int argc, char** argv)
         result = -1;
     }
 
+    // The process engine went with the application.
+    CAFModulesManager::instance()->setProcessEngine(nullptr);
     CAFModulesManager::finalize();
     CBaseApplication::releaseEngine();
     if (!resultXmlFilePath.isEmpty())

@@ -81,15 +81,8 @@ bool CAFList::GetMatchingModules(const Exif* exif, std::vector<std::string>* mod
 
 Dictionary CAFList::GetModuleInfo(const std::string& moduleId) const
 {
-    Calibration::ModuleIdParts parts;
-    if (!Calibration::parseModuleId(moduleId, parts))
-        return Dictionary();
-    const long long bodyRow = parts.bodyRow;
-    parts.bodyRow = -1;
     Calibration::ListModuleRow row;
-    if (!m_data->list.moduleRow(Calibration::formatModuleId(parts), bodyRow, row))
-        return Dictionary();
-    return rowInfo(row);
+    return m_data->list.moduleRowForId(moduleId, row) ? rowInfo(row) : Dictionary();
 }
 
 bool CAFList::IsProfileOutOfDate(const std::string& moduleId) const

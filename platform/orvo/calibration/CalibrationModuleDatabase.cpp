@@ -1,7 +1,6 @@
 #include "Orvo/CalibrationModuleDatabase.h"
 
 #include "ListDatabase.h"
-#include "ModuleId.h"
 #include "Orvo/Logging.h"
 
 namespace Orvo {
@@ -27,23 +26,16 @@ bool CalibrationModuleDatabase::Load(const std::string& path)
 // module id names the first body of the list that the module serves.
 Dictionary CalibrationModuleDatabase::GetModuleInfo(const std::string& moduleId) const
 {
-    Calibration::ModuleIdParts parts;
-    if (!Calibration::parseModuleId(moduleId, parts))
-        return Dictionary();
-    const long long bodyRow = parts.bodyRow;
-    parts.bodyRow = -1;
-    const std::string cid = Calibration::formatModuleId(parts);
-
     Calibration::ListModuleRow row;
     Calibration::ListBody body;
-    if (!m_data->list.moduleRow(cid, bodyRow, row) || !m_data->list.body(row.body, body))
+    if (!m_data->list.moduleRowForId(moduleId, row) || !m_data->list.body(row.body, body))
         return Dictionary();
 
     Dictionary info;
     info.SetValueForKey(kModuleBodyBrand, Value(body.maker.c_str()));
     info.SetValueForKey(kModuleBodyName, Value(body.model.c_str()));
     info.SetValueForKey(kModuleLensName, Value(row.name.c_str()));
-    info.SetValueForKey(kModuleDescription, Value((row.name + " (" + cid + ")").c_str()));
+    info.SetValueForKey(kModuleDescription, Value((row.name + " (" + row.cid + ")").c_str()));
     return info;
 }
 

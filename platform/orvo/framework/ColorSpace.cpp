@@ -2,8 +2,6 @@
 
 #include <lcms2.h>
 
-#include <cstring>
-
 namespace Orvo {
 
 ColorSpace::ColorSpace(const void* iccData, std::size_t size)
@@ -29,19 +27,6 @@ bool ColorSpace::IsValid() const
         return false;
     cmsCloseProfile(profile);
     return true;
-}
-
-std::string ColorSpace::GetDescription() const
-{
-    if (m_profile.empty())
-        return std::string();
-    cmsHPROFILE profile = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
-    if (!profile)
-        return std::string();
-    char buffer[256] = {};
-    cmsGetProfileInfoASCII(profile, cmsInfoDescription, "en", "US", buffer, sizeof buffer);
-    cmsCloseProfile(profile);
-    return std::string(buffer, strnlen(buffer, sizeof buffer));
 }
 
 } // namespace Orvo

@@ -50,15 +50,17 @@ std::size_t packedRowBytes(int sampleType, int layout, int width, int height)
 
 } // namespace
 
+PixelData::PixelData(int sampleType, int sampleLayout, int width, int height)
+    : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0), m_sampleType(sampleType),
+      m_sampleLayout(sampleLayout)
+{
+}
+
 PixelData* PixelData::Create(int sampleType, int sampleLayout, int width, int height)
 {
-    PixelData* block = new (std::nothrow) PixelData;
+    PixelData* block = new (std::nothrow) PixelData(sampleType, sampleLayout, width, height);
     if (!block)
         return nullptr;
-    block->m_sampleType = sampleType;
-    block->m_sampleLayout = sampleLayout;
-    block->m_width = width > 0 ? width : 0;
-    block->m_height = height > 0 ? height : 0;
     const std::size_t rowBytes = packedRowBytes(sampleType, sampleLayout, width, height);
     if (rowBytes == 0)
         return block;
@@ -75,13 +77,9 @@ PixelData* PixelData::Create(int sampleType, int sampleLayout, int width, int he
 PixelData* PixelData::CreateNoOwnership(void* const* planes, int planeCount, int sampleType, int sampleLayout,
                                         int width, int height, std::size_t rowBytes)
 {
-    PixelData* block = new (std::nothrow) PixelData;
+    PixelData* block = new (std::nothrow) PixelData(sampleType, sampleLayout, width, height);
     if (!block)
         return nullptr;
-    block->m_sampleType = sampleType;
-    block->m_sampleLayout = sampleLayout;
-    block->m_width = width > 0 ? width : 0;
-    block->m_height = height > 0 ? height : 0;
     const std::size_t minimumRowBytes = packedRowBytes(sampleType, sampleLayout, width, height);
     if (planes && planeCount == 1 && planes[0] && minimumRowBytes != 0 && rowBytes >= minimumRowBytes) {
         block->m_buffer = planes[0];

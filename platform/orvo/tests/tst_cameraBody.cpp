@@ -1,17 +1,17 @@
 #include "Orvo/Framework.h"
 
+#include "support/Released.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
 using namespace Orvo;
+using namespace OrvoTest;
 
 namespace {
 
-struct Released {
-    void operator()(const Object* object) const { object->Release(); }
-};
 using ExifHolder = std::unique_ptr<Exif, Released>;
 
 double expectedDegrees(double halfSideMillimetres, double focalLength)

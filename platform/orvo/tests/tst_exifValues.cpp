@@ -1,6 +1,7 @@
 #include "Orvo/Framework.h"
 
 #include "support/MetadataTool.h"
+#include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
@@ -13,9 +14,6 @@ using namespace OrvoTest;
 
 namespace {
 
-struct Released {
-    void operator()(const Object* object) const { object->Release(); }
-};
 using ImageHolder = std::unique_ptr<Image, Released>;
 using ExifHolder = std::unique_ptr<Exif, Released>;
 

@@ -1,5 +1,7 @@
 #include "Orvo/Framework.h"
 
+#include "support/MetadataOptions.h"
+#include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
@@ -14,19 +16,7 @@ using namespace OrvoTest;
 
 namespace {
 
-struct Released {
-    void operator()(const Object* object) const { object->Release(); }
-};
 using ImageHolder = std::unique_ptr<Image, Released>;
-
-Dictionary metadataOptions()
-{
-    Dictionary options;
-    options.SetValueForKey(kImageLoadOptionEXIFData, true);
-    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, true);
-    options.SetValueForKey(kImageLoadOptionXMPSidecar, true);
-    return options;
-}
 
 struct TiffCase {
     const char* name;

@@ -1,6 +1,8 @@
 #include "Orvo/Framework.h"
 
+#include "support/MetadataOptions.h"
 #include "support/MetadataTool.h"
+#include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
@@ -18,22 +20,10 @@ using namespace OrvoTest;
 
 namespace {
 
-struct Released {
-    void operator()(const Object* object) const { object->Release(); }
-};
 using ImageHolder = std::unique_ptr<Image, Released>;
 using ExifHolder = std::unique_ptr<Exif, Released>;
 using ColorSpaceHolder = std::unique_ptr<ColorSpace, Released>;
 using PixelHolder = std::unique_ptr<PixelData, void (*)(PixelData*)>;
-
-Dictionary loadOptions()
-{
-    Dictionary options;
-    options.SetValueForKey(kImageLoadOptionEXIFData, true);
-    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, true);
-    options.SetValueForKey(kImageLoadOptionXMPSidecar, true);
-    return options;
-}
 
 Dictionary jpegOptions(int quality)
 {
@@ -132,7 +122,7 @@ TEST_F(ImageSaving, OpenedMetadataReadsAsTheCameraWroteIt)
     writeTestJpeg(source, 64, 48, 3, 95, false);
     addCameraMetadata(folder, source);
     StatusTemplate status;
-    ImageHolder image(LoadFullImage(source, kFileFormatUnknown, loadOptions(), &status));
+    ImageHolder image(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), &status));
     ASSERT_TRUE(image) << status.GetMessage();
     const Exif* exif = image->GetExif();
     EXPECT_EQ(exif->GetValue(Exif::kMetaDataMakerKey).AsString(), "Canon");
@@ -166,7 +156,7 @@ TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)
     const std::string source = folder.file("camera.jpg");
     writeTestJpeg(source, 64, 48, 3, 95, false);
     addCameraMetadata(folder, source);
-    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, loadOptions(), nullptr));
+    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
     ASSERT_TRUE(opened);
 
     PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
@@ -178,7 +168,7 @@ TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)
     expectCarriedMetadata(saved, 40, 30, kFileFormatJPEG);
     EXPECT_EQ(readIccProfile(saved), readBytes(folder.file("profile.icc")));
 
-    ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, loadOptions(), &status));
+    ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, metadataOptions(), &status));
     ASSERT_TRUE(reloaded) << status.GetMessage();
     ASSERT_EQ(reloaded->Width(), 40u);
     EXPECT_LE(largestPatternError(*reloaded->GetPixelData(), 8), 40u);
@@ -190,7 +180,7 @@ TEST_F(ImageSaving, TiffRoundTripKeepsPixelsExactlyAndMetadata)
     const std::string source = folder.file("camera.tif");
     writeTestTiff(source, TiffSpec());
     addCameraMetadata(folder, source);
-    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, loadOptions(), nullptr));
+    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
     ASSERT_TRUE(opened);
     for (int bits : {8, 16}) {
         for (bool compressed : {false, true}) {
@@ -209,7 +199,7 @@ TEST_F(ImageSaving, TiffRoundTripKeepsPixelsExactlyAndMetadata)
                       std::string::npos)
                 << label;
 
-            ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, loadOptions(), &status));
+            ImageHolder reloaded(LoadFullImage(saved, kFileFormatUnknown, metadataOptions(), &status));
             ASSERT_TRUE(reloaded) << label << ": " << status.GetMessage();
             EXPECT_EQ(reloaded->Format().GetSampleSize(), bits) << label;
             EXPECT_EQ(largestPatternError(*reloaded->GetPixelData(), bits), 0u) << label;

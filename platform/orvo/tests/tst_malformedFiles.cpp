@@ -1,7 +1,9 @@
 #include "Orvo/Framework.h"
 
 #include "support/FilePatching.h"
+#include "support/MetadataOptions.h"
 #include "support/MetadataTool.h"
+#include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
@@ -13,25 +15,15 @@
 #include <functional>
 #include <memory>
 
+#include <sys/resource.h>
+
 using namespace Orvo;
 using namespace OrvoTest;
 
 namespace {
 
-struct Released {
-    void operator()(const Object* object) const { object->Release(); }
-};
 using ImageHolder = std::unique_ptr<Image, Released>;
 using Bytes = std::vector<unsigned char>;
-
-Dictionary metadataOptions()
-{
-    Dictionary options;
-    options.SetValueForKey(kImageLoadOptionEXIFData, true);
-    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, true);
-    options.SetValueForKey(kImageLoadOptionXMPSidecar, true);
-    return options;
-}
 
 Bytes truncated(Bytes bytes, double fraction)
 {
@@ -80,6 +72,14 @@ void expectRefusedByAllLoaders(const std::string& path, const std::string& label
         EXPECT_FALSE(info) << label;
         EXPECT_TRUE(infoStatus.IsError()) << label;
     }
+}
+
+// Peak memory of the process so far, in megabytes.
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 } // namespace
@@ -179,6 +179,22 @@ TEST(MalformedFiles, NoCapAllowsAPictureThatIsTooLarge)
     ImageHolder info(LoadInfoImage(folder.file("big.tif"), kFileFormatUnknown, Dictionary(), nullptr));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->Width(), 20000u);
+}
+
+TEST(MalformedFiles, TilesLargerThanThePictureTakeNoMemory)
+{
+    TemporaryFolder folder;
+    TiffSpec spec;
+    spec.width = 96;
+    spec.height = 64;
+    spec.tiled = true;
+    writeTestTiff(folder.file("tiled.tif"), spec);
+    // A 96 x 64 picture whose tiles claim to be 32768 x 32768 pixels (3 GB each).
+    const Bytes huge = withTiffTag(withTiffTag(readBytes(folder.file("tiled.tif")), 322, 0x8000), 323, 0x8000);
+    writeBytes(folder.file("huge-tiles.tif"), huge);
+    const long before = peakMegabytes();
+    expectRefusedByAllLoaders(folder.file("huge-tiles.tif"), "tiles of 32768 x 32768 pixels", true);
+    EXPECT_LT(peakMegabytes() - before, 256) << "the loader allocated the claimed tile size";
 }
 
 TEST(MalformedFiles, BrokenMetadataLosesNoPixels)

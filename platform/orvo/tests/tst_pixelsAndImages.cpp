@@ -1,5 +1,7 @@
 #include "Orvo/Framework.h"
 
+#include "support/Released.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -10,12 +12,10 @@
 #include <vector>
 
 using namespace Orvo;
+using namespace OrvoTest;
 
 namespace {
 
-struct Released {
-    void operator()(const Object* object) const { object->Release(); }
-};
 using ImageHolder = std::unique_ptr<Image, Released>;
 using PixelHolder = std::unique_ptr<PixelData, void (*)(PixelData*)>;
 

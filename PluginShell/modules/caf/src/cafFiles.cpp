@@ -1,32 +1,41 @@
 #include "caf/cafFiles.h"
 
-#include "engineHelpers/CEutils.h"
-
-#include "Orvo/CameraBody.h"
-#include "Orvo/Exif.h"
-#include "Orvo/Image.h"
-#include "Orvo/ImageIO.h"
+#include "Orvo/CAFList.h"
+#include "utilsDll/appFolders.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
 
-const char* const kOriginalExtensions[] = {".DNG", ".CR2", ".NEF", ".TIFF", ".CRW", ".MRW", ".ARW",
-                                           ".RAF", ".PEF", ".ORF", ".RW2", ".NRW", ".SRW", ".JPG"};
+const char kCafSuffix[] = ".caf";
 
-// The information (size, metadata) of a picture file; null when it gives none.
-Orvo::Image* loadInformation(const QString& path)
+// The names of the module files of one folder, in the order the file system
+// lists them.
+QStringList cafFilesIn(const QString& folder)
 {
-    Orvo::StatusTemplate status;
-    return Orvo::LoadInfoImage(path.toUtf8().constData(), Orvo::kFileFormatUnknown, imageLoadOptions(), &status);
+    return QDir(folder).entryList({QStringLiteral("*.caf")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 
-std::string originalDate(const Orvo::Image* image)
+struct ParsedCafId
 {
-    return image->GetExif()->GetValue(Orvo::Exif::kMetaDataDateTimeOriginalKey).AsString();
+    bool valid = false;
+    unsigned int number = 0;
+    QString text;
+    unsigned int version = 0;
+};
+
+ParsedCafId parseCafId(const QString& cid)
+{
+    ParsedCafId parsed;
+    char text[100] = {};
+    parsed.valid = Orvo::CAFList::ParseCAFId(cid.toStdString(), &parsed.number, text, sizeof text, &parsed.version);
+    parsed.text = QString::fromLatin1(text);
+    return parsed;
 }
 
 } // namespace
@@ -44,58 +53,65 @@ QString getListDatabasePath()
     return getModulesFolderPath() + "CAFList100.db";
 }
 
-bool isProcessedByOrvoSoftware(const OrvoImagePtr& picture)
+QString getProgramModulesFolderPath()
 {
-    if (!picture)
-        return false;
-    const std::string software = picture->getExif()->GetValue(Orvo::Exif::kMetaDataSoftwareKey).AsString();
-    return QString::fromStdString(software).contains("orvo", Qt::CaseInsensitive);
+    return ORVO_lmrv2::getOrvoDataDir() + "calibration" + QDir::separator() + "Modules" + QDir::separator();
 }
 
-QStringList getOriginalFileCandidates(const QString& path)
+bool isValidCafFileId(const QString& cid)
 {
-    const QFileInfo file(path);
-    const QString name = file.fileName();
-    if (!name.contains('.') || !name.contains('-'))
-        return QStringList();
-    QString stem = name.left(name.lastIndexOf('.'));
-    if (stem.contains('-'))
-        stem = stem.left(stem.lastIndexOf('-'));
-
-    QStringList candidates;
-    for (const char* extension : kOriginalExtensions)
-        candidates.append(file.path() + QDir::separator() + stem + extension);
-    return candidates;
+    static const QRegularExpression fileId(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return fileId.match(cid).hasMatch();
 }
 
-QStringList findOriginalFiles(const QString& path)
+QStringList getInstalledCafFiles()
 {
-    Orvo::Image* picture = loadInformation(path);
-    if (!picture)
-        return QStringList();
-    const std::string pictureDate = originalDate(picture);
-    picture->Release();
+    QStringList installed = cafFilesIn(getModulesFolderPath());
+    const QSet<QString> userFiles(installed.begin(), installed.end());
+    for (const QString& name : cafFilesIn(getProgramModulesFolderPath())) {
+        if (!userFiles.contains(name))
+            installed.append(name);
+    }
+    return installed;
+}
 
-    QStringList originals;
-    for (const QString& candidate : getOriginalFileCandidates(path)) {
-        Orvo::Image* original = loadInformation(candidate);
-        if (!original)
+QStringList getInstalledCafIds()
+{
+    QStringList ids;
+    for (const QString& name : getInstalledCafFiles())
+        ids.append(name.left(name.size() - 4));
+    return ids;
+}
+
+QStringList getInstalledCafFilePaths(const QString& cid)
+{
+    QStringList paths;
+    if (!isValidCafFileId(cid))
+        return paths;
+    for (const QString& folder : {getModulesFolderPath(), getProgramModulesFolderPath()}) {
+        const QString path = folder + cid + kCafSuffix;
+        if (QFile::exists(path))
+            paths.append(path);
+    }
+    return paths;
+}
+
+QString getBestInstalledCafId(const QString& cid, const QStringList& installedIds)
+{
+    const ParsedCafId wanted = parseCafId(cid);
+    if (!wanted.valid)
+        return QString();
+    QString best;
+    ParsedCafId bestParsed;
+    for (const QString& installed : installedIds) {
+        const ParsedCafId parsed = parseCafId(installed);
+        if (!parsed.valid || parsed.number != wanted.number)
             continue;
-        if (pictureDate.empty() || originalDate(original) == pictureDate)
-            originals.append(candidate);
-        original->Release();
+        // A greater version wins even with a smaller text part.
+        if (best.isEmpty() || parsed.text > bestParsed.text || parsed.version > bestParsed.version) {
+            best = installed;
+            bestParsed = parsed;
+        }
     }
-    return originals;
-}
-
-bool loadOriginalImageExif(const OrvoImagePtr& picture, const QString& path)
-{
-    const QStringList originals = findOriginalFiles(path);
-    if (!picture || originals.size() != 1 || !picture->loadExif(originals.first()))
-        return false;
-    if (!Orvo::CameraBody::IsOriginalFromCamera(picture->getExif()) || isProcessedByOrvoSoftware(picture)) {
-        picture->release();
-        return false;
-    }
-    return true;
+    return best;
 }

@@ -1,43 +1,20 @@
+// The manager's life, its picture and the modules that match the picture.
+
 #include "caf/cafModulesManager.h"
 
 #include "caf/cafFiles.h"
+#include "caf/originalImageExif.h"
+#include "cafModulesManagerPrivate.h"
 
-#include "Orvo/CAFList.h"
-#include "Orvo/CalibrationModule.h"
-#include "Orvo/CalibrationModuleDatabase.h"
+#include "baseStandaloneApplication/applicationInterface.h"
 
-#include <QDir>
+#include "Orvo/CameraBody.h"
+#include "utilsDll/logging.h"
+
 #include <QFile>
 
 #include <string>
 #include <vector>
-
-struct CAFModulesManager::PrivateData
-{
-    Orvo::CAFList list{std::string()};
-    Orvo::CalibrationModuleDatabase moduleDatabase;
-    Orvo::CalibrationModule* currentModule = nullptr;
-    bool hasMatchingModules = false;
-    OrvoImagePtr picture;
-
-    ~PrivateData()
-    {
-        if (currentModule)
-            currentModule->Release();
-    }
-};
-
-namespace {
-
-const char kBuiltInListDatabase[] = ":/caf/CAFList100.db";
-const char* const kBuiltInModules[] = {"C15515a_000.caf", "C1576a_000.caf"};
-
-bool makeModulesFolder()
-{
-    return QDir().mkpath(getModulesFolderPath());
-}
-
-} // namespace
 
 CAFModulesManager* CAFModulesManager::instance()
 {
@@ -52,22 +29,13 @@ CAFModulesManager::~CAFModulesManager()
 
 bool CAFModulesManager::initialize()
 {
+    TRACE_SCOPE;
     CAFModulesManager* manager = instance();
-    delete manager->m_private;
-    manager->m_private = new PrivateData();
-
-    const QString listPath = getListDatabasePath();
-    if (!QFile::exists(listPath) && (!makeModulesFolder() || !QFile::copy(kBuiltInListDatabase, listPath)))
+    manager->createPrivateData();
+    if (!QFile::exists(getListDatabasePath()) && !manager->copyBuiltInListDatabase())
         return false;
-    if (makeModulesFolder()) {
-        // Installed modules are never overwritten: a copy onto an existing file fails.
-        for (const char* module : kBuiltInModules)
-            QFile::copy(QString(":/caf/") + module, getModulesFolderPath() + module);
-    }
-
-    const std::string path = listPath.toUtf8().constData();
-    manager->m_private->list.LoadDB(path);
-    return manager->m_private->moduleDatabase.Load(path);
+    manager->copyBuiltInModules();
+    return manager->loadListDatabase();
 }
 
 bool CAFModulesManager::finalize()
@@ -80,12 +48,32 @@ bool CAFModulesManager::finalize()
     return true;
 }
 
+void CAFModulesManager::createPrivateData()
+{
+    PrivateData* created = new PrivateData();
+    delete m_private;
+    m_private = created;
+    connect(&m_private->loader, &CalibrationModuleLoader::loaded, this, &CAFModulesManager::onCalibrationModuleLoaded);
+}
+
+bool CAFModulesManager::loadListDatabase()
+{
+    const std::string path = getListDatabasePath().toStdString();
+    m_private->list.LoadDB(path);
+    return m_private->moduleDatabase.Load(path);
+}
+
+void CAFModulesManager::setProcessEngine(IProcessEngine* engine)
+{
+    m_processEngine = engine;
+}
+
 void CAFModulesManager::setImage(OrvoImagePtr picture)
 {
     reset();
     if (!picture || !m_private)
         return;
-    m_private->picture = picture;
+    m_private->picture = std::move(picture);
     m_private->hasMatchingModules = !matchingModuleIds().isEmpty();
 }
 
@@ -93,21 +81,14 @@ void CAFModulesManager::reset()
 {
     if (!m_private)
         return;
-    if (m_private->currentModule)
-        m_private->currentModule->Release();
-    m_private->currentModule = nullptr;
+    {
+        const QSignalBlocker blocker(&m_private->loader);
+        m_private->loader.clear();
+    }
+    releaseCurrentModule();
     m_private->hasMatchingModules = false;
     m_private->picture.reset();
-}
-
-Orvo::CalibrationModule* CAFModulesManager::currentCalibrationModule() const
-{
-    return m_private ? m_private->currentModule : nullptr;
-}
-
-bool CAFModulesManager::hasMatchingModules() const
-{
-    return m_private && m_private->hasMatchingModules;
+    m_private->candidateCache.clear();
 }
 
 QStringList CAFModulesManager::matchingModuleIds() const
@@ -120,4 +101,50 @@ QStringList CAFModulesManager::matchingModuleIds() const
     for (const std::string& id : ids)
         matching.append(QString::fromStdString(id));
     return matching;
+}
+
+QStringList CAFModulesManager::candidateModuleIds()
+{
+    if (!m_private)
+        return QStringList();
+    if (!m_private->candidateCache.isEmpty())
+        return m_private->candidateCache;
+    QStringList candidates;
+    for (const QString& id : matchingModuleIds())
+        candidates.append(
+            QString::fromStdString(m_private->list.GetModuleInfo(id.toStdString()).GetValueForKey("cid").AsString()));
+    candidates.removeDuplicates();
+    m_private->candidateCache = candidates;
+    return candidates;
+}
+
+bool CAFModulesManager::hasMatchingModules() const
+{
+    return m_private && m_private->hasMatchingModules;
+}
+
+bool CAFModulesManager::isCurrentImageOriginal() const
+{
+    const OrvoImagePtr picture = m_private ? m_private->picture : OrvoImagePtr();
+    ASSERT_X_RETURN_VALUE(picture, "no picture to judge", false);
+    return Orvo::CameraBody::IsOriginalFromCamera(picture->getExif()) && !isProcessedByOrvoSoftware(picture);
+}
+
+bool CAFModulesManager::selectOriginalImageFile()
+{
+    if (isCurrentImageOriginal())
+        return true;
+    LOG_DEBUG("The original picture file cannot be asked for: the program has no file-selection dialog for it");
+    return false;
+}
+
+void CAFModulesManager::resetOriginalImageExif()
+{
+    const IApplicationInterface* application = qobject_cast<IApplicationInterface*>(QCoreApplication::instance());
+    ASSERT_X_RETURN(application, "no application interface");
+    if (application->getAppMode() == Photoshop || !m_private || !m_private->picture)
+        return;
+    const OrvoImagePtr picture = m_private->picture;
+    if (picture->release())
+        setImage(picture);
 }

@@ -1,14 +1,18 @@
-// The calibration-module manager's files and its picture.
+// The calibration-module manager: its folder and list, the picture and the
+// modules that match it, loading and unloading under the engine's render
+// lock, module names, the module files of the user's folder and the state
+// blobs of undo and snapshots.
 
-#include "caf/cafFiles.h"
 #include "caf/cafModulesManager.h"
-#include "testPictures.h"
+#include "cafTestSupport.h"
+#include "engineSession.h"
+#include "launchModeApplication.h"
 
-#include "Orvo/Image.h"
+#include "interfaces/stateBlob.h"
+#include "Orvo/CalibrationModule.h"
+#include "processEngine/processEngine.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,156 +20,402 @@ class TestCafModulesManager : public QObject
 {
     Q_OBJECT
 
+    LaunchModeApplication& m_application;
+    EngineSession m_session;
+    CProcessEngine m_engine;
+    CAFModulesManager* m_manager = CAFModulesManager::instance();
+    QTemporaryDir m_folder;
+
+    QString userFile(const QString& cid) const { return getModulesFolderPath() + cid + ".caf"; }
+
+    // The picture set in the manager, with the module of the shot loaded.
+    void setPictureWithModule(const OrvoImagePtr& picture, const QString& cid)
+    {
+        m_manager->setImage(picture);
+        m_manager->loadCalibrationModule(cid);
+    }
+
+    QString currentModuleId() const
+    {
+        Orvo::CalibrationModule* module = m_manager->currentCalibrationModule();
+        return module ? QString::fromStdString(module->GetModuleID()) : QString();
+    }
+
+public:
+    explicit TestCafModulesManager(LaunchModeApplication& application) : m_application(application) {}
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_session.started);
         QCoreApplication::setOrganizationName("Orvo Labs");
         QCoreApplication::setApplicationName("Orvo Lumaro 2");
     }
 
-    void cleanupTestCase() { CAFModulesManager::finalize(); }
-
-    void theModulesFolderSitsBesideTheOrganisationFolder()
+    void cleanupTestCase()
     {
-        const QString folder = getModulesFolderPath();
-        QVERIFY(QDir::isAbsolutePath(folder));
-        QVERIFY(!folder.contains(".."));
-        QVERIFY2(folder.endsWith("/Orvo_Labs/Orvo Lumaro 2/Modules/"), qPrintable(folder));
-        QCOMPARE(getListDatabasePath(), folder + "CAFList100.db");
+        m_manager->setProcessEngine(nullptr);
+        CAFModulesManager::finalize();
+    }
+
+    void init()
+    {
+        m_application.mode = Standalone;
+        m_manager->setProcessEngine(&m_engine);
+        m_manager->reset();
+        m_manager->unlock();
     }
 
     void withoutInitialisationThereIsNothingToMatch()
     {
-        CAFModulesManager* manager = CAFModulesManager::instance();
-        QCOMPARE(CAFModulesManager::instance(), manager);
-        manager->setImage(std::make_shared<COrvoImageProxy>(nullptr, false, QString()));
-        QVERIFY(!manager->hasMatchingModules());
-        QVERIFY(!manager->currentCalibrationModule());
-        manager->reset();
+        QCOMPARE(CAFModulesManager::instance(), m_manager);
+        m_manager->setImage(shotPicture(kWideZoomShot));
+        QVERIFY(!m_manager->hasMatchingModules());
+        QVERIFY(m_manager->matchingModuleIds().isEmpty());
+        QVERIFY(m_manager->candidateModuleIds().isEmpty());
+        m_manager->loadCalibrationModule(kWideZoomModule);
+        QVERIFY(!m_manager->currentCalibrationModule());
+        QVERIFY(m_manager->serialize().isEmpty());
     }
 
     void initialisationInstallsTheBuiltInListAndModules()
     {
         QVERIFY(CAFModulesManager::initialize());
         const QString folder = getModulesFolderPath();
-        QVERIFY(QFile::exists(getListDatabasePath()));
+        QCOMPARE(fileBytes(getListDatabasePath()), fileBytes(":/caf/CAFList100.db"));
         QVERIFY(QFile::exists(folder + "C15515a_000.caf"));
         QVERIFY(QFile::exists(folder + "C1576a_000.caf"));
 
         // An installed module is never overwritten.
-        QFile::remove(folder + "C1576a_000.caf");
-        QFile module(folder + "C1576a_000.caf");
-        QVERIFY(module.open(QIODevice::WriteOnly));
-        module.write("installed");
-        module.close();
+        QVERIFY(writeFileBytes(folder + "C1576a_000.caf", "installed"));
         QVERIFY(CAFModulesManager::initialize());
-        QVERIFY(module.open(QIODevice::ReadOnly));
-        QCOMPARE(module.readAll(), QByteArray("installed"));
-    }
-
-    void aPictureWithoutCameraDataMatchesNothing()
-    {
+        QCOMPARE(fileBytes(folder + "C1576a_000.caf"), QByteArray("installed"));
+        QVERIFY(QFile::remove(folder + "C1576a_000.caf"));
         QVERIFY(CAFModulesManager::initialize());
-        CAFModulesManager* manager = CAFModulesManager::instance();
-        Orvo::Image* image = new Orvo::Image(nullptr, Orvo::PixelFormat(Orvo::kPixelTypeRGB, 3, 8), 64, 48, 64, 48);
-        manager->setImage(std::make_shared<COrvoImageProxy>(image, true, QString()));
-        QVERIFY(!manager->hasMatchingModules());
-        QVERIFY(!manager->currentCalibrationModule());
-        manager->reset();
     }
 
-    void originalFileCandidates_data()
+    void aListDatabaseThatDoesNotLoadFailsTheInitialisation()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("stem");
-        QTest::newRow("edited copy") << "/p/IMG_1234-Edit.tif" << "/p/IMG_1234";
-        QTest::newRow("dash before a dot in the stem") << "/p/a-b.c.tif" << "/p/a";
-        QTest::newRow("dash only after the last dot") << "/p/foo.bar-x" << "/p/foo";
-        QTest::newRow("no dash") << "/p/IMG_1234.tif" << QString();
-        QTest::newRow("no dot") << "/p/IMG_1234-Edit" << QString();
+        const QByteArray list = fileBytes(getListDatabasePath());
+        QVERIFY(writeFileBytes(getListDatabasePath(), "SQLite format 3 but no more"));
+        QVERIFY(!CAFModulesManager::initialize());
+        m_manager->setImage(shotPicture(kWideZoomShot));
+        QVERIFY(!m_manager->hasMatchingModules());
+
+        QVERIFY(QFile::remove(getListDatabasePath()));
+        QVERIFY(CAFModulesManager::initialize());
+        QCOMPARE(fileBytes(getListDatabasePath()), list);
     }
 
-    void originalFileCandidates()
+    void picturesMatchTheModulesOfTheirCameraAndLens_data()
     {
-        QFETCH(QString, path);
-        QFETCH(QString, stem);
-        const QStringList candidates = getOriginalFileCandidates(path);
-        if (stem.isEmpty()) {
-            QVERIFY(candidates.isEmpty());
-            return;
+        QTest::addColumn<OrvoImagePtr>("picture");
+        QTest::addColumn<QStringList>("candidates");
+        QTest::newRow("a calibrated lens") << shotPicture(kWideZoomShot) << QStringList{kWideZoomModule};
+        QTest::newRow("an unknown lens") << shotPicture(kUnknownLensShot) << QStringList();
+        QTest::newRow("no focal length") << shotPicture({"Canon", "Canon EOS 5D Mark II", "EF17-40mm f/4L USM", 0.0})
+                                         << QStringList();
+        QTest::newRow("no camera data") << std::make_shared<COrvoImageProxy>(
+            new Orvo::Image(nullptr, Orvo::PixelFormat(Orvo::kPixelTypeRGB, 3, 8), 64, 48, 64, 48), true, QString())
+                                        << QStringList();
+    }
+
+    void picturesMatchTheModulesOfTheirCameraAndLens()
+    {
+        QFETCH(OrvoImagePtr, picture);
+        QFETCH(QStringList, candidates);
+        m_manager->setImage(picture);
+        QCOMPARE(m_manager->hasMatchingModules(), !candidates.isEmpty());
+        QCOMPARE(m_manager->matchingModuleIds().isEmpty(), candidates.isEmpty());
+        QCOMPARE(m_manager->candidateModuleIds(), candidates);
+        QVERIFY(!m_manager->currentCalibrationModule());
+    }
+
+    void modulesAreDescribedFromTheList_data()
+    {
+        QTest::addColumn<QString>("cid");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("lens");
+        const QString wideZoom = QString(kWideZoomLens) + " (" + kWideZoomModule + ")";
+        QTest::newRow("module id") << kWideZoomModule << wideZoom << "Canon EOS M" << kWideZoomLens;
+        QTest::newRow("other spelling") << "c71018A_0" << wideZoom << "Canon EOS M" << kWideZoomLens;
+        QTest::newRow("unknown module") << "C99999a_000" << QString() << " " << QString();
+        QTest::newRow("no module id") << "garbage" << QString() << " " << QString();
+        QTest::newRow("empty") << QString() << QString() << QString() << QString();
+    }
+
+    void modulesAreDescribedFromTheList()
+    {
+        QFETCH(QString, cid);
+        QFETCH(QString, description);
+        QFETCH(QString, body);
+        QFETCH(QString, lens);
+        QCOMPARE(m_manager->moduleDescription(cid), description);
+        QCOMPARE(m_manager->bodyAndLensNames(cid), qMakePair(body, lens));
+    }
+
+    void aLoadedModuleIsNamedForTheCameraOfThePicture()
+    {
+        QCOMPARE(m_manager->bodyAndLensNamesForModule(nullptr), qMakePair(QString(), QString()));
+        setPictureWithModule(shotPicture(kWideZoomShot), kWideZoomModule);
+        QVERIFY(m_manager->currentCalibrationModule());
+        QCOMPARE(m_manager->bodyAndLensNamesForModule(m_manager->currentCalibrationModule()),
+                 qMakePair(QString("Canon EOS 5D Mark II"), QString(kWideZoomLens)));
+
+        // A module that does not match the picture is named for its first body.
+        m_manager->loadCalibrationModule(kFisheyeModule);
+        QCOMPARE(m_manager->bodyAndLensNamesForModule(m_manager->currentCalibrationModule()),
+                 m_manager->bodyAndLensNames(kFisheyeModule));
+    }
+
+    void aLoadedModuleIsAnnouncedAndKept()
+    {
+        QSignalSpy announced(m_manager, &CAFModulesManager::arbitraryAvailableCalibrationModuleLoaded);
+        m_manager->loadCalibrationModule(kWideZoomModule);
+        QVERIFY(!m_manager->currentCalibrationModule());
+
+        m_manager->setImage(shotPicture(kWideZoomShot));
+        m_manager->loadCalibrationModule(QString());
+        QVERIFY(!m_manager->currentCalibrationModule());
+        QCOMPARE(announced.count(), 0);
+
+        m_manager->loadCalibrationModule(kWideZoomModule);
+        QCOMPARE(currentModuleId(), QString(kWideZoomModule));
+        QCOMPARE(m_manager->currentLoadedCafId(), QString(kWideZoomModule));
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().at(0).toBool(), true);
+
+        m_manager->loadCalibrationModule(kFisheyeModule);
+        QCOMPARE(currentModuleId(), QString(kFisheyeModule));
+        QCOMPARE(m_manager->currentLoadedCafId(), QString(kFisheyeModule));
+        QCOMPARE(announced.count(), 2);
+    }
+
+    void aModuleThatDoesNotLoadLeavesNoneLoaded()
+    {
+        setPictureWithModule(shotPicture(kWideZoomShot), kWideZoomModule);
+        QVERIFY(m_manager->hasMatchingModules());
+        QSignalSpy announced(m_manager, &CAFModulesManager::arbitraryAvailableCalibrationModuleLoaded);
+        QVERIFY(writeFileBytes(userFile("C71018b_000"), collectionModuleBytes(kWideZoomModule)));
+
+        m_manager->loadCalibrationModule("C71018b_000");
+        QVERIFY(!m_manager->currentCalibrationModule());
+        QVERIFY(m_manager->currentLoadedCafId().isEmpty());
+        QVERIFY(!m_manager->hasMatchingModules());
+        QCOMPARE(announced.count(), 0);
+        QVERIFY(QFile::remove(userFile("C71018b_000")));
+    }
+
+    void unloadingNeedsTheEngineAndReleasesItsLock()
+    {
+        setPictureWithModule(shotPicture(kWideZoomShot), kWideZoomModule);
+        m_manager->setProcessEngine(nullptr);
+        m_manager->unloadCalibrationModule();
+        QCOMPARE(currentModuleId(), QString(kWideZoomModule));
+
+        m_manager->setProcessEngine(&m_engine);
+        m_manager->unloadCalibrationModule();
+        QVERIFY(!m_manager->currentCalibrationModule());
+        QVERIFY(m_manager->currentLoadedCafId().isEmpty());
+        QVERIFY(m_manager->hasMatchingModules());
+        // Loading and unloading gave the render lock back.
+        m_engine.lockImageProcessing();
+        m_engine.unLockImageProcessing();
+    }
+
+    void resetForgetsPictureModuleAndMatches()
+    {
+        setPictureWithModule(shotPicture(kWideZoomShot), kWideZoomModule);
+        QCOMPARE(m_manager->candidateModuleIds(), QStringList{kWideZoomModule});
+        m_manager->reset();
+        QVERIFY(!m_manager->currentCalibrationModule());
+        QVERIFY(m_manager->currentLoadedCafId().isEmpty());
+        QVERIFY(!m_manager->hasMatchingModules());
+        QVERIFY(m_manager->matchingModuleIds().isEmpty());
+        QVERIFY(m_manager->candidateModuleIds().isEmpty());
+        QVERIFY(m_manager->serialize().isEmpty());
+        m_manager->loadCalibrationModule(kWideZoomModule);
+        QVERIFY(!m_manager->currentCalibrationModule());
+    }
+
+    void updatesAreKnownFromTheListAndTheInstalledVersions_data()
+    {
+        QTest::addColumn<QString>("cid");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("installed and current") << kWideZoomModule << false;
+        QTest::newRow("built-in and current") << kFisheyeModule << false;
+        QTest::newRow("another version installed") << "C71018b_000" << true;
+        QTest::newRow("no version installed") << "C99999a_000" << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void updatesAreKnownFromTheListAndTheInstalledVersions()
+    {
+        QFETCH(QString, cid);
+        QFETCH(bool, available);
+        QCOMPARE(m_manager->isModuleUpdateAvailable(cid), available);
+    }
+
+    void aModuleOfTheUsersFolderIsRemovedEvenWhenReadOnly()
+    {
+        QVERIFY(writeFileBytes(userFile("C71018b_000"), "module"));
+        QVERIFY(QFile::setPermissions(userFile("C71018b_000"), QFile::ReadOwner));
+        QVERIFY(m_manager->removeCafModule("C71018b_000"));
+        QVERIFY(!QFile::exists(userFile("C71018b_000")));
+        QVERIFY(!m_manager->removeCafModule("C71018b_000"));
+
+        // The program's collection is not the user's to delete, nor anything
+        // outside the folder.
+        QVERIFY(!m_manager->removeCafModule(kWideZoomModule));
+        QVERIFY(QFile::exists(getProgramModulesFolderPath() + kWideZoomModule + ".caf"));
+        const QString outside = m_folder.filePath("C1.caf");
+        QVERIFY(writeFileBytes(outside, "mine"));
+        QVERIFY(!m_manager->removeCafModule("../../../../../../../../../.." + m_folder.path() + "/C1"));
+        QVERIFY(QFile::exists(outside));
+    }
+
+    void testScriptsAddAndRemoveTheUsersModules()
+    {
+        QTemporaryDir source;
+        QVERIFY(writeFileBytes(source.filePath("C1a_000.caf"), "one"));
+        QVERIFY(writeFileBytes(source.filePath("C2a_000.caf"), "two"));
+        QVERIFY(writeFileBytes(source.filePath("notes.txt"), "notes"));
+        QVERIFY(m_manager->addCafModules(source.path()));
+        QCOMPARE(fileBytes(userFile("C1a_000")), QByteArray("one"));
+        QCOMPARE(fileBytes(userFile("C2a_000")), QByteArray("two"));
+        QVERIFY(!QFile::exists(getModulesFolderPath() + "notes.txt"));
+
+        // Copies never overwrite, and stay in the folder.
+        QVERIFY(!m_manager->addCafModule(source.filePath("C2a_000.caf"), "C1a_000.caf"));
+        QCOMPARE(fileBytes(userFile("C1a_000")), QByteArray("one"));
+        QVERIFY(!m_manager->addCafModule(source.filePath("C2a_000.caf"), "../C3a_000.caf"));
+        QVERIFY(!QFile::exists(getModulesFolderPath() + "../C3a_000.caf"));
+        QVERIFY(QDir(source.path()).mkdir("C4a_000.caf"));
+        QVERIFY(!m_manager->addCafModules(source.path()));
+
+        QVERIFY(QFile::setPermissions(userFile("C1a_000"), QFile::ReadOwner));
+        QVERIFY(m_manager->removeCafModules());
+        QVERIFY(QDir(getModulesFolderPath()).entryList({"*.caf"}, QDir::Files).isEmpty());
+        QVERIFY(QFile::exists(getListDatabasePath()));
+        QVERIFY(QFile::exists(getProgramModulesFolderPath() + kWideZoomModule + ".caf"));
+        QVERIFY(CAFModulesManager::initialize());
+    }
+
+    void theStateNamesTheForeignExifFileAndTheLoadedModule()
+    {
+        QCOMPARE(m_manager->id(), QString("CAFModulesManager_ID"));
+        const QString original = m_folder.filePath("original.jpg");
+        QVERIFY(writeShotPicture(original, kWideZoomShot));
+        const OrvoImagePtr picture = shotPicture(kUnknownLensShot);
+        QVERIFY(picture->loadExif(original));
+        setPictureWithModule(picture, kWideZoomModule);
+
+        const QByteArray state = m_manager->serialize();
+        const StateMap map = readStateBlob(state);
+        QCOMPARE(map.value("image_exifFileName").toString(), original);
+        QCOMPARE(map.value("image_currentLoadedCId").toString(), QString(kWideZoomModule));
+        QVERIFY(m_manager->isEqual(state, m_manager->serialize()));
+
+        m_manager->lock();
+        QVERIFY(m_manager->serialize().isEmpty());
+        m_manager->unlock();
+
+        // Restoring on the picture without its foreign data takes them back
+        // and loads the module again.
+        m_manager->unloadCalibrationModule();
+        QVERIFY(picture->release());
+        m_manager->setImage(picture);
+        QVERIFY(!m_manager->hasMatchingModules());
+        QSignalSpy announced(m_manager, &CAFModulesManager::arbitraryAvailableCalibrationModuleLoaded);
+        m_manager->deserialize(state, false, QString());
+        QCOMPARE(picture->filePath(), original);
+        QVERIFY(m_manager->hasMatchingModules());
+        QCOMPARE(currentModuleId(), QString(kWideZoomModule));
+        QCOMPARE(announced.count(), 1);
+    }
+
+    void aStateWithoutForeignExifDropsThemOutsidePhotoshop_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("standalone") << int(Standalone) << true;
+        QTest::newRow("Lightroom") << int(Lightroom) << true;
+        QTest::newRow("Photoshop") << int(Photoshop) << false;
+    }
+
+    void aStateWithoutForeignExifDropsThemOutsidePhotoshop()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, dropped);
+        m_application.mode = ApplicationMode(mode);
+        const QString original = m_folder.filePath("original.jpg");
+        QVERIFY(writeShotPicture(original, kWideZoomShot));
+        const OrvoImagePtr picture = shotPicture(kUnknownLensShot);
+        QVERIFY(picture->loadExif(original));
+        setPictureWithModule(picture, kWideZoomModule);
+
+        m_manager->deserialize(writeStateBlob({{"image_exifFileName", QString()},
+                                               {"image_currentLoadedCId", QString()}}),
+                               false, QString());
+        QCOMPARE(picture->filePath().isEmpty(), dropped);
+        QCOMPARE(m_manager->hasMatchingModules(), !dropped);
+        QVERIFY(!m_manager->currentCalibrationModule());
+
+        QVERIFY(picture->filePath() == original || picture->loadExif(original));
+        setPictureWithModule(picture, kWideZoomModule);
+        m_manager->resetOriginalImageExif();
+        QCOMPARE(picture->filePath().isEmpty(), dropped);
+        QCOMPARE(m_manager->currentCalibrationModule() == nullptr, dropped);
+    }
+
+    void aStateWhoseModuleIsMissingLoadsNothing()
+    {
+        m_manager->setImage(shotPicture(kWideZoomShot));
+        QSignalSpy announced(m_manager, &CAFModulesManager::arbitraryAvailableCalibrationModuleLoaded);
+        for (const QString& cid : {QString("C99999a_000"), "../Modules/" + QString(kFisheyeModule)}) {
+            m_manager->deserialize(writeStateBlob({{"image_exifFileName", QString()}, {"image_currentLoadedCId", cid}}),
+                                   false, QString());
+            QVERIFY(!m_manager->currentCalibrationModule());
+            QVERIFY(m_manager->currentLoadedCafId().isEmpty());
         }
-        QCOMPARE(candidates.size(), 14);
-        QCOMPARE(candidates.first(), stem + ".DNG");
-        QCOMPARE(candidates.at(3), stem + ".TIFF");
-        QCOMPARE(candidates.last(), stem + ".JPG");
+        QCOMPARE(announced.count(), 0);
     }
 
-    void theMakersSoftwareIsRecognised_data()
+    void originalPicturesComeFromACamera_data()
     {
-        QTest::addColumn<QString>("software");
-        QTest::addColumn<bool>("processed");
-        QTest::newRow("this program") << "Orvo Lumaro 2" << true;
-        QTest::newRow("another letter case") << "ORVO tools" << true;
-        QTest::newRow("other software") << "Pattern maker" << false;
+        QTest::addColumn<OrvoImagePtr>("picture");
+        QTest::addColumn<bool>("original");
+        QTest::newRow("camera file") << shotPicture(kWideZoomShot) << true;
+        QTest::newRow("written by this program") << shotPicture(kWideZoomShot, "Orvo Lumaro 2") << false;
+        QTest::newRow("no focal length") << shotPicture({"Canon", "Canon EOS 5D Mark II", nullptr, 0.0}) << false;
+        QTest::newRow("no camera") << shotPicture({"", "", nullptr, 17.0}) << false;
     }
 
-    void theMakersSoftwareIsRecognised()
+    void originalPicturesComeFromACamera()
     {
-        QFETCH(QString, software);
-        QFETCH(bool, processed);
-        Orvo::Image* image = new Orvo::Image(nullptr, Orvo::PixelFormat(Orvo::kPixelTypeRGB, 3, 8), 64, 48, 64, 48);
-        image->GetExif()->SetValue(Orvo::Exif::kMetaDataSoftwareKey, software.toStdString());
-        QCOMPARE(isProcessedByOrvoSoftware(std::make_shared<COrvoImageProxy>(image, true, QString())), processed);
+        QFETCH(OrvoImagePtr, picture);
+        QFETCH(bool, original);
+        m_manager->setImage(picture);
+        QCOMPARE(m_manager->isCurrentImageOriginal(), original);
+        QCOMPARE(m_manager->selectOriginalImageFile(), original);
     }
 
-    void theOriginalOfAnEditedPictureLendsItsMetadata()
+    void withoutPictureThereIsNothingToJudgeOrChoose()
     {
-        QTemporaryDir folder;
-        TestPicture edited;
-        edited.software = "Orvo Lumaro 2";
-        const QString editedPath = folder.filePath("IMG_1-Edit.jpg");
-        QVERIFY(writeTestPicture(editedPath, edited));
-        TestPicture original;
-        original.model = "Original Body";
-        QVERIFY(writeTestPicture(folder.filePath("IMG_1.JPG"), original));
-        QCOMPARE(findOriginalFiles(editedPath), QStringList({folder.filePath("IMG_1.JPG")}));
-
-        auto picture = std::make_shared<COrvoImageProxy>(loadTestPicture(editedPath), true, QString());
-        QVERIFY(isProcessedByOrvoSoftware(picture));
-        QVERIFY(loadOriginalImageExif(picture, editedPath));
-        QCOMPARE(picture->exifFilePath(), folder.filePath("IMG_1.JPG"));
-        QVERIFY(!isProcessedByOrvoSoftware(picture));
-
-        // Two originals: none is taken.
-        QVERIFY(writeTestPicture(folder.filePath("IMG_1.TIFF"), original));
-        picture->release();
-        QVERIFY(!loadOriginalImageExif(picture, editedPath));
-        QVERIFY(picture->exifFilePath().isEmpty());
-    }
-
-    void anOriginalWrittenByTheMakersSoftwareIsNotKept()
-    {
-        QTemporaryDir folder;
-        const QString editedPath = folder.filePath("IMG_2-Edit.jpg");
-        QVERIFY(writeTestPicture(editedPath, TestPicture()));
-        TestPicture processedOriginal;
-        processedOriginal.software = "Orvo Lumaro 2";
-        QVERIFY(writeTestPicture(folder.filePath("IMG_2.JPG"), processedOriginal));
-        auto picture = std::make_shared<COrvoImageProxy>(loadTestPicture(editedPath), true, QString());
-        QVERIFY(!loadOriginalImageExif(picture, editedPath));
-        QVERIFY(picture->exifFilePath().isEmpty());
-    }
-
-    void withoutAnOriginalNothingIsLoaded()
-    {
-        auto picture = std::make_shared<COrvoImageProxy>(
-            new Orvo::Image(nullptr, Orvo::PixelFormat(Orvo::kPixelTypeRGB, 3, 8), 64, 48, 64, 48), true, QString());
-        QVERIFY(!loadOriginalImageExif(picture, QDir::temp().filePath("IMG_1-Edit.tif")));
-        QVERIFY(picture->exifFilePath().isEmpty());
-        QVERIFY(!isProcessedByOrvoSoftware(picture));
-        QVERIFY(!isProcessedByOrvoSoftware(OrvoImagePtr()));
+        QVERIFY(!m_manager->isCurrentImageOriginal());
+        QCOMPARE(m_manager->showCalibrationModulesDialog(), 0);
+        m_manager->setImage(shotPicture(kWideZoomShot));
+        QCOMPARE(m_manager->showCalibrationModulesDialog(), 0);
+        QVERIFY(!m_manager->currentCalibrationModule());
     }
 };
 
-QTEST_GUILESS_MAIN(TestCafModulesManager)
+int main(int argc, char** argv)
+{
+    LaunchModeApplication application(argc, argv);
+    TestCafModulesManager test(application);
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_cafModulesManager.moc"

@@ -3,7 +3,7 @@
 
 #include "processEngine/processEngine.h"
 
-#include "caf/cafFiles.h"
+#include "caf/originalImageExif.h"
 #include "caf/cafModulesManager.h"
 #include "engineHelpers/CEutils.h"
 #include "peTaskManager.h"

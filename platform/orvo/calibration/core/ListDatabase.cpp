@@ -220,6 +220,16 @@ bool ListDatabase::moduleRow(const std::string& cid, long long bodyRow, ListModu
     return true;
 }
 
+bool ListDatabase::moduleRowForId(const std::string& moduleId, ListModuleRow& out) const
+{
+    ModuleIdParts parts;
+    if (!parseModuleId(moduleId, parts))
+        return false;
+    const long long bodyRow = parts.bodyRow;
+    parts.bodyRow = -1;
+    return moduleRow(formatModuleId(parts), bodyRow, out);
+}
+
 bool ListDatabase::newestRevision(unsigned number, std::string& text, unsigned& version) const
 {
     const auto found = m_newestRevisions.find(number);

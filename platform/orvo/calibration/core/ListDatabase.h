@@ -59,6 +59,9 @@ public:
     std::vector<ListModuleRow> modulesForBody(long long bodyId, double focalLength) const;
     // The row of the module for the body row, or (bodyRow < 0) its first row.
     bool moduleRow(const std::string& cid, long long bodyRow, ListModuleRow& out) const;
+    // The row a module id in any spelling names: with a body qualifier ("C1576a_000@12")
+    // that body's row, else the module's first row.
+    bool moduleRowForId(const std::string& moduleId, ListModuleRow& out) const;
 
     // The newest revision (text part, version) the list holds of a module number.
     bool newestRevision(unsigned number, std::string& text, unsigned& version) const;

@@ -2,9 +2,13 @@
 
 #include "Orvo/Agent.h"
 #include "Orvo/CalibrationModule.h"
+#include "Orvo/Corrections.h"
+#include "Orvo/Engine.h"
 #include "Orvo/Exif.h"
+#include "Orvo/Filter.h"
 #include "Orvo/Image.h"
 #include "Orvo/PixelData.h"
+#include "Orvo/Target.h"
 
 #include "AgentPrivate.h"
 
@@ -16,9 +20,9 @@ namespace {
 
 const std::string kGeneratedDir = CAF_GENERATED_DIR;
 
-Image* pictureFrom(const char* make, const char* model, double focalLength)
+Image* pictureFrom(const char* make, const char* model, double focalLength, int width = 90, int height = 60)
 {
-    PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, 90, 60);
+    PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, width, height);
     Image* image = CreateImageFromPixelData(block);
     PixelData::Destroy(block);
     Exif* exif = image->GetExif();
@@ -93,4 +97,49 @@ TEST(AgentProfile, ARenderKeepsItsProfileWhenTheAgentChangesIt)
     EXPECT_EQ(module->RetainCount(), 1);
     image->Release();
     module->Release();
+}
+
+// A picture that tells its focal length but not its sensor size gets its
+// field of view from the crop factor of its calibration module, and only
+// from a module that serves its camera: the sensor of another body says
+// nothing about this one. The manual fisheye correction uses that field of
+// view when it is known.
+TEST(AgentProfile, OnlyAModuleOfThePicturesCameraTellsItsFieldOfView)
+{
+    Engine::Configuration configuration;
+    configuration.workerThreadCount = 1;
+    ASSERT_TRUE(Engine::Initialize(configuration));
+    Engine::RegisterCorrection(DistortionCorrection::CreateV2());
+    CalibrationModule* module = loadedModule("C15515a_000");
+    Filter* filter = new Filter;
+    Dictionary fisheye;
+    fisheye.SetValueForKey("DistortionActive", Value(true));
+    fisheye.SetValueForKey("DistortionType", Value("Fisheye"));
+
+    // Output size of the fisheye correction without and with the module.
+    const auto outputSizes = [&](const char* make, const char* model) {
+        Image* image = pictureFrom(make, model, 14.0, 300, 200);
+        std::pair<int, int> sizes[2] = {};
+        {
+            Agent agent(image);
+            for (std::pair<int, int>& size : sizes) {
+                Target* target = agent.AddTarget(kCorrectionModeInteractive, fisheye, filter);
+                EXPECT_TRUE(target && target->ComputeScaledOutputSize(0, &size.first, &size.second));
+                if (target)
+                    agent.RemoveTarget(target->Name());
+                agent.SetProfile(module);
+            }
+        }
+        image->Release();
+        return std::make_pair(sizes[0], sizes[1]);
+    };
+
+    const auto otherBody = outputSizes("NIKON CORPORATION", "NIKON D800");
+    EXPECT_EQ(otherBody.first, otherBody.second) << "a module of another camera changed the field of view";
+    const auto servedBody = outputSizes("Canon", "Canon EOS 5D Mark III");
+    EXPECT_NE(servedBody.first, servedBody.second) << "the module's crop factor gave no field of view";
+
+    filter->Release();
+    module->Release();
+    Engine::Finalize();
 }

@@ -4,9 +4,7 @@
 // local collection, set on the picture's agent, straightens the grid in the
 // engine's "Auto" render. A picture of an unknown lens matches nothing.
 
-#include "CafModuleFile.h"
-#include "CalibratedLensGeometry.h"
-#include "support/GridPicture.h"
+#include "support/LensGridPicture.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/CAFList.h"
@@ -22,35 +20,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 using namespace Orvo;
-using Calibration::GreyPicture;
 
 namespace {
 
-constexpr int kWidth = 900;
-constexpr int kHeight = 600;
-constexpr double kSpacing = 30.0;
-// Grey levels of the grid's paper and ink.
-constexpr float kPaper = 255.0f;
-constexpr float kInk = 128.0f;
-constexpr float kInkTolerance = 4.0f; // resampling may darken the ink a little
-
-struct Lens
-{
-    const char* make;
-    const char* model;
-    const char* lensModel;
-    double focalLength;
-};
+using Calibration::LensGridShot;
 
 // Canon EF 15mm f/2.8 Fisheye on an EOS 5D Mark II: its strong distortion
 // comes from the data.
-const Lens kFisheye = {"Canon", "Canon EOS 5D Mark II", "EF15mm f/2.8 Fisheye", 15.0};
 const char kFisheyeModule[] = "C1576a_000";
+
+LensGridShot fisheyeShot(const char* lensModel)
+{
+    return {"Canon", "Canon EOS 5D Mark II", lensModel, 15.0,
+            std::string(CAF_GENERATED_DIR "/") + kFisheyeModule + ".caf", kFisheyeModule};
+}
 
 std::string sandboxPath(const std::string& name)
 {
@@ -58,37 +45,12 @@ std::string sandboxPath(const std::string& name)
     return (std::filesystem::path(dir ? dir : "/tmp") / name).string();
 }
 
-// Writes the grid as that lens draws it into a TIFF file with the lens's metadata.
-std::string writeGridPicture(const Lens& lens, const std::string& moduleId, const std::string& name)
+// Writes the grid as the shot's lens draws it into a TIFF file with the shot's metadata.
+std::string writeGridPicture(const LensGridShot& shot, const std::string& name)
 {
-    Calibration::CafModuleData module;
-    std::string detail;
-    EXPECT_EQ(Calibration::readCafModuleFile(std::string(CAF_GENERATED_DIR "/") + moduleId + ".caf", moduleId,
-                                             module, detail),
-              Calibration::CafStatus::Ok);
-    Calibration::CalibratedLensGeometry geometry;
-    EXPECT_TRUE(geometry.prepare(module, lens.focalLength, 1.0, kWidth, kHeight, detail)) << detail;
-    const GreyPicture grid = Calibration::drawDistortedGrid(geometry, kWidth, kHeight, kSpacing);
-
-    PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = static_cast<unsigned char*>(block->Buffer()) + y * block->Stride();
-        for (int x = 0; x < kWidth; ++x)
-            row[3 * x] = row[3 * x + 1] = row[3 * x + 2] =
-                static_cast<unsigned char>(kPaper - (kPaper - kInk) * grid.at(x, y) + 0.5f);
-    }
-    Image* image = CreateImageFromPixelData(block);
-    PixelData::Destroy(block);
-    Exif* exif = image->GetExif();
-    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataMakerKey, Value(lens.make)));
-    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataModelKey, Value(lens.model)));
-    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataLensModelKey, Value(lens.lensModel)));
-    EXPECT_TRUE(exif->SetValue(Exif::kMetaDataFocalLengthKey, Value(lens.focalLength)));
-
     const std::string path = sandboxPath(name);
-    StatusTemplate status;
-    EXPECT_TRUE(image->Save(path, kFileFormatTIFF, Dictionary(), &status)) << status.GetMessage();
-    image->Release();
+    std::string error;
+    EXPECT_TRUE(Calibration::writeLensGridPicture(path, shot, error)) << error;
     return path;
 }
 
@@ -100,20 +62,6 @@ Image* loadPicture(const std::string& path)
     Image* image = LoadFullImage(path, kFileFormatUnknown, options, &status);
     EXPECT_NE(image, nullptr) << status.GetMessage();
     return image;
-}
-
-// Darker than the ink is the black the renderer puts where the picture ends.
-GreyPicture darknessOf(const PixelData& block)
-{
-    GreyPicture picture{block.Width(), block.Height(), std::vector<float>(size_t(block.Width()) * block.Height())};
-    for (int y = 0; y < block.Height(); ++y) {
-        const auto* row = static_cast<const unsigned char*>(block.Buffer()) + y * block.Stride();
-        for (int x = 0; x < block.Width(); ++x)
-            picture.darkness[size_t(y) * block.Width() + x] =
-                row[3 * x + 1] < kInk - kInkTolerance ? -1.0f
-                                                      : std::min(1.0f, (kPaper - row[3 * x + 1]) / (kPaper - kInk));
-    }
-    return picture;
 }
 
 class AutoDistortion : public ::testing::Test
@@ -137,7 +85,8 @@ protected:
 
 TEST_F(AutoDistortion, StraightensAGridShotThroughARealLens)
 {
-    Image* picture = loadPicture(writeGridPicture(kFisheye, kFisheyeModule, "fisheye-grid.tif"));
+    const LensGridShot shot = fisheyeShot("EF15mm f/2.8 Fisheye");
+    Image* picture = loadPicture(writeGridPicture(shot, "fisheye-grid.tif"));
     ASSERT_NE(picture, nullptr);
 
     std::vector<std::string> ids;
@@ -166,7 +115,8 @@ TEST_F(AutoDistortion, StraightensAGridShotThroughARealLens)
         ASSERT_TRUE(target->ComputeScaledOutputSize(0, &width, &height));
         PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, width, height);
         ASSERT_TRUE(target->ComputeScaledOutputImage(block, 0, nullptr));
-        const Calibration::Straightness after = Calibration::measureGridStraightness(darknessOf(*block), kSpacing);
+        const Calibration::Straightness after =
+            Calibration::measureGridStraightness(Calibration::gridDarkness(*block), shot.spacing);
         PixelData::Destroy(block);
 
         EXPECT_GE(after.lines, 40);
@@ -178,8 +128,7 @@ TEST_F(AutoDistortion, StraightensAGridShotThroughARealLens)
 
 TEST_F(AutoDistortion, AnUnknownLensMatchesNothing)
 {
-    const Lens unknown = {"Canon", "Canon EOS 5D Mark II", "EF99mm f/9 Imaginary", 15.0};
-    Image* picture = loadPicture(writeGridPicture(unknown, kFisheyeModule, "unknown-grid.tif"));
+    Image* picture = loadPicture(writeGridPicture(fisheyeShot("EF99mm f/9 Imaginary"), "unknown-grid.tif"));
     ASSERT_NE(picture, nullptr);
     std::vector<std::string> ids;
     EXPECT_TRUE(list.GetMatchingModules(picture->GetExif(), &ids));

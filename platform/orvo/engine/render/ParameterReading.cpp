@@ -4,15 +4,25 @@
 #include "Orvo/Engine.h"
 #include "Orvo/ValueArray.h"
 
+#include <cmath>
+#include <optional>
+
 namespace Orvo {
 
 namespace {
 
-double numberOr(const Dictionary& parameters, const char* key, double fallback)
+// A number that is not finite (a damaged saved state) counts as absent, like any other
+// value that is no number.
+std::optional<double> numberOf(const Dictionary& parameters, const char* key)
 {
     bool ok = false;
     const double value = parameters.GetValueForKey(key).AsDouble(&ok);
-    return ok ? value : fallback;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+double numberOr(const Dictionary& parameters, const char* key, double fallback)
+{
+    return numberOf(parameters, key).value_or(fallback);
 }
 
 bool flagOr(const Dictionary& parameters, const char* key, bool fallback)
@@ -37,7 +47,7 @@ std::vector<double> numbersOf(const Dictionary& parameters, const char* key)
     for (int i = 0; i < array.Count(); ++i) {
         bool isNumber = false;
         const double value = array[i].AsDouble(&isNumber);
-        if (!isNumber)
+        if (!isNumber || !std::isfinite(value))
             return {};
         numbers.push_back(value);
     }
@@ -96,10 +106,7 @@ void readKeystoning(const Dictionary& p, Render::KeystoningSettings& k)
     k.scale = numberOr(p, "KeystoningScale", 100.0);
     k.keepCenter = flagOr(p, "KeystoningKeepCenter", true);
     k.keepOriginalSize = flagOr(p, "KeystoningKeepOriginalSize", false);
-    bool ok = false;
-    const double maxSize = p.GetValueForKey("OutputImageMaxSize").AsDouble(&ok);
-    if (ok)
-        k.maxSizePercent = maxSize;
+    k.maxSizePercent = numberOf(p, "OutputImageMaxSize");
 }
 
 void readCrop(const Dictionary& p, Render::CropSettings& c)
@@ -122,7 +129,7 @@ Render::CorrectionSettings correctionSettingsOf(const Dictionary& parameters)
     if (Engine::IsCorrectionRegistered(Keystoning::kName))
         readKeystoning(parameters, settings.keystoning);
     readCrop(parameters, settings.crop);
-    settings.quarterTurns = int(numberOr(parameters, "OutputRotation", 0.0));
+    settings.quarterTurns = parameters.GetValueForKey("OutputRotation").AsInt();
     return settings;
 }
 

@@ -7,9 +7,9 @@
 
 namespace Orvo {
 
-// The geometry a parameter dictionary asks for. Absent keys take their defaults; the lens and
-// volume corrections count only when the distortion correction is registered, the keystoning
-// ones only when the keystoning correction is.
+// The geometry a parameter dictionary asks for. Absent keys, and numbers that are not finite,
+// take their defaults; the lens and volume corrections count only when the distortion
+// correction is registered, the keystoning ones only when the keystoning correction is.
 Render::CorrectionSettings correctionSettingsOf(const Dictionary& parameters);
 
 // "OutputICCProfile", or empty.

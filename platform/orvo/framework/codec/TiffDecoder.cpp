@@ -5,6 +5,7 @@
 #include "codec/PixelReduction.h"
 #include "codec/TiffHandle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -168,12 +169,15 @@ private:
         TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &tileWidth);
         TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileHeight);
         const tmsize_t tileBytes = TIFFTileSize(m_tiff);
-        if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 ||
-            std::size_t(tileBytes) < sourceRowBytes(tileWidth) * tileHeight)
+        const std::size_t rowBytes = sourceRowBytes(tileWidth);
+        if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || rowBytes > std::size_t(tileBytes) / tileHeight)
             return fail("unexpected tile size");
+        // The tile size is the file's word: a buffer far beyond the picture's own size is never taken.
+        const std::size_t pictureBytes = m_pixels.Stride() * std::size_t(m_pixels.Height());
+        if (std::size_t(tileBytes) > std::max(pictureBytes, kMaximumTileBytes))
+            return fail("the tiles are larger than the picture");
         std::vector<unsigned char> tile(static_cast<std::size_t>(tileBytes));
         const int planes = planeCount();
-        const std::size_t rowBytes = sourceRowBytes(tileWidth);
         for (int plane = 0; plane < planes; ++plane) {
             for (std::uint32_t y = 0; y < m_layout.height; y += tileHeight) {
                 for (std::uint32_t x = 0; x < m_layout.width; x += tileWidth) {

@@ -3,7 +3,6 @@
 #include "Orvo/Object.h"
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace Orvo {
@@ -19,8 +18,6 @@ public:
     bool IsEmpty() const { return m_profile.empty(); }
     // Whether the colour-management library accepts the profile.
     bool IsValid() const;
-    // The profile's description text, empty when it has none.
-    std::string GetDescription() const;
 
 protected:
     ~ColorSpace() override;

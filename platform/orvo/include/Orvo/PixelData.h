@@ -46,7 +46,6 @@ public:
     std::size_t Stride() const { return m_stride; }
     int SampleType() const { return m_sampleType; }
     int SampleLayout() const { return m_sampleLayout; }
-    int PlaneCount() const { return m_buffer ? 1 : 0; }
     // Start of plane `plane` (only 0 exists), or null.
     void* Buffer(int plane = 0) const { return plane == 0 ? m_buffer : nullptr; }
     bool IsInvalid() const { return m_buffer == nullptr; }
@@ -65,7 +64,8 @@ public:
     PixelData& operator=(const PixelData&) = delete;
 
 private:
-    PixelData() = default;
+    // A record without memory; negative sizes count as 0.
+    PixelData(int sampleType, int sampleLayout, int width, int height);
     ~PixelData();
 
     void* m_buffer = nullptr;

@@ -1,25 +1,39 @@
 #pragma once
 
-#include "standalone/orvoImageProxy.h"
-
 #include <QString>
 #include <QStringList>
 
-// Where the calibration modules and their list database lie, and the search
-// for the camera-original file of an edited picture.
+// Where calibration modules and their list database lie, which modules are
+// installed and which installed version of a module is taken.
+//
+// Modules are installed in two folders: the user's Modules folder (built-in
+// and downloaded modules, writable) and the program's own collection
+// ("calibration/Modules" in the program folder, read only), which holds a
+// module for every calibrated lens so that the correction works offline. A
+// module file is named by its id: "<id>.caf". A file in the user's folder
+// comes before one of the same name in the program's collection.
 
-// The Modules folder, with a trailing separator.
+// The user's Modules folder, with a trailing separator.
 QString getModulesFolderPath();
 QString getListDatabasePath();
+// The program's collection of modules, with a trailing separator.
+QString getProgramModulesFolderPath();
 
-// Whether the picture's EXIF software tag names the maker's software.
-bool isProcessedByOrvoSoftware(const OrvoImagePtr& picture);
+// Whether the id can name a module file: letters, digits and "_" only, so
+// that the file it names stays inside its folder.
+bool isValidCafFileId(const QString& cid);
 
-// The paths an edited picture's original may have ("IMG_1234-Edit.tif" ->
-// "IMG_1234.DNG", "IMG_1234.CR2", ...); none for a name without "." or "-".
-QStringList getOriginalFileCandidates(const QString& path);
-// The candidates that exist and were taken at the same moment as the picture.
-QStringList findOriginalFiles(const QString& path);
-// When exactly one original is found, takes its EXIF data into the picture,
-// keeping them only when they come straight from a camera; true when kept.
-bool loadOriginalImageExif(const OrvoImagePtr& picture, const QString& path);
+// Names ("<id>.caf") of the installed module files: those of the user's
+// folder, then those of the program's collection that the user's folder does
+// not hold.
+QStringList getInstalledCafFiles();
+// The same without the ".caf" ending.
+QStringList getInstalledCafIds();
+// Paths of the installed files of the module id, the user's first; none for
+// an id that cannot name a file.
+QStringList getInstalledCafFilePaths(const QString& cid);
+
+// The installed version of the same module as cid that is taken: among the
+// installed ids of cid's module number, the one with the greatest text part
+// or the greatest version; empty when none, or when cid is no module id.
+QString getBestInstalledCafId(const QString& cid, const QStringList& installedIds);

@@ -1,20 +1,28 @@
 #pragma once
 
+#include "interfaces/serializableLockImpl.h"
 #include "standalone/orvoImageProxy.h"
 
 #include <QObject>
+#include <QPair>
+#include <QString>
 #include <QStringList>
+
+class IProcessEngine;
 
 namespace Orvo {
 class CalibrationModule;
 } // namespace Orvo
 
-// The process-wide keeper of the calibration modules: the module folder and
+// The process-wide keeper of the calibration modules: the module folders and
 // the list database that says which module fits which camera and lens, the
-// open picture and the module loaded for it.
-class CAFModulesManager : public QObject
+// open picture, the modules that match it and the module loaded for it. A
+// module is changed only under the process engine's render lock, so that no
+// render sees it change.
+class CAFModulesManager : public QObject, public SerializableLockImpl
 {
     Q_OBJECT
+    Q_INTERFACES(ISerializableInterface)
 
 public:
     static CAFModulesManager* instance();
@@ -24,20 +32,92 @@ public:
     // Unloads the list and forgets everything.
     static bool finalize();
 
+    // The engine whose render lock guards module changes; not owned. The
+    // application stores its engine once, after initialize.
+    void setProcessEngine(IProcessEngine* engine);
+
     // Forgets the previous picture, keeps this one and works out whether
     // modules match it. Loads no module.
     void setImage(OrvoImagePtr picture);
-    // Forgets the picture, the loaded module and the matches.
+    // Forgets the picture, the loaded module, the matches and the candidates.
+    // Neither takes the render lock nor tells the engine: the engine calls it
+    // while it drops its own picture.
     void reset();
+    // Ids of the modules of the list that match the picture's camera and lens
+    // ("<cid>@<body>"), best first; empty without picture.
+    QStringList matchingModuleIds() const;
+    // The module files ("cid") of the matching modules without repeats; kept
+    // until the next reset.
+    QStringList candidateModuleIds();
+    bool hasMatchingModules() const;
+    // Whether the picture's EXIF data come from a camera and not from the
+    // maker's software.
+    bool isCurrentImageOriginal() const;
+    // True when the picture's EXIF data serve; asking the user for the
+    // original file needs the file-selection dialog, which the program does
+    // not have yet, so otherwise false.
+    bool selectOriginalImageFile();
+    // Outside the Photoshop launch mode, drops EXIF data taken from another
+    // file and works out the matches again.
+    void resetOriginalImageExif();
+
+    // Loads an installed module for the current picture under the render
+    // lock; nothing without a picture or with an empty id.
+    void loadCalibrationModule(const QString& cid);
+    // Takes the module out of the engine and forgets it, under the render
+    // lock; nothing while no engine is stored.
+    void unloadCalibrationModule();
     // The module loaded for the current picture, or null.
     Orvo::CalibrationModule* currentCalibrationModule() const;
-    bool hasMatchingModules() const;
+    QString currentLoadedCafId() const;
+
+    // Whether a newer version of the module than the installed one exists,
+    // or another version of it is installed when it is not.
+    bool isModuleUpdateAvailable(const QString& cid) const;
+    QString moduleDescription(const QString& cid) const;
+    // Body ("<maker> <model>") and lens names of a module id.
+    QPair<QString, QString> bodyAndLensNames(const QString& cid) const;
+    // The names of a loaded module, for the body of the current picture when
+    // a matching module is that module.
+    QPair<QString, QString> bodyAndLensNamesForModule(Orvo::CalibrationModule* module) const;
+    // Deletes the module file of the user's folder; false when there is none.
+    bool removeCafModule(const QString& cid);
+
+    // State blobs: the file whose EXIF data the picture uses and the loaded
+    // module id. Restoring loads or unloads the module.
+    void deserialize(const QByteArray& state, bool imageProcessingNeeded, const QString& undoText) override;
+    bool isEqual(const QByteArray& first, const QByteArray& second) override;
+    QString id() override;
+    QByteArray doSerialize() override;
+
+    // Test-script operations on the user's folder.
+    Q_INVOKABLE bool removeCafModules();
+    Q_INVOKABLE bool addCafModule(const QString& path, const QString& name);
+    Q_INVOKABLE bool addCafModules(const QString& folder);
+
+public slots:
+    // Lets the user choose among the candidate modules and loads the chosen
+    // one; 1 when a choice was made. The choice dialog is not part of the
+    // program yet: nothing is chosen and the result is 0.
+    int showCalibrationModulesDialog();
+    // Makes the module (or null) the current one.
+    void onCalibrationModuleLoaded(Orvo::CalibrationModule* module);
+
+signals:
+    // Emitted with true after a module has been loaded; never with false.
+    void arbitraryAvailableCalibrationModuleLoaded(bool loaded);
 
 private:
     CAFModulesManager() = default;
     ~CAFModulesManager() override;
-    QStringList matchingModuleIds() const;
+
+    void createPrivateData();
+    bool copyBuiltInListDatabase();
+    bool copyBuiltInModules();
+    bool loadListDatabase();
+    void releaseCurrentModule();
 
     struct PrivateData;
+    IProcessEngine* m_processEngine = nullptr;
     PrivateData* m_private = nullptr;
 };

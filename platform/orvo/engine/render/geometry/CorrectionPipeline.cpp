@@ -255,12 +255,14 @@ bool CorrectionPipeline::buildCropAndTurns(const CorrectionSettings& settings, s
         if (settings.crop.automatic) {
             crop_ = autoCropRect();
         } else if (settings.crop.rect) {
+            // Cut to the frame before rounding: what lies outside is cut off anyway.
             const Box& r = *settings.crop.rect;
-            const int x0 = int(std::lround(r.left * uncropped_.width));
-            const int y0 = int(std::lround(r.top * uncropped_.height));
-            const int x1 = int(std::lround(r.right * uncropped_.width));
-            const int y1 = int(std::lround(r.bottom * uncropped_.height));
-            crop_ = intersected({x0, y0, x1 - x0, y1 - y0}, {0, 0, uncropped_.width, uncropped_.height});
+            const auto pixel = [](double fraction, int extent) {
+                return int(std::lround(std::clamp(fraction, 0.0, 1.0) * extent));
+            };
+            const int x0 = pixel(r.left, uncropped_.width);
+            const int y0 = pixel(r.top, uncropped_.height);
+            crop_ = {x0, y0, pixel(r.right, uncropped_.width) - x0, pixel(r.bottom, uncropped_.height) - y0};
         }
         if (crop_.isEmpty()) {
             *failure = "the crop rectangle is empty";

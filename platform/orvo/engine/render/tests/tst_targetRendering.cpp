@@ -199,6 +199,65 @@ TEST_F(TargetRendering, CorrectionsThatCannotBeAppliedFailTheRender)
     EXPECT_FALSE(target->CollectPreparedParameters(0, &output));
 }
 
+TEST_F(TargetRendering, CropRectangleBeyondTheFrameIsCutToIt)
+{
+    // Normalised rectangles far outside the frame (a damaged saved state) cut to the frame,
+    // or to nothing, and never wrap around in pixel arithmetic.
+    struct Case {
+        const char* name;
+        std::initializer_list<double> rect;
+        bool renders;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"reaching far right", {0.25, 0.25, 1e9, 0.5}, true, kWidth * 3 / 4, kHeight / 2},
+        {"starting far left", {-1e9, 0.0, 1e9 + 0.5, 1.0}, true, kWidth / 2, kHeight},
+        {"far outside on both sides", {6859272.8, 0.0, -3734272.8, 1.0}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Dictionary parameters;
+        parameters.SetValueForKey("CropActive", true);
+        parameters.SetValueForKey("CropRect", numbers(c.rect));
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(addTarget(parameters)->ComputeScaledOutputSize(0, &width, &height), c.renders) << c.name;
+        if (c.renders) {
+            EXPECT_EQ(width, c.width) << c.name;
+            EXPECT_EQ(height, c.height) << c.name;
+        }
+    }
+}
+
+TEST_F(TargetRendering, NumbersThatAreNotFiniteCountAsAbsent)
+{
+    Dictionary plain;
+    plain.SetValueForKey("AnamorphosisActive", true);
+    plain.SetValueForKey("AnamorphosisType", "Cylindrical");
+    plain.SetValueForKey("OutputRotation", 1);
+    int expectedWidth = 0;
+    int expectedHeight = 0;
+    ASSERT_TRUE(addTarget(plain)->ComputeScaledOutputSize(0, &expectedWidth, &expectedHeight));
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        Dictionary parameters = plain;
+        parameters.SetValueForKey("AnamorphosisHorizontal", bad);
+        parameters.SetValueForKey("AnamorphosisVertical", bad);
+        parameters.SetValueForKey("KeystoningActive", true);
+        parameters.SetValueForKey("KeystoningHorizon", bad);
+        Target* target = addTarget(parameters);
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(target->ComputeScaledOutputSize(0, &width, &height)) << bad;
+        EXPECT_EQ(width, expectedWidth) << bad;
+        EXPECT_EQ(height, expectedHeight) << bad;
+        Block block = makeBlock(kSampleTypeUInt8, width, height);
+        ASSERT_TRUE(target->ComputeScaledOutputImage(block.get(), 0, nullptr)) << bad;
+        Block expected = renderAll(addTarget(plain), 0);
+        for (int y = 0; y < height; ++y)
+            ASSERT_EQ(0, std::memcmp(block->Row(y), expected->Row(y), std::size_t(width) * 3)) << bad << " row " << y;
+    }
+}
+
 TEST_F(TargetRendering, BlockOfTheWrongSizeIsRefused)
 {
     Target* target = addTarget(Dictionary());

@@ -1,0 +1,168 @@
+// Loading and unloading the module of the current picture, and what the
+// list database tells about modules.
+
+#include "caf/cafModulesManager.h"
+
+#include "caf/cafFiles.h"
+#include "cafModulesManagerPrivate.h"
+
+#include "processEngine/IProcessEngine.h"
+
+#include "utilsDll/logging.h"
+
+namespace {
+
+// Holds the engine's render lock for a scope; nothing without an engine.
+class EngineRenderLock
+{
+public:
+    explicit EngineRenderLock(IProcessEngine* engine) : m_engine(engine)
+    {
+        if (m_engine)
+            m_engine->lockImageProcessing();
+    }
+    ~EngineRenderLock()
+    {
+        if (m_engine)
+            m_engine->unLockImageProcessing();
+    }
+    EngineRenderLock(const EngineRenderLock&) = delete;
+    EngineRenderLock& operator=(const EngineRenderLock&) = delete;
+
+private:
+    IProcessEngine* m_engine;
+};
+
+QString textOf(const Orvo::Dictionary& info, const char* key)
+{
+    return QString::fromStdString(info.GetValueForKey(key).AsString());
+}
+
+unsigned int moduleNumberOf(const QString& cid, bool* parsed)
+{
+    unsigned int number = 0;
+    *parsed = Orvo::CAFList::ParseCAFId(cid.toStdString(), &number, nullptr, 0, nullptr);
+    return number;
+}
+
+} // namespace
+
+void CAFModulesManager::loadCalibrationModule(const QString& cid)
+{
+    TRACE_SCOPE;
+    if (!m_private || !m_private->picture || cid.isEmpty())
+        return;
+    {
+        const EngineRenderLock lock(m_processEngine);
+        m_private->loader.loadModule(m_private->picture, cid);
+    }
+    if (!m_private->currentModule)
+        return;
+    m_private->currentModuleId = cid;
+    emit arbitraryAvailableCalibrationModuleLoaded(true);
+}
+
+void CAFModulesManager::unloadCalibrationModule()
+{
+    if (!m_processEngine)
+        return;
+    const EngineRenderLock lock(m_processEngine);
+    m_processEngine->removeCalibrationProfile();
+    if (!m_private)
+        return;
+    {
+        const QSignalBlocker blocker(&m_private->loader);
+        m_private->loader.clear();
+    }
+    releaseCurrentModule();
+}
+
+// The engine's agent holds a reference of its own to the module it was given,
+// so a module replaced or released here is never released under a render.
+void CAFModulesManager::onCalibrationModuleLoaded(Orvo::CalibrationModule* module)
+{
+    if (!m_private) {
+        if (module)
+            module->Release();
+        return;
+    }
+    releaseCurrentModule();
+    m_private->currentModule = module;
+    if (!module)
+        m_private->hasMatchingModules = false;
+}
+
+void CAFModulesManager::releaseCurrentModule()
+{
+    if (m_private->currentModule)
+        m_private->currentModule->Release();
+    m_private->currentModule = nullptr;
+    m_private->currentModuleId.clear();
+}
+
+Orvo::CalibrationModule* CAFModulesManager::currentCalibrationModule() const
+{
+    return m_private ? m_private->currentModule : nullptr;
+}
+
+QString CAFModulesManager::currentLoadedCafId() const
+{
+    return m_private ? m_private->currentModuleId : QString();
+}
+
+int CAFModulesManager::showCalibrationModulesDialog()
+{
+    if (!m_private || !m_private->picture)
+        return 0;
+    // The choice dialog would run here and name the module to load; without
+    // it nothing is chosen.
+    LOG_DEBUG("No calibration module can be chosen: the program has no module choice dialog");
+    return 0;
+}
+
+bool CAFModulesManager::isModuleUpdateAvailable(const QString& cid) const
+{
+    ASSERT_X_RETURN_VALUE(!cid.isEmpty(), "no module id", false);
+    for (const QString& name : getInstalledCafFiles()) {
+        if (name.startsWith(cid))
+            return m_private && m_private->list.IsProfileOutOfDate(cid.toStdString());
+    }
+    return !getBestInstalledCafId(cid, getInstalledCafIds()).isEmpty();
+}
+
+QString CAFModulesManager::moduleDescription(const QString& cid) const
+{
+    if (cid.isEmpty() || !m_private)
+        return QString();
+    const std::string normalized = Orvo::CAFList::NormalizeCAFId(cid.toStdString());
+    if (normalized.empty())
+        return QString();
+    return textOf(m_private->moduleDatabase.GetModuleInfo(normalized), Orvo::kModuleDescription);
+}
+
+QPair<QString, QString> CAFModulesManager::bodyAndLensNames(const QString& cid) const
+{
+    if (cid.isEmpty() || !m_private)
+        return {};
+    const Orvo::Dictionary info = m_private->moduleDatabase.GetModuleInfo(cid.toStdString());
+    return {textOf(info, Orvo::kModuleBodyBrand) + " " + textOf(info, Orvo::kModuleBodyName),
+            textOf(info, Orvo::kModuleLensName)};
+}
+
+QPair<QString, QString> CAFModulesManager::bodyAndLensNamesForModule(Orvo::CalibrationModule* module) const
+{
+    if (!module)
+        return {};
+    const QString moduleId = QString::fromStdString(module->GetModuleID());
+    bool parsed = false;
+    const unsigned int number = moduleNumberOf(moduleId, &parsed);
+    if (parsed) {
+        // The matching id of the same module names the body of the picture.
+        for (const QString& matching : matchingModuleIds()) {
+            bool matchingParsed = false;
+            if (moduleNumberOf(matching, &matchingParsed) == number && matchingParsed)
+                return bodyAndLensNames(QString::fromStdString(Orvo::CAFList::NormalizeCAFId(matching.toStdString())));
+        }
+    }
+    return bodyAndLensNames(moduleId);
+}
