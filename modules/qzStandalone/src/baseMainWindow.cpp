@@ -122,19 +122,8 @@ bool CBaseMainWindow::saveOldAndOpenNewFile(const QString& requestedPath)
 {
     if (m_application->isPluginMode())
         return false;
-    if (isPictureChanged()) {
-        switch (askToSaveChanges()) {
-        case QMessageBox::Save:
-            LOG_DEBUG("msgBox.clickedButton() == saveButton");
-            if (!saveOpenedFileAs(-1))
-                return false;
-            break;
-        case QMessageBox::Discard:
-            break;
-        default:
-            return false;
-        }
-    }
+    if (!mayLeaveOpenedPicture())
+        return false;
     LOG_DEBUG("m_lastUsedPictureDir == " << m_lastUsedPictureDir);
 
     QString path = requestedPath;
@@ -294,19 +283,8 @@ void CBaseMainWindow::closeOpenedFile()
 {
     if (m_application->getAppMode() != Standalone)
         return;
-    if (isPictureChanged()) {
-        switch (askToSaveChanges()) {
-        case QMessageBox::Save:
-            LOG_DEBUG("msgBox.clickedButton() == saveButton");
-            if (!saveOpenedFileAs(-1))
-                return;
-            break;
-        case QMessageBox::Discard:
-            break;
-        default:
-            return;
-        }
-    }
+    if (!mayLeaveOpenedPicture())
+        return;
     doResetBeforeOpen();
     showRecentFilesPage();
 }
@@ -369,6 +347,21 @@ bool CBaseMainWindow::isDroppableFile(const QMimeData* data) const
     if (m_application->getAppMode() != Standalone || !data->hasUrls() || data->urls().size() != 1)
         return false;
     return m_application->isSupportedImageFileType(QDir::toNativeSeparators(data->urls().first().toLocalFile()));
+}
+
+bool CBaseMainWindow::mayLeaveOpenedPicture()
+{
+    if (!isPictureChanged())
+        return true;
+    switch (askToSaveChanges()) {
+    case QMessageBox::Save:
+        LOG_DEBUG("msgBox.clickedButton() == saveButton");
+        return saveOpenedFileAs(-1);
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QMessageBox::StandardButton CBaseMainWindow::askToSaveChanges()

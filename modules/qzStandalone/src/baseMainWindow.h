@@ -87,6 +87,9 @@ private slots:
 
 private:
     QMessageBox::StandardButton askToSaveChanges();
+    // Before the picture is left for another or closed: true when it is
+    // unchanged, the user discards the changes, or saves them under a new name.
+    bool mayLeaveOpenedPicture();
     // Where Save writes: the save target when set, else the opened file.
     QString saveTarget() const;
     QMessageBox::StandardButton saveToPhotoshopBeforeClosing();

@@ -83,6 +83,15 @@ void CBaseProcessEngineTask::afterRun()
 {
 }
 
+int CBaseProcessEngineTask::sampleType()
+{
+    return Orvo::kSampleTypeUInt8;
+}
+
+void CBaseProcessEngineTask::dropped()
+{
+}
+
 bool CBaseProcessEngineTask::isStale(QSize)
 {
     return false;
@@ -119,7 +128,8 @@ PixelDataPtr CBaseProcessEngineTask::renderWhole(Orvo::Target* target, int width
 {
     if (m_scale != 0 && !target->ComputeScaledOutputSize(m_scale, &width, &height))
         ASSERT_X(false, "scaled output size unknown");
-    const PixelDataPtr block = makePixelDataPtr(Orvo::PixelData::Create(sampleType(), sampleLayout(), width, height));
+    const PixelDataPtr block =
+        makePixelDataPtr(Orvo::PixelData::Create(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height));
     if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, nullptr))
         return block;
     return PixelDataPtr();
@@ -144,8 +154,8 @@ PixelDataPtr CBaseProcessEngineTask::renderRegion(Orvo::Target* target, int widt
         scaled = QRect(int(left * scaledWidth), int(top * scaledHeight), int(regionWidth * scaledWidth),
                        int(regionHeight * scaledHeight));
     }
-    const PixelDataPtr block =
-        makePixelDataPtr(Orvo::PixelData::Create(sampleType(), sampleLayout(), scaled.width(), scaled.height()));
+    const PixelDataPtr block = makePixelDataPtr(Orvo::PixelData::Create(
+        sampleType(), Orvo::kSampleLayoutRGBInterleaved, scaled.width(), scaled.height()));
     if (!block || block->IsInvalid())
         return PixelDataPtr();
     if (!target->ComputeScaledOutputSubImageBitShiftApprox(block.get(), m_scale, scaled.x() << m_scale,
@@ -247,11 +257,18 @@ void CBaseProcessEngineTask::storeOutputParameters(const Orvo::Dictionary& outpu
     m_engine->m_lastOutputParams = outputParameters;
 }
 
-void CBaseProcessEngineTask::markResultSaved()
+void CBaseProcessEngineTask::resultState(Orvo::Dictionary* parameters, QVector<QPointF>* points) const
 {
     QMutexLocker lock(&m_engine->m_sharedStateMutex);
-    m_engine->m_savedParams = m_engine->m_resultParams;
-    m_engine->m_savedKeystoningPoints = m_engine->m_keystoningPoints;
+    *parameters = m_engine->m_resultParams;
+    *points = m_engine->m_keystoningPoints;
+}
+
+void CBaseProcessEngineTask::markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points)
+{
+    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_savedParams = parameters;
+    m_engine->m_savedKeystoningPoints = points;
 }
 
 void CBaseProcessEngineTask::storeHostOutput(const PixelDataPtr& pixels)

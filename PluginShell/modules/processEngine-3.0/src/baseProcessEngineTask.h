@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRunnable>
 #include <QSize>
+#include <QVector>
 
 namespace Orvo {
 class Target;
@@ -42,12 +43,16 @@ public:
     virtual void sendResult(PixelDataPtr pixels, QSize size) = 0;
     // Called when no result was sent.
     virtual void afterRun();
+    // Called on the GUI thread when the task leaves the queue without having
+    // run (the queue was cleared, or a newer task of its identifier came).
+    virtual void dropped();
     // True drops a region render made for an older output size.
     virtual bool isStale(QSize fullSize);
     virtual Orvo::Dictionary prepareDictionary() = 0;
     virtual Orvo::Target* getTarget(const Orvo::Dictionary& effective) = 0;
-    virtual int sampleLayout() = 0;
-    virtual int sampleType() = 0;
+    // The sample type of the rendered pixels (always interleaved RGB); 8 bits
+    // unless a task kind says otherwise.
+    virtual int sampleType();
     // The whole road of one render: notifications, render, result or failure.
     virtual void execute();
 
@@ -76,8 +81,11 @@ protected:
     // Stores a new full size of one side; true when it differs from the one cached.
     bool updateCachedSize(bool initial, const QSize& size);
     QSize cachedSize(bool initial) const;
+    // The result parameters and the keystoning points, read together.
+    void resultState(Orvo::Dictionary* parameters, QVector<QPointF>* points) const;
     void storeOutputParameters(const Orvo::Dictionary& outputParameters);
-    void markResultSaved();
+    // The state a written file holds becomes the saved state.
+    void markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points);
     void storeHostOutput(const PixelDataPtr& pixels);
     // Emits an engine signal on the GUI thread and waits until its receivers returned.
     void invokeEngineSignal(const char* signal, QGenericArgument first = QGenericArgument(),

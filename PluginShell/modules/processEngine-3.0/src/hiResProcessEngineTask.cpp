@@ -2,7 +2,6 @@
 
 #include "zoomController/zoomController.h"
 
-#include "Orvo/PixelData.h"
 
 CHiResProcessEngineTask::CHiResProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect,
                                                  const QString& viewId)
@@ -49,14 +48,4 @@ void CHiResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
     const QSize visible = m_rect.isNull() ? size : QRect(QPoint(0, 0), size).intersected(m_rect).size();
     invokeEngineSignal(m_isInitial ? "hiResInitialImageProcessed" : "hiResResultImageProcessed",
                        Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, m_rect), Q_ARG(QSize, visible));
-}
-
-int CHiResProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
-}
-
-int CHiResProcessEngineTask::sampleType()
-{
-    return Orvo::kSampleTypeUInt8;
 }

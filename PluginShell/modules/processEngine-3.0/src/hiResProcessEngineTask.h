@@ -20,8 +20,6 @@ public:
     bool isStale(QSize fullSize) override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
-    int sampleLayout() override;
-    int sampleType() override;
 
 private:
     bool m_isInitial;

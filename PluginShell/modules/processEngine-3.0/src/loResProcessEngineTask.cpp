@@ -2,7 +2,6 @@
 
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
-#include "Orvo/PixelData.h"
 #include "utilsDll/logging.h"
 
 CLoResProcessEngineTask::CLoResProcessEngineTask(CProcessEngine* engine, bool isInitial, bool urgent)
@@ -45,14 +44,4 @@ void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
 void CLoResProcessEngineTask::afterRun()
 {
     emit processed(false);
-}
-
-int CLoResProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
-}
-
-int CLoResProcessEngineTask::sampleType()
-{
-    return Orvo::kSampleTypeUInt8;
 }

@@ -15,8 +15,6 @@ public:
     void afterRun() override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
-    int sampleLayout() override;
-    int sampleType() override;
 
 private:
     bool m_isInitial;

@@ -1,6 +1,5 @@
 #include "loupeProcessEngineTask.h"
 
-#include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 
 CLoupeProcessEngineTask::CLoupeProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect)
@@ -29,14 +28,4 @@ void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
 {
     invokeEngineSignal(m_isInitial ? "loupeInitialImageProcessed" : "loupeResultImageProcessed",
                        Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, m_rect));
-}
-
-int CLoupeProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
-}
-
-int CLoupeProcessEngineTask::sampleType()
-{
-    return Orvo::kSampleTypeUInt8;
 }

@@ -15,20 +15,39 @@ CPETaskManager::~CPETaskManager()
     clear();
 }
 
+namespace {
+
+// Tells each task that it will not run, then deletes it. Called without the
+// queue's mutex: a task's receivers may ask the queue again.
+void dropTasks(const QList<CBaseProcessEngineTask*>& tasks)
+{
+    for (CBaseProcessEngineTask* task : tasks) {
+        task->dropped();
+        delete task;
+    }
+}
+
+} // namespace
+
 void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
 {
-    QMutexLocker lock(&m_mutex);
-    for (auto pending = m_tasks.begin(); pending != m_tasks.end(); ++pending) {
-        if ((*pending)->isSameTask(task)) {
-            delete *pending;
-            m_tasks.erase(pending);
-            break;
+    QList<CBaseProcessEngineTask*> replaced;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (auto pending = m_tasks.begin(); pending != m_tasks.end(); ++pending) {
+            if ((*pending)->isSameTask(task)) {
+                replaced.append(*pending);
+                m_tasks.erase(pending);
+                break;
+            }
         }
+        m_tasks.append(task);
+        std::stable_sort(m_tasks.begin(), m_tasks.end(),
+                         [](CBaseProcessEngineTask* first, CBaseProcessEngineTask* second) {
+                             return first->priority() < second->priority();
+                         });
     }
-    m_tasks.append(task);
-    std::stable_sort(m_tasks.begin(), m_tasks.end(), [](CBaseProcessEngineTask* first, CBaseProcessEngineTask* second) {
-        return first->priority() < second->priority();
-    });
+    dropTasks(replaced);
 }
 
 QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
@@ -52,9 +71,12 @@ void CPETaskManager::waitForRunningTasks()
 void CPETaskManager::clear()
 {
     waitForRunningTasks();
-    QMutexLocker lock(&m_mutex);
-    qDeleteAll(m_tasks);
-    m_tasks.clear();
+    QList<CBaseProcessEngineTask*> pending;
+    {
+        QMutexLocker lock(&m_mutex);
+        pending.swap(m_tasks);
+    }
+    dropTasks(pending);
 }
 
 int CPETaskManager::pendingTaskCount() const

@@ -18,13 +18,13 @@ public:
     explicit CPETaskManager(QObject* parent);
     ~CPETaskManager() override;
 
-    // Takes the task over; replaces a pending task of the same identifier.
+    // Takes the task over; replaces (drops) a pending task of the same identifier.
     void addProcessEngineTask(CBaseProcessEngineTask* task);
     // The first pending task, now counted as running; null when none waits.
     // `more` tells whether tasks still wait.
     QRunnable* getTaskToProcessAndRemoveIt(bool& more);
     // Waits (serving the GUI thread's events) until no task of this queue
-    // runs, then deletes the pending ones.
+    // runs, then drops the pending ones.
     void clear();
     // Waits until no task of this queue runs; pending tasks stay.
     void waitForRunningTasks();

@@ -2,7 +2,6 @@
 
 #include "engineHelpers/CEutils.h"
 
-#include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
@@ -43,14 +42,4 @@ void CPrintProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
     const QImage image = pixelDataToQImage(pixels).copy();
     pixels.reset();
     invokeEngineSignal("printImageCreated", Q_ARG(QImage, image));
-}
-
-int CPrintProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
-}
-
-int CPrintProcessEngineTask::sampleType()
-{
-    return Orvo::kSampleTypeUInt8;
 }

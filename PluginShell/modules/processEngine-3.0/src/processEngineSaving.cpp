@@ -28,8 +28,15 @@ void CProcessEngine::saveOpenedFile(const QString& path, int quality, bool tiffC
 bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
                                         OrvoNS::FileFormat format)
 {
+    if (!isPictureLoaded()) {
+        emit fileSaveCompleated(false);
+        return false;
+    }
+    // Queued before the waiter listens: a pending save that this one
+    // replaces reports its failure to its own caller, not to this one.
+    queueTask(new CSaveProcessEngineTask(this, path, quality, tiffCompression, eightBit, format));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
-    saveOpenedFile(path, quality, tiffCompression, eightBit, format);
+    processImage();
     waiter.startWaiting();
     return waiter.isOperationSuccess();
 }
@@ -39,6 +46,11 @@ PixelDataPtr CProcessEngine::processOpenedImageForPS()
     if (!isPictureLoaded())
         return PixelDataPtr();
     const bool eightBit = m_picture->image()->Format().GetSampleSize() == 8;
+    {
+        // A render that fails leaves no host output, not an earlier one.
+        QMutexLocker lock(&m_sharedStateMutex);
+        m_hostOutput.reset();
+    }
     queueTask(new CSaveProcessEngineTask(this, eightBit));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
     if (processImage())

@@ -3,7 +3,6 @@
 #include "loResProcessEngineTask.h"
 #include "processEngine/processEngine.h"
 
-#include "Orvo/PixelData.h"
 
 CRotationProcessEngineTask::CRotationProcessEngineTask(CProcessEngine* engine)
     : CBaseProcessEngineTask(engine, 0, QRect()),
@@ -47,14 +46,4 @@ Orvo::Dictionary CRotationProcessEngineTask::prepareDictionary()
 Orvo::Target* CRotationProcessEngineTask::getTarget(const Orvo::Dictionary&)
 {
     return nullptr;
-}
-
-int CRotationProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
-}
-
-int CRotationProcessEngineTask::sampleType()
-{
-    return Orvo::kSampleTypeUInt8;
 }

@@ -21,8 +21,6 @@ public:
     void sendResult(PixelDataPtr pixels, QSize size) override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
-    int sampleLayout() override;
-    int sampleType() override;
 
 public slots:
     void onLoResProcessed(bool success);

@@ -1,5 +1,7 @@
 #include "saveProcessEngineTask.h"
 
+#include "processEngine/processEngine.h"
+
 #include "Orvo/ColorSpace.h"
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
@@ -32,7 +34,8 @@ int CSaveProcessEngineTask::priority()
 
 Orvo::Dictionary CSaveProcessEngineTask::prepareDictionary()
 {
-    Orvo::Dictionary parameters = engineParameters(false);
+    resultState(&m_renderedParameters, &m_renderedPoints);
+    Orvo::Dictionary parameters = m_renderedParameters;
     parameters.SetValueForKey("OutputICCProfile", "AsShot");
     return parameters;
 }
@@ -40,11 +43,6 @@ Orvo::Dictionary CSaveProcessEngineTask::prepareDictionary()
 Orvo::Target* CSaveProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
 {
     return addRenderTarget(Orvo::kCorrectionModeFinal, effective);
-}
-
-int CSaveProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
 }
 
 int CSaveProcessEngineTask::sampleType()
@@ -95,11 +93,16 @@ bool CSaveProcessEngineTask::saveToFile(const PixelDataPtr& pixels)
     }
     metadata->Release();
     if (saved)
-        markResultSaved();
+        markResultSaved(m_renderedParameters, m_renderedPoints);
     return saved;
 }
 
 void CSaveProcessEngineTask::afterRun()
 {
     invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, false));
+}
+
+void CSaveProcessEngineTask::dropped()
+{
+    emit engine()->fileSaveCompleated(false);
 }

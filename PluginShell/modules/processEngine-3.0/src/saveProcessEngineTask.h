@@ -20,9 +20,10 @@ public:
     int priority() override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     void afterRun() override;
+    // Whoever waits for this save hears that nothing was written.
+    void dropped() override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
-    int sampleLayout() override;
     int sampleType() override;
 
 private:
@@ -34,4 +35,7 @@ private:
     bool m_eightBit;
     bool m_tiffCompression = false;
     Orvo::FileFormat m_format = Orvo::kFileFormatUnknown;
+    // The state the render was made of: once the file is written, the saved state.
+    Orvo::Dictionary m_renderedParameters;
+    QVector<QPointF> m_renderedPoints;
 };

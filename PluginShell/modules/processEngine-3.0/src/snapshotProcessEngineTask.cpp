@@ -2,7 +2,6 @@
 
 #include "engineHelpers/CEutils.h"
 
-#include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
@@ -65,14 +64,4 @@ void CSnapshotProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
     pixels.reset();
     ASSERT_X(image.width() <= 500 && image.height() <= 500, "snapshot image too large");
     invokeEngineSignal("imageForSnapshotCreated", Q_ARG(QString, m_name), Q_ARG(QImage, image));
-}
-
-int CSnapshotProcessEngineTask::sampleLayout()
-{
-    return Orvo::kSampleLayoutRGBInterleaved;
-}
-
-int CSnapshotProcessEngineTask::sampleType()
-{
-    return Orvo::kSampleTypeUInt8;
 }

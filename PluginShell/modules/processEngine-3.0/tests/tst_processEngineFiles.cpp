@@ -5,11 +5,13 @@
 #include "engineSession.h"
 #include "processEngine/processEngine.h"
 #include "recordingLogger.h"
+#include "saveProcessEngineTask.h"
 #include "testPictures.h"
 #include "utilsDll/logging.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +110,27 @@ bool writeOversizedJpeg(const QString& source, const QString& path)
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }
+
+// A file save during which the user edits the picture: the edit runs on the
+// GUI thread right after the save has read the parameters it renders.
+class SaveWithEditMeanwhile : public CSaveProcessEngineTask
+{
+public:
+    SaveWithEditMeanwhile(CProcessEngine* engine, const QString& path, std::function<void()> edit)
+        : CSaveProcessEngineTask(engine, path, 90, false, false, Orvo::kFileFormatJPEG), m_edit(std::move(edit))
+    {
+    }
+
+    Orvo::Dictionary prepareDictionary() override
+    {
+        const Orvo::Dictionary parameters = CSaveProcessEngineTask::prepareDictionary();
+        QMetaObject::invokeMethod(engine(), m_edit, Qt::BlockingQueuedConnection);
+        return parameters;
+    }
+
+private:
+    std::function<void()> m_edit;
+};
 
 } // namespace
 
@@ -214,6 +237,32 @@ private slots:
         QCOMPARE(narrowed->Format().GetSampleSize(), 8);
     }
 
+    // The saved state is what the file holds: an edit made while the save
+    // rendered is still a change.
+    void anEditDuringASaveStaysAChange()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(applyAndRender(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
+        const QString saved = m_folder.filePath("edited-meanwhile.jpg");
+        SaveWithEditMeanwhile save(&engine, saved, [&] { engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5)); });
+        QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
+        std::unique_ptr<QThread> worker(QThread::create([&] { save.execute(); }));
+        worker->start();
+        // The save's last calls are served by this thread's events.
+        QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, kTimeout));
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.first().at(0).toBool(), true);
+        QVERIFY(waitUntilIdle(engine));
+
+        QVERIFY(engine.isPictureChanged());
+        // The file holds the crop that was rendered, not the later one.
+        const ImageHolder image(loadTestPicture(saved));
+        QVERIFY(image);
+        const unsigned char* pixels = static_cast<const unsigned char*>(image->GetPixelData()->Buffer());
+        QVERIFY(qAbs(pixels[0] - patternValue(80, 60, 0, 1)) <= 12);
+    }
+
     void aFailedSaveKeepsTheChange_data()
     {
         QTest::addColumn<QString>("target");
@@ -243,6 +292,55 @@ private slots:
         QCOMPARE(completed.count(), 1);
         QVERIFY(!engine.processOpenedImageForPS());
         QVERIFY(!engine.hasTasksForProcessing());
+    }
+
+    // A save that leaves the queue before it ran (the picture is closed or
+    // turned, or a newer save replaces it) tells its caller that nothing was
+    // written, so no wait for it is left hanging.
+    void aSaveDroppedBeforeItRanReportsFailure_data()
+    {
+        QTest::addColumn<QString>("dropBy");
+        QTest::newRow("picture closed") << "close";
+        QTest::newRow("picture turned") << "turn";
+        QTest::newRow("newer save") << "save";
+    }
+
+    void aSaveDroppedBeforeItRanReportsFailure()
+    {
+        QFETCH(QString, dropBy);
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(applyAndRender(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
+        QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
+        const QString dropped = m_folder.filePath("dropped-" + dropBy + ".jpg");
+        engine.saveOpenedFile(dropped, 90, false, false, Orvo::kFileFormatUnknown);
+        const QString newer = m_folder.filePath("newer.jpg");
+        if (dropBy == "close")
+            engine.resetBeforeOpen();
+        else if (dropBy == "turn")
+            engine.rotateImageFromCurrentState(RotationDirections::RotationDirectionsEnum(1));
+        else
+            QVERIFY(engine.saveOpenedFileSync(newer, 90, false, false, Orvo::kFileFormatUnknown));
+        QVERIFY(waitUntilIdle(engine));
+        QVERIFY(!QFile::exists(dropped));
+        QCOMPARE(completed.count(), dropBy == "save" ? 2 : 1);
+        QCOMPARE(completed.first().at(0).toBool(), false);
+        if (dropBy == "save") {
+            QCOMPARE(completed.last().at(0).toBool(), true);
+            QVERIFY(QFile::exists(newer));
+        }
+    }
+
+    void aSyncSaveWhosePictureIsClosedMeanwhileFails()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(applyAndRender(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
+        // Runs inside the save's wait, before the processing timer starts the save.
+        QTimer::singleShot(0, &engine, [&] { engine.resetBeforeOpen(); });
+        const QString target = m_folder.filePath("closed-meanwhile.jpg");
+        QVERIFY(!engine.saveOpenedFileSync(target, 90, false, false, Orvo::kFileFormatUnknown));
+        QVERIFY(!QFile::exists(target));
     }
 
     void refusedFilesLeaveThePictureUsable_data()
@@ -323,6 +421,21 @@ private slots:
         QCOMPARE(output->SampleType(), sampleType);
         QCOMPARE(QSize(output->Width(), output->Height()), engine.getOriginalImageSize());
         QVERIFY(!engine.isPictureChanged());
+    }
+
+    // A host render that fails hands back nothing, never the pixels of an
+    // earlier request.
+    void aFailedHostRenderGivesNoPixels()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(engine.processOpenedImageForPS());
+
+        // Four points on one spot make no rectangle: the render fails.
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningMode", "Rectangle"}}));
+        engine.setNormolizedKeystoningPointsOnOriginalImage({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}});
+        QVERIFY(waitUntilIdle(engine));
+        QVERIFY(!engine.processOpenedImageForPS());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "utilsDll/appLook.h"
 
+#include "applicationLook.h"
+
 #include "utilsDll/logging.h"
 
 #include <QApplication>
@@ -20,6 +22,14 @@ const char* const kLogoFiles[] = {
     ":/icons/app_icon/logo_96.png",  ":/icons/app_icon/logo_128.png",    ":/icons/app_icon/logo_256.png",
     ":/icons/app_icon/logo_512.png", ":/icons/app_icon/logo_1024.png",
 };
+
+QIcon appLogoIcon()
+{
+    QIcon icon;
+    for (const char* file : kLogoFiles)
+        icon.addFile(file);
+    return icon;
+}
 
 QString readStyleSheet(const QString& path)
 {
@@ -51,13 +61,19 @@ void loadFonts()
 
 bool loadAppLogoIcon()
 {
-    QIcon icon;
-    for (const char* file : kLogoFiles)
-        icon.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+    const QIcon icon = appLogoIcon();
     if (icon.availableSizes().isEmpty())
         return false;
     QApplication::setWindowIcon(icon);
     return true;
+}
+
+void applyApplicationLook(QWidget& window)
+{
+    setCustomStyleSheet(&window, false, QString());
+    const QIcon icon = appLogoIcon();
+    if (!icon.isNull())
+        window.setWindowIcon(icon);
 }
 
 } // namespace ORVO_lmrv2

@@ -78,19 +78,10 @@ void CMessageBox::setRotateQuestion(bool rotate)
     m_rotateAnswers.enqueue(rotate);
 }
 
-QMessageBox::StandardButton CMessageBox::scriptedStandardBox(const QString& text,
-                                                             QMessageBox::StandardButton defaultButton)
-{
-    CScripting::getInstance()->addShownMessageBox(text);
-    return defaultButton;
-}
-
 QMessageBox::StandardButton CMessageBox::information(QWidget* parent, const QString& title, const QString& text,
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton)
 {
-    if (scriptIsRunning())
-        return scriptedStandardBox(text, defaultButton);
     return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Information);
 }
 
@@ -98,8 +89,6 @@ QMessageBox::StandardButton CMessageBox::warning(QWidget* parent, const QString&
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton defaultButton)
 {
-    if (scriptIsRunning())
-        return scriptedStandardBox(text, defaultButton);
     return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Warning);
 }
 
@@ -107,8 +96,6 @@ QMessageBox::StandardButton CMessageBox::critical(QWidget* parent, const QString
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton)
 {
-    if (scriptIsRunning())
-        return scriptedStandardBox(text, defaultButton);
     return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Critical);
 }
 
@@ -116,8 +103,6 @@ QMessageBox::StandardButton CMessageBox::question(QWidget* parent, const QString
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton)
 {
-    if (scriptIsRunning())
-        return scriptedStandardBox(text, defaultButton);
     return messageHelper(parent, title, text, buttons, defaultButton, QMessageBox::Question);
 }
 
@@ -126,6 +111,11 @@ QMessageBox::StandardButton CMessageBox::messageHelper(QWidget* parent, const QS
                                                        QMessageBox::StandardButton defaultButton,
                                                        QMessageBox::Icon icon)
 {
+    // Under a test script the box is only recorded and answers its default.
+    if (scriptIsRunning()) {
+        CScripting::getInstance()->addShownMessageBox(text);
+        return defaultButton;
+    }
     QMessageBox box(parent);
     box.setText(text);
     box.setWindowTitle(title);

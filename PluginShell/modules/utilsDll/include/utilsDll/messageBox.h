@@ -75,8 +75,6 @@ private:
                                                      QMessageBox::Icon icon);
     static void adjustMessageLayout(QMessageBox& box);
     static int execMsgBox(QMessageBox& box);
-    static QMessageBox::StandardButton scriptedStandardBox(const QString& text,
-                                                           QMessageBox::StandardButton defaultButton);
 
     QQueue<CheckedAnswer> m_yesNoWithCheckBoxAnswers;
     QQueue<QMessageBox::StandardButton> m_saveDiscardCancelAnswers;
