@@ -23,9 +23,7 @@ bool Agent::ScheduleProcess(const std::string& targetName, int level, const Regi
         int height = 0;
         if (!target || !target->ComputeScaledOutputSize(level, &width, &height))
             return false;
-        const int served = servedLevel(level);
-        const Render::PixelRect rect = area ? Render::PixelRect{area->x >> served, area->y >> served,
-                                                                area->width >> served, area->height >> served}
+        const Render::PixelRect rect = area ? scaledRegion(level, area->x, area->y, area->width, area->height)
                                             : Render::PixelRect{0, 0, width, height};
         // The output parameters and the histogram are what is wanted; the pixels are dropped.
         std::unique_ptr<PixelData, void (*)(PixelData*)> block(

@@ -48,9 +48,8 @@ bool Target::ComputeScaledOutputImage(PixelData* block, int level, Progress*)
 bool Target::ComputeScaledOutputSubImageBitShiftApprox(PixelData* block, int level, int x, int y, int width,
                                                        int height, Progress*)
 {
-    const int served = servedLevel(level);
     std::string failure = "no pixel block";
-    const Render::PixelRect region{x >> served, y >> served, width >> served, height >> served};
+    const Render::PixelRect region = scaledRegion(level, x, y, width, height);
     const bool rendered = block && !region.isEmpty() && renderTarget(*this, level, region, *block, false, &failure);
     if (!rendered)
         logFailure(*this, "ComputeScaledOutputSubImageBitShiftApprox", failure);

@@ -15,6 +15,14 @@ class Target;
 // are served at that level.
 int servedLevel(int level);
 
+// The region (x, y, width, height) of the level-0 output in pixels of the output at the level
+// served for `level`.
+inline Render::PixelRect scaledRegion(int level, int x, int y, int width, int height)
+{
+    const int served = servedLevel(level);
+    return {x >> served, y >> served, width >> served, height >> served};
+}
+
 // The geometry of the target's current parameters with the agent's calibration profile,
 // built once and kept until either changes; null, with the reason, when the corrections
 // cannot be applied.
