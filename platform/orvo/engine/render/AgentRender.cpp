@@ -7,6 +7,7 @@
 #include "TargetRendering.h"
 
 #include <memory>
+#include <optional>
 
 namespace Orvo {
 
@@ -15,8 +16,8 @@ bool Agent::ScheduleProcess(const std::string& targetName, int level, const Regi
 {
     if (!graph || !GetTarget(targetName))
         return false;
-    std::unique_ptr<Region> area(region ? new Region(*region) : nullptr);
-    graph->AddTask([this, targetName, level, area = std::shared_ptr<Region>(std::move(area)), outputName](Progress*) {
+    const std::optional<Region> area = region ? std::optional<Region>(*region) : std::nullopt;
+    graph->AddTask([this, targetName, level, area, outputName](Progress*) {
         std::string failure = "the target is gone";
         Target* target = GetTarget(targetName);
         int width = 0;
