@@ -1,5 +1,8 @@
 #include "ExifLens.h"
 
+#include "CalibrationModuleData.h"
+#include "CalibrationNames.h"
+#include "Orvo/CalibrationModule.h"
 #include "Orvo/Exif.h"
 
 #include <cmath>
@@ -40,6 +43,15 @@ Calibration::PictureLens pictureLensOf(const Exif& exif)
         }
     }
     return lens;
+}
+
+const Calibration::BodyFit* servedBodyOf(const CalibrationModule& module, const Exif& exif)
+{
+    const CalibrationModuleData* data = module.GetData();
+    if (!data)
+        return nullptr;
+    return data->module.findBody(
+        Calibration::bodyIdentifier(text(exif, Exif::kMetaDataMakerKey), text(exif, Exif::kMetaDataModelKey)));
 }
 
 } // namespace Orvo

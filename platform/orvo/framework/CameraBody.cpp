@@ -1,6 +1,6 @@
 #include "Orvo/CameraBody.h"
 
-#include "Orvo/CalibrationModule.h"
+#include "ExifLens.h"
 #include "Orvo/Exif.h"
 
 #include <cmath>
@@ -104,9 +104,10 @@ bool CameraBody::GetFieldOfView(const Exif* exif, unsigned int longSide, unsigne
         *fieldOfView = static_cast<float>(degrees(2.0 * std::atan(sensorLongSide / 2.0 / focalLength)));
         return true;
     }
-    if (module && module->GetCropFactor() > 0.0) {
+    // The module lists the sensor of every body it serves; another body's sensor says nothing.
+    if (const Calibration::BodyFit* body = module ? servedBodyOf(*module, *exif) : nullptr) {
         *fieldOfView = static_cast<float>(
-            fromEquivalentFocalLength(focalLength * module->GetCropFactor(), longSide, shortSide));
+            fromEquivalentFocalLength(focalLength * body->cropFactor, longSide, shortSide));
         return true;
     }
     return false;

@@ -1,6 +1,9 @@
 #include "Orvo/Framework.h"
 
 #include "support/Released.h"
+#include "support/TestFiles.h"
+
+#include "CafModuleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@ using namespace OrvoTest;
 namespace {
 
 using ExifHolder = std::unique_ptr<Exif, Released>;
+using ModuleHolder = std::unique_ptr<CalibrationModule, Released>;
 
 double expectedDegrees(double halfSideMillimetres, double focalLength)
 {
@@ -104,4 +108,50 @@ TEST(CameraBody, OriginalFromCameraNeedsMakerModelAndFocalLength)
         EXPECT_EQ(CameraBody::IsOriginalFromCamera(exif.get()), c.original) << c.name;
     }
     EXPECT_FALSE(CameraBody::IsOriginalFromCamera(nullptr));
+}
+
+// A lens calibrated on a full-frame sensor serves a full-frame and an APS-C
+// body: a picture that tells only its focal length gets the field of view of
+// its own body's sensor, and a picture of a body the module does not serve
+// gets none from it.
+TEST(CameraBody, FieldOfViewFromTheCropFactorOfThePicturesBodyInTheModule)
+{
+    TemporaryFolder folder;
+    Calibration::CafModuleData data;
+    data.moduleId = "C15515a_000";
+    data.lensMaker = "Canon";
+    data.lensModel = "Canon EF 14mm f/2.8L II USM";
+    data.cropFactor = 1.0;
+    data.bodies = {{"canon:eos 5d mark iii", 1.0}, {"canon:eos 7d", 1.6}};
+    Calibration::DistortionSample sample;
+    sample.focalLength = 14.0;
+    data.samples = {sample};
+    const std::string path = folder.file("C15515a_000.caf");
+    ASSERT_TRUE(Calibration::writeCafModuleFile(path, data));
+    ModuleHolder module(new CalibrationModule(path));
+    ASSERT_TRUE(module->Load());
+
+    struct Case {
+        const char* name;
+        const char* model;
+        bool known;
+        double degrees;
+    };
+    // 3:2 pictures at 20 mm: the 36 mm width of the full frame, or 36 / 1.6 mm on the APS-C body.
+    const Case cases[] = {
+        {"full-frame body", "Canon EOS 5D Mark III", true, expectedDegrees(18.0, 20.0)},
+        {"APS-C body", "Canon EOS 7D", true, expectedDegrees(18.0 / 1.6, 20.0)},
+        {"body the module does not serve", "Canon EOS 400D DIGITAL", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        ExifHolder exif(new Exif);
+        exif->SetValue(Exif::kMetaDataMakerKey, "Canon");
+        exif->SetValue(Exif::kMetaDataModelKey, c.model);
+        exif->SetValue(Exif::kMetaDataFocalLengthKey, 20.0);
+        float fieldOfView = 0.0f;
+        EXPECT_EQ(CameraBody::GetFieldOfView(exif.get(), 6000, 4000, module.get(), &fieldOfView), c.known) << c.name;
+        if (c.known) {
+            EXPECT_NEAR(fieldOfView, c.degrees, 1e-3) << c.name;
+        }
+    }
 }

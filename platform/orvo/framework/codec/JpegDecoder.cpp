@@ -26,6 +26,7 @@ struct DecoderErrors {
     std::string message;
     int warnings = 0;
     bool damaged = false;
+    bool cancelled = false;
     Progress* progress = nullptr;
     jpeg_progress_mgr progressManager;
 };
@@ -98,8 +99,10 @@ void onProgress(j_common_ptr info)
     if (decompress->input_scan_number > kMaximumJpegScans)
         failWith(info, "too many progressive scans");
     if (errors.progress) {
-        if (errors.progress->IsCancelled())
+        if (errors.progress->IsCancelled()) {
+            errors.cancelled = true;
             failWith(info, "cancelled");
+        }
         const jpeg_progress_mgr* monitor = info->progress;
         if (monitor->pass_limit > 0 && monitor->total_passes > 0)
             errors.progress->SetFraction((monitor->completed_passes + double(monitor->pass_counter) / monitor->pass_limit) /
@@ -166,7 +169,7 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
     if (setjmp(errors.jump)) {
         PixelData::Destroy(pixels);
         jpeg_destroy_decompress(&info);
-        const int code = errors.message == "cancelled" ? kStatusCancelled : kStatusCorruptData;
+        const int code = errors.cancelled ? kStatusCancelled : kStatusCorruptData;
         SetStatus(status, code, "JPEG: " + errors.message);
         return false;
     }

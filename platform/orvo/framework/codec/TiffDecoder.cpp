@@ -107,13 +107,15 @@ public:
     {
     }
 
-    // Fills the picture; on failure `failure` says why.
+    // Fills the picture; on failure `failure` says why and `cancelled` whether the
+    // progress stopped it.
     bool read()
     {
         return m_layout.tiled ? readTiles() : readStrips();
     }
 
     std::string failure;
+    bool cancelled = false;
 
 private:
     int planeCount() const { return m_layout.planar == PLANARCONFIG_SEPARATE ? m_layout.samplesPerPixel : 1; }
@@ -135,6 +137,7 @@ private:
         if (!m_progress)
             return true;
         if (m_progress->IsCancelled()) {
+            cancelled = true;
             failure = "cancelled";
             return false;
         }
@@ -249,7 +252,7 @@ bool decodeTiffFile(const std::string& path, const DecodeRequest& request, Decod
     }
     TiffReader reader(handle, layout, *pixels, progress);
     if (!reader.read()) {
-        const int code = reader.failure == "cancelled" ? kStatusCancelled : kStatusCorruptData;
+        const int code = reader.cancelled ? kStatusCancelled : kStatusCorruptData;
         SetStatus(status, code, "TIFF: " + reader.failure);
         return false;
     }

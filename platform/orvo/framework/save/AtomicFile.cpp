@@ -72,8 +72,12 @@ bool AtomicFile::Create(StatusTemplate* status)
         SetStatus(status, kStatusInvalidArgument, "not a file path: " + m_targetPath);
         return false;
     }
+    // The temporary file opens to others no wider than the target: its content is the
+    // target's. Its writers read it back, so its owner may always read and write it.
+    mode_t mode = 0666;
     struct stat info;
     if (::stat(m_targetPath.c_str(), &info) == 0) {
+        mode = (info.st_mode & 0066) | 0600;
         if (!S_ISREG(info.st_mode)) {
             SetStatus(status, kStatusWriteError, "not a regular file: " + m_targetPath);
             return false;
@@ -88,7 +92,7 @@ bool AtomicFile::Create(StatusTemplate* status)
     const std::string base = folderOf(m_targetPath) + "/." + nameOf(m_targetPath) + ".";
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string candidate = base + std::to_string(random()) + ".tmp";
-        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0) {
             m_descriptor = descriptor;
             m_temporaryPath = candidate;

@@ -17,8 +17,9 @@ public:
     // Horizontal field of view, in degrees, along the longer side of a
     // picture of `longSide` x `shortSide` pixels: from the 35 mm-equivalent
     // focal length, else from the focal length and the focal-plane
-    // resolution, else from the focal length and the sensor crop factor of
-    // the calibration module (may be null). False when none of these is known.
+    // resolution, else from the focal length and the crop factor that the
+    // calibration module (may be null) lists for the picture's camera body.
+    // False when none of these is known.
     static bool GetFieldOfView(const Exif* exif, unsigned int longSide, unsigned int shortSide,
                                const CalibrationModule* module, float* fieldOfView);
 

@@ -40,12 +40,10 @@ public:
                                                            std::shared_ptr<const RadialModel> calibrated,
                                                            std::string* failure);
 
-    Size inputSize() const { return input_; }
     Size keystoningInputSize() const { return keystoningInput_; }
     Size uncroppedSize() const { return uncropped_; }
     Size outputSize() const;
     PixelRect cropRect() const { return crop_; }
-    int quarterTurns() const { return quarterTurns_; }
 
     // Final output position -> input position; false where no input point maps there.
     bool toInput(Point output, Point* input) const;

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace Orvo;
@@ -320,6 +322,43 @@ TEST_F(TargetRendering, OutputProfileConvertsFromThePictureProfile)
     missing.SetValueForKey("OutputICCProfile", "/no/such/profile.icc");
     Block block = makeBlock(kSampleTypeUInt8, kWidth, kHeight);
     EXPECT_FALSE(addTarget(missing)->ComputeScaledOutputImage(block.get(), 0, nullptr));
+}
+
+// The program renders a target on its worker thread while the GUI thread adds, changes,
+// renders and removes other targets of the same picture: every render of the busy target
+// comes out the same.
+TEST_F(TargetRendering, TargetsComeAndGoWhileAnotherRenders)
+{
+    Dictionary busyParameters = keystoningHorizon(3.0);
+    busyParameters.SetValueForKey("DistortionActive", true);
+    busyParameters.SetValueForKey("DistortionType", "Barrel");
+    Target* busy = addTarget(busyParameters);
+    const Block expected = renderAll(busy, 1);
+    constexpr int kRenders = 20;
+    std::atomic<int> same{0};
+    std::thread worker([&] {
+        for (int i = 0; i < kRenders; ++i) {
+            Block block = makeBlock(kSampleTypeUInt8, expected->Width(), expected->Height());
+            if (!busy->ComputeScaledOutputImage(block.get(), 1, nullptr))
+                continue;
+            bool equal = true;
+            for (int y = 0; y < block->Height(); ++y)
+                equal = equal && std::memcmp(block->Row(y), expected->Row(y), std::size_t(block->Width()) * 3) == 0;
+            same += equal ? 1 : 0;
+        }
+    });
+    for (int i = 0; i < kRenders; ++i) {
+        Target* other = addTarget(keystoningHorizon(-1.0 - i), i % 2 ? kCorrectionModeFinal : kCorrectionModeInteractive);
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE(agent_->UpdateParameters(other->Name(), keystoningHorizon(2.0 + i)));
+        renderAll(other, 2);
+        ThreadGraph graph;
+        ASSERT_TRUE(agent_->ScheduleProcess(other->Name(), 2, nullptr, "", &graph, nullptr));
+        EXPECT_TRUE(graph.Run(nullptr, ""));
+        EXPECT_TRUE(agent_->RemoveTarget(other->Name()));
+    }
+    worker.join();
+    EXPECT_EQ(same.load(), kRenders);
 }
 
 TEST(KeystoningPoints, ToolNumbersChooseTheCheck)
