@@ -75,11 +75,7 @@ void CProcessEngine::onCEPropertyIntChanged(const QString& key, int value)
     const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
     if (stored.IsValid() && stored.AsInt() == value)
         return;
-    {
-        QMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.SetValueForKey(name, value);
-    }
-    announceParameterChange(false);
+    storeResultParameter(name, value, false);
 }
 
 void CProcessEngine::onCEPropertyFloatChanged(const QString& key, float value)
@@ -88,11 +84,7 @@ void CProcessEngine::onCEPropertyFloatChanged(const QString& key, float value)
     const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
     if (stored.IsValid() && stored.AsDouble() == static_cast<double>(value))
         return;
-    {
-        QMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.SetValueForKey(name, static_cast<double>(value));
-    }
-    announceParameterChange(false);
+    storeResultParameter(name, static_cast<double>(value), false);
 }
 
 void CProcessEngine::onCEPropertyStringChanged(const QString& key, const QString& value)
@@ -102,11 +94,7 @@ void CProcessEngine::onCEPropertyStringChanged(const QString& key, const QString
     const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
     if (stored.IsValid() && stored.AsString() == text)
         return;
-    {
-        QMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.SetValueForKey(name, text);
-    }
-    announceParameterChange(true);
+    storeResultParameter(name, text, true);
 }
 
 void CProcessEngine::onCEPropertyBoolChanged(const QString& key, bool value)
@@ -115,11 +103,7 @@ void CProcessEngine::onCEPropertyBoolChanged(const QString& key, bool value)
     const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
     if (stored.IsValid() && stored.AsBool() == value)
         return;
-    {
-        QMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.SetValueForKey(name, value);
-    }
-    announceParameterChange(true);
+    storeResultParameter(name, value, true);
 }
 
 void CProcessEngine::onCEPropertyValueArrayChanged(const QString& key, const Orvo::ValueArray& value)
@@ -128,11 +112,16 @@ void CProcessEngine::onCEPropertyValueArrayChanged(const QString& key, const Orv
     const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
     if (stored.IsValid() && stored.AsValueArray() == value)
         return;
+    storeResultParameter(name, value, false);
+}
+
+void CProcessEngine::storeResultParameter(const std::string& name, const Orvo::Value& value, bool updateDependents)
+{
     {
         QMutexLocker lock(&m_sharedStateMutex);
         m_resultParams.SetValueForKey(name, value);
     }
-    announceParameterChange(false);
+    announceParameterChange(updateDependents);
 }
 
 void CProcessEngine::announceParameterChange(bool updateDependents)

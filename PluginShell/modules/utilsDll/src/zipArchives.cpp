@@ -36,13 +36,22 @@ QString safeTargetPath(const QDir& target, const QString& entryName)
     return path;
 }
 
-// A folder of the target may itself be a link that leads elsewhere: the
-// real folder must still lie inside the target.
-bool staysInside(const QDir& target, const QString& folder)
+// Makes a folder below the target one level at a time. A level that is a
+// link, or that is not a folder, ends it: nothing is made or written through
+// a link, so the folder lies inside the target.
+bool makeFolderInside(const QDir& target, const QString& folder)
 {
-    const QString root = QFileInfo(target.absolutePath()).canonicalFilePath();
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    return !real.isEmpty() && (real == root || real.startsWith(root + '/'));
+    const QString root = QDir::cleanPath(target.absolutePath());
+    QString path = root;
+    for (const QString& level : folder.mid(root.size()).split('/', Qt::SkipEmptyParts)) {
+        path += '/' + level;
+        const QFileInfo existing(path);
+        if (existing.isSymLink() || (existing.exists() && !existing.isDir()))
+            return false;
+        if (!existing.exists() && !QDir().mkdir(path))
+            return false;
+    }
+    return true;
 }
 
 bool extractEntry(QuaZip& archive, const QDir& target)
@@ -54,10 +63,9 @@ bool extractEntry(QuaZip& archive, const QDir& target)
     if (path.isEmpty())
         return false;
     if (info.name.endsWith('/'))
-        return QDir().mkpath(path) && staysInside(target, path);
+        return makeFolderInside(target, path);
 
-    const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder) || !staysInside(target, folder) || QFileInfo(path).isSymLink())
+    if (!makeFolderInside(target, QFileInfo(path).path()) || QFileInfo(path).isSymLink())
         return false;
     QuaZipFile entry(&archive);
     if (!entry.open(QIODevice::ReadOnly))
@@ -84,7 +92,7 @@ bool extractAll(const QString& archivePath, const QString& targetFolder)
     QuaZip archive(archivePath);
     if (!archive.open(QuaZip::mdUnzip))
         return false;
-    if (!archive.goToFirstFile()) {
+    if (!archive.goToFirstFile() || !QDir().mkpath(targetFolder)) {
         archive.close();
         return false;
     }

@@ -125,9 +125,14 @@ private slots:
         QVERIFY(QDir().mkpath(target));
         QVERIFY(QFile::link(outside, target + "/sub"));
         const QString archive = folder.filePath("through-link.zip");
-        QVERIFY(writeArchive(archive, {{"sub/planted.txt", "escaped"}}));
+        QVERIFY(writeArchive(archive, {{"sub/planted.txt", "escaped"},
+                                       {"sub/deeper/planted.txt", "escaped"},
+                                       {"sub/made/", ""}}));
         QVERIFY(!DecompressFiles(archive, target));
         QVERIFY(!QFile::exists(outside + "/planted.txt"));
+        // Not even a folder is made through the link.
+        QVERIFY(!QFileInfo::exists(outside + "/deeper"));
+        QVERIFY(!QFileInfo::exists(outside + "/made"));
     }
 
     void extractionFailures()

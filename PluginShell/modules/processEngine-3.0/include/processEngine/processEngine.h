@@ -182,6 +182,8 @@ private:
     void updateDependentParameters();
     void applyAutoDistortionProfile();
     void dropUnavailableAutoDistortion(Orvo::Dictionary& parameters);
+    // Stores one changed result parameter, then announces the change.
+    void storeResultParameter(const std::string& name, const Orvo::Value& value, bool updateDependents);
     // Queues the after picture's preview for a changed parameter and tells the views.
     void announceParameterChange(bool updateDependents);
     QVector<QPointF> keystoningPointsForRender(const Orvo::Dictionary& parameters, QSize* outputSize);
