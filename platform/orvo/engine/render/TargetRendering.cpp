@@ -37,15 +37,13 @@ private:
     std::shared_ptr<const Calibration::CalibratedLensGeometry> geometry_;
 };
 
-// Only a profile that serves the picture's camera tells its sensor: the crop
-// factor of a module made for another body says nothing about this one.
 Render::CameraGeometry cameraOf(const Image& image, const CalibrationProfile* profile)
 {
     const unsigned longSide = std::max(image.Width(), image.Height());
     const unsigned shortSide = std::min(image.Width(), image.Height());
-    const CalibrationModule* servingModule = profile && profile->geometry ? profile->module : nullptr;
     float fieldOfView = 0.0f;
-    if (!CameraBody::GetFieldOfView(image.GetExif(), longSide, shortSide, servingModule, &fieldOfView) ||
+    if (!CameraBody::GetFieldOfView(image.GetExif(), longSide, shortSide, profile ? profile->module : nullptr,
+                                    &fieldOfView) ||
         !(fieldOfView > 0.0f && fieldOfView < 180.0f))
         return {};
     return {longSide / 2.0 / std::tan(fieldOfView / 2.0 * kDegree), true};
