@@ -17,12 +17,11 @@ function(lmrv_add_test)
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])
-# Builds a QtTest executable and registers it.
-function(lmrv_add_qt_test name)
+# Builds a test program into build/<preset>/tests and registers it.
+function(lmrv_add_test_program name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE LMRV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set(timeout_args)
@@ -30,4 +29,19 @@ function(lmrv_add_qt_test name)
     set(timeout_args TIMEOUT ${ARG_TIMEOUT})
   endif()
   lmrv_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${timeout_args})
+endfunction()
+
+# lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]): a QtTest program.
+function(lmrv_add_qt_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS Qt5::Test ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# lmrv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]): a GoogleTest
+# program, for the code without Qt.
+find_package(GTest REQUIRED)
+function(lmrv_add_gtest name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS GTest::gtest GTest::gtest_main ${ARG_LIBS}
+                        TIMEOUT ${ARG_TIMEOUT})
 endfunction()
