@@ -235,14 +235,16 @@ void CBaseProcessEngineTask::removeRenderTarget()
     m_renderTarget = nullptr;
 }
 
-bool CBaseProcessEngineTask::updateCachedSize(bool initial, const QSize& size)
+void CBaseProcessEngineTask::updateCachedSize(bool initial, const QSize& size)
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
-    QSize& cached = initial ? m_engine->m_cachedInitialSize : m_engine->m_cachedResultSize;
-    if (cached == size)
-        return false;
-    cached = size;
-    return true;
+    {
+        QMutexLocker lock(&m_engine->m_sharedStateMutex);
+        QSize& cached = initial ? m_engine->m_cachedInitialSize : m_engine->m_cachedResultSize;
+        if (cached == size)
+            return;
+        cached = size;
+    }
+    invokeEngineSignal(initial ? "initialImageSizeChanged" : "resultImageSizeChanged", Q_ARG(QSize, size));
 }
 
 QSize CBaseProcessEngineTask::cachedSize(bool initial) const

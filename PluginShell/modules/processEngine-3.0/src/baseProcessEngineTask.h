@@ -78,8 +78,9 @@ protected:
     Orvo::Target* cachedTarget(bool initial, const Orvo::Dictionary& effective);
     // A target for this render alone, removed again when the render ends.
     Orvo::Target* addRenderTarget(int correctionMode, const Orvo::Dictionary& effective);
-    // Stores a new full size of one side; true when it differs from the one cached.
-    bool updateCachedSize(bool initial, const QSize& size);
+    // Stores a new full size of one side and, when it differs from the one
+    // cached, announces it with the side's size-changed signal.
+    void updateCachedSize(bool initial, const QSize& size);
     QSize cachedSize(bool initial) const;
     // The result parameters and the keystoning points, read together.
     void resultState(Orvo::Dictionary* parameters, QVector<QPointF>* points) const;

@@ -43,8 +43,7 @@ Orvo::Target* CHiResProcessEngineTask::getTarget(const Orvo::Dictionary& effecti
 
 void CHiResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
 {
-    if (updateCachedSize(m_isInitial, size))
-        invokeEngineSignal(m_isInitial ? "initialImageSizeChanged" : "resultImageSizeChanged", Q_ARG(QSize, size));
+    updateCachedSize(m_isInitial, size);
     const QSize visible = m_rect.isNull() ? size : QRect(QPoint(0, 0), size).intersected(m_rect).size();
     invokeEngineSignal(m_isInitial ? "hiResInitialImageProcessed" : "hiResResultImageProcessed",
                        Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, m_rect), Q_ARG(QSize, visible));

@@ -32,8 +32,7 @@ Orvo::Target* CLoResProcessEngineTask::getTarget(const Orvo::Dictionary& effecti
 
 void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
 {
-    if (updateCachedSize(m_isInitial, size))
-        invokeEngineSignal(m_isInitial ? "initialImageSizeChanged" : "resultImageSizeChanged", Q_ARG(QSize, size));
+    updateCachedSize(m_isInitial, size);
     invokeEngineSignal(m_isInitial ? "loResInitialImageProcessed" : "loResResultImageProcessed",
                        Q_ARG(PixelDataPtr, pixels), Q_ARG(QSize, size));
     if (!m_isInitial)
