@@ -28,6 +28,9 @@ void CProcessEngine::saveOpenedFile(const QString& path, int quality, bool tiffC
 bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
                                         OrvoNS::FileFormat format)
 {
+    // A save that already runs announces its own end: it ends first, so that
+    // the end awaited below is this save's.
+    m_taskManager->waitForRunningTasks();
     if (!isPictureLoaded()) {
         emit fileSaveCompleated(false);
         return false;
@@ -43,6 +46,8 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool t
 
 PixelDataPtr CProcessEngine::processOpenedImageForPS()
 {
+    // As for a waited save: the end of a save that runs now is not this one's.
+    m_taskManager->waitForRunningTasks();
     if (!isPictureLoaded())
         return PixelDataPtr();
     const bool eightBit = m_picture->image()->Format().GetSampleSize() == 8;

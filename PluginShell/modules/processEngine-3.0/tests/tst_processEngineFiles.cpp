@@ -331,6 +331,41 @@ private slots:
         }
     }
 
+    // A save or a hand-back asked for while another save renders waits for
+    // its own end, not for the end of the save that runs.
+    void aWaitedSaveHearsItsOwnEnd_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("saved file") << true;
+        QTest::newRow("host output") << false;
+    }
+
+    void aWaitedSaveHearsItsOwnEnd()
+    {
+        QFETCH(bool, toFile);
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine, m_jpeg));
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
+        const QString running = m_folder.filePath(toFile ? "running-then-file.jpg" : "running-then-host.jpg");
+        engine.saveOpenedFile(running, 90, false, false, Orvo::kFileFormatJPEG);
+        QVERIFY(started.wait(kTimeout));
+
+        if (toFile) {
+            const QString waited = m_folder.filePath("waited.jpg");
+            QVERIFY(engine.saveOpenedFileSync(waited, 90, false, false, Orvo::kFileFormatJPEG));
+            QVERIFY(QFile::exists(waited));
+        } else {
+            const PixelDataPtr output = engine.processOpenedImageForPS();
+            QVERIFY(output);
+            QCOMPARE(QSize(output->Width(), output->Height()), QSize(320, 240));
+        }
+        QCOMPARE(completed.count(), 2);
+        QCOMPARE(completed.first().at(0).toBool(), true);
+        QVERIFY(QFile::exists(running));
+        QVERIFY(waitUntilIdle(engine));
+    }
+
     void aSyncSaveWhosePictureIsClosedMeanwhileFails()
     {
         CProcessEngine engine;
