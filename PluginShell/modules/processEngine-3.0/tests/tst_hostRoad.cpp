@@ -53,6 +53,36 @@ struct Exchange
     }
 };
 
+// A record that tells of a picture of any kind and size, whatever its
+// buffer holds, as a damaged or foreign exchange could.
+class DescribedRecord : public ORVO_lmrv2::PluginDataStructure
+{
+public:
+    DescribedRecord(int width, int height, int depth, int bufferBytes)
+        : m_width(width), m_height(height), m_depth(depth), m_buffer(bufferBytes, char(0x40))
+    {
+    }
+
+    const uchar* inputPicture() override { return reinterpret_cast<const uchar*>(m_buffer.constData()); }
+    quint64 pictureSize() override { return static_cast<quint64>(m_buffer.size()); }
+    int pictureWidth() override { return m_width; }
+    int pictureHeight() override { return m_height; }
+    int pictureDepth() override { return m_depth; }
+    uchar* createOutputPicture(int, int) override
+    {
+        ++outputRequests;
+        return nullptr;
+    }
+
+    int outputRequests = 0;
+
+private:
+    int m_width;
+    int m_height;
+    int m_depth;
+    QByteArray m_buffer;
+};
+
 } // namespace
 
 class TestHostRoad : public QObject
@@ -118,6 +148,34 @@ private slots:
         ORVO_lmrv2::PluginDataStructure empty;
         QVERIFY(!PSHelper::copyToOutputBuffer(patternPixels(8, 6, Orvo::kSampleTypeUInt8), empty));
         QVERIFY(!PSHelper::createBufferImage(empty));
+    }
+
+    // Only 8 or 16 bits per sample, and never more bytes than the record holds.
+    void hostPicturesOfAnotherKindAreRefused_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("bufferBytes");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("8 bits") << 8 << 40 * 36 * 3 << true;
+        QTest::newRow("16 bits") << 16 << 40 * 36 * 6 << true;
+        QTest::newRow("12 bits") << 12 << 40 * 36 * 3 * 12 / 8 << false;
+        QTest::newRow("32 bits") << 32 << 40 * 36 * 12 << false;
+        QTest::newRow("one row short") << 16 << 40 * 35 * 6 << false;
+    }
+
+    void hostPicturesOfAnotherKindAreRefused()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, bufferBytes);
+        QFETCH(bool, taken);
+        DescribedRecord record(40, 36, depth, bufferBytes);
+        QCOMPARE(PSHelper::createBufferImage(record) != nullptr, taken);
+        if (taken)
+            return;
+        // No output picture is asked for in a depth the copy cannot write.
+        QVERIFY(!PSHelper::copyToOutputBuffer(patternPixels(40, 36, Orvo::kSampleTypeUInt16), record));
+        QVERIFY(!PSHelper::copyToOutputBuffer(patternPixels(40, 36, Orvo::kSampleTypeUInt8), record));
+        QCOMPARE(record.outputRequests, depth == 16 ? 1 : 0);
     }
 
     void aHostPictureUnder32PixelsIsRefused()

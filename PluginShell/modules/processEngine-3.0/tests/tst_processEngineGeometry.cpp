@@ -93,8 +93,11 @@ private slots:
         engine.setCropRectValues(realArray({0, 0, 1, 1}));
         QVERIFY(!engine.getLastTransformInParams().HasKey("CropRect"));
         QVERIFY(m_logger.takeLines().filter("ASSERT").isEmpty());
+        // Nothing changed: no render waits for a picture.
+        QVERIFY(!engine.hasTasksForProcessing());
 
         engine.setCropRectValues(realArray({0.1, 0.1, 0.5, 0.5}));
+        QVERIFY(engine.hasTasksForProcessing());
         Orvo::Dictionary parameters = engine.getLastTransformInParams();
         QCOMPARE(parameters.GetValueForKey("CropAuto"), Orvo::Value(false));
         QCOMPARE(parameters.GetValueForKey("CropRect").AsValueArray(), realArray({0.1, 0.1, 0.5, 0.5}));

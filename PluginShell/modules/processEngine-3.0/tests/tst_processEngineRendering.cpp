@@ -240,6 +240,34 @@ private slots:
             QVERIFY(points[i].AsDouble() > 0 && points[i].AsDouble() < 1);
     }
 
+    // The points are normalised to the picture as it is stored: a picture
+    // turned by its camera orientation has them checked on its stored size,
+    // not on the turned size of its previews.
+    void keystoningPointsOfATurnedPictureAreCheckedOnItsStoredSize()
+    {
+        TestPicture sideways;
+        sideways.orientation = 6;
+        const QString path = m_folder.filePath("sideways.jpg");
+        QVERIFY(writeTestPicture(path, sideways));
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, path));
+        QCOMPARE(engine.getCurrentImageRotation(), 1);
+        QCOMPARE(engine.getCashedSizeOfProcessedInitialImage(), QSize(240, 320));
+
+        QSignalSpy errors(&engine, &CProcessEngine::processingError);
+        const PixelDataPtr corrected = previewAfterChange(engine, [&] {
+            engine.addCEDictionaryParameters(
+                dictionaryOf({{"KeystoningActive", true}, {"KeystoningMode", "Rectangle"}}));
+            engine.setNormolizedKeystoningPointsOnOriginalImage(
+                {{0.2, 0.1}, {0.15, 0.9}, {0.85, 0.88}, {0.8, 0.12}});
+        });
+        QVERIFY(corrected);
+        QCOMPARE(errors.count(), 0);
+        QSize checkedSize;
+        engine.prepareDictionaryForProcessing(engine.getLastTransformInParams(), &checkedSize);
+        QCOMPARE(checkedSize, QSize(320, 240));
+    }
+
     void rotationTurnsThePreviewsAndTheCrop()
     {
         CProcessEngine engine;

@@ -15,7 +15,11 @@
 #include "snapshotProcessEngineTask.h"
 #include "testPictures.h"
 
+#include "Orvo/Agent.h"
+#include "Orvo/Target.h"
+
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +47,48 @@ QStringList takeAll(CPETaskManager& queue)
 bool waitUntilIdle(CProcessEngine& engine)
 {
     return QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout);
+}
+
+// The targets a task rendered with, and the agent they belong to.
+struct TargetNotes
+{
+    Orvo::Agent* agent = nullptr;
+    std::vector<std::string> names;
+};
+
+// A task kind that notes the targets it renders with.
+template <class Task>
+class TargetNotingTask : public Task, public TargetNotes
+{
+public:
+    using Task::Task;
+
+    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override
+    {
+        Orvo::Target* target = Task::getTarget(effective);
+        if (target) {
+            agent = target->GetAgent();
+            names.push_back(target->Name());
+        }
+        return target;
+    }
+};
+
+template <class Task, class... Arguments>
+std::unique_ptr<CBaseProcessEngineTask> targetNotingTask(TargetNotes** notes, Arguments&&... arguments)
+{
+    auto task = std::make_unique<TargetNotingTask<Task>>(std::forward<Arguments>(arguments)...);
+    *notes = task.get();
+    return task;
+}
+
+// Runs a task's render on a thread of its own; its calls into this thread
+// are served meanwhile.
+bool runOnWorker(CBaseProcessEngineTask& task)
+{
+    std::unique_ptr<QThread> worker(QThread::create([&] { task.execute(); }));
+    worker->start();
+    return QTest::qWaitFor([&] { return worker->isFinished(); }, kTimeout) && worker->wait();
 }
 
 } // namespace
@@ -256,6 +302,49 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return events.contains("finished"); }, kTimeout));
         QVERIFY(waitUntilIdle(engine));
         QCOMPARE(events, QStringList({"started", "error 0", "finished"}));
+    }
+
+    // A target made for one render is given back to the agent when the render
+    // ends; the previews' targets stay for the next preview.
+    void renderTargetsAreGivenBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("loupe") << "loupe" << false;
+        QTest::newRow("print") << "print" << false;
+        QTest::newRow("snapshot image") << "snapshot" << false;
+        QTest::newRow("saved file") << "save" << false;
+        QTest::newRow("host output") << "host" << false;
+        QTest::newRow("preview") << "preview" << true;
+    }
+
+    void renderTargetsAreGivenBack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, kept);
+        CProcessEngine engine;
+        QVERIFY(openAndRender(engine));
+        TargetNotes* notes = nullptr;
+        std::unique_ptr<CBaseProcessEngineTask> task;
+        if (kind == "loupe")
+            task = targetNotingTask<CLoupeProcessEngineTask>(&notes, &engine, false, QRect(10, 10, 50, 40));
+        else if (kind == "print")
+            task = targetNotingTask<CPrintProcessEngineTask>(&notes, &engine, 10.0, 7.5, QString("cm"), 72);
+        else if (kind == "snapshot")
+            task = targetNotingTask<CSnapshotProcessEngineTask>(&notes, &engine, QString());
+        else if (kind == "save")
+            task = targetNotingTask<CSaveProcessEngineTask>(&notes, &engine, m_folder.filePath("given-back.jpg"), 90,
+                                                             false, false, Orvo::kFileFormatJPEG);
+        else if (kind == "host")
+            task = targetNotingTask<CSaveProcessEngineTask>(&notes, &engine, true);
+        else
+            task = targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
+
+        QVERIFY(runOnWorker(*task));
+        QVERIFY(notes->agent);
+        QVERIFY(!notes->names.empty());
+        for (const std::string& name : notes->names)
+            QCOMPARE(notes->agent->GetTarget(name) != nullptr, kept);
     }
 
     void aRegionForAnOlderSizeIsDroppedSilently()

@@ -281,6 +281,38 @@ private slots:
         QVERIFY(isKeystoningConfigurationValid(parameters, QSize(4000, 3000)));
     }
 
+    // The mode text chooses the tool whose check the points must pass.
+    void keystoningPointsAreCheckedByTheirTool_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<Orvo::Value>("points");
+        QTest::addColumn<bool>("valid");
+        const Orvo::Value square = realArray({0.25, 0.25, 0.25, 0.75, 0.75, 0.75, 0.75, 0.25});
+        // As a rectangle it folds over itself; as two lines, they cross.
+        const Orvo::Value crossed = realArray({0.25, 0.25, 0.75, 0.75, 0.25, 0.75, 0.75, 0.25});
+        // Corners in the other winding: a mirrored rectangle, but two fine lines.
+        const Orvo::Value clockwise = Orvo::Value(defaultKeystoningPointsClockwise());
+        QTest::newRow("rectangle") << "Rectangle" << square << true;
+        QTest::newRow("mirrored rectangle") << "Rectangle" << clockwise << false;
+        QTest::newRow("folded rectangle") << "Rectangle" << crossed << false;
+        QTest::newRow("two parallel lines") << "Parallel" << clockwise << true;
+        QTest::newRow("two crossing lines") << "Parallel" << crossed << false;
+        QTest::newRow("four lines need eight points") << "FourLines" << square << false;
+        QTest::newRow("four lines") << "FourLines" << Orvo::Value(defaultKeystoning8Points()) << true;
+        QTest::newRow("another mode checks a rectangle") << "Other" << square << true;
+        QTest::newRow("another mode checks no lines") << "Other" << clockwise << false;
+    }
+
+    void keystoningPointsAreCheckedByTheirTool()
+    {
+        QFETCH(QString, mode);
+        QFETCH(Orvo::Value, points);
+        QFETCH(bool, valid);
+        const Orvo::Dictionary parameters = dictionaryOf(
+            {{"KeystoningActive", true}, {"KeystoningMode", mode.toUtf8().constData()}, {"KeystoningPoints", points}});
+        QCOMPARE(isKeystoningConfigurationValid(parameters, QSize(4000, 3000)), valid);
+    }
+
     void megapixelsHaveOneDecimal()
     {
         QCOMPARE(megapixelsString(4288, 2848), QString("12.2"));
