@@ -1,6 +1,6 @@
 // Rendering figures: a 24-megapixel picture with every correction composed, at full size
 // bilinear and bicubic, as a level-2 preview, and OpenCV's perspective warp of the same
-// picture as a reference when OpenCV is installed.
+// picture to an output of the same size as a reference when OpenCV is installed.
 
 #include "BenchRegistry.h"
 
@@ -135,13 +135,19 @@ double firstPreviewMilliseconds(Orvo::Image* picture, Orvo::Filter* filter)
 }
 
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-double openCvWarpMilliseconds(const Orvo::Image* picture, int threads)
+// One perspective warp of the picture into an output of the engine's output size, centred on
+// the picture, so that both renders make the same number of pixels.
+double openCvWarpMilliseconds(const Orvo::Image* picture, int width, int height, int threads)
 {
     cv::setNumThreads(threads);
     const Orvo::PixelData* pixels = picture->GetPixelData();
     const cv::Mat source(kHeight, kWidth, CV_8UC3, const_cast<void*>(pixels->Buffer()), pixels->Stride());
-    const cv::Mat homography = (cv::Mat_<double>(3, 3) << 1.02, 0.03, -40, -0.02, 0.99, 25, 1.5e-6, -2e-6, 1);
-    cv::Mat output(kHeight, kWidth, CV_8UC3, cv::Scalar::all(0));
+    // Output position -> picture position: a slight perspective about the two centres.
+    const cv::Mat toPictureCentre = (cv::Mat_<double>(3, 3) << 1, 0, kWidth / 2.0, 0, 1, kHeight / 2.0, 0, 0, 1);
+    const cv::Mat perspective = (cv::Mat_<double>(3, 3) << 1.02, 0.03, 0, -0.02, 0.99, 0, 1.5e-6, -2e-6, 1);
+    const cv::Mat fromOutputCentre = (cv::Mat_<double>(3, 3) << 1, 0, -width / 2.0, 0, 1, -height / 2.0, 0, 0, 1);
+    const cv::Mat homography = toPictureCentre * perspective * fromOutputCentre;
+    cv::Mat output(height, width, CV_8UC3, cv::Scalar::all(0));
     const auto warp = [&] {
         cv::warpPerspective(source, output, homography, output.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                             cv::BORDER_CONSTANT);
@@ -175,7 +181,7 @@ const BenchGroup group("render", [](const BenchContext& context) {
         context.report("all_bicubic_ms", bicubic);
         context.report("preview_level2_ms", preview);
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-        const double warp = openCvWarpMilliseconds(picture, context.threads);
+        const double warp = openCvWarpMilliseconds(picture, width, height, context.threads);
         context.report("opencv_warp_ms", warp);
         context.report("all_bilinear_vs_opencv", bilinear / warp);
         context.report("all_bicubic_vs_opencv", bicubic / warp);
