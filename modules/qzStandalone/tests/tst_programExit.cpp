@@ -79,6 +79,30 @@ private slots:
         QCOMPARE(userSetting("app_launchMode"), QString());
     }
 
+    // A host that reads a result file never finds an earlier run's there,
+    // even when this run ends before writing one.
+    void terminatedHostLaunchLeavesNoStaleResult_data()
+    {
+        QTest::addColumn<QString>("pluginName");
+        QTest::newRow("lightroom") << "lightroom";
+        QTest::newRow("aperture") << "aperture";
+    }
+
+    void terminatedHostLaunchLeavesNoStaleResult()
+    {
+        QFETCH(QString, pluginName);
+        const QString resultFile = m_dir.filePath("stale-result.xml");
+        QFile stale(resultFile);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>0</exitCode></root>");
+        stale.close();
+
+        const Run run = runProgram({"--plugin-name", pluginName, "--terminate-app", "true",
+                                    "--app-result-xml-file-path", resultFile});
+        QCOMPARE(run.status, 5);
+        QVERIFY(!QFile::exists(resultFile));
+    }
+
     void exitCodeFileInAMissingFolderIsSkipped()
     {
         const QString exitFile = m_dir.filePath("no/such/folder/exit.txt");
