@@ -343,6 +343,8 @@ void CBaseApplication::showWarning(const QString& text)
 
 void CBaseApplication::showWarning(const QString& title, const QString& text)
 {
+    // The log tells why a launch ended, also when nobody saw the box.
+    LOG_DEBUG("Warning shown: " << text);
     ORVO_lmrv2::CMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
 }
 
