@@ -61,14 +61,21 @@ double medianMilliseconds(int runs, const std::function<void()>& body)
     return median(times);
 }
 
+std::vector<double> interleavedFastestMilliseconds(int runs, const std::vector<std::function<void()>>& bodies)
+{
+    std::vector<std::vector<double>> times(bodies.size());
+    for (int i = 0; i < runs; ++i)
+        for (std::size_t b = 0; b < bodies.size(); ++b)
+            times[b].push_back(millisecondsOf(bodies[b]));
+    std::vector<double> result;
+    for (const std::vector<double>& bodyTimes : times)
+        result.push_back(fastest(bodyTimes));
+    return result;
+}
+
 PairedTimes pairedFastestMilliseconds(int runs, const std::function<void()>& first,
                                      const std::function<void()>& second)
 {
-    std::vector<double> firstTimes;
-    std::vector<double> secondTimes;
-    for (int i = 0; i < runs; ++i) {
-        firstTimes.push_back(millisecondsOf(first));
-        secondTimes.push_back(millisecondsOf(second));
-    }
-    return {fastest(firstTimes), fastest(secondTimes)};
+    const std::vector<double> times = interleavedFastestMilliseconds(runs, {first, second});
+    return {times[0], times[1]};
 }

@@ -44,3 +44,7 @@ struct PairedTimes {
 };
 PairedTimes pairedFastestMilliseconds(int runs, const std::function<void()>& first,
                                      const std::function<void()>& second);
+
+// The same for any number of bodies: fastest wall time of each over `runs`
+// rounds that call every body in turn.
+std::vector<double> interleavedFastestMilliseconds(int runs, const std::vector<std::function<void()>>& bodies);

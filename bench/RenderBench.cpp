@@ -1,6 +1,6 @@
 // Rendering figures: a 24-megapixel picture with every correction composed, at full size
 // bilinear and bicubic, as a level-2 preview, and OpenCV's perspective warp of the same
-// picture as a reference when OpenCV is installed.
+// picture to an output of the same size as a reference when OpenCV is installed.
 
 #include "BenchRegistry.h"
 
@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifdef ENGINE_BENCH_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 using Block = std::unique_ptr<Orvo::PixelData, void (*)(Orvo::PixelData*)>;
 
@@ -84,19 +86,26 @@ long statusKilobytes(const char* field)
     return -1;
 }
 
-// Milliseconds of one render of the whole output at `level` (median of the runs, after one
-// render that builds the caches: the geometry and, for previews, the reduced levels).
-double renderMilliseconds(Orvo::Target* target, int level)
-{
-    int width = 0;
-    int height = 0;
-    if (!target->ComputeScaledOutputSize(level, &width, &height))
-        return -1;
-    Block block = makeBlock(width, height);
-    if (!target->ComputeScaledOutputImage(block.get(), level, nullptr))
-        return -1;
-    return medianMilliseconds(kRuns, [&] { target->ComputeScaledOutputImage(block.get(), level, nullptr); });
-}
+// One render of the whole output of a target at `level`, rendered once already so that its
+// caches (the geometry and, for previews, the reduced levels) are built; none on failure.
+struct PreparedRender {
+    Orvo::Target* target;
+    int level;
+    Block block;
+
+    static std::unique_ptr<PreparedRender> of(Orvo::Target* target, int level)
+    {
+        int width = 0;
+        int height = 0;
+        if (!target->ComputeScaledOutputSize(level, &width, &height))
+            return nullptr;
+        auto render = std::make_unique<PreparedRender>(PreparedRender{target, level, makeBlock(width, height)});
+        if (!target->ComputeScaledOutputImage(render->block.get(), level, nullptr))
+            return nullptr;
+        return render;
+    }
+    void operator()() const { target->ComputeScaledOutputImage(block.get(), level, nullptr); }
+};
 
 // Resident memory that the first renders of a picture need beyond their output blocks, in
 // megabytes: a full-size render, then a level-2 preview (which builds the reduced levels).
@@ -135,20 +144,32 @@ double firstPreviewMilliseconds(Orvo::Image* picture, Orvo::Filter* filter)
 }
 
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-double openCvWarpMilliseconds(const Orvo::Image* picture, int threads)
-{
-    cv::setNumThreads(threads);
-    const Orvo::PixelData* pixels = picture->GetPixelData();
-    const cv::Mat source(kHeight, kWidth, CV_8UC3, const_cast<void*>(pixels->Buffer()), pixels->Stride());
-    const cv::Mat homography = (cv::Mat_<double>(3, 3) << 1.02, 0.03, -40, -0.02, 0.99, 25, 1.5e-6, -2e-6, 1);
-    cv::Mat output(kHeight, kWidth, CV_8UC3, cv::Scalar::all(0));
-    const auto warp = [&] {
+// One perspective warp of the picture into an output of the engine's output size, centred on
+// the picture, so that both renders make the same number of pixels.
+struct OpenCvWarp {
+    cv::Mat source;
+    cv::Mat homography;
+    cv::Mat output;
+
+    OpenCvWarp(const Orvo::Image* picture, int width, int height, int threads)
+    {
+        cv::setNumThreads(threads);
+        const Orvo::PixelData* pixels = picture->GetPixelData();
+        source = cv::Mat(kHeight, kWidth, CV_8UC3, const_cast<void*>(pixels->Buffer()), pixels->Stride());
+        // Output position -> picture position: a slight perspective about the two centres.
+        const cv::Mat toPictureCentre = (cv::Mat_<double>(3, 3) << 1, 0, kWidth / 2.0, 0, 1, kHeight / 2.0, 0, 0, 1);
+        const cv::Mat perspective = (cv::Mat_<double>(3, 3) << 1.02, 0.03, 0, -0.02, 0.99, 0, 1.5e-6, -2e-6, 1);
+        const cv::Mat fromOutputCentre = (cv::Mat_<double>(3, 3) << 1, 0, -width / 2.0, 0, 1, -height / 2.0, 0, 0, 1);
+        homography = toPictureCentre * perspective * fromOutputCentre;
+        output = cv::Mat(height, width, CV_8UC3, cv::Scalar::all(0));
+        (*this)();
+    }
+    void operator()()
+    {
         cv::warpPerspective(source, output, homography, output.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                             cv::BORDER_CONSTANT);
-    };
-    warp();
-    return medianMilliseconds(kRuns, warp);
-}
+    }
+};
 #endif
 
 const BenchGroup group("render", [](const BenchContext& context) {
@@ -160,28 +181,36 @@ const BenchGroup group("render", [](const BenchContext& context) {
     context.report("render_extra_mb", renderExtraMegabytes(picture, filter));
     context.report("preview_level2_first_ms", firstPreviewMilliseconds(picture, filter));
     {
+        // Every render is timed in the same rounds, so that all meet the same machine state.
         Orvo::Agent agent(picture);
         const Orvo::Dictionary parameters = everyCorrection();
-        const double bilinear =
-            renderMilliseconds(agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter), 0);
-        const double bicubic = renderMilliseconds(agent.AddTarget(Orvo::kCorrectionModeFinal, parameters, filter), 0);
-        const double preview =
-            renderMilliseconds(agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter), 2);
-        int width = 0;
-        int height = 0;
-        agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter)->ComputeScaledOutputSize(0, &width, &height);
-        context.report("all_output_megapixels", width * double(height) / 1e6);
-        context.report("all_bilinear_ms", bilinear);
-        context.report("all_bicubic_ms", bicubic);
-        context.report("preview_level2_ms", preview);
+        const auto bilinear = PreparedRender::of(agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter), 0);
+        const auto bicubic = PreparedRender::of(agent.AddTarget(Orvo::kCorrectionModeFinal, parameters, filter), 0);
+        const auto preview = PreparedRender::of(agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, filter), 2);
+        if (!bilinear || !bicubic || !preview) {
+            std::printf("# the corrections could not be rendered\n");
+        } else {
+            const int width = bilinear->block->Width();
+            const int height = bilinear->block->Height();
+            std::vector<std::function<void()>> bodies{[&] { (*bilinear)(); }, [&] { (*bicubic)(); },
+                                                      [&] { (*preview)(); }};
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-        const double warp = openCvWarpMilliseconds(picture, context.threads);
-        context.report("opencv_warp_ms", warp);
-        context.report("all_bilinear_vs_opencv", bilinear / warp);
-        context.report("all_bicubic_vs_opencv", bicubic / warp);
-#else
-        std::printf("# OpenCV was not found at build time: no opencv_warp_ms\n");
+            OpenCvWarp warp(picture, width, height, context.threads);
+            bodies.push_back([&] { warp(); });
 #endif
+            const std::vector<double> times = interleavedFastestMilliseconds(kRuns, bodies);
+            context.report("all_output_megapixels", width * double(height) / 1e6);
+            context.report("all_bilinear_ms", times[0]);
+            context.report("all_bicubic_ms", times[1]);
+            context.report("preview_level2_ms", times[2]);
+#ifdef ENGINE_BENCH_HAVE_OPENCV
+            context.report("opencv_warp_ms", times[3]);
+            context.report("all_bilinear_vs_opencv", times[0] / times[3]);
+            context.report("all_bicubic_vs_opencv", times[1] / times[3]);
+#else
+            std::printf("# OpenCV was not found at build time: no opencv_warp_ms\n");
+#endif
+        }
     }
     filter->Release();
     picture->Release();

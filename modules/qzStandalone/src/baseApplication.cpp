@@ -142,10 +142,14 @@ AppInitCode CBaseApplication::initialize(CCrashWatcherHolder* crashWatchHolder)
 
     // Known before "terminate-app" is honoured, so that request also leaves its exit code.
     setExitCodeFilePath(options.value(QStringLiteral("exit-code-file")));
+    const QString pluginName = options.value(QStringLiteral("plugin-name"));
+    // A host that reads a result file must not find an earlier run's there,
+    // even when this run ends before it writes one.
+    if (pluginName == QLatin1String("lightroom") || pluginName == QLatin1String("aperture"))
+        removeStaleResultFile(options.value(QStringLiteral("app-result-xml-file-path")));
     if (options.value(QStringLiteral("terminate-app")) == QLatin1String("true"))
         return AppInitTerminate;
 
-    const QString pluginName = options.value(QStringLiteral("plugin-name"));
     if (pluginName == QLatin1String("lightroom")) {
         setMode(Lightroom);
     } else if (pluginName == QLatin1String("aperture")) {
@@ -339,6 +343,8 @@ void CBaseApplication::showWarning(const QString& text)
 
 void CBaseApplication::showWarning(const QString& title, const QString& text)
 {
+    // The log tells why a launch ended, also when nobody saw the box.
+    LOG_DEBUG("Warning shown: " << text);
     ORVO_lmrv2::CMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
 }
 

@@ -1,6 +1,9 @@
 // Splitting the command line into options and file arguments.
 
 #include "baseApplication.h"
+#include "recordingLogger.h"
+
+#include "utilsDll/logging.h"
 
 #include <QtTest>
 
@@ -10,7 +13,11 @@ class TestCommandLine : public QObject
 {
     Q_OBJECT
 
+    RecordingLogger m_logger;
+
 private slots:
+    void initTestCase() { initLogger(&m_logger, "test"); }
+
     void parse_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -61,6 +68,20 @@ private slots:
         CBaseApplication::parseCmdParams(options, {"./script", "xxsession", "value.jpg"}, files);
         QVERIFY(options.isEmpty());
         QCOMPARE(files, QStringList({"./script", "xxsession", "value.jpg"}));
+    }
+
+    // Each file argument is noted once in the log; options and their values are not.
+    void fileArgumentsAreNotedInTheLog()
+    {
+        m_logger.takeLines();
+        Options options;
+        QStringList files;
+        CBaseApplication::parseCmdParams(options, {"--plugin-name=lightroom", "/p/a.jpg", "--session", "s1",
+                                                   "--colour=red", "/p/b.tif"},
+                                         files);
+        QCOMPARE(m_logger.takeLines(), QStringList({"D Unknown argument name: /p/a.jpg",
+                                                    "D Unknown argument name: --colour=red",
+                                                    "D Unknown argument name: /p/b.tif"}));
     }
 
     // The value is everything after the first "=": a path holding "=" stays whole.

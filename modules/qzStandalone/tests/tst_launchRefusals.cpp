@@ -53,6 +53,12 @@ public:
 private slots:
     void initTestCase()
     {
+        // A script that does not exist is ignored: boxes would be shown as usual.
+        m_application->commandLine =
+            QStringList{"--script", m_dir.filePath("missing.js"), "--terminate-app=true"};
+        QCOMPARE(m_application->initialize(nullptr), AppInitTerminate);
+        QVERIFY(!CScripting::getInstance()->isScriptingMode());
+
         QFile script(m_dir.filePath("answers.js"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("// nothing to run: the boxes below are only recorded\n");

@@ -2,6 +2,8 @@
 // writes the exchange record and picture, listens on the local socket, runs
 // the real program on the exchange and reads the answer back.
 
+#include "programLog.h"
+
 #include "utilsDll/photoshopDataStructure.h"
 
 #include <QDir>
@@ -32,12 +34,19 @@ Picture rampPicture(int width, int height, int depth)
     return picture;
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 struct Outcome
 {
     int processStatus = -1000;
     int recordExitCode = -1000;
     bool answerRead = false;
     QStringList filesLeft;
+    QString log;
 };
 
 class PluginSide
@@ -72,10 +81,12 @@ public:
         QProcess program;
         program.setProgram(LMRV_BIN_DIR "/lmrv2");
         program.setArguments(QStringList{"--plugin-name", "photoshop", "--process-image", m_path} + extraArguments);
+        const qint64 logStart = programLogSize();
         program.start();
         if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
             return outcome;
         outcome.processStatus = program.exitCode();
+        outcome.log = readProgramLog(logStart);
         outcome.filesLeft = QDir(QFileInfo(m_path).path()).entryList(QDir::Files);
         outcome.answerRead = m_record.deserializeMap();
         outcome.recordExitCode = m_record.exitCode();
@@ -92,6 +103,8 @@ private:
 class TestPhotoshopLaunch : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
 
 private slots:
     void initTestCase() { QVERIFY(!PSDataStructure::newExchangePath().isEmpty()); }
@@ -113,17 +126,46 @@ private slots:
     }
 
     // Without a user interface the program builds no window, runs no event
-    // loop and answers "nothing handed back".
+    // loop and answers "nothing handed back"; the exit-code file says so too,
+    // and a result file is no business of this launch.
     void withoutUserInterfaceNothingComesBack()
     {
         PluginSide plugin;
         QVERIFY(plugin.writeRequest(rampPicture(40, 30, 16), false));
+        const QString exitFile = m_dir.filePath("exit.txt");
+        const QString resultFile = m_dir.filePath("result.xml");
 
-        const Outcome outcome = plugin.runProgram();
+        const Outcome outcome =
+            plugin.runProgram({"--exit-code-file", exitFile, "--app-result-xml-file-path", resultFile});
         QCOMPARE(outcome.processStatus, 3);
         QVERIFY(outcome.answerRead);
         QCOMPARE(outcome.recordExitCode, 3);
         QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
+        QCOMPARE(readAll(exitFile), QByteArray("3"));
+        QVERIFY(!QFile::exists(resultFile));
+        QVERIFY(shownWarnings(outcome.log).isEmpty());
+    }
+
+    // A launch that shows its window, while none can be built, ends with one
+    // message and -1; the answer still says "nothing handed back". The test
+    // script answers the box.
+    void launchNeedingTheWindowClaimsNothing()
+    {
+        PluginSide plugin;
+        QVERIFY(plugin.writeRequest(rampPicture(40, 30, 8), true));
+        QFile script(m_dir.filePath("answers.js"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("// nothing to run: the program ends before a window shows\n");
+        script.close();
+        const QString exitFile = m_dir.filePath("window-exit.txt");
+
+        const Outcome outcome = plugin.runProgram({"--script", script.fileName(), "--exit-code-file", exitFile});
+        QCOMPARE(outcome.processStatus, 255);
+        QVERIFY(outcome.answerRead);
+        QCOMPARE(outcome.recordExitCode, 3);
+        QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
+        QCOMPARE(readAll(exitFile), QByteArray("-1"));
+        QCOMPARE(shownWarnings(outcome.log), QStringList({"The main window is not available in this build."}));
     }
 
     void missingExchangeEndsWithMinusOne()

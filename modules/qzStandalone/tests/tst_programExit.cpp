@@ -1,5 +1,7 @@
 // The real program as a child process: exit codes, exit-code file, result file.
 
+#include "programLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,14 +23,13 @@ Run runProgram(const QStringList& arguments)
     QProcess process;
     process.setProgram(LMRV_BIN_DIR "/lmrv2");
     process.setArguments(arguments);
+    const qint64 logStart = programLogSize();
     process.start();
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.status = process.exitCode();
-    QFile log(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Orvo Lumaro 2/log/OrvoLogger.log");
-    if (log.open(QIODevice::ReadOnly))
-        run.log = QString::fromUtf8(log.readAll());
+    run.log = readProgramLog(logStart);
     return run;
 }
 
@@ -68,11 +69,38 @@ private slots:
         QCOMPARE(readAll(exitFile), QByteArray("5"));
         QVERIFY(!QFile::exists(m_dir.filePath("result.xml")));
         QVERIFY(run.log.contains(" I CApplication::AppInitCode=8\n"));
+        QVERIFY(run.log.contains(" D arg 2: --terminate-app\n"));
+        QVERIFY(run.log.contains(" D arg 5: " + exitFile + "\n"));
+        QVERIFY(shownWarnings(run.log).isEmpty());
         QVERIFY(run.log.contains(" D Exit with result code: 5\n"));
         // No pool sizes in the settings: the engine gets 256 MiB and 512 MiB.
         QVERIFY(run.log.contains(" D Enter LibCorrectionClientInitialize(2U, 256 << 20, 512 << 20, "
                                  "stdGrainDataPath, false);\n"));
         QCOMPARE(userSetting("app_launchMode"), QString());
+    }
+
+    // A host that reads a result file never finds an earlier run's there,
+    // even when this run ends before writing one.
+    void terminatedHostLaunchLeavesNoStaleResult_data()
+    {
+        QTest::addColumn<QString>("pluginName");
+        QTest::newRow("lightroom") << "lightroom";
+        QTest::newRow("aperture") << "aperture";
+    }
+
+    void terminatedHostLaunchLeavesNoStaleResult()
+    {
+        QFETCH(QString, pluginName);
+        const QString resultFile = m_dir.filePath("stale-result.xml");
+        QFile stale(resultFile);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>0</exitCode></root>");
+        stale.close();
+
+        const Run run = runProgram({"--plugin-name", pluginName, "--terminate-app", "true",
+                                    "--app-result-xml-file-path", resultFile});
+        QCOMPARE(run.status, 5);
+        QVERIFY(!QFile::exists(resultFile));
     }
 
     void exitCodeFileInAMissingFolderIsSkipped()
@@ -83,27 +111,39 @@ private slots:
         QVERIFY(!QFile::exists(exitFile));
     }
 
-    // A launch that cannot go on ends with -1 without an event loop; its
-    // message box is answered through the test harness, so nothing waits.
+    // A launch that cannot go on ends with -1 without an event loop, after
+    // exactly one message; the box is answered through the test harness, so
+    // nothing waits.
     void refusedLaunchesEndWithMinusOne_data()
     {
+        const QString notSupported = "Sorry, but this file type is not supported. Please, try again.";
+        const QString severalNotSupported = "Sorry, but type of these files are not supported. Please, try again.";
+        const QString several = "Sorry but this application doesn't support opening multiply images";
+        // Until the main window is built, a launch that needs it ends here,
+        // before its picture is looked at.
+        const QString noWindow = "The main window is not available in this build.";
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("launchMode");
-        QTest::newRow("standalone picture of another type") << QStringList{"x.png"} << "Standalone";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("standalone picture of another type") << QStringList{"x.png"} << "Standalone" << notSupported;
+        QTest::newRow("standalone pictures of other types")
+            << QStringList{"x.png", "y.gif"} << "Standalone" << severalNotSupported;
+        QTest::newRow("standalone without a picture") << QStringList{} << "Standalone" << noWindow;
         QTest::newRow("lightroom with a missing picture") << QStringList{"--plugin-name=lightroom", "missing.jpg"}
-                                                          << "LR";
+                                                          << "LR" << noWindow;
         QTest::newRow("lightroom with two pictures")
-            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << "LR";
+            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << "LR" << several;
         QTest::newRow("lightroom batch mode") << QStringList{"--plugin-name=lightroom", "--batch-mode=TRUE", "a.jpg"}
-                                              << "LR";
+                                              << "LR" << several;
         QTest::newRow("aperture with two pictures")
-            << QStringList{"--plugin-name", "aperture", "a.tif", "b.tif"} << "AP";
+            << QStringList{"--plugin-name", "aperture", "a.tif", "b.tif"} << "AP" << several;
     }
 
     void refusedLaunchesEndWithMinusOne()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, launchMode);
+        QFETCH(QString, message);
         const QString exitFile = m_dir.filePath("refused-exit.txt");
         const QString resultFile = m_dir.filePath("refused-result.xml");
         QFile::remove(resultFile);
@@ -117,6 +157,7 @@ private slots:
         else
             QVERIFY(!QFile::exists(resultFile));
         QVERIFY(run.log.contains(" I CApplication::AppInitCode=7\n"));
+        QCOMPARE(shownWarnings(run.log), QStringList{message});
         QCOMPARE(userSetting("app_launchMode"), launchMode);
     }
 

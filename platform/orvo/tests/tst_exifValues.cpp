@@ -119,9 +119,9 @@ TEST(ExifValues, CopiesAreIndependent)
 TEST(ExifValues, RawTagsReadAsArrays)
 {
     TemporaryFolder folder;
-    TiffSpec spec;
-    spec.bits = 16;
-    writeTestTiff(folder.file("raw.tif"), spec);
+    TiffRecipe recipe;
+    recipe.bits = 16;
+    writeTestTiff(folder.file("raw.tif"), recipe);
     ImageHolder image(LoadInfoImage(folder.file("raw.tif"), kFileFormatUnknown, options(false, false), nullptr));
     ASSERT_TRUE(image);
     const Exif* exif = image->GetExif();

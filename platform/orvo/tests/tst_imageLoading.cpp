@@ -20,21 +20,21 @@ using ImageHolder = std::unique_ptr<Image, Released>;
 
 struct TiffCase {
     const char* name;
-    TiffSpec spec;
+    TiffRecipe recipe;
     unsigned int tolerance; // 0: lossless
 };
 
-TiffSpec tiffSpec(int bits, int samples, std::uint16_t photometric, std::uint16_t compression, bool tiled = false,
+TiffRecipe tiffRecipe(int bits, int samples, std::uint16_t photometric, std::uint16_t compression, bool tiled = false,
               bool planar = false)
 {
-    TiffSpec spec;
-    spec.bits = bits;
-    spec.samplesPerPixel = samples;
-    spec.photometric = photometric;
-    spec.compression = compression;
-    spec.tiled = tiled;
-    spec.planar = planar;
-    return spec;
+    TiffRecipe recipe;
+    recipe.bits = bits;
+    recipe.samplesPerPixel = samples;
+    recipe.photometric = photometric;
+    recipe.compression = compression;
+    recipe.tiled = tiled;
+    recipe.planar = planar;
+    return recipe;
 }
 
 } // namespace
@@ -42,37 +42,37 @@ TiffSpec tiffSpec(int bits, int samples, std::uint16_t photometric, std::uint16_
 TEST(ImageLoading, TiffLayoutsAndCompressionsGiveThePixelsBack)
 {
     const TiffCase cases[] = {
-        {"8-bit RGB strips", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE), 0},
-        {"16-bit RGB strips", tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE), 0},
-        {"8-bit RGB LZW", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW), 0},
-        {"16-bit RGB Deflate", tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 0},
-        {"8-bit RGB PackBits", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS), 0},
-        {"8-bit RGB tiles", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, true), 0},
-        {"16-bit RGB planar strips", tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, true), 0},
-        {"8-bit RGB planar tiles", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, true), 0},
-        {"8-bit grey", tiffSpec(8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE), 0},
-        {"16-bit grey tiles", tiffSpec(16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, true), 0},
-        {"8-bit white-is-zero grey", tiffSpec(8, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS), 0},
-        {"JPEG-in-TIFF RGB", tiffSpec(8, 3, PHOTOMETRIC_RGB, COMPRESSION_JPEG), 40},
+        {"8-bit RGB strips", tiffRecipe(8, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE), 0},
+        {"16-bit RGB strips", tiffRecipe(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE), 0},
+        {"8-bit RGB LZW", tiffRecipe(8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW), 0},
+        {"16-bit RGB Deflate", tiffRecipe(16, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE), 0},
+        {"8-bit RGB PackBits", tiffRecipe(8, 3, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS), 0},
+        {"8-bit RGB tiles", tiffRecipe(8, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, true), 0},
+        {"16-bit RGB planar strips", tiffRecipe(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, true), 0},
+        {"8-bit RGB planar tiles", tiffRecipe(8, 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, true), 0},
+        {"8-bit grey", tiffRecipe(8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE), 0},
+        {"16-bit grey tiles", tiffRecipe(16, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, true), 0},
+        {"8-bit white-is-zero grey", tiffRecipe(8, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS), 0},
+        {"JPEG-in-TIFF RGB", tiffRecipe(8, 3, PHOTOMETRIC_RGB, COMPRESSION_JPEG), 40},
     };
     TemporaryFolder folder;
     for (const TiffCase& c : cases) {
         const std::string path = folder.file("case.tif");
-        writeTestTiff(path, c.spec);
+        writeTestTiff(path, c.recipe);
         StatusTemplate status;
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
         ASSERT_TRUE(image) << c.name << ": " << status.GetMessage();
         EXPECT_FALSE(status.IsError()) << c.name;
         EXPECT_EQ(image->Width(), 48u) << c.name;
         EXPECT_EQ(image->Height(), 40u) << c.name;
-        const int channels = c.spec.samplesPerPixel;
+        const int channels = c.recipe.samplesPerPixel;
         EXPECT_EQ(image->Format().GetBufferChannelCount(), channels) << c.name;
         EXPECT_EQ(image->Format().Type(), channels == 1 ? kPixelTypeGray : kPixelTypeRGB) << c.name;
-        EXPECT_EQ(image->Format().GetSampleSize(), c.spec.bits) << c.name;
+        EXPECT_EQ(image->Format().GetSampleSize(), c.recipe.bits) << c.name;
         const PixelData* pixels = image->GetPixelData();
         ASSERT_NE(pixels, nullptr) << c.name;
         EXPECT_EQ(pixels->ChannelCount(), channels) << c.name;
-        EXPECT_LE(largestPatternError(*pixels, c.spec.bits), c.tolerance) << c.name;
+        EXPECT_LE(largestPatternError(*pixels, c.recipe.bits), c.tolerance) << c.name;
     }
 }
 
@@ -81,7 +81,7 @@ TEST(ImageLoading, SubsampledJpegInTiffMatchesTheTiffLibrarysOwnConversion)
     TemporaryFolder folder;
     for (bool tiled : {false, true}) {
         const std::string path = folder.file("ycbcr.tif");
-        writeTestTiff(path, tiffSpec(8, 3, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, tiled));
+        writeTestTiff(path, tiffRecipe(8, 3, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, tiled));
         StatusTemplate status;
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
         ASSERT_TRUE(image) << status.GetMessage();
@@ -127,7 +127,7 @@ TEST(ImageLoading, JpegGreyAndColourBaselineAndProgressive)
 TEST(ImageLoading, CmykIsRecognisedButNotLoaded)
 {
     TemporaryFolder folder;
-    TiffSpec cmyk = tiffSpec(8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_NONE);
+    TiffRecipe cmyk = tiffRecipe(8, 4, PHOTOMETRIC_SEPARATED, COMPRESSION_NONE);
     writeTestTiff(folder.file("cmyk.tif"), cmyk);
     writeTestJpeg(folder.file("cmyk.jpg"), 32, 32, 4, 90, false);
     for (const char* name : {"cmyk.tif", "cmyk.jpg"}) {
@@ -147,19 +147,19 @@ TEST(ImageLoading, OtherKindsAreReportedUnsupportedAndRefused)
 {
     struct Case {
         const char* name;
-        TiffSpec spec;
+        TiffRecipe recipe;
     };
-    TiffSpec withAlpha = tiffSpec(8, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE);
+    TiffRecipe withAlpha = tiffRecipe(8, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE);
     withAlpha.extraSamples = 1;
-    TiffSpec floats = tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE);
+    TiffRecipe floats = tiffRecipe(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE);
     floats.sampleFormat = SAMPLEFORMAT_IEEEFP;
-    TiffSpec fourBit = tiffSpec(8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
+    TiffRecipe fourBit = tiffRecipe(8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE);
     fourBit.bits = 4;
     const Case cases[] = {{"RGB with alpha", withAlpha}, {"half floats", floats}, {"4-bit grey", fourBit}};
     TemporaryFolder folder;
     for (const Case& c : cases) {
         const std::string path = folder.file("other.tif");
-        writeTestTiff(path, c.spec);
+        writeTestTiff(path, c.recipe);
         StatusTemplate status;
         ImageHolder info(LoadInfoImage(path, kFileFormatUnknown, Dictionary(), &status));
         ASSERT_TRUE(info) << c.name;
@@ -173,8 +173,8 @@ TEST(ImageLoading, OtherKindsAreReportedUnsupportedAndRefused)
 TEST(ImageLoading, InfoImageHasTheSizeButNoPixels)
 {
     TemporaryFolder folder;
-    TiffSpec spec = tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW);
-    writeTestTiff(folder.file("info.tif"), spec);
+    TiffRecipe recipe = tiffRecipe(16, 3, PHOTOMETRIC_RGB, COMPRESSION_LZW);
+    writeTestTiff(folder.file("info.tif"), recipe);
     StatusTemplate status;
     ImageHolder image(LoadInfoImage(folder.file("info.tif"), kFileFormatUnknown, metadataOptions(), &status));
     ASSERT_TRUE(image) << status.GetMessage();
@@ -195,10 +195,10 @@ TEST(ImageLoading, SmallImageIsReducedByAPowerOfTwo)
 {
     TemporaryFolder folder;
     writeTestJpeg(folder.file("big.jpg"), 400, 300, 3, 90, false);
-    TiffSpec spec = tiffSpec(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE);
-    spec.width = 400;
-    spec.height = 300;
-    writeTestTiff(folder.file("big.tif"), spec);
+    TiffRecipe recipe = tiffRecipe(16, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE);
+    recipe.width = 400;
+    recipe.height = 300;
+    writeTestTiff(folder.file("big.tif"), recipe);
     struct Case {
         const char* name;
         unsigned int minimumLongSide;
@@ -241,7 +241,7 @@ TEST(FileFormats, ContentDecidesNotTheName)
 {
     TemporaryFolder folder;
     writeTestJpeg(folder.file("really-a-jpeg.tif"), 16, 16, 3, 90, false);
-    writeTestTiff(folder.file("really-a-tiff.jpg"), TiffSpec());
+    writeTestTiff(folder.file("really-a-tiff.jpg"), TiffRecipe());
     writeBytes(folder.file("text.jpg"), {'h', 'e', 'l', 'l', 'o'});
     EXPECT_EQ(GetFileFormat(folder.file("really-a-jpeg.tif")), kFileFormatJPEG);
     EXPECT_EQ(GetFileFormat(folder.file("really-a-tiff.jpg")), kFileFormatTIFF);
@@ -302,10 +302,10 @@ TEST(ImageLoading, CancelledProgressStopsTheLoad)
 {
     TemporaryFolder folder;
     writeTestJpeg(folder.file("a.jpg"), 256, 256, 3, 90, false);
-    TiffSpec spec;
-    spec.width = 256;
-    spec.height = 256;
-    writeTestTiff(folder.file("a.tif"), spec);
+    TiffRecipe recipe;
+    recipe.width = 256;
+    recipe.height = 256;
+    writeTestTiff(folder.file("a.tif"), recipe);
     for (const char* name : {"a.jpg", "a.tif"}) {
         Progress progress;
         progress.Cancel();

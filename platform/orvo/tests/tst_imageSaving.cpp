@@ -178,7 +178,7 @@ TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)
 TEST_F(ImageSaving, TiffRoundTripKeepsPixelsExactlyAndMetadata)
 {
     const std::string source = folder.file("camera.tif");
-    writeTestTiff(source, TiffSpec());
+    writeTestTiff(source, TiffRecipe());
     addCameraMetadata(folder, source);
     ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
     ASSERT_TRUE(opened);
@@ -291,6 +291,24 @@ TEST_F(ImageSaving, AFailedSaveLeavesTheTargetAsItWas)
     }
     EXPECT_EQ(readBytes(folder.file("plain-file")), std::vector<unsigned char>{7});
     EXPECT_EQ(readBytes(folder.file("a-folder/inside")), std::vector<unsigned char>{9});
+
+    // The encoder gives up after the temporary file was made: the target and
+    // its folder stay as they were.
+    const std::string folderPath = folder.file("existing");
+    std::filesystem::create_directory(folderPath);
+    const std::string existing = folderPath + "/photo.jpg";
+    writeTestJpeg(existing, 16, 16, 3, 90, false);
+    const std::vector<unsigned char> existingBefore = readBytes(existing);
+    PixelHolder tooWide(makePatternPixels(65501, 1, 3, 8), &PixelData::Destroy);
+    ImageHolder tooWideImage(CreateImageFromPixelData(tooWide.get()));
+    StatusTemplate encodeStatus;
+    EXPECT_FALSE(tooWideImage->Save(existing, kFileFormatJPEG, Dictionary(), &encodeStatus));
+    EXPECT_EQ(encodeStatus.GetCode(), kStatusImageTooLarge);
+    EXPECT_EQ(readBytes(existing), existingBefore);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folderPath))
+        entries.push_back(entry.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"photo.jpg"}) << "a temporary file was left behind";
 
     StatusTemplate status;
     EXPECT_FALSE(image->Save(folder.file("x.png"), FileFormat(2), Dictionary(), &status));

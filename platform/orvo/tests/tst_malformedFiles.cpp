@@ -120,15 +120,15 @@ TEST(MalformedFiles, BrokenJpegFilesAreRefused)
 TEST(MalformedFiles, BrokenTiffFilesAreRefused)
 {
     TemporaryFolder folder;
-    TiffSpec lzw;
+    TiffRecipe lzw;
     lzw.width = 96;
     lzw.height = 64;
     lzw.compression = COMPRESSION_LZW;
     writeTestTiff(folder.file("lzw.tif"), lzw);
-    TiffSpec tiled = lzw;
+    TiffRecipe tiled = lzw;
     tiled.tiled = true;
     writeTestTiff(folder.file("tiled.tif"), tiled);
-    TiffSpec jpeg = lzw;
+    TiffRecipe jpeg = lzw;
     jpeg.compression = COMPRESSION_JPEG;
     writeTestTiff(folder.file("jpeg.tif"), jpeg);
     const Bytes strips = readBytes(folder.file("lzw.tif"));
@@ -168,8 +168,8 @@ TEST(MalformedFiles, BrokenTiffFilesAreRefused)
 TEST(MalformedFiles, NoCapAllowsAPictureThatIsTooLarge)
 {
     TemporaryFolder folder;
-    TiffSpec spec;
-    writeTestTiff(folder.file("big.tif"), spec);
+    TiffRecipe recipe;
+    writeTestTiff(folder.file("big.tif"), recipe);
     // 20000 x 20000 is 400 megapixels: refused before any pixel memory is taken.
     const Bytes big = withTiffTag(withTiffTag(readBytes(folder.file("big.tif")), 256, 20000), 257, 20000);
     writeBytes(folder.file("big.tif"), big);
@@ -184,11 +184,11 @@ TEST(MalformedFiles, NoCapAllowsAPictureThatIsTooLarge)
 TEST(MalformedFiles, TilesLargerThanThePictureTakeNoMemory)
 {
     TemporaryFolder folder;
-    TiffSpec spec;
-    spec.width = 96;
-    spec.height = 64;
-    spec.tiled = true;
-    writeTestTiff(folder.file("tiled.tif"), spec);
+    TiffRecipe recipe;
+    recipe.width = 96;
+    recipe.height = 64;
+    recipe.tiled = true;
+    writeTestTiff(folder.file("tiled.tif"), recipe);
     // A 96 x 64 picture whose tiles claim to be 32768 x 32768 pixels (3 GB each).
     const Bytes huge = withTiffTag(withTiffTag(readBytes(folder.file("tiled.tif")), 322, 0x8000), 323, 0x8000);
     writeBytes(folder.file("huge-tiles.tif"), huge);
@@ -249,7 +249,7 @@ TEST(MalformedFiles, TiffWithABrokenExifDirectoryStillOpens)
         GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
     TemporaryFolder folder;
     const std::string path = folder.file("exif.tif");
-    writeTestTiff(path, TiffSpec());
+    writeTestTiff(path, TiffRecipe());
     ASSERT_TRUE(writeTags(path, {"-Make=Canon", "-FocalLength=24"}));
     writeBytes(path, withTiffTag(readBytes(path), 34665, 0x7FFFFFF0)); // the EXIF directory's offset
     StatusTemplate status;

@@ -155,6 +155,11 @@ void PSDataStructure::clear()
         m_inputPictureFile.remove();
         m_pInputPicture = nullptr;
     }
+    // A program that ended before it answered leaves the picture under its
+    // working name; nobody reads it any more.
+    const QString workingCopy = m_fileName + "-image-tmp";
+    if (QFile::exists(workingCopy))
+        QFile::remove(workingCopy);
 }
 
 } // namespace ORVO_lmrv2

@@ -351,6 +351,28 @@ private slots:
         QCOMPARE(readFile(path + "-image"), patternBytes(36)); // the plug-in's picture is untouched
     }
 
+    void programGoneBeforeAnsweringLeavesNothingBehind()
+    {
+        const QString path = PSDataStructure::newExchangePath();
+        QVERIFY(!path.isEmpty());
+        {
+            PSDataStructure plugin(path);
+            const QByteArray picture = patternBytes(36);
+            plugin.setInputPicture(reinterpret_cast<const uchar*>(picture.constData()), 36, 4, 3, 8);
+            plugin.setExitCode(3);
+            QVERIFY(plugin.serializeMap());
+            // The program took the picture under its working name and ended
+            // without an answer.
+            QVERIFY(QFile::rename(path + "-image", path + "-image-tmp"));
+
+            QVERIFY(plugin.deserializeMap());
+            QCOMPARE(plugin.exitCode(), 3);
+            QVERIFY(!plugin.inputPicture());
+        }
+        QCOMPARE(filesLeft(path), QString());
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+    }
+
     void answerWithoutExitCodeIsNoResult()
     {
         const QString path = fixturePath("noExitCode");

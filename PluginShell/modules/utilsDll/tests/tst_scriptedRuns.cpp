@@ -107,6 +107,21 @@ private slots:
                           "    prompts.askRotate();\n"
                           "});\n")
             << QStringList{"[startTest] start of execute", "rotateQuestion have't got predefined value", "FAIL"};
+        QTest::newRow("save question answered once, asked twice")
+            << QByteArray("scripting.startTest.connect(function() {\n"
+                          "    messageBoxes.setSaveDiscardCancelMessage(1);\n"
+                          "    scripting.log(prompts.askSaveDiscardCancel() == 0x800000 ? 'discard' : 'other');\n"
+                          "    prompts.askSaveDiscardCancel();\n"
+                          "});\n")
+            << QStringList{"[startTest] start of execute", "discard",
+                           "saveDiscardCancelMessage have't got predefined value", "FAIL"};
+        QTest::newRow("check-box question without answer")
+            << QByteArray("scripting.startTest.connect(function() {\n"
+                          "    messageBoxes.setYesNoMessage(true);\n"
+                          "    prompts.askYesNoWithCheckBox(true);\n"
+                          "});\n")
+            << QStringList{"[startTest] start of execute", "yesNoMessageWithCheckBox have't got predefined value",
+                           "FAIL"};
         QTest::newRow("file name used up")
             << QByteArray("scripting.startTest.connect(function() {\n"
                           "    nativeDialogs.setOpenFileName('a.jpg');\n"
@@ -115,6 +130,20 @@ private slots:
                           "});\n")
             << QStringList{"[startTest] start of execute", "a.jpg", "getOpenFileName have't got predefined value",
                            "FAIL"};
+        QTest::newRow("save file name without answer")
+            << QByteArray("scripting.startTest.connect(function() {\n"
+                          "    nativeDialogs.setOpenFileName('a.jpg');\n"
+                          "    prompts.askSaveFileName();\n"
+                          "});\n")
+            << QStringList{"[startTest] start of execute", "getSaveFileName have't got predefined value", "FAIL"};
+        QTest::newRow("file names used up")
+            << QByteArray("scripting.startTest.connect(function() {\n"
+                          "    nativeDialogs.setOpenFileNames(['a.jpg', 'b.tif']);\n"
+                          "    scripting.log(prompts.askOpenFileNames().join('|'));\n"
+                          "    prompts.askOpenFileNames();\n"
+                          "});\n")
+            << QStringList{"[startTest] start of execute", "a.jpg|b.tif",
+                           "getOpenFileNames have't got predefined value", "FAIL"};
         QTest::newRow("folder without answer")
             << QByteArray("scripting.startTest.connect(function() { prompts.askFolder(); });\n")
             << QStringList{"[startTest] start of execute", "getExistingDirectory have't got predefined value",

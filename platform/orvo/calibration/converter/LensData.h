@@ -31,6 +31,8 @@ struct LensEntry
     double aspectRatio = 1.5;
     double focalMin = 0.0; // 0: not stated
     double focalMax = 0.0;
+    double apertureMin = 0.0; // f-numbers; 0: not limited
+    double apertureMax = 0.0;
     QVector<DistortionSample> distortion; // as read, any order
     QMap<double, double> realFocalLengths; // nominal focal -> real focal
 };

@@ -166,6 +166,11 @@ void LensDataReader::readLens(QXmlStreamReader& xml, LensData& data)
             lens.focalMin = value > 0.0 ? value : attributeNumber(xml, "min");
             lens.focalMax = value > 0.0 ? value : attributeNumber(xml, "max");
             xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("aperture")) {
+            const double value = attributeNumber(xml, "value");
+            lens.apertureMin = value > 0.0 ? value : attributeNumber(xml, "min");
+            lens.apertureMax = value > 0.0 ? value : attributeNumber(xml, "max");
+            xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("calibration")) {
             readCalibration(xml, lens);
         } else {

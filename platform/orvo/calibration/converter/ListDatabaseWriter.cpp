@@ -1,6 +1,7 @@
 #include "ListDatabaseWriter.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -85,7 +86,7 @@ bool writeRows(Writer& writer, const QString& version, const ModuleCatalogue& ca
     Statement body = writer.prepare("INSERT INTO Body (id, maker, model, identifier) VALUES (?1, ?2, ?3, ?4)");
     Statement module = writer.prepare(
         "INSERT INTO Module (cid, body, name, fmin, fmax, amin, amax, lens_id, lens_name, bridge, raw_only, rgb_only)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, 0, 0, ?6, ?7, ?8, 0, 0)");
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 0, 0)");
     if (!metadata || !maker || !body || !module)
         return false;
 
@@ -107,6 +108,10 @@ bool writeRows(Writer& writer, const QString& version, const ModuleCatalogue& ca
         if (!writer.step(body.get()))
             return false;
     }
+    // The bridge flag tells of the row's body: a camera with its lens built in.
+    QHash<int, bool> fixedLensBodies;
+    for (const BodyRow& row : catalogue.bodies())
+        fixedLensBodies.insert(row.id, row.fixedLens);
     for (const ModuleEntry& entry : catalogue.modules()) {
         const QString cid = QString::fromStdString(entry.data.moduleId);
         for (int bodyId : entry.bodies) {
@@ -115,9 +120,11 @@ bool writeRows(Writer& writer, const QString& version, const ModuleCatalogue& ca
             Writer::bindText(module.get(), 3, entry.name);
             sqlite3_bind_double(module.get(), 4, entry.focalMin);
             sqlite3_bind_double(module.get(), 5, entry.focalMax);
-            sqlite3_bind_int64(module.get(), 6, entry.lensNumber);
-            Writer::bindText(module.get(), 7, entry.lensMatchKey);
-            sqlite3_bind_int(module.get(), 8, entry.fixedLens ? 1 : 0);
+            sqlite3_bind_double(module.get(), 6, entry.apertureMin);
+            sqlite3_bind_double(module.get(), 7, entry.apertureMax);
+            sqlite3_bind_int64(module.get(), 8, entry.lensNumber);
+            Writer::bindText(module.get(), 9, entry.lensMatchKey);
+            sqlite3_bind_int(module.get(), 10, fixedLensBodies.value(bodyId) ? 1 : 0);
             if (!writer.step(module.get()))
                 return false;
         }

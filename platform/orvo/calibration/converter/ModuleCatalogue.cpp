@@ -111,7 +111,6 @@ void ModuleCatalogue::build(const LensData& data)
                 continue;
             module.bodies << body.id;
             module.data.bodies.push_back({body.identifier.toStdString(), body.cropFactor});
-            module.fixedLens = body.fixedLens;
         }
         if (module.bodies.isEmpty())
             continue;
@@ -219,6 +218,10 @@ bool ModuleCatalogue::makeModule(const LensEntry& lens, ModuleEntry& module)
         module.focalMin = data.samples.front().focalLength;
         module.focalMax = data.samples.back().focalLength;
     }
+    // A limit the data state in the wrong order is no limit.
+    const bool aperturesOrdered = lens.apertureMax == 0.0 || lens.apertureMax >= lens.apertureMin;
+    module.apertureMin = lens.apertureMin > 0.0 && aperturesOrdered ? lens.apertureMin : 0.0;
+    module.apertureMax = lens.apertureMax > 0.0 && aperturesOrdered ? lens.apertureMax : 0.0;
     return true;
 }
 

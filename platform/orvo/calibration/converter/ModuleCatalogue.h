@@ -39,8 +39,9 @@ struct ModuleEntry
     unsigned lensNumber = 0;
     double focalMin = 0.0;
     double focalMax = 0.0;
+    double apertureMin = 0.0; // f-numbers; 0: not limited
+    double apertureMax = 0.0;
     QVector<int> bodies; // BodyRow ids
-    bool fixedLens = false;
 };
 
 class ModuleCatalogue

@@ -143,3 +143,46 @@ TEST(AgentProfile, OnlyAModuleOfThePicturesCameraTellsItsFieldOfView)
     module->Release();
     Engine::Finalize();
 }
+
+// The automatic correction renders only with a module that serves the
+// picture's camera; with another camera's module the render fails, and it
+// draws nothing through that calibration.
+TEST(AgentProfile, AutomaticRenderFailsWithAModuleOfAnotherCamera)
+{
+    Engine::Configuration configuration;
+    configuration.workerThreadCount = 1;
+    ASSERT_TRUE(Engine::Initialize(configuration));
+    Engine::RegisterCorrection(DistortionCorrection::CreateV2());
+    CalibrationModule* module = loadedModule("C15515a_000");
+    Filter* filter = new Filter;
+    Dictionary automatic;
+    automatic.SetValueForKey("DistortionActive", Value(true));
+    automatic.SetValueForKey("DistortionType", Value("Auto"));
+
+    struct Case
+    {
+        const char* make;
+        const char* model;
+        bool renders;
+    };
+    const Case cases[] = {{"Canon", "Canon EOS 5D Mark III", true}, {"NIKON CORPORATION", "NIKON D800", false}};
+    for (const Case& c : cases) {
+        Image* image = pictureFrom(c.make, c.model, 14.0, 300, 200);
+        {
+            Agent agent(image);
+            agent.SetProfile(module);
+            Target* target = agent.AddTarget(kCorrectionModeFinal, automatic, filter);
+            ASSERT_NE(target, nullptr) << c.model;
+            int width = 0, height = 0;
+            EXPECT_EQ(target->ComputeScaledOutputSize(0, &width, &height), c.renders) << c.model;
+            PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved,
+                                                 c.renders ? width : 300, c.renders ? height : 200);
+            EXPECT_EQ(target->ComputeScaledOutputImage(block, 0, nullptr), c.renders) << c.model;
+            PixelData::Destroy(block);
+        }
+        image->Release();
+    }
+    filter->Release();
+    module->Release();
+    Engine::Finalize();
+}

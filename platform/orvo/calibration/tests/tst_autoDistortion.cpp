@@ -81,6 +81,34 @@ protected:
     CAFList list{""};
 };
 
+// Straightness of the grid after an "Auto" render of `picture` with `module` at `intensity`.
+Calibration::Straightness straightnessAfterAuto(Image* picture, CalibrationModule* module, double intensity,
+                                                double spacing)
+{
+    Calibration::Straightness straightness;
+    Agent agent(picture);
+    EXPECT_TRUE(agent.SetProfileWithOrientationCompensation(module, picture->GetExif(), kProfileOrientationFromExif,
+                                                            ImageOrientation::kNone));
+    Dictionary parameters;
+    parameters.SetValueForKey("DistortionActive", Value(true));
+    parameters.SetValueForKey("DistortionType", Value("Auto"));
+    parameters.SetValueForKey("DistortionIntensity", Value(intensity));
+    Filter* filter = new Filter;
+    Target* target = agent.AddTarget(kCorrectionModeFinal, parameters, filter);
+    filter->Release();
+    EXPECT_NE(target, nullptr);
+    int width = 0, height = 0;
+    if (!target || !target->ComputeScaledOutputSize(0, &width, &height)) {
+        ADD_FAILURE() << "no output size at intensity " << intensity;
+        return straightness;
+    }
+    PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, width, height);
+    EXPECT_TRUE(target->ComputeScaledOutputImage(block, 0, nullptr)) << "intensity " << intensity;
+    straightness = Calibration::measureGridStraightness(Calibration::gridDarkness(*block), spacing);
+    PixelData::Destroy(block);
+    return straightness;
+}
+
 } // namespace
 
 TEST_F(AutoDistortion, StraightensAGridShotThroughARealLens)
@@ -98,30 +126,29 @@ TEST_F(AutoDistortion, StraightensAGridShotThroughARealLens)
     CalibrationModule* module = new CalibrationModule(std::string(CAF_COLLECTION_DIR "/") + cid + ".caf");
     StatusTemplate status;
     ASSERT_TRUE(module->Load(&status)) << status.GetMessage();
-    {
-        Agent agent(picture);
-        ASSERT_TRUE(agent.SetProfileWithOrientationCompensation(module, picture->GetExif(),
-                                                                kProfileOrientationFromExif, ImageOrientation::kNone));
-        Dictionary parameters;
-        parameters.SetValueForKey("DistortionActive", Value(true));
-        parameters.SetValueForKey("DistortionType", Value("Auto"));
-        parameters.SetValueForKey("DistortionIntensity", Value(1.0));
-        Filter* filter = new Filter;
-        Target* target = agent.AddTarget(kCorrectionModeFinal, parameters, filter);
-        filter->Release();
-        ASSERT_NE(target, nullptr);
+    const Calibration::Straightness after = straightnessAfterAuto(picture, module, 1.0, shot.spacing);
+    EXPECT_GE(after.lines, 40);
+    EXPECT_LT(after.worstDeviation, 0.5);
+    module->Release();
+    picture->Release();
+}
 
-        int width = 0, height = 0;
-        ASSERT_TRUE(target->ComputeScaledOutputSize(0, &width, &height));
-        PixelData* block = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, width, height);
-        ASSERT_TRUE(target->ComputeScaledOutputImage(block, 0, nullptr));
-        const Calibration::Straightness after =
-            Calibration::measureGridStraightness(Calibration::gridDarkness(*block), shot.spacing);
-        PixelData::Destroy(block);
-
-        EXPECT_GE(after.lines, 40);
-        EXPECT_LT(after.worstDeviation, 0.5);
-    }
+// "DistortionIntensity" blends the calibrated correction with none: the grid
+// bends less and less as the intensity rises.
+TEST_F(AutoDistortion, IntensityScalesTheCorrection)
+{
+    const LensGridShot shot = fisheyeShot("EF15mm f/2.8 Fisheye");
+    Image* picture = loadPicture(writeGridPicture(shot, "fisheye-grid.tif"));
+    ASSERT_NE(picture, nullptr);
+    CalibrationModule* module = new CalibrationModule(std::string(CAF_COLLECTION_DIR "/") + kFisheyeModule + ".caf");
+    ASSERT_TRUE(module->Load());
+    const double none = straightnessAfterAuto(picture, module, 0.0, shot.spacing).worstDeviation;
+    const double half = straightnessAfterAuto(picture, module, 0.5, shot.spacing).worstDeviation;
+    const double full = straightnessAfterAuto(picture, module, 1.0, shot.spacing).worstDeviation;
+    EXPECT_GT(none, 10.0) << "the lens bends the grid";
+    EXPECT_LT(half, 0.8 * none);
+    EXPECT_GT(half, 5.0 * full);
+    EXPECT_LT(full, 0.5);
     module->Release();
     picture->Release();
 }

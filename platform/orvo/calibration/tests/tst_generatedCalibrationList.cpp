@@ -58,6 +58,30 @@ private slots:
         QCOMPARE(query("SELECT count(*) FROM Body WHERE maker NOT IN (SELECT id FROM Maker)"), QStringList{"0"});
     }
 
+    // f-number limits as the data state them, 0 where they state none.
+    void apertureRangesComeFromTheData()
+    {
+        QCOMPARE(query("SELECT DISTINCT amin || ' ' || amax FROM Module WHERE name = 'Olympus M.Zuiko Digital 45mm f/1.8'"),
+                 QStringList{"1.8 22.0"});
+        QCOMPARE(query("SELECT DISTINCT amin || ' ' || amax FROM Module WHERE name = 'Canon EF 14mm f/2.8L II USM'"),
+                 QStringList{"0.0 0.0"});
+        QVERIFY(query("SELECT count(DISTINCT cid) FROM Module WHERE amin > 0").value(0).toInt() >= 40);
+        QCOMPARE(query("SELECT count(*) FROM Module WHERE amax > 0 AND amax < amin"), QStringList{"0"});
+    }
+
+    // The bridge flag belongs to the row's body: set for cameras with a built-in lens only.
+    void bridgeFlagsTellFixedLensBodies()
+    {
+        QCOMPARE(query("SELECT DISTINCT m.bridge FROM Module m JOIN Body b ON b.id = m.body"
+                       " WHERE b.model = 'PowerShot S110'"),
+                 QStringList{"1"});
+        QCOMPARE(query("SELECT DISTINCT m.bridge FROM Module m JOIN Body b ON b.id = m.body"
+                       " WHERE b.model = 'EOS 5D Mark III'"),
+                 QStringList{"0"});
+        QCOMPARE(query("SELECT count(*) FROM (SELECT body FROM Module GROUP BY body HAVING min(bridge) != max(bridge))"),
+                 QStringList{"0"});
+    }
+
     void builtInModulesAreTheNamedLensesOnTheirBodies()
     {
         QCOMPARE(query("SELECT DISTINCT m.name FROM Module m WHERE m.cid = 'C15515a_000'"),

@@ -70,55 +70,55 @@ void storeSample(std::vector<unsigned char>& buffer, std::size_t index, int bits
         reinterpret_cast<std::uint16_t*>(buffer.data())[index] = static_cast<std::uint16_t>(value);
 }
 
-unsigned int fileSample(const TiffSpec& spec, int x, int y, int sample)
+unsigned int fileSample(const TiffRecipe& recipe, int x, int y, int sample)
 {
-    const unsigned int value = patternSample(x, y, sample, spec.bits);
-    if (spec.photometric == PHOTOMETRIC_MINISWHITE)
-        return (spec.bits == 8 ? 255u : 65535u) - value;
+    const unsigned int value = patternSample(x, y, sample, recipe.bits);
+    if (recipe.photometric == PHOTOMETRIC_MINISWHITE)
+        return (recipe.bits == 8 ? 255u : 65535u) - value;
     return value;
 }
 
 } // namespace
 
-void writeTestTiff(const std::string& path, const TiffSpec& spec)
+void writeTestTiff(const std::string& path, const TiffRecipe& recipe)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (!tiff)
         throw std::runtime_error("cannot write " + path);
-    const int samples = spec.samplesPerPixel;
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, spec.width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, spec.height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, spec.bits);
+    const int samples = recipe.samplesPerPixel;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, recipe.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, recipe.height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, recipe.bits);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, spec.sampleFormat);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, spec.photometric);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, spec.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, spec.compression);
-    if (spec.extraSamples > 0) {
-        std::vector<std::uint16_t> kinds(std::size_t(spec.extraSamples), EXTRASAMPLE_UNASSALPHA);
-        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, spec.extraSamples, kinds.data());
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, recipe.sampleFormat);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, recipe.photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, recipe.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, recipe.compression);
+    if (recipe.extraSamples > 0) {
+        std::vector<std::uint16_t> kinds(std::size_t(recipe.extraSamples), EXTRASAMPLE_UNASSALPHA);
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, recipe.extraSamples, kinds.data());
     }
-    if (spec.compression == COMPRESSION_JPEG) {
+    if (recipe.compression == COMPRESSION_JPEG) {
         TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 95);
-        if (spec.photometric == PHOTOMETRIC_YCBCR)
+        if (recipe.photometric == PHOTOMETRIC_YCBCR)
             TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     }
-    const int planes = spec.planar ? samples : 1;
-    const int perPixel = spec.planar ? 1 : samples;
-    if (spec.tiled) {
+    const int planes = recipe.planar ? samples : 1;
+    const int perPixel = recipe.planar ? 1 : samples;
+    if (recipe.tiled) {
         const int tileSide = 16;
         TIFFSetField(tiff, TIFFTAG_TILEWIDTH, tileSide);
         TIFFSetField(tiff, TIFFTAG_TILELENGTH, tileSide);
         std::vector<unsigned char> tile(std::size_t(TIFFTileSize(tiff)));
         for (int plane = 0; plane < planes; ++plane) {
-            for (int ty = 0; ty < spec.height; ty += tileSide) {
-                for (int tx = 0; tx < spec.width; tx += tileSide) {
+            for (int ty = 0; ty < recipe.height; ty += tileSide) {
+                for (int tx = 0; tx < recipe.width; tx += tileSide) {
                     std::fill(tile.begin(), tile.end(), 0);
-                    for (int y = 0; y < tileSide && ty + y < spec.height; ++y)
-                        for (int x = 0; x < tileSide && tx + x < spec.width; ++x)
+                    for (int y = 0; y < tileSide && ty + y < recipe.height; ++y)
+                        for (int x = 0; x < tileSide && tx + x < recipe.width; ++x)
                             for (int s = 0; s < perPixel; ++s)
-                                storeSample(tile, std::size_t((y * tileSide + x) * perPixel + s), spec.bits,
-                                            fileSample(spec, tx + x, ty + y, spec.planar ? plane : s));
+                                storeSample(tile, std::size_t((y * tileSide + x) * perPixel + s), recipe.bits,
+                                            fileSample(recipe, tx + x, ty + y, recipe.planar ? plane : s));
                     TIFFWriteEncodedTile(tiff, TIFFComputeTile(tiff, tx, ty, 0, std::uint16_t(plane)), tile.data(),
                                          tmsize_t(tile.size()));
                 }
@@ -128,11 +128,11 @@ void writeTestTiff(const std::string& path, const TiffSpec& spec)
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
         std::vector<unsigned char> row(std::size_t(TIFFScanlineSize(tiff)));
         for (int plane = 0; plane < planes; ++plane) {
-            for (int y = 0; y < spec.height; ++y) {
-                for (int x = 0; x < spec.width; ++x)
+            for (int y = 0; y < recipe.height; ++y) {
+                for (int x = 0; x < recipe.width; ++x)
                     for (int s = 0; s < perPixel; ++s)
-                        storeSample(row, std::size_t(x * perPixel + s), spec.bits,
-                                    fileSample(spec, x, y, spec.planar ? plane : s));
+                        storeSample(row, std::size_t(x * perPixel + s), recipe.bits,
+                                    fileSample(recipe, x, y, recipe.planar ? plane : s));
                 TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), std::uint16_t(plane));
             }
         }

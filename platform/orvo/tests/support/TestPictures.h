@@ -20,7 +20,7 @@ Orvo::PixelData* makePatternPixels(int width, int height, int channels, int bits
 unsigned int largestPatternError(const Orvo::PixelData& pixels, int bits);
 
 // How a test TIFF is laid out.
-struct TiffSpec {
+struct TiffRecipe {
     int width = 48;
     int height = 40;
     int bits = 8;
@@ -35,7 +35,7 @@ struct TiffSpec {
 
 // Writes a TIFF filled with the pattern (white-is-zero files hold the
 // pattern inverted, so that they read back as the pattern).
-void writeTestTiff(const std::string& path, const TiffSpec& spec);
+void writeTestTiff(const std::string& path, const TiffRecipe& recipe);
 
 // Writes a JPEG of the pattern: 1 (grey), 3 (colour) or 4 (CMYK) components.
 void writeTestJpeg(const std::string& path, int width, int height, int components, int quality,

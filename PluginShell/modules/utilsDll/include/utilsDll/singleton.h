@@ -2,6 +2,11 @@
 
 // Process-wide singletons. A class T that is held here makes both templates
 // its friends and keeps its constructor and destructor private.
+//
+// The templates have default visibility, so for a T that its library exports
+// every binary of the process (the program, the shared library, the plug-in
+// library) reaches the one same object; with the hidden default of the build
+// each binary would build its own.
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -11,7 +16,7 @@
 // One object of T for the whole process, built on the first call and
 // destroyed at the end of the process. Not safe to create from two threads.
 template <class T>
-class SingleThreadSingleton
+class __attribute__((visibility("default"))) SingleThreadSingleton
 {
 public:
     static T& instance()
@@ -27,7 +32,7 @@ protected:
 // The same object as SingleThreadSingleton<T>, reachable from any thread:
 // creation is checked twice, the second time under a mutex.
 template <class T>
-class MultiThreadSingleton
+class __attribute__((visibility("default"))) MultiThreadSingleton
 {
 public:
     static T& instance()

@@ -255,8 +255,10 @@ TEST(Keystoning, HorizonToolMeasuresTheTurnThroughTheRatioStretch)
     }
 }
 
-TEST(Keystoning, RatioMinusFiftyStretchesHeightByOneAndAHalf)
+TEST(Keystoning, RatioMinusFiftyDividesTheHeightByOneAndAHalf)
 {
+    // The horizon tool multiplies heights by 1.5 for this ratio to measure the picture as it
+    // was; the engine applies the inverse.
     KeystoningSettings settings;
     settings.active = true;
     settings.hvRatio = -50;
