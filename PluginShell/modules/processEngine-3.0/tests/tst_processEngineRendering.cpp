@@ -107,6 +107,44 @@ private slots:
         QVERIFY(!engine.isAnyCorrectionApplyed(false));
     }
 
+    // A 16-bit TIFF reaches the views as 8-bit pixels of the same picture:
+    // the preview, a view region and the full-size loupe.
+    void aSixteenBitTiffRendersForTheViews()
+    {
+        TestPicture deep;
+        deep.sampleType = Orvo::kSampleTypeUInt16;
+        deep.format = Orvo::kFileFormatTIFF;
+        const QString path = m_folder.filePath("pattern16.tif");
+        QVERIFY(writeTestPicture(path, deep));
+
+        CProcessEngine engine;
+        const PixelDataPtr preview = openAndPreview(engine, path);
+        QVERIFY(preview);
+        QCOMPARE(engine.inputFormat(), QString("TIFF"));
+        QCOMPARE(preview->SampleType(), int(Orvo::kSampleTypeUInt8));
+        QCOMPARE(QSize(preview->Width(), preview->Height()), QSize(320, 240));
+        for (const QPoint& p : {QPoint(0, 0), QPoint(123, 45), QPoint(319, 239)})
+            for (int c = 0; c < 3; ++c)
+                QVERIFY(qAbs(channelAt(preview, p.x(), p.y(), c) - patternValue(p.x(), p.y(), c, 1)) <= 1);
+
+        QSignalSpy region(&engine, &CProcessEngine::hiResResultImageProcessed);
+        engine.processHiResImage(false, "single", QRect(100, 50, 120, 80));
+        QVERIFY(region.wait(kTimeout));
+        const PixelDataPtr regionPixels = region.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(regionPixels->SampleType(), int(Orvo::kSampleTypeUInt8));
+        QCOMPARE(QSize(regionPixels->Width(), regionPixels->Height()), QSize(30, 20));
+
+        QVERIFY(QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout));
+        QSignalSpy loupe(&engine, &CProcessEngine::loupeResultImageProcessed);
+        engine.processLoupeRect(false, QRect(10, 20, 50, 40));
+        QVERIFY(loupe.wait(kTimeout));
+        const PixelDataPtr loupePixels = loupe.first().at(0).value<PixelDataPtr>();
+        QCOMPARE(QSize(loupePixels->Width(), loupePixels->Height()), QSize(50, 40));
+        for (const QPoint& p : {QPoint(0, 0), QPoint(17, 29), QPoint(49, 39)})
+            for (int c = 0; c < 3; ++c)
+                QVERIFY(qAbs(channelAt(loupePixels, p.x(), p.y(), c) - patternValue(p.x() + 10, p.y() + 20, c, 1)) <= 1);
+    }
+
     void theBeforePictureHasItsOwnPreview()
     {
         CProcessEngine engine;
