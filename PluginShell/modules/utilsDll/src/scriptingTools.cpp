@@ -27,6 +27,19 @@ Child* findNamedChild(QWidget* widget, const QString& name)
     return widget->findChild<Child*>(name);
 }
 
+// A state of the named child of type Child, else of the named child action,
+// else false.
+template <class Child>
+bool itemState(QWidget* widget, const QString& name, bool (Child::*childState)() const,
+               bool (QAction::*actionState)() const)
+{
+    if (Child* child = findNamedChild<Child>(widget, name))
+        return (child->*childState)();
+    if (QAction* action = findNamedChild<QAction>(widget, name))
+        return (action->*actionState)();
+    return false;
+}
+
 } // namespace
 
 namespace ORVO_lmrv2 {
@@ -128,29 +141,17 @@ void CScripting::setItemChecked(QWidget* widget, const QString& name, bool check
 
 bool CScripting::isItemChecked(QWidget* widget, const QString& name)
 {
-    if (QAbstractButton* button = findNamedChild<QAbstractButton>(widget, name))
-        return button->isChecked();
-    if (QAction* action = findNamedChild<QAction>(widget, name))
-        return action->isChecked();
-    return false;
+    return itemState(widget, name, &QAbstractButton::isChecked, &QAction::isChecked);
 }
 
 bool CScripting::isItemEnabled(QWidget* widget, const QString& name)
 {
-    if (QWidget* child = findNamedChild<QWidget>(widget, name))
-        return child->isEnabled();
-    if (QAction* action = findNamedChild<QAction>(widget, name))
-        return action->isEnabled();
-    return false;
+    return itemState(widget, name, &QWidget::isEnabled, &QAction::isEnabled);
 }
 
 bool CScripting::isItemVisible(QWidget* widget, const QString& name)
 {
-    if (QWidget* child = findNamedChild<QWidget>(widget, name))
-        return child->isVisible();
-    if (QAction* action = findNamedChild<QAction>(widget, name))
-        return action->isVisible();
-    return false;
+    return itemState(widget, name, &QWidget::isVisible, &QAction::isVisible);
 }
 
 void CScripting::setSlider(QWidget* widget, const QString& name, int value)
