@@ -1,6 +1,6 @@
 #include "utilsDll/photoshopDataStructure.h"
 
-#include "exchangeFolder.h"
+#include "exchangeFiles.h"
 #include "exchangeMapFormat.h"
 #include "utilsDll/logging.h"
 
@@ -23,7 +23,6 @@ const char kShowUiKey[] = "showUI";
 const char kHostAppNameKey[] = "HostAppName";
 const char kHostAppVersionKey[] = "HostAppVersion";
 
-const char kPictureSuffix[] = "-image";
 const char kSocketName[] = "OrvoPhotoShop";
 
 } // namespace
@@ -42,7 +41,7 @@ PhotoshopDataStructure::~PhotoshopDataStructure() = default;
 void PhotoshopDataStructure::setFilePath(const QString& path)
 {
     m_fileName = path;
-    m_inputPictureFile.setFileName(path + kPictureSuffix);
+    m_inputPictureFile.setFileName(path + kExchangePictureSuffix);
     m_settingsFile.setFileName(path);
 }
 
@@ -91,7 +90,7 @@ uchar* PhotoshopDataStructure::createOutputPicture(int width, int height)
     quint64 size = 0;
     if (m_fileName.isEmpty() || !exchangePictureSize(width, height, pictureDepth(), size))
         return nullptr;
-    m_outputPictureFile.setFileName(m_fileName + kPictureSuffix);
+    m_outputPictureFile.setFileName(m_fileName + kExchangePictureSuffix);
     if (!m_outputPictureFile.open(QIODevice::ReadWrite))
         return nullptr;
     m_values[kHeightKey] = height;

@@ -1,14 +1,9 @@
 #include "utilsDll/photoshopDataStructure.h"
 
+#include "exchangeFiles.h"
 #include "utilsDll/logging.h"
 
 #include <QLocalSocket>
-
-namespace {
-
-const int kProbeTimeoutMs = 30000;
-
-} // namespace
 
 namespace ORVO_lmrv2 {
 
@@ -38,11 +33,11 @@ bool PluginDataStructure::isPluginWaiting() const
     TRACE_SCOPE;
     QLocalSocket socket;
     socket.connectToServer(waitingSocketPath(), QIODevice::ReadWrite);
-    if (!socket.waitForConnected(kProbeTimeoutMs))
+    if (!socket.waitForConnected(kWaitingSocketTimeoutMs))
         return false;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kProbeTimeoutMs);
+        socket.waitForDisconnected(kWaitingSocketTimeoutMs);
     return true;
 }
 
@@ -60,8 +55,8 @@ bool PluginDataStructure::deserializeMap()
 
     // Input and output must never share one file: without the rename the
     // result would overwrite the picture being read.
-    m_inputPictureFile.setFileName(m_fileName + "-image");
-    if (!m_inputPictureFile.rename(m_fileName + "-image-tmp")) {
+    m_inputPictureFile.setFileName(m_fileName + kExchangePictureSuffix);
+    if (!m_inputPictureFile.rename(m_fileName + kExchangeWorkingPictureSuffix)) {
         LOG_ERROR("Cannot rename the exchange picture " << m_inputPictureFile.fileName());
         return false;
     }

@@ -1,6 +1,6 @@
 #include "utilsDll/photoshopDataStructure.h"
 
-#include "exchangeFolder.h"
+#include "exchangeFiles.h"
 #include "utilsDll/logging.h"
 
 #include <QDir>
@@ -11,7 +11,6 @@
 namespace {
 
 const char kExchangeFileName[] = "exchange";
-const int kProbeTimeoutMs = 30000;
 
 } // namespace
 
@@ -51,7 +50,7 @@ bool PSDataStructure::listenForProgram(QLocalServer& server)
     if (QFile::exists(socketPath)) {
         QLocalSocket probe;
         probe.connectToServer(socketPath);
-        if (probe.waitForConnected(kProbeTimeoutMs)) {
+        if (probe.waitForConnected(kWaitingSocketTimeoutMs)) {
             LOG_ERROR("Another exchange already listens on " << socketPath);
             probe.disconnectFromServer();
             return false;
@@ -123,7 +122,7 @@ bool PSDataStructure::deserializeMap()
         return true;
     }
     LOG_DEBUG("ORVO_QTAPP_EXIT_CODE_SUCCESS");
-    m_inputPictureFile.setFileName(m_fileName + "-image");
+    m_inputPictureFile.setFileName(m_fileName + kExchangePictureSuffix);
     if (m_inputPictureFile.open(QIODevice::ReadWrite))
         m_pInputPicture = mapWholePicture(m_inputPictureFile);
 
@@ -132,9 +131,7 @@ bool PSDataStructure::deserializeMap()
         LOG_DEBUG("return retVal;");
         return true;
     }
-    if (m_pInputPicture)
-        m_inputPictureFile.unmap(const_cast<uchar*>(m_pInputPicture));
-    m_inputPictureFile.close();
+    releasePicture(m_inputPictureFile, m_pInputPicture);
     LOG_DEBUG("return retVal;");
     return markAnswerUnreadable();
 }
@@ -157,7 +154,7 @@ void PSDataStructure::clear()
     }
     // A program that ended before it answered leaves the picture under its
     // working name; nobody reads it any more.
-    const QString workingCopy = m_fileName + "-image-tmp";
+    const QString workingCopy = m_fileName + kExchangeWorkingPictureSuffix;
     if (QFile::exists(workingCopy))
         QFile::remove(workingCopy);
 }
