@@ -7,17 +7,17 @@ namespace ORVO_lmrv2 {
 COperationCompletionWaiter::COperationCompletionWaiter(QObject* sender, const char* signal, QObject* parent)
     : QObject(parent)
 {
-    ASSERT_X_RETURN(sender && signal, "a waiter needs a sender and a signal");
-    connect(sender, signal, this, SLOT(onOperationCompleted()));
-    watchSender(sender);
+    waitFor(sender, signal, SLOT(onOperationCompleted()));
 }
 
 COperationCompletionWaiter::COperationCompletionWaiter(QObject* parent) : QObject(parent) {}
 
 COperationCompletionWaiter::~COperationCompletionWaiter() = default;
 
-void COperationCompletionWaiter::watchSender(QObject* sender)
+void COperationCompletionWaiter::waitFor(QObject* sender, const char* signal, const char* slot)
 {
+    ASSERT_X_RETURN(sender && signal, "a waiter needs a sender and a signal");
+    connect(sender, signal, this, slot);
     connect(sender, &QObject::destroyed, this, [this] {
         m_senderGone = true;
         endWaiting();
@@ -56,9 +56,7 @@ COperationCompletionWaiterWithResult::COperationCompletionWaiterWithResult(QObje
                                                                            QObject* parent)
     : COperationCompletionWaiter(parent)
 {
-    ASSERT_X_RETURN(sender && signal, "a waiter needs a sender and a signal");
-    connect(sender, signal, this, SLOT(onOperationCompleted(bool)));
-    watchSender(sender);
+    waitFor(sender, signal, SLOT(onOperationCompleted(bool)));
 }
 
 void COperationCompletionWaiterWithResult::onOperationCompleted(bool success)

@@ -31,8 +31,9 @@ public slots:
 
 protected:
     explicit COperationCompletionWaiter(QObject* parent);
-    // Ends the wait when the sender goes away.
-    void watchSender(QObject* sender);
+    // Connects the sender's signal to the slot of this waiter that ends the
+    // wait, and ends the wait as well when the sender goes away.
+    void waitFor(QObject* sender, const char* signal, const char* slot);
     bool isSenderGone() const;
 
 private:
