@@ -35,7 +35,7 @@ private:
     CDelayedCall(const CDelayedCall&) = delete;
     CDelayedCall& operator=(const CDelayedCall&) = delete;
 
-    QThreadStorage<CDelayedInvoker*>* m_invokers;
+    QThreadStorage<CDelayedInvoker*> m_invokers;
 };
 
 } // namespace ORVO_lmrv2
