@@ -11,18 +11,17 @@ inline uchar exchangePatternByte(qint64 index)
     return uchar((index * 7 + 3) % 251);
 }
 
-inline std::vector<uchar> exchangePattern(qint64 size)
-{
-    std::vector<uchar> bytes(static_cast<size_t>(size));
-    for (qint64 i = 0; i < size; ++i)
-        bytes[size_t(i)] = exchangePatternByte(i);
-    return bytes;
-}
-
 inline void fillExchangePattern(uchar* bytes, qint64 size)
 {
     for (qint64 i = 0; i < size; ++i)
         bytes[i] = exchangePatternByte(i);
+}
+
+inline std::vector<uchar> exchangePattern(qint64 size)
+{
+    std::vector<uchar> bytes(static_cast<size_t>(size));
+    fillExchangePattern(bytes.data(), size);
+    return bytes;
 }
 
 inline bool patternMatches(const uchar* bytes, qint64 size)
