@@ -12,7 +12,6 @@ namespace Orvo::Render {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr int kOutlineStepsPerSide = 128;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 

@@ -7,8 +7,6 @@ namespace Orvo::Render {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
 Homography sliderTilt(double upDown, double leftRight, const PinholeCamera& camera)
 {
     const double a = upDown / 125.0 * kMaxSliderTiltDegrees * kDegree;
