@@ -25,11 +25,7 @@ public:
 
     double sourceRadius(double correctedRadius) const override
     {
-        const double ideal = correctedRadius / halfDiagonal_;
-        double s = ideal;
-        for (int i = 0; i < 50; ++i)
-            s -= (s * (1 + barrel_ * s * s) - ideal) / (1 + 3 * barrel_ * s * s);
-        return s * halfDiagonal_;
+        return DemoPicture::distortedRadius(correctedRadius / halfDiagonal_, barrel_) * halfDiagonal_;
     }
 
 private:
