@@ -236,8 +236,7 @@ AppInitCode CBaseApplication::initializeStandalone(const QStringList& files)
 
 AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& options, const QStringList& files)
 {
-    const QString batchMode = options.value(QStringLiteral("batch-mode"));
-    if (!batchMode.isEmpty() && isTrueText(batchMode)) {
+    if (isTrueText(options.value(QStringLiteral("batch-mode")))) {
         LOG_DEBUG("Batch mode is on");
         const QString session = options.value(QStringLiteral("session"));
         if (options.value(QStringLiteral("select-preset")).isEmpty())
@@ -247,8 +246,7 @@ AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& opti
     if (files.size() > 1)
         return initLRwithMultipleSelection(files);
 
-    const QString noSaveDialog = options.value(QStringLiteral("no-save-dialog"));
-    m_noSaveDialog = !noSaveDialog.isEmpty() && isTrueText(noSaveDialog);
+    m_noSaveDialog = isTrueText(options.value(QStringLiteral("no-save-dialog")));
     getProcessEngine();
     CBaseMainWindow* window = ensureMainWindow();
     if (!window || !window->openFile(files.first(), QString()))
@@ -323,9 +321,8 @@ int CBaseApplication::run()
 
 void CBaseApplication::handBackToPhotoshop()
 {
-    if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure))
-        m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
-    if (m_pluginDataStructure.exitCode() != kExchangeExitCodeFailure && !m_pluginDataStructure.serializeMap())
+    if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure)
+        || !m_pluginDataStructure.serializeMap())
         m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
 }
 
