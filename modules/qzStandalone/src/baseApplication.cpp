@@ -51,6 +51,18 @@ bool isTrueText(const QString& value)
     return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
+// The launch mode a "plugin-name" value asks for; the names are exact, letter case included.
+ApplicationMode modeForPluginName(const QString& name)
+{
+    if (name == QLatin1String("lightroom"))
+        return Lightroom;
+    if (name == QLatin1String("aperture"))
+        return Aperture;
+    if (name == QLatin1String("photoshop"))
+        return Photoshop;
+    return Standalone;
+}
+
 } // namespace
 
 CBaseApplication::CBaseApplication(int& argc, char** argv)
@@ -142,24 +154,17 @@ AppInitCode CBaseApplication::initialize(CCrashWatcherHolder* crashWatchHolder)
 
     // Known before "terminate-app" is honoured, so that request also leaves its exit code.
     setExitCodeFilePath(options.value(QStringLiteral("exit-code-file")));
-    const QString pluginName = options.value(QStringLiteral("plugin-name"));
+    const ApplicationMode mode = modeForPluginName(options.value(QStringLiteral("plugin-name")));
     // A host that reads a result file must not find an earlier run's there,
     // even when this run ends before it writes one.
-    if (pluginName == QLatin1String("lightroom") || pluginName == QLatin1String("aperture"))
+    if (mode == Lightroom || mode == Aperture)
         removeStaleResultFile(options.value(QStringLiteral("app-result-xml-file-path")));
     if (options.value(QStringLiteral("terminate-app")) == QLatin1String("true"))
         return AppInitTerminate;
 
-    if (pluginName == QLatin1String("lightroom")) {
-        setMode(Lightroom);
-    } else if (pluginName == QLatin1String("aperture")) {
-        setMode(Aperture);
-    } else if (pluginName == QLatin1String("photoshop")) {
-        setMode(Photoshop);
-    } else {
-        setMode(Standalone);
+    setMode(mode);
+    if (mode == Standalone)
         m_startedWithFiles = !files.isEmpty();
-    }
     if (crashWatchHolder) {
         crashWatchHolder->watch(getCrashFlagName());
         m_previousRunState = crashWatchHolder->previousRunState();
@@ -409,12 +414,6 @@ QString CBaseApplication::getCrashFlagName() const
     }
     ASSERT(false);
     return QString();
-}
-
-void CBaseApplication::setResultXmlFilePath(const QString& path)
-{
-    m_resultXmlFilePath = path;
-    removeStaleResultFile(path);
 }
 
 void CBaseApplication::setExitCodeFilePath(const QString& path)
