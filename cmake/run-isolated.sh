@@ -15,5 +15,3 @@ export TMPDIR="$sandbox/tmp"
 export QT_QPA_PLATFORM=offscreen
 export LMRV_TEST_SANDBOX="$sandbox"
 "$@"
-status=$?
-exit $status

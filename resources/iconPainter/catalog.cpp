@@ -117,18 +117,13 @@ void addCorrections(IconSet& icons)
     icons.addGlyph("distortion/distortion-ic-lens.png", QSize(16, 16), lens);
     icons.addGlyph("distortion/distortion-ic-file.png", QSize(16, 16), pictureFile);
 
-    for (const QString stem : {"line-point", "line-point-hover", "line-point-pressed", "line-point-focused"}) {
-        const QColor ink = stem.endsWith("pressed") ? IconPalette::accent()
-                           : stem.endsWith("hover") ? QColor("#ffffff")
-                           : stem.endsWith("focused") ? QColor("#ffd27f")
-                                                      : QColor("#e5e5e5");
-        QImage point(15, 15, QImage::Format_ARGB32_Premultiplied);
-        point.fill(Qt::transparent);
-        QPainter painter(&point);
-        painter.setRenderHint(QPainter::Antialiasing);
-        linePoint(painter, QRectF(point.rect()), ink);
-        painter.end();
-        icons.add("keystoning/" + stem + ".png", point);
+    const struct { const char* stem; QColor ink; } points[] = {{"line-point", QColor("#e5e5e5")},
+                                                              {"line-point-hover", QColor("#ffffff")},
+                                                              {"line-point-pressed", IconPalette::accent()},
+                                                              {"line-point-focused", QColor("#ffd27f")}};
+    for (const auto& point : points) {
+        icons.add(QString("keystoning/%1.png").arg(point.stem),
+                  paintGlyph(QSize(15, 15), QRectF(0, 0, 15, 15), linePoint, point.ink));
     }
 }
 
@@ -211,14 +206,8 @@ void addDecorations(IconSet& icons)
 
     const QString recent = "recentFiles/";
     icons.add(recent + "no-recent-file-border.png", Decorations::dashedFrame(QSize(180, 130)));
-    QImage noFile(48, 48, QImage::Format_ARGB32_Premultiplied);
-    noFile.fill(Qt::transparent);
-    {
-        QPainter painter(&noFile);
-        painter.setRenderHint(QPainter::Antialiasing);
-        pictureFile(painter, QRectF(4, 4, 40, 40), QColor("#8a8a8a"));
-    }
-    icons.add(recent + "no-recent-file-icon.png", noFile);
+    icons.add(recent + "no-recent-file-icon.png",
+              paintGlyph(QSize(48, 48), QRectF(4, 4, 40, 40), pictureFile, QColor("#8a8a8a")));
     icons.add(recent + "recent-file-highlighting-(corner-5px)-hover.png", Decorations::highlightFrame(QSize(40, 40)));
     icons.add(recent + "recent-files-bg-left-top.png", Decorations::fadePiece(QSize(111, 3), 0, 60, Qt::Horizontal));
     icons.add(recent + "recent-files-bg-border-top.png", Decorations::fadePiece(QSize(1, 3), 60, 60, Qt::Vertical));

@@ -13,13 +13,6 @@ namespace Decorations {
 
 namespace {
 
-QImage blank(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 // Alpha of a shadow `distance` pixels away from the rectangle's edge.
 int shadowAlpha(int distance, int depth, int strength)
 {
@@ -30,7 +23,7 @@ int shadowAlpha(int distance, int depth, int strength)
 // (-1 towards the left/top, +1 towards the right/bottom, 0 none).
 QImage shadowPiece(QSize size, int dx, int dy, int strength)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const int distanceX = dx < 0 ? size.width() - 1 - x : (dx > 0 ? x : 0);
@@ -62,7 +55,7 @@ ShadowPieces shadow(int left, int right, int top, int bottom, int strength)
 
 QImage halo(int side)
 {
-    QImage image = blank(QSize(side, side));
+    QImage image = blankImage(QSize(side, side));
     QPainter painter(&image);
     QRadialGradient light(QPointF(side / 2.0, side / 2.0), side / 2.0);
     light.setColorAt(0.0, QColor(255, 255, 255, 46));
@@ -74,7 +67,7 @@ QImage halo(int side)
 
 QImage grain(int side)
 {
-    QImage image = blank(QSize(side, side));
+    QImage image = blankImage(QSize(side, side));
     QRandomGenerator noise(0x4c4d5256u); // fixed seed: the same texture on every build
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -88,7 +81,7 @@ QImage grain(int side)
 
 QImage processingFrame(int lit)
 {
-    QImage image = blank(QSize(24, 8));
+    QImage image = blankImage(QSize(24, 8));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -101,7 +94,7 @@ QImage processingFrame(int lit)
 
 QImage horizontalSeparator(int width)
 {
-    QImage image = blank(QSize(width, 2));
+    QImage image = blankImage(QSize(width, 2));
     for (int x = 0; x < width; ++x) {
         image.setPixel(x, 0, qRgba(0x1a, 0x1a, 0x1a, 255));
         image.setPixel(x, 1, qRgba(0x4a, 0x4a, 0x4a, 255));
@@ -111,7 +104,7 @@ QImage horizontalSeparator(int width)
 
 QImage borderFrame(int side, int border, const QColor& colour)
 {
-    QImage image = blank(QSize(side, side));
+    QImage image = blankImage(QSize(side, side));
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
@@ -126,7 +119,7 @@ QImage loupeShadow()
 {
     // Border-image slices: 1 top, 3 right, 5 bottom, 3 left.
     const QSize size(16, 16);
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     const ShadowPieces pieces = shadow(3, 3, 1, 5, 150);
     QPainter painter(&image);
     painter.drawImage(QRect(0, 0, 3, 1), pieces.leftTop);
@@ -142,7 +135,7 @@ QImage loupeShadow()
 
 QImage fadePiece(QSize size, int alphaFrom, int alphaTo, Qt::Orientation orientation)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     QPainter painter(&image);
     const QPointF end = orientation == Qt::Horizontal ? QPointF(size.width(), 0) : QPointF(0, size.height());
     QLinearGradient fade(QPointF(0, 0), end);
@@ -154,7 +147,7 @@ QImage fadePiece(QSize size, int alphaFrom, int alphaTo, Qt::Orientation orienta
 
 QImage dashedFrame(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(QColor("#6a6a6a"), 2, Qt::DashLine);
@@ -165,7 +158,7 @@ QImage dashedFrame(QSize size)
 
 QImage highlightFrame(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(IconPalette::accent(), 2));
@@ -176,7 +169,7 @@ QImage highlightFrame(QSize size)
 
 QImage progressFill(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     QPainter painter(&image);
     QLinearGradient fill(QPointF(0, 0), QPointF(0, size.height()));
     fill.setColorAt(0, IconPalette::accent().lighter(115));
@@ -188,7 +181,7 @@ QImage progressFill(QSize size)
 // The product mark: a skewed picture frame straightened into a rectangle.
 QImage appLogo(int side)
 {
-    QImage image = blank(QSize(side, side));
+    QImage image = blankImage(QSize(side, side));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile = QRectF(image.rect()).adjusted(side * 0.04, side * 0.04, -side * 0.04, -side * 0.04);
@@ -207,7 +200,7 @@ namespace {
 
 QImage textPicture(QSize size, const QString& text, int pixelSize, const QColor& colour, bool bold)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -225,17 +218,11 @@ QImage textPicture(QSize size, const QString& text, int pixelSize, const QColor&
 
 QImage makerLogo() { return textPicture(QSize(160, 40), QStringLiteral("ORVO"), 30, Qt::white, true); }
 
-QImage productPicture()
-{
-    QImage image = blank(QSize(64, 64));
-    QPainter painter(&image);
-    painter.drawImage(0, 0, appLogo(64));
-    return image;
-}
+QImage productPicture() { return appLogo(64); }
 
 QImage accentLine(QSize size)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     QPainter painter(&image);
     QLinearGradient line(QPointF(0, 0), QPointF(0, size.height()));
     line.setColorAt(0, QColor(130, 170, 215, 0));
@@ -247,7 +234,7 @@ QImage accentLine(QSize size)
 
 QImage watermark()
 {
-    QImage image = blank(QSize(150, 48));
+    QImage image = blankImage(QSize(150, 48));
     QPainter painter(&image);
     painter.setOpacity(0.35);
     painter.drawImage(QRect(0, 0, 48, 48), appLogo(48));
@@ -257,7 +244,7 @@ QImage watermark()
 
 QImage cursor(const Glyph& glyph)
 {
-    QImage image = blank(QSize(32, 32));
+    QImage image = blankImage(QSize(32, 32));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(5, 5, 22, 22);

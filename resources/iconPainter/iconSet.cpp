@@ -30,14 +30,23 @@ QColor plateFor(ButtonState state)
     }
 }
 
-QImage blank(QSize size)
+} // namespace
+
+QImage blankImage(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-} // namespace
+QImage paintGlyph(QSize size, const QRectF& box, const Glyph& glyph, const QColor& ink)
+{
+    QImage image = blankImage(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    glyph(painter, box, ink);
+    return image;
+}
 
 const QVector<ButtonState>& toolBarStates()
 {
@@ -68,7 +77,7 @@ QString stateSuffix(ButtonState state, StateNaming naming)
 
 QImage renderButton(QSize size, const Glyph& glyph, ButtonState state, Plate plate)
 {
-    QImage image = blank(size);
+    QImage image = blankImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -104,12 +113,7 @@ void IconSet::add(const QString& path, const QImage& image)
 
 void IconSet::addGlyph(const QString& path, QSize size, const Glyph& glyph)
 {
-    QImage image = blank(size);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    glyph(painter, QRectF(image.rect()).adjusted(1, 1, -1, -1), IconPalette::ink());
-    painter.end();
-    add(path, image);
+    add(path, paintGlyph(size, QRectF(QPointF(0, 0), size).adjusted(1, 1, -1, -1), glyph, IconPalette::ink()));
 }
 
 void IconSet::addButton(const QString& stem, QSize size, const Glyph& glyph, const QVector<ButtonState>& states,

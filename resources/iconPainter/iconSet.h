@@ -52,5 +52,10 @@ private:
 const QVector<ButtonState>& toolBarStates();  // normal, hover, active, disabled
 const QVector<ButtonState>& focusableStates(); // the four above and focus
 
+// A transparent picture of that size.
+QImage blankImage(QSize size);
+// A transparent picture with the glyph drawn into `box` in `ink`.
+QImage paintGlyph(QSize size, const QRectF& box, const Glyph& glyph, const QColor& ink);
+
 QImage renderButton(QSize size, const Glyph& glyph, ButtonState state, Plate plate);
 QString stateSuffix(ButtonState state, StateNaming naming);

@@ -25,6 +25,17 @@ std::string utcTimestamp()
     return text;
 }
 
+// Order of the level letters: D < I < E < F.
+int levelRank(char level)
+{
+    switch (level) {
+    case 'I': return 1;
+    case 'E': return 2;
+    case 'F': return 3;
+    default: return 0;
+    }
+}
+
 class TraceScope final : public ITraceScope
 {
 public:
@@ -46,16 +57,6 @@ FileLogger::~FileLogger()
 {
     if (m_file)
         std::fclose(m_file);
-}
-
-int FileLogger::levelRank(char level)
-{
-    switch (level) {
-    case 'I': return 1;
-    case 'E': return 2;
-    case 'F': return 3;
-    default: return 0;
-    }
 }
 
 void FileLogger::initialize(const std::string& logDir, const std::string& appName, char level)

@@ -20,8 +20,6 @@ public:
     void writeMessage(char level, const char* text) override;
     TraceScopeHandle createTraceScope(const char* function, const char* file, int line) override;
 
-    static int levelRank(char level);
-
 private:
     std::mutex m_mutex;
     std::FILE* m_file = nullptr;

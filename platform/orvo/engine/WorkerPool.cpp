@@ -92,33 +92,26 @@ void WorkerPool::ParallelFor(std::size_t count, const std::function<void(std::si
     job->finished.wait(lock, [&] { return job->done.load(std::memory_order_acquire) == job->count; });
 }
 
+std::shared_ptr<WorkerPool::Job> WorkerPool::jobWithWorkLeft() const
+{
+    for (const auto& candidate : m_jobs) {
+        if (candidate->next.load(std::memory_order_relaxed) < candidate->count)
+            return candidate;
+    }
+    return nullptr;
+}
+
 void WorkerPool::workerLoop()
 {
     for (;;) {
         std::shared_ptr<Job> job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [&] {
-                if (m_stopping)
-                    return true;
-                for (const auto& candidate : m_jobs) {
-                    if (candidate->next.load(std::memory_order_relaxed) < candidate->count)
-                        return true;
-                }
-                return false;
-            });
+            m_wake.wait(lock, [&] { return m_stopping || (job = jobWithWorkLeft()) != nullptr; });
             if (m_stopping)
                 return;
-            for (const auto& candidate : m_jobs) {
-                if (candidate->next.load(std::memory_order_relaxed) < candidate->count) {
-                    job = candidate;
-                    break;
-                }
-            }
         }
-        if (job) {
-            while (runOne(*job)) {
-            }
+        while (runOne(*job)) {
         }
     }
 }

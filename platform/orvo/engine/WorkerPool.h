@@ -34,6 +34,8 @@ public:
 private:
     struct Job;
     void workerLoop();
+    // The first queued job with indices left to take (under m_mutex), or null.
+    std::shared_ptr<Job> jobWithWorkLeft() const;
     static bool runOne(Job& job);
 
     std::mutex m_mutex;

@@ -81,11 +81,7 @@ void CAFModulesManager::reset()
 {
     if (!m_private)
         return;
-    {
-        const QSignalBlocker blocker(&m_private->loader);
-        m_private->loader.clear();
-    }
-    releaseCurrentModule();
+    dropModule();
     m_private->hasMatchingModules = false;
     m_private->picture.reset();
     m_private->candidateCache.clear();

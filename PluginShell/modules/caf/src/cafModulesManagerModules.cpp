@@ -68,13 +68,8 @@ void CAFModulesManager::unloadCalibrationModule()
         return;
     const EngineRenderLock lock(m_processEngine);
     m_processEngine->removeCalibrationProfile();
-    if (!m_private)
-        return;
-    {
-        const QSignalBlocker blocker(&m_private->loader);
-        m_private->loader.clear();
-    }
-    releaseCurrentModule();
+    if (m_private)
+        dropModule();
 }
 
 // The engine's agent holds a reference of its own to the module it was given,
@@ -98,6 +93,15 @@ void CAFModulesManager::releaseCurrentModule()
         m_private->currentModule->Release();
     m_private->currentModule = nullptr;
     m_private->currentModuleId.clear();
+}
+
+void CAFModulesManager::dropModule()
+{
+    {
+        const QSignalBlocker blocker(&m_private->loader);
+        m_private->loader.clear();
+    }
+    releaseCurrentModule();
 }
 
 Orvo::CalibrationModule* CAFModulesManager::currentCalibrationModule() const

@@ -6,6 +6,7 @@
 
 #include "caf/cafModulesManager.h"
 #include "cafTestSupport.h"
+#include "engineRenderWaits.h"
 #include "engineSession.h"
 
 #include "Orvo/CalibrationModule.h"
@@ -17,8 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr int kTimeout = 60000;
 
 Orvo::Calibration::LensGridShot gridShot(const CameraShot& shot)
 {
@@ -70,13 +69,6 @@ class TestAutomaticDistortion : public QObject
         return m_manager->currentCalibrationModule() != nullptr;
     }
 
-    // Waits for the renders that the last changes queued.
-    static bool rendersEnd(CProcessEngine& engine)
-    {
-        return QTest::qWaitFor([&] { return !engine.hasTasksForProcessing() && !engine.isProcessingActive(); },
-                               kTimeout);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -125,7 +117,7 @@ private slots:
         const Orvo::Calibration::Straightness straightness = gridStraightnessIn(corrected);
         QVERIFY2(straightness.lines >= 40, qPrintable(QString::number(straightness.lines)));
         QVERIFY2(straightness.worstDeviation < 0.5, qPrintable(QString::number(straightness.worstDeviation)));
-        QVERIFY(rendersEnd(engine));
+        QVERIFY(waitUntilIdle(engine));
 
         // Without the module the engine has nothing to correct with.
         QSignalSpy failed(&engine, &CProcessEngine::processingError);
@@ -134,7 +126,7 @@ private slots:
         QVERIFY(failed.wait(kTimeout));
         QVERIFY(!engine.saveOpenedFileSync(m_folder.filePath("not-corrected.tif"), 100, false, true,
                                            Orvo::kFileFormatTIFF));
-        QVERIFY(rendersEnd(engine));
+        QVERIFY(waitUntilIdle(engine));
         m_manager->setProcessEngine(nullptr);
     }
 
@@ -152,7 +144,7 @@ private slots:
         turnAutomaticCorrectionOn(engine);
         QVERIFY(failed.wait(kTimeout));
         QVERIFY(!m_manager->currentCalibrationModule());
-        QVERIFY(rendersEnd(engine));
+        QVERIFY(waitUntilIdle(engine));
         m_manager->setProcessEngine(nullptr);
     }
 
@@ -195,7 +187,7 @@ private slots:
         const QString corrected = m_folder.filePath("corrected.tif");
         QVERIFY(engine.saveOpenedFileSync(corrected, 100, false, true, Orvo::kFileFormatTIFF));
         QVERIFY(gridStraightnessIn(corrected).worstDeviation < 0.5);
-        QVERIFY(rendersEnd(engine));
+        QVERIFY(waitUntilIdle(engine));
         m_manager->setProcessEngine(nullptr);
     }
 };

@@ -37,8 +37,7 @@ CCrashWatcher::CCrashWatcher(const QString& key, QString* previous)
 CCrashWatcher::~CCrashWatcher()
 {
     ORVO_lmrv2::CSettings settings;
-    settings.setValue(m_key, QLatin1String(ORVO_lmrv2::kCrashFlagFinished));
-    settings.sync();
+    exchangeCrashFlag(&settings, m_key, QLatin1String(ORVO_lmrv2::kCrashFlagFinished), nullptr);
 }
 
 CApplicationCrashWatcher::CApplicationCrashWatcher(const QString& key, QString* previous)

@@ -27,21 +27,20 @@ QString abbreviationOf(const QString& fileName)
     return fileName.mid(start, end - start);
 }
 
-QTranslator* installTranslation(const QString& path)
+void installTranslation(const QString& path)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(path))
         LOG_ERROR("Cannot load the translation " << path);
     QCoreApplication::installTranslator(translator);
-    return translator;
 }
 
 } // namespace
 
 CLanguageManager* CLanguageManager::instance()
 {
-    static const std::shared_ptr<CLanguageManager> manager(new CLanguageManager);
-    return manager.get();
+    static CLanguageManager manager;
+    return &manager;
 }
 
 CLanguageManager::CLanguageManager() = default;
@@ -94,21 +93,27 @@ void CLanguageManager::loadLanguageForApp()
     TRACE_SCOPE;
     loadLanguages();
     ASSERT_X_RETURN(QCoreApplication::instance(), "translations need the application object");
-    const int row = currentLanguageIndex();
+    const unsigned number = currentLanguageNumber();
+    const int row = rowOfLanguage(number);
     if (row < 0)
         return;
 
-    m_translator = installTranslation(m_model.item(row, FileColumn)->text());
-    const QString qtTranslation = QString(kTranslationFolder) + "qt_" + currentLanguageAbbrv() + ".qm";
+    installTranslation(m_model.item(row, FileColumn)->text());
+    const QString abbreviation = m_model.item(row, AbbreviationColumn)->text();
+    const QString qtTranslation = QString(kTranslationFolder) + "qt_" + abbreviation + ".qm";
     if (QFile::exists(qtTranslation))
-        m_translator = installTranslation(qtTranslation);
-    m_loadedLanguageId = currentLanguageNumber();
-    QLocale::setDefault(QLocale(currentLanguageAbbrv()));
+        installTranslation(qtTranslation);
+    m_loadedLanguageId = number;
+    QLocale::setDefault(QLocale(abbreviation));
 }
 
 int CLanguageManager::currentLanguageIndex() const
 {
-    const unsigned stored = currentLanguageNumber();
+    return rowOfLanguage(currentLanguageNumber());
+}
+
+int CLanguageManager::rowOfLanguage(unsigned stored) const
+{
     for (int row = 0; row < m_model.rowCount(); ++row) {
         bool isNumber = false;
         const int number = m_model.item(row, NumberColumn)->text().toInt(&isNumber);

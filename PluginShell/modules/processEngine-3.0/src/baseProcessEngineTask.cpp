@@ -53,7 +53,7 @@ void CBaseProcessEngineTask::execute()
     int height = 0;
     PixelDataPtr pixels;
     if (isKeystoningConfigurationValid(effective, keystoningInputSize))
-        pixels = render(prepared, &width, &height);
+        pixels = render(effective, &width, &height);
 
     if (pixels && !pixels->IsInvalid()) {
         sendResult(pixels, QSize(width, height));
@@ -99,8 +99,7 @@ bool CBaseProcessEngineTask::isStale(QSize)
 
 PixelDataPtr CBaseProcessEngineTask::render(const Orvo::Dictionary& parameters, int* width, int* height)
 {
-    const Orvo::Dictionary effective =
-        parametersWithoutHistogram(m_engine->prepareDictionaryForProcessing(parameters, nullptr));
+    const Orvo::Dictionary effective = parametersWithoutHistogram(parameters);
     QMutexLocker renderLock(&m_engine->m_renderMutex);
     struct RenderTargetRemover
     {
@@ -209,15 +208,9 @@ bool CBaseProcessEngineTask::snapshotParameters(const QString& name, Orvo::Dicti
 
 Orvo::Target* CBaseProcessEngineTask::cachedTarget(bool initial, const Orvo::Dictionary& effective)
 {
-    Orvo::Target*& target = initial ? m_engine->m_initialTarget : m_engine->m_resultTarget;
     (initial ? m_engine->m_initialRenderLevel : m_engine->m_resultRenderLevel) = static_cast<unsigned>(m_scale);
-    if (!target) {
-        if (m_engine->m_agent)
-            target = m_engine->m_agent->AddTarget(Orvo::kCorrectionModeInteractive, effective, m_engine->m_filter);
-    } else if (target->GetParameters() != effective) {
-        target->SetParameters(effective);
-    }
-    return target;
+    return m_engine->upToDateTarget(initial ? m_engine->m_initialTarget : m_engine->m_resultTarget,
+                                    Orvo::kCorrectionModeInteractive, effective);
 }
 
 Orvo::Target* CBaseProcessEngineTask::addRenderTarget(int correctionMode, const Orvo::Dictionary& effective)

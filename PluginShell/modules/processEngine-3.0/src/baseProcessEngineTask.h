@@ -38,7 +38,8 @@ public:
     virtual QString id();
     // Smaller values are served first.
     virtual int priority() = 0;
-    // Renders at the task's scale; width and height receive the full-size output dimensions.
+    // Renders with parameters made ready for processing, at the task's scale;
+    // width and height receive the full-size output dimensions.
     virtual PixelDataPtr render(const Orvo::Dictionary& parameters, int* width, int* height);
     virtual void sendResult(PixelDataPtr pixels, QSize size) = 0;
     // Called when no result was sent.

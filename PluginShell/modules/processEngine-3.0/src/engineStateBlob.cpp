@@ -32,10 +32,10 @@ bool EngineStateBlob::hasAll(std::initializer_list<const char*> keys) const
     return true;
 }
 
-Orvo::Dictionary EngineStateBlob::dictionary(const char* key, const char* name) const
+Orvo::Dictionary EngineStateBlob::dictionary(const char* key) const
 {
     Orvo::Dictionary dictionary;
-    const bool found = readLuaDictionary(map.value(key).toString(), name, &dictionary);
+    const bool found = readLuaDictionary(map.value(key).toString(), key, &dictionary);
     ASSERT_X(found, "unreadable parameter text in an engine state");
     return dictionary;
 }

@@ -18,9 +18,9 @@ struct EngineStateBlob
     QByteArray write() const;
 
     bool hasAll(std::initializer_list<const char*> keys) const;
-    // The dictionary written under `name` in the text stored under `key`;
-    // empty (and reported) when the text yields none.
-    Orvo::Dictionary dictionary(const char* key, const char* name) const;
+    // The dictionary that the text stored under `key` assigns to that same
+    // name; empty (and reported) when the text yields none.
+    Orvo::Dictionary dictionary(const char* key) const;
 };
 
 // Lua text of one dictionary under a name, appended to `output`.

@@ -6,7 +6,7 @@
 CHiResProcessEngineTask::CHiResProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect,
                                                  const QString& viewId)
     : CBaseProcessEngineTask(engine, scaleForZoom(CZoomController::instance()->currentZoom()), rect),
-      m_isInitial(isInitial), m_viewId(viewId)
+      m_isInitial(isInitial)
 {
     m_id = QString("HiResTaskId%1%2").arg(viewId).arg(isInitial ? 1 : 0);
 }

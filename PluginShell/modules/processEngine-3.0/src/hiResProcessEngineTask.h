@@ -23,5 +23,4 @@ public:
 
 private:
     bool m_isInitial;
-    QString m_viewId;
 };

@@ -5,15 +5,15 @@
 #include "utilsDll/logging.h"
 
 CLoResProcessEngineTask::CLoResProcessEngineTask(CProcessEngine* engine, bool isInitial, bool urgent)
-    : CBaseProcessEngineTask(engine, 0, QRect()), m_isInitial(isInitial), m_side(isInitial ? 1 : 0), m_urgent(urgent)
+    : CBaseProcessEngineTask(engine, 0, QRect()), m_isInitial(isInitial), m_urgent(urgent)
 {
     m_emitError = true;
-    m_id = QString("LoResTaskId%1").arg(m_side);
+    m_id = QString("LoResTaskId%1").arg(side());
 }
 
 int CLoResProcessEngineTask::priority()
 {
-    return (m_urgent ? 400 : 600) + m_side;
+    return (m_urgent ? 400 : 600) + side();
 }
 
 Orvo::Dictionary CLoResProcessEngineTask::prepareDictionary()

@@ -17,7 +17,9 @@ public:
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
 
 private:
+    // 1 for the before picture, 0 for the after picture.
+    int side() const { return m_isInitial ? 1 : 0; }
+
     bool m_isInitial;
-    int m_side;
     bool m_urgent;
 };

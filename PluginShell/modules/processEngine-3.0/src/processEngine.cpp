@@ -7,9 +7,10 @@
 #include "Orvo/Agent.h"
 #include "Orvo/Filter.h"
 #include "Orvo/Image.h"
+#include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
-#include <QThreadPool>
+#include <QThread>
 
 CProcessEngine::CProcessEngine()
     : QObject(nullptr), m_filter(new Orvo::Filter()), m_taskManager(new CPETaskManager(this))
@@ -31,8 +32,7 @@ CProcessEngine::~CProcessEngine()
     m_taskManager->clear();
     // Targets use the filter: they go with the agent, before the filter and
     // before the picture the agent was built on.
-    forgetTargets();
-    m_agent.reset();
+    releaseAgent();
     m_filter->Release();
     m_picture.reset();
 }
@@ -60,9 +60,7 @@ void CProcessEngine::resetBeforeOpen()
 
     // The agent and its targets refer to the picture: they go first, so that
     // nothing is left pointing at the released picture.
-    forgetTargets();
-    m_histogramTargetAdded = false;
-    m_agent.reset();
+    releaseAgent();
     m_picture.reset();
 
     QMutexLocker lock(&m_sharedStateMutex);
@@ -89,12 +87,29 @@ void CProcessEngine::forgetTargets()
     m_sizeTarget = nullptr;
 }
 
-void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent)
+Orvo::Target* CProcessEngine::upToDateTarget(Orvo::Target*& target, int correctionMode,
+                                             const Orvo::Dictionary& parameters)
 {
-    // The previous agent and its targets go before the previous picture.
+    if (!target) {
+        if (m_agent)
+            target = m_agent->AddTarget(correctionMode, parameters, m_filter);
+    } else if (target->GetParameters() != parameters) {
+        target->SetParameters(parameters);
+    }
+    return target;
+}
+
+void CProcessEngine::releaseAgent()
+{
     forgetTargets();
     m_histogramTargetAdded = false;
     m_agent.reset();
+}
+
+void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent)
+{
+    // The previous agent and its targets go before the previous picture.
+    releaseAgent();
     m_picture = picture;
     m_agent = agent;
 }

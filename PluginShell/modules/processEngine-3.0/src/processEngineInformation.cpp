@@ -80,10 +80,7 @@ QSize CProcessEngine::processedSize(const Orvo::Dictionary& parameters)
         return QSize();
     const Orvo::Dictionary sizeParameters = parametersWithoutHistogram(parameters);
     CRenderLock lock(m_renderMutex, m_renderLockHolder);
-    if (!m_sizeTarget)
-        m_sizeTarget = m_agent->AddTarget(Orvo::kCorrectionModeFinal, sizeParameters, m_filter);
-    else if (m_sizeTarget->GetParameters() != sizeParameters)
-        m_sizeTarget->SetParameters(sizeParameters);
+    upToDateTarget(m_sizeTarget, Orvo::kCorrectionModeFinal, sizeParameters);
 
     int width = 0;
     int height = 0;
@@ -164,6 +161,14 @@ OrvoNS::Dictionary CProcessEngine::getHistogramData(bool initial)
     m_agent->ScheduleProcess(kHistogramTargetName, level, nullptr, std::string(), &graph, &progress);
     graph.Run(&progress, std::string());
     return m_agent->GetOutputParameters(kHistogramTargetName, level);
+}
+
+void CProcessEngine::removeHistogramTarget()
+{
+    if (!m_histogramTargetAdded)
+        return;
+    m_agent->RemoveTarget(kHistogramTargetName);
+    m_histogramTargetAdded = false;
 }
 
 QString CProcessEngine::getExifFilePath()

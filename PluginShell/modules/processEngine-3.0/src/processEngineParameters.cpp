@@ -4,6 +4,7 @@
 #include "processEngine/processEngine.h"
 
 #include "caf/cafModulesManager.h"
+#include "engineHelpers/CEutils.h"
 #include "keystoningPointSets.h"
 #include "parameterFlags.h"
 #include "renderLock.h"
@@ -208,8 +209,7 @@ void CProcessEngine::updateDependentParameters()
 
 void CProcessEngine::applyAutoDistortionProfile()
 {
-    if (!flag(m_resultParams, "DistortionActive")
-        || m_resultParams.GetValueForKey("DistortionType").AsString() != "Auto" || !m_agent || !m_picture)
+    if (!isAutoDistortionActive(m_resultParams) || !m_agent || !m_picture)
         return;
     Orvo::CalibrationModule* module = CAFModulesManager::instance()->currentCalibrationModule();
     if (!module)
@@ -222,8 +222,7 @@ void CProcessEngine::applyAutoDistortionProfile()
 
 void CProcessEngine::dropUnavailableAutoDistortion(Orvo::Dictionary& parameters)
 {
-    if (!flag(parameters, "DistortionActive") || parameters.GetValueForKey("DistortionType").AsString() != "Auto"
-        || CAFModulesManager::instance()->currentCalibrationModule())
+    if (!isAutoDistortionActive(parameters) || CAFModulesManager::instance()->currentCalibrationModule())
         return;
     parameters.RemoveValueForKey("DistortionType");
     parameters.RemoveValueForKey("DistortionIntensity");
@@ -268,10 +267,7 @@ QVector<QPointF> CProcessEngine::keystoningPointsForRender(const Orvo::Dictionar
 
     const Orvo::Dictionary projection = selectParametersByFlags(parameters, kVolumeParameter | kDistortionParameter);
     CRenderLock lock(m_renderMutex, m_renderLockHolder);
-    if (!m_keystoningProjectionTarget && m_agent)
-        m_keystoningProjectionTarget = m_agent->AddTarget(Orvo::kCorrectionModeInteractive, projection, m_filter);
-    else if (m_keystoningProjectionTarget && m_keystoningProjectionTarget->GetParameters() != projection)
-        m_keystoningProjectionTarget->SetParameters(projection);
+    upToDateTarget(m_keystoningProjectionTarget, Orvo::kCorrectionModeInteractive, projection);
 
     int width = 0;
     int height = 0;

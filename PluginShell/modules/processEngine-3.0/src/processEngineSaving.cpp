@@ -71,10 +71,7 @@ void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDir
     // No render may use the targets that are forgotten now.
     m_taskManager->waitForRunningTasks();
     forgetTargets();
-    if (m_histogramTargetAdded) {
-        m_agent->RemoveTarget("TestHisto");
-        m_histogramTargetAdded = false;
-    }
+    removeHistogramTarget();
     {
         QMutexLocker lock(&m_sharedStateMutex);
         m_keystoningPoints.clear();

@@ -10,8 +10,6 @@
 
 #include "utilsDll/logging.h"
 
-#include <algorithm>
-
 namespace {
 
 const char kInitialKey[] = "initial";
@@ -26,7 +24,7 @@ QList<Orvo::Dictionary> parameterSets(const EngineStateBlob& blob)
     QList<Orvo::Dictionary> sets;
     for (const char* key : {kInitialKey, kResultKey}) {
         if (blob.map.contains(key))
-            sets.append(blob.dictionary(key, key));
+            sets.append(blob.dictionary(key));
     }
     return sets;
 }
@@ -112,7 +110,7 @@ bool CProcessEngine::isImageProcessingNeeded(const QByteArray& before, const QBy
         return true;
     if (!second.hasAll({kInitialKey, kResultKey, kRotationKey}))
         return true;
-    if (first.dictionary(kResultKey, kResultKey) != second.dictionary(kResultKey, kResultKey))
+    if (first.dictionary(kResultKey) != second.dictionary(kResultKey))
         return true;
     return first.map.value(kRotationKey).toInt() != second.map.value(kRotationKey).toInt();
 }

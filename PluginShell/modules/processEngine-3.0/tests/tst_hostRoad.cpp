@@ -3,6 +3,7 @@
 // and written back into the record's output picture.
 
 #include "engineHelpers/PSHelper.h"
+#include "engineRenderWaits.h"
 #include "engineSession.h"
 #include "processEngine/processEngine.h"
 #include "testPictures.h"
@@ -14,8 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr int kTimeout = 60000;
 
 const char kXmp[] = "<tiff:Make>Host Camera</tiff:Make><exif:FocalLength>35/1</exif:FocalLength>";
 

@@ -2,6 +2,7 @@
 // saves, refused files, and the host output of both sample sizes.
 
 #include "dictionaryTestSupport.h"
+#include "engineRenderWaits.h"
 #include "engineSession.h"
 #include "processEngine/processEngine.h"
 #include "recordingLogger.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kTimeout = 60000;
-
 const char kSavedSoftware[] = "Orvo Lumaro 2";
 
 struct Released
@@ -30,27 +29,9 @@ struct Released
 };
 using ImageHolder = std::unique_ptr<Orvo::Image, Released>;
 
-bool waitUntilIdle(CProcessEngine& engine)
+PixelDataPtr applyAndPreview(CProcessEngine& engine, const Orvo::Dictionary& parameters)
 {
-    return QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout);
-}
-
-// Opens the picture and waits for its first preview.
-bool openAndRender(CProcessEngine& engine, const QString& path)
-{
-    engine.resetBeforeOpen();
-    if (!engine.openFile(path))
-        return false;
-    QSignalSpy preview(&engine, &CProcessEngine::loResResultImageProcessed);
-    engine.processLoResResultImage();
-    return preview.wait(kTimeout) && waitUntilIdle(engine);
-}
-
-bool applyAndRender(CProcessEngine& engine, const Orvo::Dictionary& parameters)
-{
-    QSignalSpy preview(&engine, &CProcessEngine::loResResultImageProcessed);
-    engine.addCEDictionaryParameters(parameters);
-    return preview.wait(kTimeout) && waitUntilIdle(engine);
+    return previewAfterChange(engine, [&] { engine.addCEDictionaryParameters(parameters); });
 }
 
 Orvo::Dictionary cropTo(double x, double y, double width, double height)
@@ -168,8 +149,8 @@ private slots:
     void aCorrectedJpegIsSavedWithItsMetadata()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
-        QVERIFY(applyAndRender(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
+        QVERIFY(openAndPreview(engine, m_jpeg));
+        QVERIFY(applyAndPreview(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
         QVERIFY(engine.isPictureChanged());
 
         const QString saved = m_folder.filePath("cropped.jpg");
@@ -200,7 +181,7 @@ private slots:
         QVERIFY(writeTestPicture(path, sideways));
 
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, path));
+        QVERIFY(openAndPreview(engine, path));
         QCOMPARE(engine.getCurrentImageRotation(), 1);
         QVERIFY(waitUntilIdle(engine));
         const QString saved = m_folder.filePath("upright.jpg");
@@ -213,9 +194,9 @@ private slots:
     void aSixteenBitTiffKeepsItsSamples()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_tiff16));
+        QVERIFY(openAndPreview(engine, m_tiff16));
         QCOMPARE(engine.inputFormat(), QString("TIFF"));
-        QVERIFY(applyAndRender(engine, cropTo(0.25, 0.2, 0.5, 0.6)));
+        QVERIFY(applyAndPreview(engine, cropTo(0.25, 0.2, 0.5, 0.6)));
 
         const QString saved = m_folder.filePath("cropped16.tif");
         QVERIFY(engine.saveOpenedFileSync(saved, 100, true, false, Orvo::kFileFormatUnknown));
@@ -242,8 +223,8 @@ private slots:
     void anEditDuringASaveStaysAChange()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
-        QVERIFY(applyAndRender(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
+        QVERIFY(openAndPreview(engine, m_jpeg));
+        QVERIFY(applyAndPreview(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
         const QString saved = m_folder.filePath("edited-meanwhile.jpg");
         SaveWithEditMeanwhile save(&engine, saved, [&] { engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5)); });
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
@@ -274,8 +255,8 @@ private slots:
     {
         QFETCH(QString, target);
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
-        QVERIFY(applyAndRender(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
+        QVERIFY(openAndPreview(engine, m_jpeg));
+        QVERIFY(applyAndPreview(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
         QVERIFY(!engine.saveOpenedFileSync(m_folder.filePath(target), 90, false, false, Orvo::kFileFormatUnknown));
         QCOMPARE(completed.count(), 1);
@@ -309,8 +290,8 @@ private slots:
     {
         QFETCH(QString, dropBy);
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
-        QVERIFY(applyAndRender(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
+        QVERIFY(openAndPreview(engine, m_jpeg));
+        QVERIFY(applyAndPreview(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
         const QString dropped = m_folder.filePath("dropped-" + dropBy + ".jpg");
         engine.saveOpenedFile(dropped, 90, false, false, Orvo::kFileFormatUnknown);
@@ -344,7 +325,7 @@ private slots:
     {
         QFETCH(bool, toFile);
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(openAndPreview(engine, m_jpeg));
         QSignalSpy started(&engine, &CProcessEngine::processingStarted);
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
         const QString running = m_folder.filePath(toFile ? "running-then-file.jpg" : "running-then-host.jpg");
@@ -369,8 +350,8 @@ private slots:
     void aSyncSaveWhosePictureIsClosedMeanwhileFails()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
-        QVERIFY(applyAndRender(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
+        QVERIFY(openAndPreview(engine, m_jpeg));
+        QVERIFY(applyAndPreview(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
         // Runs inside the save's wait, before the processing timer starts the save.
         QTimer::singleShot(0, &engine, [&] { engine.resetBeforeOpen(); });
         const QString target = m_folder.filePath("closed-meanwhile.jpg");
@@ -406,7 +387,7 @@ private slots:
         }
 
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(openAndPreview(engine, m_jpeg));
         QSignalSpy opened(&engine, &CProcessEngine::fileOpenCompleated);
         g_logger = &m_logger;
         m_logger.takeLines();
@@ -450,7 +431,7 @@ private slots:
         QFETCH(bool, sixteenBit);
         QFETCH(int, sampleType);
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, sixteenBit ? m_tiff16 : m_jpeg));
+        QVERIFY(openAndPreview(engine, sixteenBit ? m_tiff16 : m_jpeg));
         const PixelDataPtr output = engine.processOpenedImageForPS();
         QVERIFY(output);
         QCOMPARE(output->SampleType(), sampleType);
@@ -463,7 +444,7 @@ private slots:
     void aFailedHostRenderGivesNoPixels()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine, m_jpeg));
+        QVERIFY(openAndPreview(engine, m_jpeg));
         QVERIFY(engine.processOpenedImageForPS());
 
         // Four points on one spot make no rectangle: the render fails.

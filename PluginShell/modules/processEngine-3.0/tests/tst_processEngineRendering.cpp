@@ -3,6 +3,7 @@
 // image, thumbnail, histogram, rotation and the reset before the next picture.
 
 #include "dictionaryTestSupport.h"
+#include "engineRenderWaits.h"
 #include "engineSession.h"
 #include "processEngine/processEngine.h"
 #include "testPictures.h"
@@ -13,8 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr int kTimeout = 60000;
 
 QPointF roundTrip(CProcessEngine& engine, const QPointF& point, int there, int back)
 {
@@ -40,28 +39,6 @@ class TestProcessEngineRendering : public QObject
     EngineSession m_session;
     QTemporaryDir m_folder;
     QString m_picture;
-
-    // Opens the test picture and waits for the after picture's preview.
-    PixelDataPtr openAndPreview(CProcessEngine& engine, const QString& path)
-    {
-        engine.resetBeforeOpen();
-        if (!engine.openFile(path))
-            return PixelDataPtr();
-        return previewAfterChange(engine, [&] { engine.processLoResResultImage(); });
-    }
-
-    template <class Change>
-    PixelDataPtr previewAfterChange(CProcessEngine& engine, Change change)
-    {
-        QSignalSpy preview(&engine, &CProcessEngine::loResResultImageProcessed);
-        change();
-        if (!preview.wait(kTimeout))
-            return PixelDataPtr();
-        // The render goes on after its preview: output parameters, end of processing.
-        if (!QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout))
-            return PixelDataPtr();
-        return preview.last().at(0).value<PixelDataPtr>();
-    }
 
 private slots:
     // A pool thread of the previous test's last task may still be returning;
@@ -134,7 +111,7 @@ private slots:
         QCOMPARE(regionPixels->SampleType(), int(Orvo::kSampleTypeUInt8));
         QCOMPARE(QSize(regionPixels->Width(), regionPixels->Height()), QSize(30, 20));
 
-        QVERIFY(QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout));
+        QVERIFY(waitUntilIdle(engine));
         QSignalSpy loupe(&engine, &CProcessEngine::loupeResultImageProcessed);
         engine.processLoupeRect(false, QRect(10, 20, 50, 40));
         QVERIFY(loupe.wait(kTimeout));
@@ -188,7 +165,7 @@ private slots:
         QCOMPARE(loupe.first().at(1).toRect(), QRect(10, 20, 50, 40));
         QCOMPARE(started.count(), 0);
 
-        QVERIFY(QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout));
+        QVERIFY(waitUntilIdle(engine));
         engine.processLoupeRect(false, QRect(0, 0, 320, 40));
         QVERIFY(!engine.hasTasksForProcessing());
     }
@@ -203,7 +180,7 @@ private slots:
         QVERIFY(!printed.first().at(0).value<QImage>().isNull());
 
         QSignalSpy snapshotImage(&engine, &CProcessEngine::imageForSnapshotCreated);
-        QVERIFY(QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout));
+        QVERIFY(waitUntilIdle(engine));
         engine.createImageForSnapshot("missing");
         QVERIFY(!engine.hasTasksForProcessing());
         engine.createImageForSnapshot("");

@@ -2,6 +2,7 @@
 // state behind "picture changed", and the before and after texts.
 
 #include "dictionaryTestSupport.h"
+#include "engineRenderWaits.h"
 #include "engineSession.h"
 #include "processEngine/processEngine.h"
 #include "recordingLogger.h"
@@ -17,13 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr int kTimeout = 60000;
-
-bool waitUntilIdle(CProcessEngine& engine)
-{
-    return QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout);
-}
 
 bool open(CProcessEngine& engine, const QString& path)
 {

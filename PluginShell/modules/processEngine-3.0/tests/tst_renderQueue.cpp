@@ -3,6 +3,7 @@
 // that fail or come too late end.
 
 #include "dictionaryTestSupport.h"
+#include "engineRenderWaits.h"
 #include "engineSession.h"
 #include "hiResProcessEngineTask.h"
 #include "loResProcessEngineTask.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int kTimeout = 60000;
-
 // Takes every pending task out, in serving order, as (identifier, priority).
 QStringList takeAll(CPETaskManager& queue)
 {
@@ -42,11 +41,6 @@ QStringList takeAll(CPETaskManager& queue)
         queue.onTaskFinished();
     }
     return served;
-}
-
-bool waitUntilIdle(CProcessEngine& engine)
-{
-    return QTest::qWaitFor([&] { return !engine.hasTasksForProcessing(); }, kTimeout);
 }
 
 // The targets a task rendered with, and the agent they belong to.
@@ -100,16 +94,6 @@ class TestRenderQueue : public QObject
     EngineSession m_session;
     QTemporaryDir m_folder;
     QString m_picture;
-
-    bool openAndRender(CProcessEngine& engine)
-    {
-        engine.resetBeforeOpen();
-        if (!engine.openFile(m_picture))
-            return false;
-        QSignalSpy preview(&engine, &CProcessEngine::loResResultImageProcessed);
-        engine.processLoResResultImage();
-        return preview.wait(kTimeout) && waitUntilIdle(engine);
-    }
 
 private slots:
     void initTestCase()
@@ -216,7 +200,7 @@ private slots:
     void theTimerServesOneTaskAtATimeByPriority()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine));
+        QVERIFY(openAndPreview(engine, m_picture));
         QStringList events;
         int running = 0;
         int mostRunning = 0;
@@ -241,7 +225,7 @@ private slots:
     void whileATaskRunsTheEngineSaysSo()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine));
+        QVERIFY(openAndPreview(engine, m_picture));
         bool active = false;
         bool pending = false;
         connect(&engine, &CProcessEngine::processingStarted, [&] {
@@ -259,7 +243,7 @@ private slots:
     void clearingWaitsForTheRunningTask()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine));
+        QVERIFY(openAndPreview(engine, m_picture));
         QSignalSpy started(&engine, &CProcessEngine::processingStarted);
         QSignalSpy finished(&engine, &CProcessEngine::processingFinished);
         engine.processLoResResultImage();
@@ -289,7 +273,7 @@ private slots:
     void aRenderThatFailsTellsTheViews()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine));
+        QVERIFY(openAndPreview(engine, m_picture));
         QStringList events;
         connect(&engine, &CProcessEngine::processingStarted, [&] { events << "started"; });
         connect(&engine, &CProcessEngine::processingError, [&](int code) { events << QString("error %1").arg(code); });
@@ -323,7 +307,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, kept);
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine));
+        QVERIFY(openAndPreview(engine, m_picture));
         TargetNotes* notes = nullptr;
         std::unique_ptr<CBaseProcessEngineTask> task;
         if (kind == "loupe")
@@ -350,7 +334,7 @@ private slots:
     void aRegionForAnOlderSizeIsDroppedSilently()
     {
         CProcessEngine engine;
-        QVERIFY(openAndRender(engine));
+        QVERIFY(openAndPreview(engine, m_picture));
         QSignalSpy region(&engine, &CProcessEngine::hiResResultImageProcessed);
         QSignalSpy errors(&engine, &CProcessEngine::processingError);
         QSignalSpy started(&engine, &CProcessEngine::processingStarted);

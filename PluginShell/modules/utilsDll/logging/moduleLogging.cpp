@@ -62,8 +62,7 @@ ORVO_lmrv2::ILoggerInterface* initLogger(ORVO_lmrv2::ILoggerInterface* logger, c
     if (!g_logger)
         return nullptr;
 
-    const QString level = ORVO_lmrv2::getLogLevel();
-    const char letter = level.isEmpty() ? 'D' : level.at(0).toLatin1();
+    const char letter = ORVO_lmrv2::getLogLevel().at(0).toLatin1(); // never empty: "D" by default
     g_logger->initialize(getLogDir().toStdString(), appName.toStdString(), letter);
     writeStartLines();
     return g_logger;
@@ -123,7 +122,5 @@ void writeAssertLine(const char* pattern, const char* file, int line)
     if (!g_logger)
         return;
     const QString text = QString::fromLatin1(pattern).arg(QString::fromLocal8Bit(file)).arg(line);
-    std::ostringstream stream;
-    stream << text.toStdString();
-    g_logger->writeMessage('E', stream.str().c_str());
+    g_logger->writeMessage('E', text.toUtf8().constData());
 }

@@ -26,14 +26,12 @@ const char kPreferencesFileName[] = "preferences.ini";
 
 bool readFlag(const char* key)
 {
-    CSettings settings;
-    return flagFromStoredText(settings.value(key, QStringLiteral("1")).toString());
+    return flagFromStoredText(getSettingsValue(key, QStringLiteral("1")).toString());
 }
 
 void writeFlag(const char* key, bool value)
 {
-    CSettings settings;
-    settings.setValue(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    setSettingsValue(key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool machineFlag(const QSettings& machine, const char* key, const char* alternativeKey = nullptr)
@@ -83,14 +81,12 @@ void setSettingsValue(const QString& key, const QVariant& value)
 
 QString getLastLaunchMode()
 {
-    CSettings settings;
-    return settings.value(kLaunchModeKey).toString();
+    return getSettingsValue(kLaunchModeKey).toString();
 }
 
 void setLastLaunchMode(const QString& modeName)
 {
-    CSettings settings;
-    settings.setValue(kLaunchModeKey, modeName);
+    setSettingsValue(kLaunchModeKey, modeName);
 }
 
 QString crashCounterKey(const QString& modeName)
@@ -100,8 +96,7 @@ QString crashCounterKey(const QString& modeName)
 
 int crashCounterForPlugin(const QString& modeName)
 {
-    CSettings settings;
-    return settings.value(crashCounterKey(modeName), 0).toInt();
+    return getSettingsValue(crashCounterKey(modeName), 0).toInt();
 }
 
 void crashCounterReset(const QString& modeName)
@@ -119,14 +114,12 @@ void incrementCrashCounter()
 
 bool isFirstLaunch()
 {
-    CSettings settings;
-    return settings.value(kLaunchedKey).isNull();
+    return getSettingsValue(kLaunchedKey).isNull();
 }
 
 void setNotFirstLaunch()
 {
-    CSettings settings;
-    settings.setValue(kLaunchedKey, 1);
+    setSettingsValue(kLaunchedKey, 1);
 }
 
 bool flagFromStoredText(const QString& stored)
@@ -145,15 +138,13 @@ void setLoggerEnabled(bool enabled) { writeFlag(kLoggerEnabledKey, enabled); }
 
 QString getLogLevel()
 {
-    CSettings settings;
-    const QString level = settings.value(kLoggerLevelKey, QStringLiteral("D")).toString();
+    const QString level = getSettingsValue(kLoggerLevelKey, QStringLiteral("D")).toString();
     return level.isEmpty() ? QStringLiteral("D") : level;
 }
 
 void setLogLevel(const QString& level)
 {
-    CSettings settings;
-    settings.setValue(kLoggerLevelKey, level);
+    setSettingsValue(kLoggerLevelKey, level);
 }
 
 QString getUserID()

@@ -78,9 +78,16 @@ bool focalRangeFromName(const QString& name, double& low, double& high)
     return low > 0.0 && high >= low;
 }
 
+// What tells one lens calibration from another: the order of the catalogue
+// and the seed of a module number.
+QString lensIdentity(const QString& maker, const QString& model, double cropFactor)
+{
+    return maker + '|' + model + '|' + QString::number(cropFactor, 'g', 6);
+}
+
 QString lensIdentity(const LensEntry& lens)
 {
-    return lens.maker + '|' + lens.model + '|' + QString::number(lens.cropFactor, 'g', 6);
+    return lensIdentity(lens.maker, lens.model, lens.cropFactor);
 }
 
 } // namespace
@@ -240,9 +247,9 @@ void ModuleCatalogue::assignModuleIds()
             number = pin->second;
             pinsGiven << module.name;
         } else {
-            const QByteArray identity = (QString::fromStdString(module.data.lensMaker) + '|' + module.name + '|' +
-                                         QString::number(module.data.cropFactor, 'g', 6))
-                                            .toUtf8();
+            const QByteArray identity =
+                lensIdentity(QString::fromStdString(module.data.lensMaker), module.name, module.data.cropFactor)
+                    .toUtf8();
             unsigned slot = fnv1a(identity) % kHashedNumberRange;
             while (taken.contains(kFirstHashedNumber + slot))
                 slot = (slot + 1) % kHashedNumberRange;

@@ -109,12 +109,6 @@ private:
     const uint8_t* m_end;
 };
 
-uint32_t readU32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 bool inRange(double value, double low, double high)
 {
     return std::isfinite(value) && value >= low && value <= high;
@@ -265,19 +259,27 @@ CafStatus decodeCafModule(const uint8_t* bytes, size_t size, CafModuleData& out,
     if (size < kHeaderSize)
         return CafStatus::Truncated;
 
-    const uint16_t version = static_cast<uint16_t>(bytes[4] | (bytes[5] << 8));
+    // The header's fields after the magic; all there, as the size was checked.
+    ByteReader header(bytes + sizeof kMagic, kHeaderSize - sizeof kMagic);
+    uint16_t version = 0;
+    uint16_t reserved = 0;
+    uint32_t payloadSize = 0;
+    uint32_t checksum = 0;
+    header.u16(version);
+    header.u16(reserved);
+    header.u32(payloadSize);
+    header.u32(checksum);
     if (version != kCafFormatVersion) {
         detail = "format version " + std::to_string(version);
         return CafStatus::UnsupportedVersion;
     }
-    if (bytes[6] != 0 || bytes[7] != 0)
+    if (reserved != 0)
         return damaged(detail, "reserved header bytes set");
-    const size_t payloadSize = readU32(bytes + 8);
     if (size - kHeaderSize < payloadSize)
         return CafStatus::Truncated;
     if (size - kHeaderSize > payloadSize)
         return damaged(detail, "bytes after the payload");
-    if (crc32(bytes + kHeaderSize, payloadSize) != readU32(bytes + 12))
+    if (crc32(bytes + kHeaderSize, payloadSize) != checksum)
         return damaged(detail, "checksum mismatch");
 
     ByteReader in(bytes + kHeaderSize, payloadSize);

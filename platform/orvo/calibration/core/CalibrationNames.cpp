@@ -35,6 +35,14 @@ std::vector<std::string> splitWords(const std::string& text)
     return words;
 }
 
+std::string joinedWithBlanks(const std::vector<std::string>& words)
+{
+    std::string joined;
+    for (const std::string& word : words)
+        joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
 enum class CharClass { Letter, Digit, Other };
 
 CharClass classOf(char c, char next)
@@ -110,10 +118,7 @@ std::string bodyIdentifier(const std::string& maker, const std::string& model)
     std::vector<std::string> words = splitWords(lowerCase(model));
     if (!words.empty() && words[0] == key)
         words.erase(words.begin());
-    std::string normalised;
-    for (const std::string& word : words)
-        normalised += (normalised.empty() ? "" : " ") + word;
-    return key + ":" + normalised;
+    return key + ":" + joinedWithBlanks(words);
 }
 
 std::string lensMatchKey(const std::string& lensName, const std::vector<std::string>& makerKeys)
@@ -128,10 +133,7 @@ std::string lensMatchKey(const std::string& lensName, const std::vector<std::str
     }
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-    std::string key;
-    for (const std::string& token : kept)
-        key += (key.empty() ? "" : " ") + token;
-    return key;
+    return joinedWithBlanks(kept);
 }
 
 std::vector<double> lensNameNumbers(const std::string& lensName)

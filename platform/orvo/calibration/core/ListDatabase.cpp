@@ -17,12 +17,14 @@ const char kModuleColumns[] =
     "id, cid, body, name, fmin, fmax, amin, amax, lens_id, lens_name, bridge, raw_only, rgb_only";
 
 // Every column this reader uses, so that a list of another shape is refused at load.
-const char* const kRequiredQueries[] = {
-    "SELECT id, key, value FROM Metadata LIMIT 0",
-    "SELECT id, name FROM Maker LIMIT 0",
-    "SELECT id, maker, model, identifier FROM Body LIMIT 0",
-    "SELECT id, cid, body, name, fmin, fmax, amin, amax, lens_id, lens_name, bridge, raw_only, rgb_only"
-    " FROM Module LIMIT 0",
+const struct {
+    const char* table;
+    const char* columns;
+} kRequiredColumns[] = {
+    {"Metadata", "id, key, value"},
+    {"Maker", "id, name"},
+    {"Body", "id, maker, model, identifier"},
+    {"Module", kModuleColumns},
 };
 
 class Query
@@ -140,8 +142,8 @@ bool ListDatabase::validate(std::string& error)
         error = "the list database is damaged";
         return false;
     }
-    for (const char* sql : kRequiredQueries) {
-        Query query(m_db, sql);
+    for (const auto& required : kRequiredColumns) {
+        Query query(m_db, std::string("SELECT ") + required.columns + " FROM " + required.table + " LIMIT 0");
         if (!query.valid()) {
             error = std::string("the list database lacks what this reads: ") + sqlite3_errmsg(m_db);
             return false;

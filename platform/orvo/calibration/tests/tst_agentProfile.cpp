@@ -41,6 +41,41 @@ CalibrationModule* loadedModule(const std::string& id)
     return module;
 }
 
+Dictionary distortionOfType(const char* type)
+{
+    Dictionary parameters;
+    parameters.SetValueForKey("DistortionActive", Value(true));
+    parameters.SetValueForKey("DistortionType", Value(type));
+    return parameters;
+}
+
+// A running engine with the distortion correction, a module of a Canon
+// wide-angle lens and a filter.
+class AgentProfileRendering : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Engine::Configuration configuration;
+        configuration.workerThreadCount = 1;
+        ASSERT_TRUE(Engine::Initialize(configuration));
+        Engine::RegisterCorrection(DistortionCorrection::CreateV2());
+        module = loadedModule("C15515a_000");
+        filter = new Filter;
+    }
+    void TearDown() override
+    {
+        if (filter)
+            filter->Release();
+        if (module)
+            module->Release();
+        Engine::Finalize();
+    }
+
+    CalibrationModule* module = nullptr;
+    Filter* filter = nullptr;
+};
+
 } // namespace
 
 TEST(AgentProfile, AppliesAModuleOnlyToTheBodiesItServes)
@@ -104,17 +139,9 @@ TEST(AgentProfile, ARenderKeepsItsProfileWhenTheAgentChangesIt)
 // from a module that serves its camera: the sensor of another body says
 // nothing about this one. The manual fisheye correction uses that field of
 // view when it is known.
-TEST(AgentProfile, OnlyAModuleOfThePicturesCameraTellsItsFieldOfView)
+TEST_F(AgentProfileRendering, OnlyAModuleOfThePicturesCameraTellsItsFieldOfView)
 {
-    Engine::Configuration configuration;
-    configuration.workerThreadCount = 1;
-    ASSERT_TRUE(Engine::Initialize(configuration));
-    Engine::RegisterCorrection(DistortionCorrection::CreateV2());
-    CalibrationModule* module = loadedModule("C15515a_000");
-    Filter* filter = new Filter;
-    Dictionary fisheye;
-    fisheye.SetValueForKey("DistortionActive", Value(true));
-    fisheye.SetValueForKey("DistortionType", Value("Fisheye"));
+    const Dictionary fisheye = distortionOfType("Fisheye");
 
     // Output size of the fisheye correction without and with the module.
     const auto outputSizes = [&](const char* make, const char* model) {
@@ -138,26 +165,14 @@ TEST(AgentProfile, OnlyAModuleOfThePicturesCameraTellsItsFieldOfView)
     EXPECT_EQ(otherBody.first, otherBody.second) << "a module of another camera changed the field of view";
     const auto servedBody = outputSizes("Canon", "Canon EOS 5D Mark III");
     EXPECT_NE(servedBody.first, servedBody.second) << "the module's crop factor gave no field of view";
-
-    filter->Release();
-    module->Release();
-    Engine::Finalize();
 }
 
 // The automatic correction renders only with a module that serves the
 // picture's camera; with another camera's module the render fails, and it
 // draws nothing through that calibration.
-TEST(AgentProfile, AutomaticRenderFailsWithAModuleOfAnotherCamera)
+TEST_F(AgentProfileRendering, AutomaticRenderFailsWithAModuleOfAnotherCamera)
 {
-    Engine::Configuration configuration;
-    configuration.workerThreadCount = 1;
-    ASSERT_TRUE(Engine::Initialize(configuration));
-    Engine::RegisterCorrection(DistortionCorrection::CreateV2());
-    CalibrationModule* module = loadedModule("C15515a_000");
-    Filter* filter = new Filter;
-    Dictionary automatic;
-    automatic.SetValueForKey("DistortionActive", Value(true));
-    automatic.SetValueForKey("DistortionType", Value("Auto"));
+    const Dictionary automatic = distortionOfType("Auto");
 
     struct Case
     {
@@ -182,7 +197,4 @@ TEST(AgentProfile, AutomaticRenderFailsWithAModuleOfAnotherCamera)
         }
         image->Release();
     }
-    filter->Release();
-    module->Release();
-    Engine::Finalize();
 }

@@ -2,10 +2,10 @@
 
 #include "Orvo/Logging.h"
 #include "metadata/MetadataLibrary.h"
+#include "metadata/MetadataReader.h"
 
 #include <csetjmp>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -33,6 +33,21 @@ struct EncoderErrors {
 
 void onMessage(j_common_ptr, int) {}
 
+// The content of one APPn segment: `header` and then `payload`; nothing,
+// logged as `tooLarge`, when that does not fit a segment.
+std::vector<unsigned char> segmentOf(const void* header, std::size_t headerSize, const unsigned char* payload,
+                                     std::size_t payloadSize, const char* tooLarge)
+{
+    if (payloadSize + headerSize > kSegmentPayload) {
+        Log(kLogLevelWarning, kCategory, "%s", tooLarge);
+        return {};
+    }
+    const auto* headerBytes = static_cast<const unsigned char*>(header);
+    std::vector<unsigned char> segment(headerBytes, headerBytes + headerSize);
+    segment.insert(segment.end(), payload, payload + payloadSize);
+    return segment;
+}
+
 std::vector<unsigned char> exifSegment(const Exiv2::ExifData& exif)
 {
     static const unsigned char kHeader[] = {'E', 'x', 'i', 'f', 0, 0};
@@ -42,22 +57,14 @@ std::vector<unsigned char> exifSegment(const Exiv2::ExifData& exif)
         Exiv2::Blob blob;
         Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
         if (blob.size() + sizeof kHeader > kSegmentPayload) {
-            Exiv2::ExifData withoutMakerNote;
-            for (const Exiv2::Exifdatum& datum : exif) {
-                if (!Exiv2::ExifTags::isMakerGroup(datum.groupName()) && datum.key() != "Exif.Photo.MakerNote")
-                    withoutMakerNote.add(datum);
-            }
+            Exiv2::ExifData withoutMakerNote = exif;
+            dropMakerNote(withoutMakerNote);
             Log(kLogLevelWarning, kCategory, "the EXIF data are too large for JPEG; the maker note is left out");
             blob.clear();
             Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, withoutMakerNote);
         }
-        if (blob.size() + sizeof kHeader > kSegmentPayload) {
-            Log(kLogLevelWarning, kCategory, "the EXIF data are too large for JPEG and are left out");
-            return {};
-        }
-        std::vector<unsigned char> segment(kHeader, kHeader + sizeof kHeader);
-        segment.insert(segment.end(), blob.begin(), blob.end());
-        return segment;
+        return segmentOf(kHeader, sizeof kHeader, blob.data(), blob.size(),
+                         "the EXIF data are too large for JPEG and are left out");
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the EXIF data could not be encoded and are left out: %s", error.what());
         return {};
@@ -69,13 +76,8 @@ std::vector<unsigned char> xmpSegment(const std::string& packet)
     static const char kHeader[] = "http://ns.adobe.com/xap/1.0/"; // written with its terminating zero
     if (packet.empty())
         return {};
-    if (packet.size() + sizeof kHeader > kSegmentPayload) {
-        Log(kLogLevelWarning, kCategory, "the XMP packet is too large for JPEG and is left out");
-        return {};
-    }
-    std::vector<unsigned char> segment(kHeader, kHeader + sizeof kHeader);
-    segment.insert(segment.end(), packet.begin(), packet.end());
-    return segment;
+    return segmentOf(kHeader, sizeof kHeader, reinterpret_cast<const unsigned char*>(packet.data()), packet.size(),
+                     "the XMP packet is too large for JPEG and is left out");
 }
 
 std::vector<unsigned char> iptcSegment(const Exiv2::IptcData& iptc)
@@ -87,13 +89,8 @@ std::vector<unsigned char> iptcSegment(const Exiv2::IptcData& iptc)
         const Exiv2::DataBuf resources = Exiv2::Photoshop::setIptcIrb(nullptr, 0, iptc);
         if (resources.size_ <= 0)
             return {};
-        if (std::size_t(resources.size_) + sizeof kHeader > kSegmentPayload) {
-            Log(kLogLevelWarning, kCategory, "the IPTC data are too large for JPEG and are left out");
-            return {};
-        }
-        std::vector<unsigned char> segment(kHeader, kHeader + sizeof kHeader);
-        segment.insert(segment.end(), resources.pData_, resources.pData_ + resources.size_);
-        return segment;
+        return segmentOf(kHeader, sizeof kHeader, resources.pData_, std::size_t(resources.size_),
+                         "the IPTC data are too large for JPEG and are left out");
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the IPTC data could not be encoded and are left out: %s", error.what());
         return {};

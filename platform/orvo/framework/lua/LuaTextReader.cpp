@@ -52,15 +52,16 @@ private:
         ++m_pos;
         return true;
     }
-    bool consumeWord(const char* word)
+    // Whether `word` stands at the current position as a whole name.
+    bool atWord(const std::string& word) const
     {
-        const std::string w(word);
-        if (m_text.compare(m_pos, w.size(), w) != 0)
+        return m_text.compare(m_pos, word.size(), word) == 0 && !isNameChar(peek(word.size()));
+    }
+    bool consumeWord(const std::string& word)
+    {
+        if (!atWord(word))
             return false;
-        const char after = peek(w.size());
-        if (isNameChar(after))
-            return false;
-        m_pos += w.size();
+        m_pos += word.size();
         return true;
     }
     static bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -157,19 +158,18 @@ private:
             return false;
         const char* first = m_text.data() + start;
         const char* last = m_text.data() + m_pos;
-        if (real) {
-            double number = 0.0;
-            const auto result = std::from_chars(first, last, number);
-            if (result.ec != std::errc() || result.ptr != last)
-                return false;
-            value = Value(number);
-        } else {
-            long long number = 0;
-            const auto result = std::from_chars(first, last, number);
-            if (result.ec != std::errc() || result.ptr != last)
-                return false;
-            value = Value(number);
-        }
+        return real ? readWhole<double>(first, last, value) : readWhole<long long>(first, last, value);
+    }
+
+    // The whole of [first, last) as a number of type `Number`.
+    template <typename Number>
+    static bool readWhole(const char* first, const char* last, Value& value)
+    {
+        Number number{};
+        const auto result = std::from_chars(first, last, number);
+        if (result.ec != std::errc() || result.ptr != last)
+            return false;
+        value = Value(number);
         return true;
     }
 
@@ -295,15 +295,7 @@ private:
         return true;
     }
 
-    bool startsWithLiteral() const
-    {
-        for (const char* word : {"true", "false"}) {
-            const std::string w(word);
-            if (m_text.compare(m_pos, w.size(), w) == 0 && !isNameChar(peek(w.size())))
-                return true;
-        }
-        return false;
-    }
+    bool startsWithLiteral() const { return atWord("true") || atWord("false"); }
 
     bool parseKey(std::string& key)
     {

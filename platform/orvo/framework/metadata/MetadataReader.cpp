@@ -12,17 +12,6 @@ namespace {
 
 constexpr const char* kCategory = "Metadata";
 
-void dropMakerNote(Exiv2::ExifData& exif)
-{
-    for (auto it = exif.begin(); it != exif.end();) {
-        const std::string group = it->groupName();
-        if (Exiv2::ExifTags::isMakerGroup(group) || it->key() == "Exif.Photo.MakerNote")
-            it = exif.erase(it);
-        else
-            ++it;
-    }
-}
-
 bool isRegularFile(const std::string& path)
 {
     struct stat info;
@@ -63,6 +52,17 @@ void mergeSidecar(const std::string& path, Exif::Data& data)
 }
 
 } // namespace
+
+void dropMakerNote(Exiv2::ExifData& exif)
+{
+    for (auto it = exif.begin(); it != exif.end();) {
+        const std::string group = it->groupName();
+        if (Exiv2::ExifTags::isMakerGroup(group) || it->key() == "Exif.Photo.MakerNote")
+            it = exif.erase(it);
+        else
+            ++it;
+    }
+}
 
 bool readFileMetadata(const std::string& path, const Dictionary& options, Exif::Data& data)
 {

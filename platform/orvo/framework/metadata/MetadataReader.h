@@ -13,4 +13,7 @@ namespace Orvo {
 // file holds no readable metadata container at all.
 bool readFileMetadata(const std::string& path, const Dictionary& options, Exif::Data& data);
 
+// Removes the maker note and the tags decoded from it.
+void dropMakerNote(Exiv2::ExifData& exif);
+
 } // namespace Orvo

@@ -63,25 +63,27 @@ std::string trimmed(std::string text)
     return text.substr(start);
 }
 
+// The whole text as a real.
+bool parseRealText(const std::string& text, double* result)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0')
+        return false;
+    *result = value;
+    return true;
+}
+
 // "50/1", "28/10" or "4.5"; false for anything else or a zero denominator.
 bool parseRationalText(const std::string& text, double* result)
 {
     const std::size_t slash = text.find('/');
-    char* end = nullptr;
-    if (slash == std::string::npos) {
-        const double value = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0')
-            return false;
-        *result = value;
-        return true;
-    }
-    const std::string numeratorText = text.substr(0, slash);
-    const std::string denominatorText = text.substr(slash + 1);
-    const double numerator = std::strtod(numeratorText.c_str(), &end);
-    if (end == numeratorText.c_str() || *end != '\0')
-        return false;
-    const double denominator = std::strtod(denominatorText.c_str(), &end);
-    if (end == denominatorText.c_str() || *end != '\0' || denominator == 0.0)
+    if (slash == std::string::npos)
+        return parseRealText(text, result);
+    double numerator = 0.0;
+    double denominator = 0.0;
+    if (!parseRealText(text.substr(0, slash), &numerator) || !parseRealText(text.substr(slash + 1), &denominator) ||
+        denominator == 0.0)
         return false;
     *result = numerator / denominator;
     return true;

@@ -116,6 +116,8 @@ private:
     bool copyBuiltInModules();
     bool loadListDatabase();
     void releaseCurrentModule();
+    // Drops a pending load without hearing of it, then the current module.
+    void dropModule();
 
     struct PrivateData;
     IProcessEngine* m_processEngine = nullptr;

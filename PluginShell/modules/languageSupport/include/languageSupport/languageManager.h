@@ -7,10 +7,6 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
-#include <memory>
-
-class QTranslator;
-
 namespace ORVO_NAMESPACE {
 
 // The interface languages that the resource bundle offers, the user's choice
@@ -60,10 +56,11 @@ protected:
 
 private:
     CLanguageManager();
+    // The first row whose number is `stored`, or -1.
+    int rowOfLanguage(unsigned stored) const;
 
     QStandardItemModel m_model;
     unsigned m_loadedLanguageId = unsigned(-1);
-    QTranslator* m_translator = nullptr;
 };
 
 } // namespace ORVO_NAMESPACE

@@ -203,6 +203,12 @@ private:
 
     // The picture, its agent and the agent's targets.
     void forgetTargets();
+    // One of the engine's kept targets, made on first use (when there is an
+    // agent) or given the parameters; the caller holds the render mutex.
+    Orvo::Target* upToDateTarget(Orvo::Target*& target, int correctionMode, const Orvo::Dictionary& parameters);
+    // The targets, then the agent itself.
+    void releaseAgent();
+    void removeHistogramTarget();
     void installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent);
 
     // Scheduling.
