@@ -75,6 +75,16 @@ Colour skyColour(double elevation)
 
 } // namespace
 
+double distortedRadius(double idealRadius, double barrel)
+{
+    double s = idealRadius;
+    for (int i = 0; i < 50 && idealRadius > 0.0; ++i) {
+        const double f = s * (1.0 + barrel * s * s) - idealRadius;
+        s -= f / (1.0 + 3.0 * barrel * s * s);
+    }
+    return s;
+}
+
 DemoScene::DemoScene(const DemoCamera& camera)
     : camera_(camera),
       halfDiagonal_(std::hypot(camera.width, camera.height) / 2.0),
@@ -113,12 +123,7 @@ bool DemoScene::project(double x, double y, double z, PicturePoint* point) const
     const double ix = focalPx_ * leanRight / forward / halfDiagonal_;
     const double iy = -focalPx_ * leanUp / forward / halfDiagonal_;
     const double ideal = std::hypot(ix, iy);
-    double s = ideal;
-    for (int i = 0; i < 50 && ideal > 0.0; ++i) {
-        const double f = s * (1.0 + camera_.barrel * s * s) - ideal;
-        s -= f / (1.0 + 3.0 * camera_.barrel * s * s);
-    }
-    const double shrink = ideal > 0.0 ? s / ideal : 1.0;
+    const double shrink = ideal > 0.0 ? distortedRadius(ideal, camera_.barrel) / ideal : 1.0;
     *point = {cx + ix * shrink * halfDiagonal_, cy + iy * shrink * halfDiagonal_};
     return true;
 }

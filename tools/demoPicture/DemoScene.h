@@ -24,6 +24,10 @@ struct PicturePoint
     double y = 0.0;
 };
 
+// The radius at which the demo lens shows what an ideal lens shows at `idealRadius`: the
+// inverse of s -> s * (1 + barrel * s^2), both normalised by the half diagonal.
+double distortedRadius(double idealRadius, double barrel);
+
 // A synthetic architectural scene: a building front with rows of windows, a paved square
 // before it and the sky, seen by DemoCamera. World coordinates are metres: x to the right,
 // y up, z forward from the lens; the ground lies 1.6 m below the lens, the front is the plane

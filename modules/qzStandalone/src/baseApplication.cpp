@@ -51,6 +51,18 @@ bool isTrueText(const QString& value)
     return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
+// The launch mode a "plugin-name" value asks for; the names are exact, letter case included.
+ApplicationMode modeForPluginName(const QString& name)
+{
+    if (name == QLatin1String("lightroom"))
+        return Lightroom;
+    if (name == QLatin1String("aperture"))
+        return Aperture;
+    if (name == QLatin1String("photoshop"))
+        return Photoshop;
+    return Standalone;
+}
+
 } // namespace
 
 CBaseApplication::CBaseApplication(int& argc, char** argv)
@@ -142,24 +154,17 @@ AppInitCode CBaseApplication::initialize(CCrashWatcherHolder* crashWatchHolder)
 
     // Known before "terminate-app" is honoured, so that request also leaves its exit code.
     setExitCodeFilePath(options.value(QStringLiteral("exit-code-file")));
-    const QString pluginName = options.value(QStringLiteral("plugin-name"));
+    const ApplicationMode mode = modeForPluginName(options.value(QStringLiteral("plugin-name")));
     // A host that reads a result file must not find an earlier run's there,
     // even when this run ends before it writes one.
-    if (pluginName == QLatin1String("lightroom") || pluginName == QLatin1String("aperture"))
+    if (mode == Lightroom || mode == Aperture)
         removeStaleResultFile(options.value(QStringLiteral("app-result-xml-file-path")));
     if (options.value(QStringLiteral("terminate-app")) == QLatin1String("true"))
         return AppInitTerminate;
 
-    if (pluginName == QLatin1String("lightroom")) {
-        setMode(Lightroom);
-    } else if (pluginName == QLatin1String("aperture")) {
-        setMode(Aperture);
-    } else if (pluginName == QLatin1String("photoshop")) {
-        setMode(Photoshop);
-    } else {
-        setMode(Standalone);
+    setMode(mode);
+    if (mode == Standalone)
         m_startedWithFiles = !files.isEmpty();
-    }
     if (crashWatchHolder) {
         crashWatchHolder->watch(getCrashFlagName());
         m_previousRunState = crashWatchHolder->previousRunState();
@@ -236,8 +241,7 @@ AppInitCode CBaseApplication::initializeStandalone(const QStringList& files)
 
 AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& options, const QStringList& files)
 {
-    const QString batchMode = options.value(QStringLiteral("batch-mode"));
-    if (!batchMode.isEmpty() && isTrueText(batchMode)) {
+    if (isTrueText(options.value(QStringLiteral("batch-mode")))) {
         LOG_DEBUG("Batch mode is on");
         const QString session = options.value(QStringLiteral("session"));
         if (options.value(QStringLiteral("select-preset")).isEmpty())
@@ -247,8 +251,7 @@ AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& opti
     if (files.size() > 1)
         return initLRwithMultipleSelection(files);
 
-    const QString noSaveDialog = options.value(QStringLiteral("no-save-dialog"));
-    m_noSaveDialog = !noSaveDialog.isEmpty() && isTrueText(noSaveDialog);
+    m_noSaveDialog = isTrueText(options.value(QStringLiteral("no-save-dialog")));
     getProcessEngine();
     CBaseMainWindow* window = ensureMainWindow();
     if (!window || !window->openFile(files.first(), QString()))
@@ -323,9 +326,8 @@ int CBaseApplication::run()
 
 void CBaseApplication::handBackToPhotoshop()
 {
-    if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure))
-        m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
-    if (m_pluginDataStructure.exitCode() != kExchangeExitCodeFailure && !m_pluginDataStructure.serializeMap())
+    if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure)
+        || !m_pluginDataStructure.serializeMap())
         m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
 }
 
@@ -412,12 +414,6 @@ QString CBaseApplication::getCrashFlagName() const
     }
     ASSERT(false);
     return QString();
-}
-
-void CBaseApplication::setResultXmlFilePath(const QString& path)
-{
-    m_resultXmlFilePath = path;
-    removeStaleResultFile(path);
 }
 
 void CBaseApplication::setExitCodeFilePath(const QString& path)

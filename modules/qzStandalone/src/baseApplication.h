@@ -69,7 +69,7 @@ public:
 
     QString getExitCodeFilePath() const { return m_exitCodeFilePath; }
     QString getResultXmlFilePath() const { return m_resultXmlFilePath; }
-    void setResultXmlFilePath(const QString& path);
+    void setResultXmlFilePath(const QString& path) { m_resultXmlFilePath = path; }
 
     // The filter settings recorded with a Photoshop run, kept Base64-encoded
     // as the exchange record's plug-in data; outside that mode nothing is kept.

@@ -5,6 +5,7 @@
 
 #include "baseApplication.h"
 #include "baseMainWindow.h"
+#include "testArguments.h"
 
 #include <QStringList>
 
@@ -94,8 +95,8 @@ class TestApplication : public CBaseApplication
     Q_OBJECT
 
 public:
-    TestApplication(int& argc, char** argv, const QStringList& commandLine)
-        : CBaseApplication(argc, argv), commandLine(commandLine)
+    explicit TestApplication(const QStringList& commandLine = {})
+        : CBaseApplication(g_testArgc, g_testArgv), commandLine(commandLine)
     {
     }
 
@@ -133,5 +134,25 @@ public:
         window = new TestMainWindow(this, calls);
         window->openSucceeds = windowOpenSucceeds;
         return window;
+    }
+
+    // Enters the launch mode through a command line that builds no window,
+    // and forgets the calls that made.
+    void enterMode(ApplicationMode mode)
+    {
+        commandLine = windowlessCommandLine(mode);
+        initialize(nullptr);
+        calls.clear();
+    }
+
+private:
+    static QStringList windowlessCommandLine(ApplicationMode mode)
+    {
+        switch (mode) {
+        case Lightroom: return {"--plugin-name=lightroom", "--batch-mode=true"};
+        case Aperture: return {"--plugin-name=aperture", "--batch-mode=true"};
+        case Photoshop: return {"--plugin-name=photoshop"};
+        default: return {"not-a-picture.png"};
+        }
     }
 };

@@ -2,46 +2,26 @@
 // operations only record what the base asks of them. Prompts and file dialogs
 // are answered through the test harness.
 
+#include "scriptedAnswers.h"
 #include "testShell.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "utilsDll/appFolders.h"
-#include "utilsDll/messageBox.h"
-#include "utilsDll/nativeDialogs.h"
-#include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 
 #include <QMimeData>
 #include <QtTest>
 
-using ORVO_lmrv2::CMessageBox;
 using ORVO_lmrv2::CNativeDialogs;
 using ORVO_lmrv2::CScripting;
 
 namespace {
-
-int g_argc = 1;
-char g_programName[] = "lmrv2";
-char* g_argv[] = {g_programName, nullptr};
-
-enum SaveAnswer { AnswerSave = 0, AnswerDiscard = 1, AnswerCancel = 2 };
 
 void writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
-}
-
-// Command lines that only choose a mode and build no window.
-QStringList commandLineFor(ApplicationMode mode)
-{
-    switch (mode) {
-    case Lightroom: return {"--plugin-name=lightroom", "--batch-mode=true"};
-    case Aperture: return {"--plugin-name=aperture", "--batch-mode=true"};
-    case Photoshop: return {"--plugin-name=photoshop"};
-    default: return {"not-a-picture.png"};
-    }
 }
 
 QMimeData* urlsData(const QStringList& paths)
@@ -65,10 +45,8 @@ class TestBaseMainWindow : public QObject
 
     void enterMode(ApplicationMode mode)
     {
-        m_application->commandLine = commandLineFor(mode);
-        m_application->initialize(nullptr);
+        m_application->enterMode(mode);
         QCOMPARE(m_application->getAppMode(), mode);
-        m_application->calls.clear();
     }
 
     // A window holding the picture `path`, in the given mode.
@@ -88,18 +66,6 @@ class TestBaseMainWindow : public QObject
         return path;
     }
 
-    // The position the next shown message box will take in the harness's list.
-    static int nextBoxIndex()
-    {
-        static int markers = 0;
-        const QString marker = QStringLiteral("position marker %1").arg(++markers);
-        CScripting::getInstance()->addShownMessageBox(marker);
-        int index = 0;
-        while (!CScripting::getInstance()->isMessageBoxShown(marker, index))
-            ++index;
-        return index + 1;
-    }
-
     static bool boxShown(const QString& text, int index)
     {
         return CScripting::getInstance()->isMessageBoxShown(text, index);
@@ -111,10 +77,7 @@ public:
 private slots:
     void initTestCase()
     {
-        const QString script = m_dir.filePath("answers.js");
-        writeFile(script, "// every answer is queued by the test itself\n");
-        CScripting::getInstance()->setPathToScript(script);
-        CMessageBox::initializeScripting();
+        QVERIFY(answerPromptsFromTheTest(m_dir.path()));
         QVERIFY(CScripting::getInstance()->isScriptingMode());
     }
 
@@ -225,9 +188,7 @@ private slots:
         window->pictureChanged = true;
         window->saveSucceeds = saveAsSucceeds;
 
-        CMessageBox::sp_instance->setSaveDiscardCancelMessage(answer);
-        if (saveTried)
-            CNativeDialogs::getInstance()->setSaveFileName(m_dir.filePath("saved.jpg"));
+        queueSaveAnswers(answer, saveTried ? m_dir.filePath("saved.jpg") : QString());
         if (answer != AnswerCancel && saveAsSucceeds)
             CNativeDialogs::getInstance()->setOpenFileName(next);
 
@@ -355,10 +316,7 @@ private slots:
         auto window = openedWindow(Standalone, picture("photo.jpg"));
         window->pictureChanged = changed;
         window->saveSucceeds = saveSucceeds;
-        if (answer >= 0)
-            CMessageBox::sp_instance->setSaveDiscardCancelMessage(answer);
-        if (answer == AnswerSave)
-            CNativeDialogs::getInstance()->setSaveFileName(m_dir.filePath("kept.jpg"));
+        queueSaveAnswers(answer, answer == AnswerSave ? m_dir.filePath("kept.jpg") : QString());
         window->closeOpenedFile();
         QCOMPARE(m_application->calls.contains("showRecentFilesPage"), closed);
         QCOMPARE(m_application->calls.contains("doResetBeforeOpen"), closed);
@@ -412,7 +370,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    TestApplication application(g_argc, g_argv, {});
+    TestApplication application;
     TestBaseMainWindow tests(&application);
     return QTest::qExec(&tests, argc, argv);
 }

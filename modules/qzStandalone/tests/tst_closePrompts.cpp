@@ -3,16 +3,14 @@
 // own saving only records what it is asked. No answer loses the user's
 // edits: a save that fails keeps the window open.
 
+#include "scriptedAnswers.h"
 #include "testShell.h"
 
 #include "engineSession.h"
 #include "testPictures.h"
 
 #include "processEngine/processEngine.h"
-#include "utilsDll/messageBox.h"
-#include "utilsDll/nativeDialogs.h"
 #include "utilsDll/photoshopDataStructure.h"
-#include "utilsDll/scripting.h"
 
 #include <QLocalServer>
 #include <QMimeData>
@@ -20,16 +18,11 @@
 #include <QtTest>
 
 using ORVO_lmrv2::CMessageBox;
-using ORVO_lmrv2::CNativeDialogs;
-using ORVO_lmrv2::CScripting;
 
 namespace {
 
-int g_argc = 1;
-char g_programName[] = "lmrv2";
-char* g_argv[] = {g_programName, nullptr};
-
-enum SaveAnswer { AnswerSave = 0, AnswerDiscard = 1, AnswerCancel = 2, NoPrompt = -1 };
+// The save prompt is not expected.
+const int NoPrompt = -1;
 
 } // namespace
 
@@ -43,14 +36,6 @@ class TestClosePrompts : public QObject
     QTemporaryDir m_dir;
     QString m_picture;
 
-    void queueAnswers(int answer, bool saveAsAnswered)
-    {
-        if (answer != NoPrompt)
-            CMessageBox::sp_instance->setSaveDiscardCancelMessage(answer);
-        if (saveAsAnswered)
-            CNativeDialogs::getInstance()->setSaveFileName(m_dir.filePath("kept.jpg"));
-    }
-
 public:
     explicit TestClosePrompts(TestApplication* application) : m_application(application) {}
 
@@ -58,16 +43,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_session.started);
-        QFile script(m_dir.filePath("answers.js"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("// every answer is queued by the test itself\n");
-        script.close();
-        CScripting::getInstance()->setPathToScript(script.fileName());
-        CMessageBox::initializeScripting();
+        QVERIFY(answerPromptsFromTheTest(m_dir.path()));
 
         // The engine asks for the launch mode while it opens a picture.
-        m_application->commandLine = QStringList{"not-a-picture.png"};
-        m_application->initialize(nullptr);
+        m_application->enterMode(Standalone);
 
         m_picture = m_dir.filePath("picture.jpg");
         QVERIFY(writeTestPicture(m_picture, TestPicture()));
@@ -132,9 +111,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(bool, imageSaved);
 
-        m_application->commandLine =
-            mode == Photoshop ? QStringList{"--plugin-name=photoshop"} : QStringList{"not-a-picture.png"};
-        m_application->initialize(nullptr);
+        m_application->enterMode(ApplicationMode(mode));
         QCOMPARE(int(m_application->getAppMode()), mode);
         QLocalServer plugin;
         if (pluginWaits)
@@ -147,7 +124,8 @@ private slots:
         window.show();
         m_application->calls.clear();
         CBaseApplication::setImageSaved(true);
-        queueAnswers(answer, answer == AnswerSave && (mode == Standalone || photoshopAnswer == 1));
+        const bool savedAs = answer == AnswerSave && (mode == Standalone || photoshopAnswer == 1);
+        queueSaveAnswers(answer, savedAs ? m_dir.filePath("kept.jpg") : QString());
         if (photoshopAnswer >= 0)
             CMessageBox::sp_instance->setYesNoMessage(photoshopAnswer == 1);
 
@@ -156,14 +134,12 @@ private slots:
         QCOMPARE(CBaseApplication::isImageSaved(), imageSaved);
         QCOMPARE(m_application->calls.contains("saveSettings"), closes);
         QCOMPARE(m_application->calls.contains("doSaveImageToPS"), pluginWaits);
-        QCOMPARE(m_application->calls.contains("doSaveFile " + m_dir.filePath("kept.jpg") + " -1"),
-                 answer == AnswerSave && (mode == Standalone || photoshopAnswer == 1));
+        QCOMPARE(m_application->calls.contains("doSaveFile " + m_dir.filePath("kept.jpg") + " -1"), savedAs);
     }
 
     void anUnchangedPictureClosesWithoutAsking()
     {
-        m_application->commandLine = QStringList{"not-a-picture.png"};
-        m_application->initialize(nullptr);
+        m_application->enterMode(Standalone);
         TestMainWindow window(m_application, m_application->calls);
         QVERIFY(window.openFile(m_picture, QString()));
         window.show();
@@ -189,13 +165,12 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, saveSucceeds);
         QFETCH(bool, opened);
-        m_application->commandLine = QStringList{"not-a-picture.png"};
-        m_application->initialize(nullptr);
+        m_application->enterMode(Standalone);
         TestMainWindow window(m_application, m_application->calls);
         QVERIFY(window.openFile(m_picture, QString()));
         window.saveSucceeds = saveSucceeds;
         m_application->calls.clear();
-        queueAnswers(answer, false);
+        queueSaveAnswers(answer);
 
         const QString dropped = m_dir.filePath("dropped.jpg");
         QVERIFY(writeTestPicture(dropped, TestPicture()));
@@ -247,7 +222,7 @@ private slots:
         window->saveSucceeds = saveSucceeds;
         m_application->calls.clear();
         CBaseApplication::setImageSaved(true);
-        queueAnswers(answer, false);
+        queueSaveAnswers(answer);
 
         window->close();
         QCOMPARE(window->isVisible(), !closes);
@@ -259,7 +234,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    TestApplication application(g_argc, g_argv, {});
+    TestApplication application;
     TestClosePrompts tests(&application);
     return QTest::qExec(&tests, argc, argv);
 }

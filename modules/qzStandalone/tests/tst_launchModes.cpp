@@ -15,10 +15,6 @@ namespace {
 
 using CStringException = const char*;
 
-int g_argc = 1;
-char g_programName[] = "lmrv2";
-char* g_argv[] = {g_programName, nullptr};
-
 QString storedSetting(const char* key)
 {
     return ORVO_lmrv2::CSettings().value(key).toString();
@@ -60,7 +56,7 @@ private slots:
         QFETCH(QString, hostName);
         ORVO_lmrv2::CSettings().setValue(crashFlag, "crashed");
 
-        TestApplication application(g_argc, g_argv, commandLine);
+        TestApplication application(commandLine);
         CCrashWatcherHolder holder;
         QCOMPARE(application.initialize(&holder), AppInitRunEventLoop);
         QCOMPARE(int(application.getAppMode()), mode);
@@ -96,7 +92,7 @@ private slots:
         request.setExitCode(3);
         QVERIFY(request.serializeMap());
 
-        TestApplication application(g_argc, g_argv, {"--plugin-name", "photoshop", "--process-image", exchange});
+        TestApplication application({"--plugin-name", "photoshop", "--process-image", exchange});
         application.initialize(nullptr);
         QCOMPARE(application.getAppMode(), Photoshop);
         QCOMPARE(application.getCrashFlagName(), QString("appPSCrashFlag"));
@@ -116,7 +112,7 @@ private slots:
     {
         QFETCH(QString, value);
         QFETCH(int, initCode);
-        TestApplication application(g_argc, g_argv, {"--terminate-app", value, "--exit-code-file=/tmp/a=b"});
+        TestApplication application({"--terminate-app", value, "--exit-code-file=/tmp/a=b"});
         QCOMPARE(int(application.initialize(nullptr)), initCode);
         QCOMPARE(application.getExitCodeFilePath(), QString("/tmp/a=b"));
         if (initCode == AppInitTerminate) {
@@ -128,7 +124,7 @@ private slots:
 
     void modeIsUndefinedUntilInitialized()
     {
-        TestApplication application(g_argc, g_argv, {});
+        TestApplication application;
         QVERIFY_EXCEPTION_THROWN(application.getAppMode(), CStringException);
         QVERIFY(!application.getMainWindow());
     }
@@ -163,7 +159,7 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(bool, windowShown);
 
-        TestApplication application(g_argc, g_argv, files);
+        TestApplication application(files);
         application.windowOpenSucceeds = opens;
         QCOMPARE(int(application.initialize(nullptr)), initCode);
         QCOMPARE(application.calls, calls);
@@ -210,7 +206,7 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(bool, saveDialog);
 
-        TestApplication application(g_argc, g_argv, commandLine);
+        TestApplication application(commandLine);
         QCOMPARE(int(application.initialize(nullptr)), initCode);
         QCOMPARE(application.calls, calls);
         QCOMPARE(application.isSaveDialogEnabled(), saveDialog);
@@ -230,8 +226,7 @@ private slots:
     {
         QFETCH(QString, pluginName);
         QFETCH(bool, kept);
-        TestApplication application(g_argc, g_argv,
-                                    {"--plugin-name", pluginName, "--app-result-xml-file-path=/tmp/r.xml", "a.jpg"});
+        TestApplication application({"--plugin-name", pluginName, "--app-result-xml-file-path=/tmp/r.xml", "a.jpg"});
         application.initialize(nullptr);
         QCOMPARE(application.getResultXmlFilePath(), kept ? QString("/tmp/r.xml") : QString());
     }
@@ -242,7 +237,7 @@ private slots:
     {
         QPointer<QWidget> window;
         {
-            TestApplication application(g_argc, g_argv, {});
+            TestApplication application;
             QCOMPARE(qobject_cast<IApplicationInterface*>(QCoreApplication::instance()),
                      static_cast<IApplicationInterface*>(&application));
             QVERIFY(qobject_cast<CustomWindowsStyle*>(QApplication::style()));

@@ -2,11 +2,11 @@
 // through the test harness.
 
 #include "application.h"
+#include "scriptedAnswers.h"
+#include "testArguments.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "processEngine/IProcessEngine.h"
-#include "utilsDll/messageBox.h"
-#include "utilsDll/scripting.h"
 
 #include <QtTest>
 
@@ -14,29 +14,14 @@ using ORVO_lmrv2::CScripting;
 
 namespace {
 
-int g_argc = 1;
-char g_programName[] = "lmrv2";
-char* g_argv[] = {g_programName, nullptr};
-
 // The real application object on a command line of the test's choosing.
 class RefusingApplication : public CApplication
 {
 public:
-    RefusingApplication(int& argc, char** argv) : CApplication(argc, argv) {}
+    RefusingApplication() : CApplication(g_testArgc, g_testArgv) {}
     QStringList commandLine;
     QStringList getArguments() const override { return QStringList{"lmrv2"} + commandLine; }
 };
-
-int nextBoxIndex()
-{
-    static int markers = 0;
-    const QString marker = QStringLiteral("position marker %1").arg(++markers);
-    CScripting::getInstance()->addShownMessageBox(marker);
-    int index = 0;
-    while (!CScripting::getInstance()->isMessageBoxShown(marker, index))
-        ++index;
-    return index + 1;
-}
 
 } // namespace
 
@@ -59,11 +44,9 @@ private slots:
         QCOMPARE(m_application->initialize(nullptr), AppInitTerminate);
         QVERIFY(!CScripting::getInstance()->isScriptingMode());
 
-        QFile script(m_dir.filePath("answers.js"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("// nothing to run: the boxes below are only recorded\n");
-        script.close();
-        m_application->commandLine = QStringList{"--script", script.fileName(), "--terminate-app=true"};
+        const QString script = m_dir.filePath("answers.js");
+        QVERIFY(writeQuietScript(script));
+        m_application->commandLine = QStringList{"--script", script, "--terminate-app=true"};
         QCOMPARE(m_application->initialize(nullptr), AppInitTerminate);
         QVERIFY(CScripting::getInstance()->isScriptingMode());
     }
@@ -112,7 +95,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    RefusingApplication application(g_argc, g_argv);
+    RefusingApplication application;
     TestLaunchRefusals tests(&application);
     return QTest::qExec(&tests, argc, argv);
 }

@@ -2,13 +2,13 @@
 // writes the exchange record and picture, listens on the local socket, runs
 // the real program on the exchange and reads the answer back.
 
-#include "programLog.h"
+#include "programRun.h"
+#include "quietScript.h"
 
 #include "utilsDll/photoshopDataStructure.h"
 
 #include <QDir>
 #include <QLocalServer>
-#include <QProcess>
 #include <QtTest>
 
 using ORVO_lmrv2::PSDataStructure;
@@ -32,12 +32,6 @@ Picture rampPicture(int width, int height, int depth)
     for (int i = 0; i < picture.bytes.size(); ++i)
         picture.bytes[i] = char((i * 7) % 251);
     return picture;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 struct Outcome
@@ -78,15 +72,10 @@ public:
         QLocalServer server;
         if (!PSDataStructure::listenForProgram(server))
             return outcome;
-        QProcess program;
-        program.setProgram(LMRV_BIN_DIR "/lmrv2");
-        program.setArguments(QStringList{"--plugin-name", "photoshop", "--process-image", m_path} + extraArguments);
-        const qint64 logStart = programLogSize();
-        program.start();
-        if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
-            return outcome;
-        outcome.processStatus = program.exitCode();
-        outcome.log = readProgramLog(logStart);
+        const ProgramRun run =
+            ::runProgram(QStringList{"--plugin-name", "photoshop", "--process-image", m_path} + extraArguments);
+        outcome.processStatus = run.status;
+        outcome.log = run.log;
         outcome.filesLeft = QDir(QFileInfo(m_path).path()).entryList(QDir::Files);
         outcome.answerRead = m_record.deserializeMap();
         outcome.recordExitCode = m_record.exitCode();
@@ -141,7 +130,7 @@ private slots:
         QVERIFY(outcome.answerRead);
         QCOMPARE(outcome.recordExitCode, 3);
         QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
-        QCOMPARE(readAll(exitFile), QByteArray("3"));
+        QCOMPARE(fileContent(exitFile), QByteArray("3"));
         QVERIFY(!QFile::exists(resultFile));
         QVERIFY(shownWarnings(outcome.log).isEmpty());
     }
@@ -153,18 +142,16 @@ private slots:
     {
         PluginSide plugin;
         QVERIFY(plugin.writeRequest(rampPicture(40, 30, 8), true));
-        QFile script(m_dir.filePath("answers.js"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("// nothing to run: the program ends before a window shows\n");
-        script.close();
+        const QString script = m_dir.filePath("answers.js");
+        QVERIFY(writeQuietScript(script));
         const QString exitFile = m_dir.filePath("window-exit.txt");
 
-        const Outcome outcome = plugin.runProgram({"--script", script.fileName(), "--exit-code-file", exitFile});
+        const Outcome outcome = plugin.runProgram({"--script", script, "--exit-code-file", exitFile});
         QCOMPARE(outcome.processStatus, 255);
         QVERIFY(outcome.answerRead);
         QCOMPARE(outcome.recordExitCode, 3);
         QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
-        QCOMPARE(readAll(exitFile), QByteArray("-1"));
+        QCOMPARE(fileContent(exitFile), QByteArray("-1"));
         QCOMPARE(shownWarnings(outcome.log), QStringList({"The main window is not available in this build."}));
     }
 

@@ -19,10 +19,6 @@ using ORVO_lmrv2::PSDataStructure;
 
 namespace {
 
-int g_argc = 1;
-char g_programName[] = "lmrv2";
-char* g_argv[] = {g_programName, nullptr};
-
 const int kWidth = 6;
 const int kHeight = 4;
 
@@ -97,7 +93,7 @@ private slots:
         writeRequest(false);
         bool eventLoopRan = false;
         {
-            TestApplication application(g_argc, g_argv, photoshopCommandLine());
+            TestApplication application(photoshopCommandLine());
             QCOMPARE(application.initialize(nullptr), AppInitRunEventLoop);
             QCOMPARE(application.calls, QStringList({"setOpenedPluginImage"}));
             QTimer::singleShot(0, [&] {
@@ -120,7 +116,7 @@ private slots:
         const StateMap recorded{{"ui.verticalTool", true}, {"KeystoningScale", 97}};
         writeRequest(true, writeStateBlob(recorded).toBase64());
         {
-            TestApplication application(g_argc, g_argv, photoshopCommandLine());
+            TestApplication application(photoshopCommandLine());
             QCOMPARE(application.initialize(nullptr), AppInitRunEventLoop);
             QCOMPARE(application.calls, QStringList({"setOpenedPluginImage", "createMainWindow", "doResetBeforeOpen",
                                                      "doOpenImage 6x4", "setupControlsState 1"}));
@@ -148,7 +144,7 @@ private slots:
     {
         writeRequest(true);
         {
-            TestApplication application(g_argc, g_argv, photoshopCommandLine());
+            TestApplication application(photoshopCommandLine());
             QCOMPARE(application.initialize(nullptr), AppInitRunEventLoop);
             QTimer::singleShot(0, application.window, &QWidget::close);
             QCOMPARE(application.run(), 3);
@@ -163,7 +159,7 @@ private slots:
     {
         writeRequest(true);
         {
-            TestApplication application(g_argc, g_argv, photoshopCommandLine());
+            TestApplication application(photoshopCommandLine());
             QCOMPARE(application.initialize(nullptr), AppInitRunEventLoop);
             QTimer::singleShot(0, application.window, [&] { application.window->saveOpenedFile(); });
             QCOMPARE(application.run(), -1);
@@ -175,7 +171,7 @@ private slots:
     void windowRefusingThePictureEndsTheLaunch()
     {
         writeRequest(true);
-        TestApplication application(g_argc, g_argv, photoshopCommandLine());
+        TestApplication application(photoshopCommandLine());
         application.windowOpenSucceeds = false;
         QCOMPARE(application.initialize(nullptr), AppInitFailed);
         QVERIFY(!application.window->isVisible());

@@ -1,43 +1,15 @@
 // The real program as a child process: exit codes, exit-code file, result file.
 
-#include "programLog.h"
+#include "programRun.h"
+#include "quietScript.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run
-{
-    int status = -1000;
-    QString log;
-};
-
-Run runProgram(const QStringList& arguments)
-{
-    QProcess process;
-    process.setProgram(LMRV_BIN_DIR "/lmrv2");
-    process.setArguments(arguments);
-    const qint64 logStart = programLogSize();
-    process.start();
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.log = readProgramLog(logStart);
-    return run;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QString userSetting(const QString& key)
 {
@@ -63,10 +35,10 @@ private slots:
         stale.write("0 from an earlier run, longer than the new content");
         stale.close();
 
-        const Run run = runProgram({"--terminate-app", "true", "--exit-code-file", exitFile,
-                                    "--app-result-xml-file-path", m_dir.filePath("result.xml")});
+        const ProgramRun run = runProgram({"--terminate-app", "true", "--exit-code-file", exitFile,
+                                           "--app-result-xml-file-path", m_dir.filePath("result.xml")});
         QCOMPARE(run.status, 5);
-        QCOMPARE(readAll(exitFile), QByteArray("5"));
+        QCOMPARE(fileContent(exitFile), QByteArray("5"));
         QVERIFY(!QFile::exists(m_dir.filePath("result.xml")));
         QVERIFY(run.log.contains(" I CApplication::AppInitCode=8\n"));
         QVERIFY(run.log.contains(" D arg 2: --terminate-app\n"));
@@ -97,8 +69,8 @@ private slots:
         stale.write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>0</exitCode></root>");
         stale.close();
 
-        const Run run = runProgram({"--plugin-name", pluginName, "--terminate-app", "true",
-                                    "--app-result-xml-file-path", resultFile});
+        const ProgramRun run = runProgram({"--plugin-name", pluginName, "--terminate-app", "true",
+                                           "--app-result-xml-file-path", resultFile});
         QCOMPARE(run.status, 5);
         QVERIFY(!QFile::exists(resultFile));
     }
@@ -106,7 +78,7 @@ private slots:
     void exitCodeFileInAMissingFolderIsSkipped()
     {
         const QString exitFile = m_dir.filePath("no/such/folder/exit.txt");
-        const Run run = runProgram({"--terminate-app=true", "--exit-code-file=" + exitFile});
+        const ProgramRun run = runProgram({"--terminate-app=true", "--exit-code-file=" + exitFile});
         QCOMPARE(run.status, 5);
         QVERIFY(!QFile::exists(exitFile));
     }
@@ -147,12 +119,13 @@ private slots:
         const QString exitFile = m_dir.filePath("refused-exit.txt");
         const QString resultFile = m_dir.filePath("refused-result.xml");
         QFile::remove(resultFile);
-        const Run run = runProgram(arguments + QStringList{"--script", scriptFile(), "--app-result-xml-file-path",
-                                                           resultFile, "--exit-code-file", exitFile});
+        const ProgramRun run = runProgram(arguments + QStringList{"--script", scriptFile(),
+                                                                  "--app-result-xml-file-path", resultFile,
+                                                                  "--exit-code-file", exitFile});
         QCOMPARE(run.status, 255); // -1 as a process status
-        QCOMPARE(readAll(exitFile), QByteArray("-1"));
+        QCOMPARE(fileContent(exitFile), QByteArray("-1"));
         if (launchMode == "LR" || launchMode == "AP")
-            QCOMPARE(readAll(resultFile),
+            QCOMPARE(fileContent(resultFile),
                      QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><exitCode>-1</exitCode></root>"));
         else
             QVERIFY(!QFile::exists(resultFile));
@@ -168,14 +141,12 @@ private slots:
     }
 
 private:
-    // A test script: its presence puts the program into scripting mode, where
-    // message boxes are recorded instead of waiting for a user.
+    // The program ends before its window shows: a quiet script answers its boxes.
     QString scriptFile()
     {
         const QString path = m_dir.filePath("answers.js");
-        QFile script(path);
-        if (!script.exists() && script.open(QIODevice::WriteOnly))
-            script.write("// nothing to run: the program ends before its window shows\n");
+        if (!QFile::exists(path))
+            writeQuietScript(path);
         return path;
     }
 };

@@ -11,10 +11,6 @@
 
 namespace {
 
-int g_argc = 1;
-char g_programName[] = "lmrv2";
-char* g_argv[] = {g_programName, nullptr};
-
 struct Proposal
 {
     QString path;
@@ -124,7 +120,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    TestApplication application(g_argc, g_argv, {});
+    TestApplication application;
     TestSaveAsProposal tests(&application);
     return QTest::qExec(&tests, argc, argv);
 }

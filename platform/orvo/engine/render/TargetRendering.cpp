@@ -21,8 +21,6 @@ namespace Orvo {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
 // The calibrated distortion of the agent's profile as the renderer's radial model.
 class CalibratedLensModel : public Render::RadialModel
 {
@@ -46,7 +44,7 @@ Render::CameraGeometry cameraOf(const Image& image, const CalibrationProfile* pr
                                     &fieldOfView) ||
         !(fieldOfView > 0.0f && fieldOfView < 180.0f))
         return {};
-    return {longSide / 2.0 / std::tan(fieldOfView / 2.0 * kDegree), true};
+    return {longSide / 2.0 / std::tan(fieldOfView / 2.0 * Render::kDegree), true};
 }
 
 std::shared_ptr<const Render::RadialModel> calibratedModelOf(const CalibrationProfile* profile, std::string* failure)

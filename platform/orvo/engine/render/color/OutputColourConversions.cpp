@@ -63,7 +63,7 @@ bool OutputColourConversions::conversionFor(const std::vector<unsigned char>& pi
     if (!source || cmsGetColorSpace(source.get()) != wanted)
         source = openProfile("sRGB");
     const bool grey = cmsGetColorSpace(source.get()) == cmsSigGrayData;
-    const cmsUInt32Number bytes = depth == Render::SampleDepth::Eight ? 1 : 2;
+    const cmsUInt32Number bytes = cmsUInt32Number(Render::bytesPerSample(depth));
     const cmsUInt32Number input =
         grey ? (COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(bytes) | EXTRA_SH(2))
              : (COLORSPACE_SH(PT_RGB) | CHANNELS_SH(3) | BYTES_SH(bytes));

@@ -12,7 +12,6 @@ namespace Orvo::Render {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr int kOutlineStepsPerSide = 128;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -73,8 +72,8 @@ std::shared_ptr<const CorrectionPipeline> CorrectionPipeline::build(const Correc
     std::shared_ptr<CorrectionPipeline> pipeline(new CorrectionPipeline);
     pipeline->input_ = input;
     pipeline->inputCentre_ = {input.width / 2.0, input.height / 2.0};
-    const double focal = camera.focalKnown && camera.focalPx > 0.0 ? camera.focalPx : defaultFocalPx(input);
     const bool focalKnown = camera.focalKnown && camera.focalPx > 0.0;
+    const double focal = focalKnown ? camera.focalPx : defaultFocalPx(input);
     if (!pipeline->buildLensAndVolume(settings, {focal, focalKnown}, std::move(calibrated), failure))
         return nullptr;
     if (!pipeline->buildKeystoning(settings, focal, focalKnown, failure))
@@ -140,9 +139,7 @@ bool CorrectionPipeline::buildLensAndVolume(const CorrectionSettings& settings, 
     for (size_t i = 0; i < outline.size(); ++i) {
         Point p = outline[i];
         const Point direction = p - inputCentre_;
-        bool ok = !lens_ || lens_->toCorrected(p, &p);
-        ok = ok && (!volume_ || volume_->toCorrected(p, &p));
-        if (ok) {
+        if (inputToStages(p, &p)) {
             halfWidth = std::max(halfWidth, std::fabs(p.x - inputCentre_.x));
             halfHeight = std::max(halfHeight, std::fabs(p.y - inputCentre_.y));
             outline[i] = p;
@@ -280,6 +277,17 @@ Size CorrectionPipeline::outputSize() const
     return quarterTurns_ % 2 == 1 ? Size{crop_.height, crop_.width} : Size{crop_.width, crop_.height};
 }
 
+bool CorrectionPipeline::inputToStages(Point input, Point* stage) const
+{
+    Point p = input;
+    if (lens_ && !lens_->toCorrected(p, &p))
+        return false;
+    if (volume_ && !volume_->toCorrected(p, &p))
+        return false;
+    *stage = p;
+    return true;
+}
+
 bool CorrectionPipeline::stagesToInput(Point stage, Point* input) const
 {
     Point p = stage;
@@ -314,10 +322,8 @@ bool CorrectionPipeline::outputImageToInput(Point output, Point* input) const
 
 bool CorrectionPipeline::inputToOutputImage(Point input, Point* output) const
 {
-    Point p = input;
-    if (lens_ && !lens_->toCorrected(p, &p))
-        return false;
-    if (volume_ && !volume_->toCorrected(p, &p))
+    Point p;
+    if (!inputToStages(input, &p))
         return false;
     p = p - keystoningOrigin_;
     if (!keystoning_.map(p, &p))

@@ -73,6 +73,8 @@ private:
     bool buildKeystoning(const CorrectionSettings& settings, double focalPx, bool focalKnown, std::string* failure);
     bool buildCropAndTurns(const CorrectionSettings& settings, std::string* failure);
 
+    // Through the lens and volume steps: input position <-> stage (input-centred) coordinates.
+    bool inputToStages(Point input, Point* stage) const;
     bool stagesToInput(Point stage, Point* input) const;
     bool uncroppedToInput(Point uncropped, Point* input) const;
     PixelRect computeAutoCrop() const;

@@ -7,8 +7,6 @@ namespace Orvo::Render {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
 Homography sliderTilt(double upDown, double leftRight, const PinholeCamera& camera)
 {
     const double a = upDown / 125.0 * kMaxSliderTiltDegrees * kDegree;
@@ -20,11 +18,7 @@ Homography sliderTilt(double upDown, double leftRight, const PinholeCamera& came
     // R = Rx(a) * Ry(b)
     const Homography rx({1, 0, 0, 0, ca, -sa, 0, sa, ca});
     const Homography ry({cb, 0, sb, 0, 1, 0, -sb, 0, cb});
-    const double f = camera.focalPx;
-    const Point c = camera.principal;
-    const Homography k({f, 0, c.x, 0, f, c.y, 0, 0, 1});
-    const Homography kInverse({1 / f, 0, -c.x / f, 0, 1 / f, -c.y / f, 0, 0, 1});
-    return k * rx * ry * kInverse;
+    return camera.matrix() * rx * ry * camera.inverseMatrix();
 }
 
 std::optional<Homography> blended(const Homography& h, double m, Size frame, std::string* failure)

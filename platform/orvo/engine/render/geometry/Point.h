@@ -4,6 +4,10 @@
 
 namespace Orvo::Render {
 
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfPi = kPi / 2;
+constexpr double kDegree = kPi / 180; // one degree in radians
+
 // A position in continuous pixel coordinates: pixel k covers [k, k + 1).
 struct Point
 {

@@ -100,15 +100,6 @@ std::array<double, 9> rotationBetween(Vec3 from, Vec3 to)
             -y + k * x * z, x + k * y * z, 1 - k * (x * x + y * y)};
 }
 
-// K * R * K^-1 for the pinhole camera.
-Homography cameraRotation(const std::array<double, 9>& r, const PinholeCamera& camera)
-{
-    const double f = camera.focalPx;
-    const Homography k({f, 0, camera.principal.x, 0, f, camera.principal.y, 0, 0, 1});
-    const Homography kInverse({1 / f, 0, -camera.principal.x / f, 0, 1 / f, -camera.principal.y / f, 0, 0, 1});
-    return k * Homography(r) * kInverse;
-}
-
 std::optional<Homography> parallelHomography(const std::vector<Point>& p, const PinholeCamera& camera,
                                              std::string* failure)
 {
@@ -132,7 +123,8 @@ std::optional<Homography> parallelHomography(const std::vector<Point>& p, const 
     const Vec3 target = vertical ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     if (dotProduct(direction, target) < 0.0)
         direction = scaled(direction, -1.0);
-    return cameraRotation(rotationBetween(direction, target), camera);
+    // The camera turned: K * R * K^-1.
+    return camera.matrix() * Homography(rotationBetween(direction, target)) * camera.inverseMatrix();
 }
 
 // Aspect (width / height) of the real rectangle seen as the quadrilateral, from the camera's

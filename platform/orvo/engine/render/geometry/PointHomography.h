@@ -15,6 +15,13 @@ struct PinholeCamera
     Point principal;
     double focalPx = 0.0;
     bool focalKnown = false;
+
+    // K, from directions (z = 1 in front of the lens) to pixels, and its inverse.
+    Homography matrix() const { return Homography({focalPx, 0, principal.x, 0, focalPx, principal.y, 0, 0, 1}); }
+    Homography inverseMatrix() const
+    {
+        return Homography({1 / focalPx, 0, -principal.x / focalPx, 0, 1 / focalPx, -principal.y / focalPx, 0, 0, 1});
+    }
 };
 
 // Homographies of the perspective tools, from points in pixels of the keystoning input:

@@ -6,7 +6,6 @@
 namespace Orvo::Render {
 
 namespace {
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTiny = 1e-9;
 
 double clampAmount(double amount)

@@ -1,7 +1,7 @@
 // End-to-end accuracy: a picture of a rectangle seen at an angle, corrected with the
 // rectangle tool, shows the rectangle where the correction puts it.
 
-#include "raster/Renderer.h"
+#include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -129,17 +129,17 @@ TEST(CorrectionAccuracy, RectangleToolBringsBackTheRectangleWithinATenthOfAPixel
 
     WorkerPool pool(8);
     SourcePyramid source({pixels.data(), kWidth, kHeight, kWidth * 3, 3, SampleDepth::Eight});
-    const Size size = pipeline->outputSize();
     for (const Interpolation interpolation : {Interpolation::Bilinear, Interpolation::Bicubic}) {
-        std::vector<std::uint8_t> out(std::size_t(size.width) * size.height * 3);
-        RenderRequest request;
-        request.pipeline = pipeline.get();
-        request.source = &source;
-        request.region = {0, 0, size.width, size.height};
-        request.target = {out.data(), size.width, size.height, size.width * 3, 3, SampleDepth::Eight};
-        request.interpolation = interpolation;
-        ASSERT_TRUE(render(request, pool));
-        const auto at = [&](int x, int y) { return double(out[(std::size_t(y) * size.width + x) * 3 + 1]); };
+        const Picture out = renderAll(*pipeline, source, 0, interpolation, pool);
+        const auto at = [&](int x, int y) { return double(out.sample(x, y, 1)); };
+        // Where a side near `edge` is crossed by a profile of nine pixels along row (or column) `line`.
+        const auto crossing = [&](double edge, int line, bool alongRow) {
+            const int first = int(edge) - 4;
+            std::vector<double> across;
+            for (int k = first; k <= first + 8; ++k)
+                across.push_back(alongRow ? at(k, line) : at(line, k));
+            return halfwayCrossing(across, first + 0.5);
+        };
 
         // Sides measured on profiles across them, over the middle of each side.
         const double left = expected[0].x, right = expected[3].x, top = expected[0].y, bottom = expected[1].y;
@@ -147,22 +147,10 @@ TEST(CorrectionAccuracy, RectangleToolBringsBackTheRectangleWithinATenthOfAPixel
         for (double t = 0.2; t <= 0.8; t += 0.02) {
             const int row = int(top + (bottom - top) * t);
             const int column = int(left + (right - left) * t);
-            std::vector<double> across;
-            for (int x = int(left) - 4; x <= int(left) + 4; ++x)
-                across.push_back(at(x, row));
-            leftSide.push_back({row + 0.5, halfwayCrossing(across, int(left) - 4 + 0.5)});
-            across.clear();
-            for (int x = int(right) - 4; x <= int(right) + 4; ++x)
-                across.push_back(at(x, row));
-            rightSide.push_back({row + 0.5, halfwayCrossing(across, int(right) - 4 + 0.5)});
-            across.clear();
-            for (int y = int(top) - 4; y <= int(top) + 4; ++y)
-                across.push_back(at(column, y));
-            topSide.push_back({column + 0.5, halfwayCrossing(across, int(top) - 4 + 0.5)});
-            across.clear();
-            for (int y = int(bottom) - 4; y <= int(bottom) + 4; ++y)
-                across.push_back(at(column, y));
-            bottomSide.push_back({column + 0.5, halfwayCrossing(across, int(bottom) - 4 + 0.5)});
+            leftSide.push_back({row + 0.5, crossing(left, row, true)});
+            rightSide.push_back({row + 0.5, crossing(right, row, true)});
+            topSide.push_back({column + 0.5, crossing(top, column, false)});
+            bottomSide.push_back({column + 0.5, crossing(bottom, column, false)});
         }
         const Line l = fit(leftSide), r = fit(rightSide), t = fit(topSide), b = fit(bottomSide);
         const auto corner = [](const Line& vertical, const Line& horizontal) {

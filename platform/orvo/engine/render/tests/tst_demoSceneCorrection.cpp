@@ -3,7 +3,7 @@
 // picture.
 
 #include "DemoScene.h"
-#include "raster/Renderer.h"
+#include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,7 @@ public:
 
     double sourceRadius(double correctedRadius) const override
     {
-        const double ideal = correctedRadius / halfDiagonal_;
-        double s = ideal;
-        for (int i = 0; i < 50; ++i)
-            s -= (s * (1 + barrel_ * s * s) - ideal) / (1 + 3 * barrel_ * s * s);
-        return s * halfDiagonal_;
+        return DemoPicture::distortedRadius(correctedRadius / halfDiagonal_, barrel_) * halfDiagonal_;
     }
 
 private:
@@ -110,16 +106,9 @@ TEST_F(DemoSceneCorrection, VerticalToolStandsTheFrontUpright)
     std::vector<std::uint8_t> input(1200 * 800 * 3);
     scene_.renderRows(0, 800, input.data(), 1200 * 3);
     SourcePyramid source({input.data(), 1200, 800, 1200 * 3, 3, SampleDepth::Eight});
-    const Size size = pipeline->outputSize();
-    std::vector<std::uint8_t> out(std::size_t(size.width) * size.height * 3);
-    RenderRequest request;
-    request.pipeline = pipeline.get();
-    request.source = &source;
-    request.region = {0, 0, size.width, size.height};
-    request.target = {out.data(), size.width, size.height, size.width * 3, 3, SampleDepth::Eight};
     Orvo::WorkerPool pool(4);
-    ASSERT_TRUE(render(request, pool));
-    const auto blue = [&](int x, int y) { return double(out[(std::size_t(y) * size.width + x) * 3 + 2]); };
+    const Picture out = renderAll(*pipeline, source, 0, Interpolation::Bilinear, pool);
+    const auto blue = [&](int x, int y) { return double(out.sample(x, y, 2)); };
     const Point top = corrected(*pipeline, -12, 13);
     const Point bottom = corrected(*pipeline, -12, 3);
     std::vector<Point> edge;

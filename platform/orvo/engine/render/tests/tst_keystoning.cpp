@@ -46,6 +46,16 @@ std::vector<Point> normalised(const std::vector<Point>& pixels)
     return result;
 }
 
+// The settings of a point tool with its points in pixels of the frame.
+KeystoningSettings toolSettings(KeystoningMode mode, const std::vector<Point>& pixels)
+{
+    KeystoningSettings settings;
+    settings.active = true;
+    settings.mode = mode;
+    settings.points = normalised(pixels);
+    return settings;
+}
+
 Point mapped(const Homography& h, Point p)
 {
     Point q;
@@ -87,10 +97,8 @@ TEST(Keystoning, VerticalToolMakesConvergingLinesVertical)
     const Point leftTop = camera.project(-3, -4, 12), leftBottom = camera.project(-3, 3, 12);
     const Point rightBottom = camera.project(4, 3, 14), rightTop = camera.project(4, -4, 14);
     for (const PinholeCamera& lens : {kCamera, PinholeCamera{Point{1000, 750}, 900.0, false}}) {
-        KeystoningSettings settings;
-        settings.active = true;
-        settings.mode = KeystoningMode::Parallel;
-        settings.points = normalised({leftTop, leftBottom, rightBottom, rightTop});
+        const KeystoningSettings settings =
+            toolSettings(KeystoningMode::Parallel, {leftTop, leftBottom, rightBottom, rightTop});
         const Homography h = compose(settings, lens).transform;
         EXPECT_NEAR(degreesFromVertical(mapped(h, leftTop), mapped(h, leftBottom)), 0.0, 0.01);
         EXPECT_NEAR(degreesFromVertical(mapped(h, rightTop), mapped(h, rightBottom)), 0.0, 0.01);
@@ -107,11 +115,8 @@ TEST(Keystoning, HorizontalToolMakesConvergingLinesHorizontal)
     // Tool order: LeftTop, RightTop, RightBottom, LeftBottom (top line first).
     const Point leftTop = camera.project(-5, -2, 12), rightTop = camera.project(5, -2, 12);
     const Point rightBottom = camera.project(5, 2, 12), leftBottom = camera.project(-5, 2, 12);
-    KeystoningSettings settings;
-    settings.active = true;
-    settings.mode = KeystoningMode::Parallel;
-    settings.points = normalised({leftTop, rightTop, rightBottom, leftBottom});
-    const Homography h = compose(settings).transform;
+    const Homography h =
+        compose(toolSettings(KeystoningMode::Parallel, {leftTop, rightTop, rightBottom, leftBottom})).transform;
     const auto slope = [&](Point a, Point b) {
         const Point p = mapped(h, a), q = mapped(h, b);
         return std::atan2(q.y - p.y, q.x - p.x) / kDeg;
@@ -126,11 +131,7 @@ TEST(Keystoning, RectangleToolRecoversTheRealAspectWithAKnownFocalLength)
     // A 6 x 4 rectangle (aspect 1.5) in the scene.
     const std::vector<Point> quad{camera.project(-3, -2, 11), camera.project(-3, 2, 11), camera.project(3, 2, 11),
                                   camera.project(3, -2, 11)};
-    KeystoningSettings settings;
-    settings.active = true;
-    settings.mode = KeystoningMode::Rectangle;
-    settings.points = normalised(quad);
-    const Homography h = compose(settings).transform;
+    const Homography h = compose(toolSettings(KeystoningMode::Rectangle, quad)).transform;
     const Point lt = mapped(h, quad[0]), lb = mapped(h, quad[1]), rb = mapped(h, quad[2]), rt = mapped(h, quad[3]);
     EXPECT_NEAR(lt.x, lb.x, 1e-6);
     EXPECT_NEAR(rt.x, rb.x, 1e-6);
@@ -142,11 +143,8 @@ TEST(Keystoning, RectangleToolRecoversTheRealAspectWithAKnownFocalLength)
 TEST(Keystoning, RectangleToolWithoutFocalLengthTakesTheMeanSides)
 {
     const std::vector<Point> quad{{400, 300}, {500, 1200}, {1600, 1100}, {1500, 350}};
-    KeystoningSettings settings;
-    settings.active = true;
-    settings.mode = KeystoningMode::Rectangle;
-    settings.points = normalised(quad);
-    const Homography h = compose(settings, PinholeCamera{Point{1000, 750}, 2000, false}).transform;
+    const Homography h =
+        compose(toolSettings(KeystoningMode::Rectangle, quad), PinholeCamera{Point{1000, 750}, 2000, false}).transform;
     const Point lt = mapped(h, quad[0]), lb = mapped(h, quad[1]), rt = mapped(h, quad[3]);
     const double meanWidth = (length(quad[3] - quad[0]) + length(quad[2] - quad[1])) / 2;
     const double meanHeight = (length(quad[1] - quad[0]) + length(quad[2] - quad[3])) / 2;
@@ -166,15 +164,8 @@ TEST(Keystoning, FourLinesToolCornersAreTheLinesIntersections)
                                    along(3, -2, -3, -2, 0.1),  along(3, -2, -3, -2, 0.8)};
     const std::vector<Point> corners{camera.project(-3, -2, 10), camera.project(-3, 2, 10), camera.project(3, 2, 10),
                                      camera.project(3, -2, 10)};
-    KeystoningSettings lines;
-    lines.active = true;
-    lines.mode = KeystoningMode::FourLines;
-    lines.points = normalised(eight);
-    KeystoningSettings rectangle = lines;
-    rectangle.mode = KeystoningMode::Rectangle;
-    rectangle.points = normalised(corners);
-    const Homography a = compose(lines).transform;
-    const Homography b = compose(rectangle).transform;
+    const Homography a = compose(toolSettings(KeystoningMode::FourLines, eight)).transform;
+    const Homography b = compose(toolSettings(KeystoningMode::Rectangle, corners)).transform;
     for (const Point& p : corners) {
         EXPECT_NEAR(mapped(a, p).x, mapped(b, p).x, 1e-6);
         EXPECT_NEAR(mapped(a, p).y, mapped(b, p).y, 1e-6);
@@ -203,12 +194,8 @@ TEST(Keystoning, DegeneratePointSetsFail)
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(isPointConfigurationValid(c.mode, c.points)) << c.name;
-        KeystoningSettings settings;
-        settings.active = true;
-        settings.mode = c.mode;
-        settings.points = normalised(c.points);
         std::string failure;
-        EXPECT_FALSE(composeKeystoning(settings, kFrame, kCamera, 0, &failure)) << c.name;
+        EXPECT_FALSE(composeKeystoning(toolSettings(c.mode, c.points), kFrame, kCamera, 0, &failure)) << c.name;
         EXPECT_FALSE(failure.empty()) << c.name;
     }
 }
@@ -294,10 +281,7 @@ TEST(Keystoning, BlendingMovesTheCornersPartOfTheirWay)
     const SceneCamera camera{12 * kDeg, 0, 0};
     const Point leftTop = camera.project(-3, -4, 12), leftBottom = camera.project(-3, 3, 12);
     const Point rightBottom = camera.project(3, 3, 12), rightTop = camera.project(3, -4, 12);
-    KeystoningSettings settings;
-    settings.active = true;
-    settings.mode = KeystoningMode::Parallel;
-    settings.points = normalised({leftTop, leftBottom, rightBottom, rightTop});
+    KeystoningSettings settings = toolSettings(KeystoningMode::Parallel, {leftTop, leftBottom, rightBottom, rightTop});
     const auto leftLean = [&](double intensity) {
         settings.blendingIntensity = intensity;
         const Homography h = compose(settings).transform;

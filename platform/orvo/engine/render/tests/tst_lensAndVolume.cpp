@@ -16,22 +16,23 @@ namespace {
 const Point kCentre{3000, 2000};
 const double kHalfDiagonal = std::hypot(3000.0, 2000.0);
 
-void expectRoundTrips(const std::function<bool(Point, Point*)>& toSource,
-                      const std::function<bool(Point, Point*)>& toCorrected, const char* what)
+template <typename Stage>
+void expectRoundTrips(const Stage& stage, const char* what)
 {
     for (double x = 0; x <= 6000; x += 750)
         for (double y = 0; y <= 4000; y += 500) {
             Point corrected;
-            ASSERT_TRUE(toCorrected({x, y}, &corrected)) << what << " " << x << "," << y;
+            ASSERT_TRUE(stage.toCorrected({x, y}, &corrected)) << what << " " << x << "," << y;
             Point back;
-            ASSERT_TRUE(toSource(corrected, &back)) << what;
+            ASSERT_TRUE(stage.toSource(corrected, &back)) << what;
             EXPECT_NEAR(back.x, x, 1e-6) << what;
             EXPECT_NEAR(back.y, y, 1e-6) << what;
         }
 }
 
 // Along the diagonal and both axes, corrected radius grows with source radius.
-void expectMonotonic(const std::function<bool(Point, Point*)>& toCorrected, const char* what)
+template <typename Stage>
+void expectMonotonic(const Stage& stage, const char* what)
 {
     for (const Point direction : {Point{1, 0}, Point{0, 1}, Point{3000, 2000}}) {
         const double unit = length(direction);
@@ -41,7 +42,7 @@ void expectMonotonic(const std::function<bool(Point, Point*)>& toCorrected, cons
             if (p.x > 6000.001 || p.y > 4000.001)
                 break;
             Point q;
-            ASSERT_TRUE(toCorrected(p, &q)) << what;
+            ASSERT_TRUE(stage.toCorrected(p, &q)) << what;
             const double r = length(q - kCentre);
             EXPECT_GT(r, previous) << what << " at " << t;
             previous = r;
@@ -69,9 +70,8 @@ TEST(LensStage, ManualModelsRoundTripAndStayMonotonic)
     for (const Case& c : cases) {
         const LensStage stage(kCentre, c.model, c.intensity, 2.2 * kHalfDiagonal);
         EXPECT_FALSE(stage.foldsBefore(kHalfDiagonal)) << c.name;
-        expectRoundTrips([&](Point p, Point* q) { return stage.toSource(p, q); },
-                         [&](Point p, Point* q) { return stage.toCorrected(p, q); }, c.name);
-        expectMonotonic([&](Point p, Point* q) { return stage.toCorrected(p, q); }, c.name);
+        expectRoundTrips(stage, c.name);
+        expectMonotonic(stage, c.name);
     }
 }
 
@@ -114,13 +114,11 @@ TEST(VolumeStage, RoundTripsAndNeverFoldsAtAnyAmount)
     const double wideFocal = 2200; // about 110 degrees on the diagonal
     for (const double amount : {0.0, 0.5, 1.0, 1.5, 2.0}) {
         const VolumeStage cylinder(kCentre, wideFocal, VolumeProjection::Cylindrical, amount, amount, 0);
-        expectRoundTrips([&](Point p, Point* q) { return cylinder.toSource(p, q); },
-                         [&](Point p, Point* q) { return cylinder.toCorrected(p, q); }, "cylindrical");
-        expectMonotonic([&](Point p, Point* q) { return cylinder.toCorrected(p, q); }, "cylindrical");
+        expectRoundTrips(cylinder, "cylindrical");
+        expectMonotonic(cylinder, "cylindrical");
         const VolumeStage sphere(kCentre, wideFocal, VolumeProjection::Spherical, 0, 0, amount);
-        expectRoundTrips([&](Point p, Point* q) { return sphere.toSource(p, q); },
-                         [&](Point p, Point* q) { return sphere.toCorrected(p, q); }, "spherical");
-        expectMonotonic([&](Point p, Point* q) { return sphere.toCorrected(p, q); }, "spherical");
+        expectRoundTrips(sphere, "spherical");
+        expectMonotonic(sphere, "spherical");
     }
 }
 

@@ -1,7 +1,7 @@
 // The tiled renderer: exactness of the identity, tiles and threads, the map tolerance,
 // sampling without overshoot, pre-filtered previews and geometric accuracy.
 
-#include "raster/Renderer.h"
+#include "RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,62 +9,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 using namespace Orvo::Render;
 using Orvo::WorkerPool;
 
 namespace {
-
-// An owned interleaved picture.
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    int channels = 3;
-    SampleDepth depth = SampleDepth::Eight;
-    std::vector<std::uint8_t> bytes;
-
-    Picture(int w, int h, int c = 3, SampleDepth d = SampleDepth::Eight)
-        : width(w), height(h), channels(c), depth(d), bytes(std::size_t(w) * h * c * bytesPerSample(d))
-    {
-    }
-    Raster raster()
-    {
-        return {bytes.data(), width, height, std::ptrdiff_t(width) * channels * bytesPerSample(depth), channels, depth};
-    }
-    ConstRaster view() const
-    {
-        return {bytes.data(), width, height, std::ptrdiff_t(width) * channels * bytesPerSample(depth), channels, depth};
-    }
-    unsigned sample(int x, int y, int c) const
-    {
-        const std::size_t index = (std::size_t(y) * width + x) * channels + c;
-        if (depth == SampleDepth::Eight)
-            return bytes[index];
-        std::uint16_t v;
-        std::memcpy(&v, &bytes[index * 2], 2);
-        return v;
-    }
-    void set(int x, int y, int c, unsigned v)
-    {
-        const std::size_t index = (std::size_t(y) * width + x) * channels + c;
-        if (depth == SampleDepth::Eight) {
-            bytes[index] = std::uint8_t(v);
-        } else {
-            const std::uint16_t s = std::uint16_t(v);
-            std::memcpy(&bytes[index * 2], &s, 2);
-        }
-    }
-    void fill(const std::function<unsigned(int x, int y, int c)>& value)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < channels; ++c)
-                    set(x, y, c, value(x, y, c));
-    }
-};
 
 Picture noise(int w, int h, int channels = 3, SampleDepth depth = SampleDepth::Eight)
 {
@@ -86,26 +36,14 @@ std::shared_ptr<const CorrectionPipeline> pipelineFor(const CorrectionSettings& 
     return pipeline;
 }
 
-Picture renderRegion(const CorrectionPipeline& pipeline, SourcePyramid& source, int level, PixelRect region,
-                     Interpolation interpolation, WorkerPool& pool, SampleDepth depth = SampleDepth::Eight)
+// The picture turned by the horizon, in a frame of at most `maxSizePercent` of it.
+CorrectionSettings turnedByHorizon(double degrees, double maxSizePercent)
 {
-    Picture out(region.width, region.height, 3, depth);
-    RenderRequest request;
-    request.pipeline = &pipeline;
-    request.source = &source;
-    request.level = level;
-    request.region = region;
-    request.target = out.raster();
-    request.interpolation = interpolation;
-    EXPECT_TRUE(render(request, pool));
-    return out;
-}
-
-Picture renderAll(const CorrectionPipeline& pipeline, SourcePyramid& source, int level, Interpolation interpolation,
-                  WorkerPool& pool, SampleDepth depth = SampleDepth::Eight)
-{
-    const Size size = scaledSize(pipeline.outputSize(), level);
-    return renderRegion(pipeline, source, level, {0, 0, size.width, size.height}, interpolation, pool, depth);
+    CorrectionSettings s;
+    s.keystoning.active = true;
+    s.keystoning.horizonDegrees = degrees;
+    s.keystoning.maxSizePercent = maxSizePercent;
+    return s;
 }
 
 CorrectionSettings everything()
@@ -236,11 +174,7 @@ TEST(Renderer, BicubicMatchesAReferenceInEveryInputFormat)
     // A smooth picture turned slightly: every interior pixel is compared with Catmull-Rom
     // computed here in double precision from the exact map, held to the centre 2 x 2 range.
     const int w = 300, h = 200;
-    CorrectionSettings s;
-    s.keystoning.active = true;
-    s.keystoning.horizonDegrees = 2.3;
-    s.keystoning.maxSizePercent = 100;
-    const auto pipeline = pipelineFor(s, {w, h});
+    const auto pipeline = pipelineFor(turnedByHorizon(2.3, 100), {w, h});
     ASSERT_TRUE(pipeline);
     WorkerPool pool(4);
     const auto cubic = [](double t) {
@@ -321,11 +255,7 @@ TEST(Renderer, SamplingStaysWithinTheNeighbourhoodAndOutsideIsBlack)
     // A sharp step from 50 to 200, turned by the horizon: no halo below 50 or above 200.
     Picture step(400, 300);
     step.fill([](int x, int, int) { return x < 200 ? 50u : 200u; });
-    CorrectionSettings s;
-    s.keystoning.active = true;
-    s.keystoning.horizonDegrees = 7;
-    s.keystoning.maxSizePercent = 200;
-    const auto pipeline = pipelineFor(s, {400, 300});
+    const auto pipeline = pipelineFor(turnedByHorizon(7, 200), {400, 300});
     ASSERT_TRUE(pipeline);
     WorkerPool pool(4);
     SourcePyramid source(step.view());
@@ -356,11 +286,7 @@ TEST(Renderer, ReducedPreviewSamplesAPrefilteredLevel)
     // level averages them to an even grey.
     Picture checks(1024, 768);
     checks.fill([](int x, int y, int) { return (x + y) % 2 ? 255u : 0u; });
-    CorrectionSettings s;
-    s.keystoning.active = true;
-    s.keystoning.horizonDegrees = 1.5;
-    s.keystoning.maxSizePercent = 120;
-    const auto pipeline = pipelineFor(s, {1024, 768});
+    const auto pipeline = pipelineFor(turnedByHorizon(1.5, 120), {1024, 768});
     ASSERT_TRUE(pipeline);
     WorkerPool pool(4);
     SourcePyramid source(checks.view());

@@ -1,9 +1,10 @@
 #pragma once
 
-// What a run of the real program left in its log, for tests that start it as
-// a child process in their own sandbox.
+// The real program as a child process in the test's own sandbox: its run and
+// what it left in its log.
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -39,4 +40,34 @@ inline QStringList shownWarnings(const QString& log)
             texts.append(line.mid(at + marker.size()));
     }
     return texts;
+}
+
+struct ProgramRun
+{
+    // The exit code; -1000 when the program did not end normally within a minute.
+    int status = -1000;
+    // The log lines of this run.
+    QString log;
+};
+
+inline ProgramRun runProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(LMRV_BIN_DIR "/lmrv2");
+    process.setArguments(arguments);
+    const qint64 logStart = programLogSize();
+    process.start();
+    ProgramRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.log = readProgramLog(logStart);
+    return run;
+}
+
+// A file the run left; "<missing>" when it cannot be read.
+inline QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
