@@ -6,7 +6,7 @@
 #include "baseImageView/viewDecorations.h"
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "interfaces/sceneItemInterface.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/logging.h"
 
 #include <QPainter>

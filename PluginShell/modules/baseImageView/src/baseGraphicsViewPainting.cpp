@@ -7,7 +7,7 @@
 #include "baseImageView/startTextDrawer.h"
 #include "baseImageView/viewDecorations.h"
 #include "baseImageView/viewFonts.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 

@@ -1,7 +1,7 @@
 #include "baseImageView/viewCoordinatesConverter.h"
 
 #include "baseImageView/viewInterface.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/logging.h"
 
 namespace {
