@@ -2,7 +2,7 @@
 // its outcomes (answer, fault with any status, network error, time-out,
 // cancellation, no envelope), and the endpoint rules.
 
-#include "localHttpServer.h"
+#include "soapReplies.h"
 #include "soap/serviceEndpoint.h"
 #include "soap/soapHttpTransport.h"
 
@@ -16,27 +16,6 @@ namespace {
 
 const char kServiceNamespace[] = "http://updates.example/CheckForUpdates";
 const char kPath[] = "/CheckForUpdates/WSCheckForUpdates.asmx";
-
-QByteArray envelope(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
-           body + "</soap:Body></soap:Envelope>";
-}
-
-QByteArray faultEnvelope(const QByteArray& faultString)
-{
-    return envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + faultString +
-                    "</faultstring></soap:Fault>");
-}
-
-LocalHttpServer::Reply reply(int status, const QByteArray& body)
-{
-    LocalHttpServer::Reply answer;
-    answer.status = status;
-    answer.body = body;
-    return answer;
-}
 
 QtSoapMessage findUpdateRequest()
 {
@@ -110,7 +89,7 @@ private slots:
     void requestReachesTheServiceWithItsHeaders()
     {
         LocalHttpServer server;
-        server.route(kPath, reply(200, envelope("<FindUpdateResponse xmlns=\"x\"/>")));
+        server.route(kPath, httpReply(200, soapEnvelope("<FindUpdateResponse xmlns=\"x\"/>")));
         QtSoapHttpTransport transport;
         submit(transport, server);
 
@@ -135,13 +114,13 @@ private slots:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("answer") << 200
-                                << envelope("<FindUpdateResponse xmlns=\"x\"><FindUpdateResult>NoError"
+                                << soapEnvelope("<FindUpdateResponse xmlns=\"x\"><FindUpdateResult>NoError"
                                             "</FindUpdateResult><newVersion>10.0.0.2</newVersion>"
                                             "</FindUpdateResponse>")
                                 << false << "NoError";
-        QTest::newRow("fault with status 500") << 500 << faultEnvelope("Server was unable to process request.")
+        QTest::newRow("fault with status 500") << 500 << soapFaultEnvelope("Server was unable to process request.")
                                                << true << "Server was unable to process request.";
-        QTest::newRow("fault with status 200") << 200 << faultEnvelope("Bad product") << true << "Bad product";
+        QTest::newRow("fault with status 200") << 200 << soapFaultEnvelope("Bad product") << true << "Bad product";
         QTest::newRow("status 500 without envelope")
             << 500 << QByteArray("<html>oops</html>") << true
             << QString("Network transport error (%1): ").arg(QNetworkReply::InternalServerError);
@@ -161,7 +140,7 @@ private slots:
         QFETCH(bool, fault);
         QFETCH(QString, text);
         LocalHttpServer server;
-        server.route(kPath, reply(status, body));
+        server.route(kPath, httpReply(status, body));
         QtSoapHttpTransport transport;
         submit(transport, server);
 
@@ -229,7 +208,7 @@ private slots:
     {
         LocalHttpServer server;
         server.route("/slow", LocalHttpServer::Reply::stalled());
-        server.route(kPath, reply(200, envelope("<R xmlns=\"x\"><FindUpdateResult>NoUpdateFound</FindUpdateResult></R>")));
+        server.route(kPath, httpReply(200, soapEnvelope("<R xmlns=\"x\"><FindUpdateResult>NoUpdateFound</FindUpdateResult></R>")));
         QtSoapHttpTransport transport;
         transport.setHost("127.0.0.1", false, server.port());
         QSignalSpy ready(&transport, &QtSoapHttpTransport::responseReady);

@@ -2,7 +2,8 @@
 // it sends, and what the user sees of each answer.
 
 #include "checkForUpdate/checkForUpdateManager.h"
-#include "localHttpServer.h"
+#include "quietScript.h"
+#include "soapReplies.h"
 
 #include "languageSupport/languageManager.h"
 #include "utilsDll/messageBox.h"
@@ -25,28 +26,9 @@ namespace {
 const char kPath[] = "/CheckForUpdates/WSCheckForUpdates.asmx";
 const char kLatest[] = "You are using the latest version of Orvo Lumaro 2.";
 
-QByteArray envelope(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
-           body + "</soap:Body></soap:Envelope>";
-}
-
 LocalHttpServer::Reply answer(const QByteArray& members)
 {
-    LocalHttpServer::Reply reply;
-    reply.body = envelope("<FindUpdateWithNotesResponse xmlns=\"http://x/CheckForUpdates\">" + members +
-                          "</FindUpdateWithNotesResponse>");
-    return reply;
-}
-
-LocalHttpServer::Reply fault(const QByteArray& text)
-{
-    LocalHttpServer::Reply reply;
-    reply.status = 500;
-    reply.body = envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" + text +
-                          "</faultstring></soap:Fault>");
-    return reply;
+    return soapAnswer("FindUpdateWithNotesResponse", members);
 }
 
 LocalHttpServer::Reply updateFound(const QString& url)
@@ -177,10 +159,7 @@ private slots:
     void initTestCase()
     {
         const QString script = m_folder.filePath("answers.js");
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("// the test answers every box itself\n");
-        file.close();
+        QVERIFY(writeQuietScript(script));
         CScripting::getInstance()->setPathToScript(script);
         ORVO_lmrv2::CMessageBox::initializeScripting();
         QVERIFY(CScripting::getInstance()->isScriptingMode());
@@ -307,7 +286,7 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(QStringList, boxes);
         if (reply == "fault") {
-            m_server->route(kPath, fault("Server was unable to process request."));
+            m_server->route(kPath, soapFault("Server was unable to process request."));
         } else if (reply == "offline") {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress("127.0.0.1"), 0));

@@ -2,7 +2,7 @@
 // the daily schedule, what the request carries, and the usage counters.
 
 #include "fakeMachine.h"
-#include "localHttpServer.h"
+#include "soapReplies.h"
 
 #include "statisticSender/hardwareCollector.h"
 #include "statisticSender/linuxHardwareInfo.h"
@@ -17,14 +17,6 @@
 namespace {
 
 const char kPath[] = "/Information/WSStat.asmx";
-
-LocalHttpServer::Reply answered()
-{
-    LocalHttpServer::Reply reply;
-    reply.body = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                 "<soap:Body><SendPluginUserInfoResponse xmlns=\"x\"/></soap:Body></soap:Envelope>";
-    return reply;
-}
 
 // "name=text" for each member of a struct, in order.
 QStringList membersOf(const QtSoapType& value)
@@ -76,7 +68,7 @@ private slots:
     {
         ORVO_lmrv2::CSettings().clear();
         m_server.reset(new LocalHttpServer());
-        m_server->route(kPath, answered());
+        m_server->route(kPath, soapAnswer("SendPluginUserInfoResponse", QByteArray()));
         qputenv("ORVO_LUMARO2_STATISTIC_URL", m_server->hostAndPort().toUtf8());
     }
 
@@ -163,10 +155,7 @@ private slots:
 
     void faultAnswerStillCountsAsSent()
     {
-        LocalHttpServer::Reply fault;
-        fault.status = 500;
-        fault.body = "not soap";
-        m_server->route(kPath, fault);
+        m_server->route(kPath, httpReply(500, "not soap"));
         sendAndReceive();
         QVERIFY(qAbs(lastSendDate().secsTo(QDateTime::currentDateTime())) < 60);
     }
