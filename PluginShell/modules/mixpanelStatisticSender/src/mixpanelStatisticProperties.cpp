@@ -4,7 +4,7 @@
 
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "engineHelpers/CEutils.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "statisticSender/hardwareCollector.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/photoshopDataStructure.h"
