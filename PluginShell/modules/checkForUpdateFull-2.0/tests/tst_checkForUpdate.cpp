@@ -44,6 +44,8 @@ QDateTime lastCheckDate()
     return ORVO_lmrv2::getSettingsValue("CheckForUpdate/lastCheckDate").toDateTime();
 }
 
+} // namespace
+
 // The message boxes the test harness recorded since the last mark. The
 // harness only answers whether a text stands at a position, so a fresh
 // marker's position tells where the list ends.
@@ -130,8 +132,6 @@ protected:
 private:
     const char* m_buttonName;
 };
-
-} // namespace
 
 class TestCheckForUpdate : public QObject
 {

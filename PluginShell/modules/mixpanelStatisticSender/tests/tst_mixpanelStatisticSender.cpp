@@ -19,8 +19,6 @@
 
 namespace Json = MixpanelJson;
 
-namespace {
-
 // The application as the handler sees it, in the state a test sets.
 class StatisticsApplication : public IApplicationInterface
 {
@@ -46,6 +44,8 @@ public:
     bool isStartedWithFiles() const override { return startedWithFiles; }
     QString getPreviousRunState() const override { return previousRunState; }
 };
+
+namespace {
 
 // The event of a track request, decoded the way a web service decodes a
 // query: '+' is a blank, then percent escapes, then Base64.

@@ -4,8 +4,6 @@
 
 #include <QThread>
 
-namespace {
-
 // Builds one record on a thread of its own.
 class HardwareCollectorThread : public QThread
 {
@@ -22,8 +20,6 @@ private:
     QSharedPointer<IHardwareInfo> m_info;
     SHardwareInfo m_record;
 };
-
-} // namespace
 
 struct HardwareCollector::Private
 {
