@@ -1,0 +1,11 @@
+// The base classes of the corrections, tested over the real module host and
+// process engine.
+
+#include "engineApplication.h"
+
+QObject* createBaseCorrectionModuleTests();
+
+int main(int argc, char** argv)
+{
+    return runEngineTests(argc, argv, {createBaseCorrectionModuleTests});
+}

@@ -1,0 +1,102 @@
+// The base module: its on/off flag and blob entry, its engine writes, the
+// relayed state-change signal.
+
+#include "qzBaseCorrection/baseCorrectionModule.h"
+
+#include "Orvo/LuaSerializer.h"
+#include "correctionModuleHost/correctionModuleHost.h"
+#include "dictionaryTestSupport.h"
+#include "engineApplication.h"
+#include "recordingModule.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+EngineApplication* application()
+{
+    return static_cast<EngineApplication*>(QCoreApplication::instance());
+}
+
+// The engine's current result parameter of that name.
+Orvo::Value resultParameter(const std::string& key)
+{
+    const std::string text = application()->engine()->getAfterDictionary().toStdString();
+    return Orvo::LuaSerializer(0).Read("dictionary", text).AsDictionary().GetValueForKey(key);
+}
+
+} // namespace
+
+class TestBaseCorrectionModule : public QObject
+{
+    Q_OBJECT
+
+    QStringList m_calls;
+
+private slots:
+    void initTestCase() { QVERIFY(application()->openPicture(QSize(160, 120))); }
+    void cleanupTestCase() { CCorrectionModuleHost::releaseInstance(); }
+
+    void theFlagIsOneByteOfTheBlob()
+    {
+        RecordingModule module(CorrectionId::Horizon, 4, m_calls);
+        QVERIFY(!module.moduleActivity());
+        QCOMPARE(module.serializeBaseState(), QByteArray(1, '\0'));
+        QVERIFY(module.setModuleActivityFlag(true));
+        QVERIFY(!module.setModuleActivityFlag(true));
+        QCOMPARE(module.serializeBaseState(), QByteArray(1, '\1'));
+        QVERIFY(module.moduleActivity());
+
+        module.deserializeBaseState(QByteArray());
+        QVERIFY(!module.moduleActivity());
+        module.deserializeBaseState(QByteArray(1, '\1'));
+        QVERIFY(module.moduleActivity());
+        QCOMPARE(module.order(), 4);
+        QCOMPARE(module.getQObject(), static_cast<QObject*>(&module));
+        QCOMPARE(qobject_cast<ICorrectionModuleInterface*>(&module), static_cast<ICorrectionModuleInterface*>(&module));
+        QCOMPARE(qobject_cast<ISerializableInterface*>(&module), static_cast<ISerializableInterface*>(&module));
+    }
+
+    // Integers reach the engine as floats; a value equal to the stored one,
+    // in whichever number type, renders nothing.
+    void engineWritesGoThroughTheHost()
+    {
+        CCorrectionModuleHost::releaseInstance();
+        auto module = boost::shared_ptr<RecordingModule>(new RecordingModule(CorrectionId::Keystoning, 3, m_calls));
+        CCorrectionModuleHost::instance()->addCorrectionModule(module);
+        CProcessEngine* engine = application()->engine();
+        QSignalSpy changed(engine, &CProcessEngine::ceParamsChanged);
+
+        module->setCEFloatPropertyFromInt("KeystoningScale", 100);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(resultParameter("KeystoningScale").GetType(), Orvo::Value::kTypeReal);
+        QCOMPARE(resultParameter("KeystoningScale").AsDouble(), 100.0);
+        module->setCEFloatProperty("KeystoningScale", 100.0);
+        QVERIFY(!engine->addCEDictionaryParameters(dictionaryOf({{"KeystoningScale", 100}})));
+        QCOMPARE(changed.count(), 1);
+
+        module->setCEFloatProperty("KeystoningHorizon", 2.25);
+        module->setCEBoolProperty("KeystoningActive", true);
+        module->setCEStringProperty("KeystoningMode", "Rectangle");
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(resultParameter("KeystoningHorizon").AsDouble(), 2.25);
+        QCOMPARE(resultParameter("KeystoningActive").AsBool(), true);
+        QCOMPARE(resultParameter("KeystoningMode").AsString(), std::string("Rectangle"));
+    }
+
+    void resetForANewPictureIsAnnounced()
+    {
+        RecordingModule module(CorrectionId::Crop, 5, m_calls);
+        QSignalSpy announced(&module, &CBaseCorrectionModule::resetForNewImageSignal);
+        module.resetForNewImage();
+        QCOMPARE(announced.count(), 1);
+    }
+};
+
+QObject* createBaseCorrectionModuleTests()
+{
+    return new TestBaseCorrectionModule;
+}
+
+#include "tst_baseCorrectionModule.moc"
