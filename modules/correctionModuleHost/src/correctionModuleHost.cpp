@@ -4,6 +4,8 @@
 #include "interfaces/correctionIds.h"
 #include "utilsDll/logging.h"
 
+#include <QGraphicsScene>
+
 #include <algorithm>
 
 namespace {

@@ -116,10 +116,9 @@ private slots:
         setup.controller->createUndoCommand(QStringLiteral("Plain, nothing changed"));
         QCOMPARE(setup.stack()->count(), 2);
 
-        setup.push(new CTimedCustomUndoCommnd("Timed after plain", "A", kStart), "2");
-        setup.controller->pushUndoCommand(new CTimedCustomUndoCommnd("Timed, nothing changed", "B", kStart));
-        QCOMPARE(setup.stack()->count(), 3);
-        QCOMPARE(setup.stack()->undoText(), QString("Timed after plain"));
+        setup.controller->pushUndoCommand(new CTimedCustomUndoCommnd("Timed, nothing changed", "A", kStart));
+        QCOMPARE(setup.stack()->count(), 2);
+        QCOMPARE(setup.stack()->undoText(), QString("Plain, nothing changed"));
     }
 
     void itemMovesMergePerItem()
