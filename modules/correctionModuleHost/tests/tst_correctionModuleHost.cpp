@@ -352,7 +352,10 @@ private slots:
     {
         Setup setup;
         setup.run({Crop, SpecificCorrectionActivated, QString()});
-        setup.modules[Crop]->duringApply = [&] { setup.run({Crop, ModuleDeactivate, QString()}); };
+        setup.modules[Crop]->duringCall = [&](const QString& call) {
+            if (call == "applyCorrection")
+                setup.run({Crop, ModuleDeactivate, QString()});
+        };
         setup.take();
         messages();
 

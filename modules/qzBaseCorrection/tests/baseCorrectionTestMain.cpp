@@ -4,8 +4,11 @@
 #include "engineApplication.h"
 
 QObject* createBaseCorrectionModuleTests();
+QObject* createBaseCorrectionPanelsTests();
+QObject* createInfoWidgetTests();
 
 int main(int argc, char** argv)
 {
-    return runEngineTests(argc, argv, {createBaseCorrectionModuleTests});
+    return runEngineTests(argc, argv,
+                          {createBaseCorrectionModuleTests, createBaseCorrectionPanelsTests, createInfoWidgetTests});
 }

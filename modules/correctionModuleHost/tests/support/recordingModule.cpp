@@ -45,18 +45,16 @@ void RecordingModule::resetForNewImage()
 void RecordingModule::resetModule()
 {
     note("resetModule");
-    if (duringReset)
-        duringReset();
 }
 
 void RecordingModule::applyCorrection(bool* partially)
 {
     note("applyCorrection", partially ? "flag" : "null");
-    if (duringApply)
-        duringApply();
 }
 
 void RecordingModule::note(const QString& call, const QString& argument)
 {
     m_calls.append(m_id + ':' + call + (argument.isEmpty() ? QString() : ' ' + argument));
+    if (duringCall)
+        duringCall(call);
 }

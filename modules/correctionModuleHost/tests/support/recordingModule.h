@@ -39,9 +39,8 @@ public:
 
     // What the module's own state holds beside its flag.
     QString text;
-    // Run inside the named call, to dispatch again from there.
-    std::function<void()> duringApply;
-    std::function<void()> duringReset;
+    // Runs inside every call the host makes, with the call's name, after it was noted.
+    std::function<void(const QString& call)> duringCall;
 
 protected:
     void doInitialize() override { note("doInitialize"); }
