@@ -6,9 +6,11 @@
 QObject* createBaseCorrectionModuleTests();
 QObject* createBaseCorrectionPanelsTests();
 QObject* createInfoWidgetTests();
+QObject* createOnImageGeometryTests();
 
 int main(int argc, char** argv)
 {
     return runEngineTests(argc, argv,
-                          {createBaseCorrectionModuleTests, createBaseCorrectionPanelsTests, createInfoWidgetTests});
+                          {createBaseCorrectionModuleTests, createBaseCorrectionPanelsTests, createInfoWidgetTests,
+                                            createOnImageGeometryTests});
 }
