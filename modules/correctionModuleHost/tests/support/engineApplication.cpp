@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-EngineApplication::EngineApplication(int& argc, char** argv) : IApplicationInterface(argc, argv)
+EngineApplication::EngineApplication(int& argc, char** argv) : LaunchModeApplication(argc, argv)
 {
 }
 

@@ -4,8 +4,8 @@
 // process engine, with our correction engine started underneath, and opens
 // small pattern pictures in it.
 
-#include "baseStandaloneApplication/applicationInterface.h"
 #include "engineSession.h"
+#include "launchModeApplication.h"
 #include "processEngine/processEngine.h"
 
 #include <QSize>
@@ -14,25 +14,15 @@
 #include <initializer_list>
 #include <memory>
 
-class EngineApplication : public IApplicationInterface
+class EngineApplication : public LaunchModeApplication
 {
     Q_OBJECT
-    Q_INTERFACES(IApplicationInterface)
 
 public:
     EngineApplication(int& argc, char** argv);
     ~EngineApplication() override;
 
-    ApplicationMode getAppMode() const override { return Standalone; }
     IProcessEngine* getProcessEngine() override { return engine(); }
-    IMainWindowInterface* getMainWindow() const override { return nullptr; }
-    QByteArray saveApplicationState() override { return QByteArray(); }
-    void restoreApplicationState(const QByteArray&) override {}
-    QString getHostApplicationName() override { return QString(); }
-    ORVO_lmrv2::PluginDataStructure* getPluginDataStructure() override { return nullptr; }
-    QDateTime getStartDateTime() const override { return QDateTime(); }
-    bool isStartedWithFiles() const override { return false; }
-    QString getPreviousRunState() const override { return QString(); }
 
     CProcessEngine* engine();
     // Opens a pattern picture of that size and waits until its first preview
