@@ -137,13 +137,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&setup.column));
         QCOMPARE(setup.focused(), QString("edit10"));
         QStringList walked;
+        QWidget* fortieth = nullptr;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             walked << setup.focused();
+            if (walked.last() == "edit40")
+                fortieth = QApplication::focusWidget();
         }
         QCOMPARE(walked, QStringList({"edit20", "edit30", "edit40", "edit10"}));
-        QVERIFY(setup.panels().last()->findChild<QLineEdit*>("edit40")->hasFocus() ||
-                walked[2] == "edit40");
+        QCOMPARE(fortieth, setup.panels().last()->findChild<QLineEdit*>("edit40"));
 
         // Shown again while a numbered control has the focus, the column leaves it there.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
