@@ -6,7 +6,7 @@
 
 #include "interfaces/correctionIds.h"
 #include "interfaces/userActivities.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/logging.h"
 
 #include <QDebug>

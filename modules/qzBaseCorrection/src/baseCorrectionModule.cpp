@@ -1,7 +1,7 @@
 #include "qzBaseCorrection/baseCorrectionModule.h"
 
 #include "correctionModuleHost/correctionModuleHost.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/logging.h"
 
 #include <QDataStream>

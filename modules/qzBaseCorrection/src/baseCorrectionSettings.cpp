@@ -2,7 +2,7 @@
 
 #include "correctionModuleHost/correctionModuleHost.h"
 #include "interfaces/userActivities.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "qzBaseCorrection/correctionInfoWidget.h"
 #include "uiControls/slider.h"
 #include "undo/customUndoCommands.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "baseStandaloneApplication/applicationInterface.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/logging.h"
 
 #include <QRectF>

@@ -5,12 +5,13 @@
 
 QObject* createBaseCorrectionModuleTests();
 QObject* createBaseCorrectionPanelsTests();
+QObject* createBaseCorrectionSettingsTests();
 QObject* createInfoWidgetTests();
 QObject* createOnImageGeometryTests();
 
 int main(int argc, char** argv)
 {
     return runEngineTests(argc, argv,
-                          {createBaseCorrectionModuleTests, createBaseCorrectionPanelsTests, createInfoWidgetTests,
+                          {createBaseCorrectionModuleTests, createBaseCorrectionPanelsTests, createBaseCorrectionSettingsTests, createInfoWidgetTests,
                                             createOnImageGeometryTests});
 }

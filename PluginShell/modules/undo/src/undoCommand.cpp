@@ -1,6 +1,6 @@
 #include "undo/undoCommand.h"
 
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "undo/undoController.h"
 #include "utilsDll/logging.h"
 

@@ -146,17 +146,17 @@ private slots:
     // its own copy, gone with the command.
     void aDeletedModuleFileComesBackOnUndo()
     {
-        const QString module = getModulesFolderPath() + "1234_TestLens_2.caf";
+        const QString module = getModulesFolderPath() + "C1234TestLens_2.caf";
         QVERIFY(writeFile(module, "first version"));
         const QStringList temporaryBefore = temporaryEntries();
         {
             Setup setup;
-            setup.push(new CCafDeleteUndoCommand("Caf module was deleted", "1234_TestLens_2"), "deleted first");
+            setup.push(new CCafDeleteUndoCommand("Caf module was deleted", "C1234TestLens_2"), "deleted first");
             QVERIFY(!QFile::exists(module));
             setup.push(new CUndoCommand("Another step"), "between");
 
             QVERIFY(writeFile(module, "second version"));
-            setup.push(new CCafDeleteUndoCommand("Caf module was deleted", "1234_TestLens_2"), "deleted second");
+            setup.push(new CCafDeleteUndoCommand("Caf module was deleted", "C1234TestLens_2"), "deleted second");
             QVERIFY(!QFile::exists(module));
             QCOMPARE(setup.stack()->count(), 3);
 
@@ -180,14 +180,14 @@ private slots:
     void aDeletionWithoutCopyRestoresStatesOnly_data()
     {
         QTest::addColumn<QString>("moduleName");
-        QTest::newRow("missing file") << QString("9999_Absent_1");
-        QTest::newRow("name leaving the folder") << QString("../1234_TestLens_2");
+        QTest::newRow("missing file") << QString("C9999Absent_1");
+        QTest::newRow("name leaving the folder") << QString("../C1234TestLens_2");
     }
 
     void aDeletionWithoutCopyRestoresStatesOnly()
     {
         QFETCH(QString, moduleName);
-        const QString outside = getModulesFolderPath() + "../1234_TestLens_2.caf";
+        const QString outside = getModulesFolderPath() + "../C1234TestLens_2.caf";
         QVERIFY(writeFile(outside, "outside the folder"));
         const QDir modules(getModulesFolderPath());
         const QStringList installed = modules.entryList(QDir::Files);
