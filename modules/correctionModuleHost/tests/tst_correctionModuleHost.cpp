@@ -21,11 +21,6 @@
 
 namespace {
 
-EngineApplication* application()
-{
-    return static_cast<EngineApplication*>(QCoreApplication::instance());
-}
-
 using namespace CorrectionId;
 using namespace UserActivity;
 
@@ -102,7 +97,7 @@ class TestCorrectionModuleHost : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(application()->openPicture(QSize(160, 120))); }
+    void initTestCase() { QVERIFY(engineApplication()->openPicture(QSize(160, 120))); }
 
     void init()
     {
@@ -225,7 +220,7 @@ private slots:
     void withoutAPictureNothingIsDispatched()
     {
         Setup setup;
-        application()->closePicture();
+        engineApplication()->closePicture();
         QSignalSpy changed(setup.host, &CCorrectionModuleHost::correctionOrModuleStateIsChanged);
         setup.run({Keystoning, SpecificCorrectionActivated, "RectangleCorrection"});
         setup.run({Empty, ResetAll, QString()});
@@ -233,7 +228,7 @@ private slots:
         QCOMPARE(setup.take(), QStringList());
         QCOMPARE(messages(), QStringList());
         QCOMPARE(setup.host->currentCorrectionId(), Empty);
-        QVERIFY(application()->openPicture(QSize(160, 120)));
+        QVERIFY(engineApplication()->openPicture(QSize(160, 120)));
     }
 
     // Crop keeps its value from one picture to the next; every tool closes.
@@ -269,8 +264,8 @@ private slots:
         Setup setup;
         CUndoController::releaseInstance();
         CUndoController* undo = CUndoController::instance();
-        undo->setProcessEngine(application()->engine());
-        undo->addSerializableObject(application()->engine());
+        undo->setProcessEngine(engineApplication()->engine());
+        undo->addSerializableObject(engineApplication()->engine());
         undo->addSerializableObject(setup.host);
         undo->resetUndoStack();
         undo->createUndoCommand(QStringLiteral("Image is opened"));

@@ -4,6 +4,7 @@
 
 #include "interfaces/stateBlob.h"
 #include "qzBaseCorrection/rectangleNode.h"
+#include "sceneItemEngine.h"
 #include "utilsDll/logging.h"
 
 #include <QGraphicsScene>
@@ -17,8 +18,6 @@ const QColor kLineColor(193, 248, 0);
 const qreal kEdgeZ = 1001;
 // Device pixels to each side of the line that can be grabbed.
 const qreal kGrabWidth = 10;
-const char kPositionKey[] = "position";
-const char kVisibleKey[] = "isVisible";
 
 qreal squaredDistance(const QPointF& a, const QPointF& b)
 {
@@ -179,7 +178,7 @@ QByteArray CEdge::serialize()
     const bool sized = size.width() != 0 && size.height() != 0;
     ASSERT_X(sized, "an edge is saved before its scene has a size");
     const QPointF relative = sized ? QPointF(pos().x() / size.width(), pos().y() / size.height()) : QPointF();
-    return writeStateBlob({{kPositionKey, relative}, {kVisibleKey, m_visible}});
+    return writeStateBlob({{kItemPositionKey, relative}, {kItemVisibleKey, m_visible}});
 }
 
 void CEdge::deserialize(const QByteArray& state, bool, const QString&)
@@ -187,12 +186,12 @@ void CEdge::deserialize(const QByteArray& state, bool, const QString&)
     if (state.isEmpty())
         return;
     const StateMap entries = readStateBlob(state);
-    ASSERT_X(entries.contains(kPositionKey), "an edge state without position");
-    ASSERT_X(entries.contains(kVisibleKey), "an edge state without visibility");
+    ASSERT_X(entries.contains(kItemPositionKey), "an edge state without position");
+    ASSERT_X(entries.contains(kItemVisibleKey), "an edge state without visibility");
     const QSizeF size = scene() ? scene()->sceneRect().size() : QSizeF();
-    const QPointF relative = entries.value(kPositionKey).toPointF();
+    const QPointF relative = entries.value(kItemPositionKey).toPointF();
     setPos(relative.x() * size.width(), relative.y() * size.height());
-    setVisible(entries.value(kVisibleKey).toBool());
+    setVisible(entries.value(kItemVisibleKey).toBool());
 }
 
 bool CEdge::isEqual(const QByteArray& first, const QByteArray& second)

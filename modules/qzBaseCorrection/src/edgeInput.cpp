@@ -13,8 +13,6 @@
 
 namespace {
 
-const qreal kMovedThreshold = 1e-12;
-
 // The point of the picture's outline nearest to `mapped` (in picture pixels),
 // brought back into the scene.
 std::optional<QPointF> backOnPicture(IProcessEngine* engine, const QRectF& picture, const QPointF& mapped)
@@ -101,6 +99,6 @@ void CEdge::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     m_dragging = false;
     const QPointF moved = event->pos() - m_pressPosition;
-    if (qAbs(moved.x()) > kMovedThreshold || qAbs(moved.y()) > kMovedThreshold)
+    if (qAbs(moved.x()) > kItemMovedThreshold || qAbs(moved.y()) > kItemMovedThreshold)
         emit onMouseReleaseEventSignal(nullptr, this, event);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kVisibleKey[] = "m_isVisible";
+const char kEightPointsVisibleKey[] = "m_isVisible";
 // The state keys, in the order of scenePositions().
 const char* const kNodeKeys[] = {"m_leftTop",     "m_leftBottom", "m_rightBottom", "m_rightTop",
                                  "m_bottomRight", "m_bottomLeft", "m_topRight",    "m_topLeft"};
@@ -58,7 +58,7 @@ QByteArray Ckeystoning8PointsItems::toByteArray()
     const QVector<CRectangleNode*> ordered = nodes();
     for (int i = 0; i < ordered.size(); ++i)
         state.insert(kNodeKeys[i], ordered[i]->serialize());
-    state.insert(kVisibleKey, m_visible);
+    state.insert(kEightPointsVisibleKey, m_visible);
     return writeStateBlob(state);
 }
 
@@ -68,7 +68,7 @@ void Ckeystoning8PointsItems::restoreState(QByteArray state)
     const QVector<CRectangleNode*> ordered = nodes();
     for (int i = 0; i < ordered.size(); ++i)
         ordered[i]->deserialize(entries.value(kNodeKeys[i]).toByteArray(), false, QString());
-    setVisible(entries.value(kVisibleKey, false).toBool());
+    setVisible(entries.value(kEightPointsVisibleKey, false).toBool());
 }
 
 QVector<QPointF> Ckeystoning8PointsItems::scenePositions() const

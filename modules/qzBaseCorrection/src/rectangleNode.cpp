@@ -6,6 +6,7 @@
 #include "baseStandaloneApplication/linePointPixmaps.h"
 #include "interfaces/stateBlob.h"
 #include "qzBaseCorrection/edge.h"
+#include "sceneItemEngine.h"
 #include "utilsDll/logging.h"
 
 #include <QGraphicsScene>
@@ -16,8 +17,6 @@ namespace {
 // Device pixels, since the node ignores the view's zoom.
 const qreal kGuideLength = 10;
 const qreal kNodeZ = 1002;
-const char kPositionKey[] = "position";
-const char kVisibleKey[] = "isVisible";
 
 } // namespace
 
@@ -128,18 +127,18 @@ QByteArray CRectangleNode::serialize()
     ASSERT_X(sized, "a node is saved before its scene has a size");
     const QPointF relative = sized ? QPointF(pos().x() / m_sceneRect.width(), pos().y() / m_sceneRect.height())
                                    : QPointF();
-    return writeStateBlob({{kPositionKey, relative}, {kVisibleKey, m_visible}});
+    return writeStateBlob({{kItemPositionKey, relative}, {kItemVisibleKey, m_visible}});
 }
 
 void CRectangleNode::deserialize(const QByteArray& state, bool, const QString&)
 {
     const StateMap entries = readStateBlob(state);
-    if (entries.contains(kPositionKey)) {
-        const QPointF relative = entries.value(kPositionKey).toPointF();
+    if (entries.contains(kItemPositionKey)) {
+        const QPointF relative = entries.value(kItemPositionKey).toPointF();
         setPos(relative.x() * m_sceneRect.width(), relative.y() * m_sceneRect.height());
     }
-    if (entries.contains(kVisibleKey))
-        setVisible(entries.value(kVisibleKey).toBool());
+    if (entries.contains(kItemVisibleKey))
+        setVisible(entries.value(kItemVisibleKey).toBool());
 }
 
 bool CRectangleNode::isEqual(const QByteArray& first, const QByteArray& second)

@@ -17,7 +17,6 @@ namespace {
 // Tells the application's focus chains that the node was pressed: they see
 // no ordinary mouse events of scene items.
 const QEvent::Type kItemPressedEvent = static_cast<QEvent::Type>(QEvent::User + 1);
-const qreal kMovedThreshold = 1e-12;
 
 QPointF clampedInto(const QRectF& rect, const QPointF& point)
 {
@@ -26,7 +25,7 @@ QPointF clampedInto(const QRectF& rect, const QPointF& point)
 
 bool hasMoved(const QPointF& from, const QPointF& to)
 {
-    return qAbs(to.x() - from.x()) > kMovedThreshold || qAbs(to.y() - from.y()) > kMovedThreshold;
+    return qAbs(to.x() - from.x()) > kItemMovedThreshold || qAbs(to.y() - from.y()) > kItemMovedThreshold;
 }
 
 } // namespace

@@ -20,6 +20,13 @@ inline QRectF originalPictureRect(IProcessEngine* engine)
     return QRectF(QPointF(0, 0), engine->getOriginalImageSize());
 }
 
+// The state keys of a node or an edge.
+constexpr char kItemPositionKey[] = "position";
+constexpr char kItemVisibleKey[] = "isVisible";
+
+// A release this close to its press is a click, not a move.
+constexpr qreal kItemMovedThreshold = 1e-12;
+
 // Mapping modes of the engine's point mapping used by the items.
 enum PointMapping
 {

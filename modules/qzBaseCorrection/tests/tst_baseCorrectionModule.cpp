@@ -3,7 +3,6 @@
 
 #include "qzBaseCorrection/baseCorrectionModule.h"
 
-#include "Orvo/LuaSerializer.h"
 #include "correctionModuleHost/correctionModuleHost.h"
 #include "dictionaryTestSupport.h"
 #include "engineApplication.h"
@@ -12,22 +11,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-EngineApplication* application()
-{
-    return static_cast<EngineApplication*>(QCoreApplication::instance());
-}
-
-// The engine's current result parameter of that name.
-Orvo::Value resultParameter(const std::string& key)
-{
-    const std::string text = application()->engine()->getAfterDictionary().toStdString();
-    return Orvo::LuaSerializer(0).Read("dictionary", text).AsDictionary().GetValueForKey(key);
-}
-
-} // namespace
-
 class TestBaseCorrectionModule : public QObject
 {
     Q_OBJECT
@@ -35,7 +18,7 @@ class TestBaseCorrectionModule : public QObject
     QStringList m_calls;
 
 private slots:
-    void initTestCase() { QVERIFY(application()->openPicture(QSize(160, 120))); }
+    void initTestCase() { QVERIFY(engineApplication()->openPicture(QSize(160, 120))); }
     void cleanupTestCase() { CCorrectionModuleHost::releaseInstance(); }
 
     void theFlagIsOneByteOfTheBlob()
@@ -64,14 +47,14 @@ private slots:
         CCorrectionModuleHost::releaseInstance();
         auto module = boost::shared_ptr<RecordingModule>(new RecordingModule(CorrectionId::Keystoning, 3, m_calls));
         CCorrectionModuleHost::instance()->addCorrectionModule(module);
-        CProcessEngine* engine = application()->engine();
+        CProcessEngine* engine = engineApplication()->engine();
         QSignalSpy changed(engine, &CProcessEngine::ceParamsChanged);
 
         // The engine keeps keystoning keys apart from their defaults only while keystoning is on.
         module->setCEBoolProperty("KeystoningActive", true);
         module->setCEFloatPropertyFromInt("KeystoningScale", 90);
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(resultParameter("KeystoningScale").AsDouble(), 90.0);
+        QCOMPARE(engineResultParameter("KeystoningScale").AsDouble(), 90.0);
         module->setCEFloatProperty("KeystoningScale", 90.0);
         QVERIFY(!engine->addCEDictionaryParameters(dictionaryOf({{"KeystoningScale", 90}})));
         QCOMPARE(changed.count(), 2);
@@ -79,7 +62,7 @@ private slots:
         module->setCEFloatProperty("KeystoningHorizon", 2.25);
         module->setCEStringProperty("KeystoningMode", "8Points");
         QCOMPARE(changed.count(), 4);
-        QCOMPARE(resultParameter("KeystoningHorizon").AsDouble(), 2.25);
+        QCOMPARE(engineResultParameter("KeystoningHorizon").AsDouble(), 2.25);
     }
 
     void resetForANewPictureIsAnnounced()

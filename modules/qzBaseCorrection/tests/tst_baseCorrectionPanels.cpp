@@ -12,11 +12,6 @@
 
 namespace {
 
-EngineApplication* application()
-{
-    return static_cast<EngineApplication*>(QCoreApplication::instance());
-}
-
 // The host with one recording perspective module, and the undo controller
 // recording the engine and the host, as the main window sets them up.
 struct PanelSetup
@@ -33,8 +28,8 @@ struct PanelSetup
         host = CCorrectionModuleHost::instance();
         host->addCorrectionModule(boost::shared_ptr<ICorrectionModuleInterface>(module));
         undo = CUndoController::instance();
-        undo->setProcessEngine(application()->engine());
-        undo->addSerializableObject(application()->engine());
+        undo->setProcessEngine(engineApplication()->engine());
+        undo->addSerializableObject(engineApplication()->engine());
         undo->addSerializableObject(host);
         undo->resetUndoStack();
     }
@@ -53,7 +48,7 @@ class TestBaseCorrectionPanels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(application()->openPicture(QSize(160, 120))); }
+    void initTestCase() { QVERIFY(engineApplication()->openPicture(QSize(160, 120))); }
 
     // Right after the undo reset the first request records the initial
     // state and the second one is the step; later the second merges away.

@@ -3,7 +3,6 @@
 
 #include "qzBaseCorrection/baseCorrectionSettings.h"
 
-#include "Orvo/LuaSerializer.h"
 #include "correctionModuleHost/correctionModuleHost.h"
 #include "engineApplication.h"
 #include "qzBaseCorrection/correctionInfoWidget.h"
@@ -16,17 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-EngineApplication* application()
-{
-    return static_cast<EngineApplication*>(QCoreApplication::instance());
-}
-
-int engineValue(const std::string& key)
-{
-    const std::string text = application()->engine()->getAfterDictionary().toStdString();
-    return Orvo::LuaSerializer(0).Read("dictionary", text).AsDictionary().GetValueForKey(key).AsInt();
-}
 
 // A panel with one slider wired as the correction panels wire theirs, and a
 // message it builds once.
@@ -85,8 +73,8 @@ struct SettingsSetup
         host->addCorrectionModule(
             boost::shared_ptr<ICorrectionModuleInterface>(new RecordingModule(CorrectionId::Keystoning, 3, calls)));
         undo = CUndoController::instance();
-        undo->setProcessEngine(application()->engine());
-        undo->addSerializableObject(application()->engine());
+        undo->setProcessEngine(engineApplication()->engine());
+        undo->addSerializableObject(engineApplication()->engine());
         undo->addSerializableObject(host);
         undo->resetUndoStack();
         undo->createUndoCommand(QStringLiteral("Image is opened"));
@@ -108,9 +96,9 @@ class TestBaseCorrectionSettings : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(application()->openPicture(QSize(160, 120)));
+        QVERIFY(engineApplication()->openPicture(QSize(160, 120)));
         // The engine keeps keystoning values apart from their defaults only while it is on.
-        application()->engine()->onCEPropertyBoolChanged("KeystoningActive", true);
+        engineApplication()->engine()->onCEPropertyBoolChanged("KeystoningActive", true);
     }
 
     // By hand: the activity, the engine value and one step; by reset or
@@ -127,17 +115,17 @@ private slots:
         QCOMPARE(setup.calls.filter("touchAdditionalControl"),
                  QStringList({"Keystoning:touchAdditionalControl KeystoningUpDown",
                               "Keystoning:touchAdditionalControl KeystoningUpDown"}));
-        QCOMPARE(engineValue("KeystoningUpDown"), 2);
+        QCOMPARE(engineResultParameter("KeystoningUpDown").AsInt(), 2);
         QCOMPARE(setup.undo->undoStack()->count(), 1);
         QCOMPARE(setup.undo->undoStack()->undoText(), QString("Slider value changed"));
         QVERIFY(panel.refreshes >= 2);
 
         setup.calls.clear();
         panel.moduleReseted();
-        QCOMPARE(engineValue("KeystoningUpDown"), 0);
-        application()->engine()->onCEPropertyFloatChanged("KeystoningUpDown", 7);
+        QCOMPARE(engineResultParameter("KeystoningUpDown").AsInt(), 0);
+        engineApplication()->engine()->onCEPropertyFloatChanged("KeystoningUpDown", 7);
         panel.actualizeSlidersVAlue();
-        QCOMPARE(engineValue("KeystoningUpDown"), 0);
+        QCOMPARE(engineResultParameter("KeystoningUpDown").AsInt(), 0);
         QCOMPARE(setup.calls.filter("touchAdditionalControl"), QStringList());
         QCOMPARE(setup.undo->undoStack()->count(), 1);
         QVERIFY(!panel.isResetting());
@@ -150,7 +138,7 @@ private slots:
         SettingsSetup setup;
         SliderPanel panel(setup.host, nullptr);
         panel.show();
-        QVERIFY(!application()->engine()->isFieldOfViewWellEstimated());
+        QVERIFY(!engineApplication()->engine()->isFieldOfViewWellEstimated());
         QCOMPARE(panel.infoWidgetMessage(), QString());
         QVERIFY(!panel.isInfoWidgetShown());
 

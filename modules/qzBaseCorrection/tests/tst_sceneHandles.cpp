@@ -21,11 +21,6 @@
 
 namespace {
 
-EngineApplication* application()
-{
-    return static_cast<EngineApplication*>(QCoreApplication::instance());
-}
-
 LinePointPixmaps* nodePictures()
 {
     static LinePointPixmaps pictures{QPixmap(":/icons/keystoning/line-point.png"),
@@ -122,7 +117,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(!nodePictures()->normal.isNull());
-        QVERIFY(application()->openPicture(QSize(320, 240)));
+        QVERIFY(engineApplication()->openPicture(QSize(320, 240)));
     }
     void init()
     {
@@ -331,7 +326,7 @@ private slots:
     // other along the engine's mapping, in both directions.
     void theOtherSetFollowsThroughTheEngine()
     {
-        CProcessEngine* engine = application()->engine();
+        CProcessEngine* engine = engineApplication()->engine();
         QVERIFY(previewAfterChange(*engine, [&] {
             engine->addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningMode", "Rectangle"}}));
             engine->setNormolizedKeystoningPointsOnOriginalImage({{0.2, 0.1}, {0.15, 0.88}, {0.85, 0.9}, {0.8, 0.15}});
@@ -394,7 +389,7 @@ private slots:
     // correction shows it.
     void constrainedHandlesStayOnThePicture()
     {
-        CProcessEngine* engine = application()->engine();
+        CProcessEngine* engine = engineApplication()->engine();
         KeystoningSetup setup;
         setup.sizeScenes(engine->getCashedSizeOfProcessedInitialImage(), engine->getCashedSizeOfProcessedResultImage());
         CCorrectionItems* after = setup.module->afterItems();

@@ -95,7 +95,7 @@ class TestSettingsWidget : public QObject
     };
 
 private slots:
-    void initTestCase() { QVERIFY(application()->openPicture(QSize(160, 120))); }
+    void initTestCase() { QVERIFY(engineApplication()->openPicture(QSize(160, 120))); }
 
     void onePanelPerCorrectionInTheModulesOrder()
     {
@@ -154,9 +154,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&setup.column));
         QCOMPARE(setup.focused(), QString("edit20"));
     }
-
-private:
-    static EngineApplication* application() { return static_cast<EngineApplication*>(QCoreApplication::instance()); }
 };
 
 LMRV_ENGINE_TEST_MAIN(TestSettingsWidget)

@@ -1,5 +1,6 @@
 #include "engineApplication.h"
 
+#include "Orvo/LuaSerializer.h"
 #include "engineRenderWaits.h"
 #include "testPictures.h"
 
@@ -34,6 +35,12 @@ bool EngineApplication::openPicture(const QSize& size)
 void EngineApplication::closePicture()
 {
     m_engine.reset();
+}
+
+Orvo::Value engineResultParameter(const std::string& key)
+{
+    const std::string text = engineApplication()->engine()->getAfterDictionary().toStdString();
+    return Orvo::LuaSerializer(0).Read("dictionary", text).AsDictionary().GetValueForKey(key);
 }
 
 int runEngineTests(int argc, char** argv, std::initializer_list<TestFactory> factories)

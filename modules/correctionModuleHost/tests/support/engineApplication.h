@@ -37,6 +37,16 @@ private:
     QTemporaryDir m_folder;
 };
 
+// The application object of the running test program.
+inline EngineApplication* engineApplication()
+{
+    return static_cast<EngineApplication*>(QCoreApplication::instance());
+}
+
+// The engine's current result parameter of that name; invalid when it is absent
+// or holds its default.
+Orvo::Value engineResultParameter(const std::string& key);
+
 // Runs test classes one after the other with an EngineApplication as the
 // application object; the number of failed tests.
 using TestFactory = QObject* (*)();
