@@ -98,7 +98,6 @@ void CEdge::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (!m_dragging)
         return;
     m_dragging = false;
-    const QPointF moved = event->pos() - m_pressPosition;
-    if (qAbs(moved.x()) > kItemMovedThreshold || qAbs(moved.y()) > kItemMovedThreshold)
+    if (hasMoved(m_pressPosition, event->pos()))
         emit onMouseReleaseEventSignal(nullptr, this, event);
 }

@@ -23,11 +23,6 @@ QPointF clampedInto(const QRectF& rect, const QPointF& point)
     return QPointF(qBound(rect.left(), point.x(), rect.right()), qBound(rect.top(), point.y(), rect.bottom()));
 }
 
-bool hasMoved(const QPointF& from, const QPointF& to)
-{
-    return qAbs(to.x() - from.x()) > kItemMovedThreshold || qAbs(to.y() - from.y()) > kItemMovedThreshold;
-}
-
 } // namespace
 
 void CRectangleNode::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -25,7 +25,11 @@ constexpr char kItemPositionKey[] = "position";
 constexpr char kItemVisibleKey[] = "isVisible";
 
 // A release this close to its press is a click, not a move.
-constexpr qreal kItemMovedThreshold = 1e-12;
+inline bool hasMoved(const QPointF& from, const QPointF& to)
+{
+    const qreal threshold = 1e-12;
+    return qAbs(to.x() - from.x()) > threshold || qAbs(to.y() - from.y()) > threshold;
+}
 
 // Mapping modes of the engine's point mapping used by the items.
 enum PointMapping
