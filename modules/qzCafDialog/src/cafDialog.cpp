@@ -24,10 +24,6 @@ namespace {
 
 const int kMaximumRowsHeight = 450;
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("CafDialog", text);
-}
 
 } // namespace
 
@@ -37,7 +33,7 @@ CCafDialog::CCafDialog(const QStringList& candidates, QString* resultText, QWidg
     buildForm();
     m_mode = modeFor(candidates);
     if (m_mode == UpdateMode)
-        m_header->setText(translated("An updated version of the following Orvo Optical Module is available."));
+        m_header->setText(formText("An updated version of the following Orvo Optical Module is available."));
     connect(m_button, &QPushButton::clicked, this, &CCafDialog::onPushButtonPressed);
     if (m_resultText)
         m_resultText->clear();

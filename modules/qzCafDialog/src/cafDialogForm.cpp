@@ -14,15 +14,15 @@
 
 namespace {
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("CafDialog", text);
-}
-
 const char kLinkTemplate[] = "<html><body><p><a href=\"%1\"><span style=\"font-size:10pt; text-decoration: underline; "
                              "color:#88acd5;\">%2</span></a></p></body></html>";
 
 } // namespace
+
+QString CCafDialog::formText(const char* text)
+{
+    return QCoreApplication::translate("CafDialog", text);
+}
 
 QFrame* CCafDialog::separatorLine(QWidget* parent, const char* name)
 {
@@ -36,7 +36,7 @@ QFrame* CCafDialog::separatorLine(QWidget* parent, const char* name)
 void CCafDialog::buildForm()
 {
     setObjectName("CafDialog");
-    setWindowTitle(translated("Orvo Optical Module selection"));
+    setWindowTitle(formText("Orvo Optical Module selection"));
     setFixedWidth(563);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName("verticalLayout");
@@ -48,7 +48,7 @@ void CCafDialog::buildForm()
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setObjectName("horizontalLayout");
     topLayout->setContentsMargins(0, 10, 0, 0);
-    m_header = new QLabel(translated("WHICH ORVO OPTICAL MODULE CORRESPONDS TO THIS IMAGE?"), top);
+    m_header = new QLabel(formText("WHICH ORVO OPTICAL MODULE CORRESPONDS TO THIS IMAGE?"), top);
     m_header->setObjectName("label");
     topLayout->addWidget(m_header);
     layout->addWidget(top);
@@ -80,10 +80,10 @@ void CCafDialog::buildForm()
     m_link->setOpenExternalLinks(true);
     m_link->setText(QString(kLinkTemplate)
                         .arg(ORVO_lmrv2::getWebRedirectUrl(ORVO_lmrv2::ModulesPage, true),
-                             translated("Learn more about Orvo Optical Modules")));
+                             formText("Learn more about Orvo Optical Modules")));
     bottomLayout->addWidget(m_link);
     bottomLayout->addStretch();
-    m_button = new QPushButton(translated("OK"), bottom);
+    m_button = new QPushButton(formText("OK"), bottom);
     m_button->setObjectName("pushButton");
     m_button->setMinimumSize(122, 25);
     m_button->setMaximumHeight(25);

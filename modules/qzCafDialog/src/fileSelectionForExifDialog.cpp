@@ -20,7 +20,7 @@ const char kStartFolderKey[] = "defaultOpenedDirForExifOriginalFile";
 const int kHeightWithExplanation = 315;
 const int kHeightWithoutExplanation = 162;
 
-QString translated(const char* text)
+QString formText(const char* text)
 {
     return QCoreApplication::translate("FileSelectionForExifDialog", text);
 }
@@ -53,15 +53,15 @@ void CFileSelectionForExifDialog::buildForm()
     setObjectName("FileSelectionForExifDialog");
     setWindowModality(Qt::WindowModal);
     setFixedWidth(530);
-    setWindowTitle(translated("Open original image"));
+    setWindowTitle(formText("Open original image"));
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName("verticalLayout");
     layout->setContentsMargins(30, 30, 30, 30);
-    auto* header = new QLabel(translated("ORVO LUMARO NEEDS TO OPEN THE ORIGINAL IMAGE FILE"), this);
+    auto* header = new QLabel(formText("ORVO LUMARO NEEDS TO OPEN THE ORIGINAL IMAGE FILE"), this);
     header->setObjectName("mainTextLabel");
     layout->addWidget(header);
     layout->addSpacing(10);
-    m_explanationCheckBox = new QCheckBox(translated("Why do I need to do that?"), this);
+    m_explanationCheckBox = new QCheckBox(formText("Why do I need to do that?"), this);
     m_explanationCheckBox->setObjectName("showExplanatoryCheckBox");
     layout->addWidget(m_explanationCheckBox);
 
@@ -71,11 +71,11 @@ void CFileSelectionForExifDialog::buildForm()
     explanationLayout->setObjectName("verticalLayout_2");
     explanationLayout->setContentsMargins(0, 20, 0, 0);
     auto* text = new QLabel(
-        translated("In order to correct optical distortion, Orvo Lumaro requires very precise information about the "
+        formText("In order to correct optical distortion, Orvo Lumaro requires very precise information about the "
                    "shooting parameters. This information is available in the EXIF data of the file taken by your "
                    "camera, but it is not present in the current image - possibly because of modification to the "
                    "photo in another software.")
-            + "\n\n" + translated("The file you will provide here will not be modified, Orvo Lumaro will only "
+            + "\n\n" + formText("The file you will provide here will not be modified, Orvo Lumaro will only "
                                   "retrieve this data."),
         m_explanation);
     text->setObjectName("explanatoryTextLabel");
@@ -88,8 +88,8 @@ void CFileSelectionForExifDialog::buildForm()
     auto* bottom = new QHBoxLayout;
     bottom->setObjectName("bottomLayout");
     bottom->addStretch();
-    m_openButton = bottomButton(translated("Open"), "openPushButton", this);
-    m_cancelButton = bottomButton(translated("Cancel"), "cancelPushButton", this);
+    m_openButton = bottomButton(formText("Open"), "openPushButton", this);
+    m_cancelButton = bottomButton(formText("Cancel"), "cancelPushButton", this);
     bottom->addWidget(m_openButton);
     bottom->addWidget(m_cancelButton);
     bottom->addStretch();
@@ -125,8 +125,8 @@ void CFileSelectionForExifDialog::onLoadExifData()
         ORVO_lmrv2::CSettings().setValue(kStartFolderKey, QFileInfo(fileName).absolutePath());
         m_fileLoaded = m_picture && m_picture->loadExif(fileName);
         if (!m_fileLoaded && m_presetFileName.isEmpty())
-            ORVO_lmrv2::CMessageBox::warning(this, translated("Error"),
-                                             translated("File does not contain any valid EXIF data"), QMessageBox::Ok);
+            ORVO_lmrv2::CMessageBox::warning(this, formText("Error"),
+                                             formText("File does not contain any valid EXIF data"), QMessageBox::Ok);
     }
     if (m_fileLoaded)
         accept();

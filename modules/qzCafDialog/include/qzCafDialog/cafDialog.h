@@ -53,6 +53,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The form's texts, translated in the form's own context.
+    static QString formText(const char* text);
     static QFrame* separatorLine(QWidget* parent, const char* name);
     void buildForm();
     void addRows(const QStringList& candidates);
