@@ -48,8 +48,9 @@ CCafDialog::CCafDialog(const QStringList& candidates, QString* resultText, QWidg
 
 CCafDialog::~CCafDialog()
 {
-    // A download still running ends with the dialog, without telling it.
-    m_downloader->disconnect(this);
+    // A download still running ends with the dialog, telling nobody: the
+    // rows would otherwise process events while the dialog goes.
+    m_downloader->disconnect();
     m_downloader->cancelAllDownloads();
     m_downloader->deleteLater();
 }
