@@ -76,6 +76,9 @@ private:
     // Through the lens and volume steps: input position <-> stage (input-centred) coordinates.
     bool inputToStages(Point input, Point* stage) const;
     bool stagesToInput(Point stage, Point* input) const;
+    // As inputToStages, for the picture's border: what the lens correction cannot reach is
+    // taken at the edge of its reach.
+    bool outlineToStages(Point input, Point* stage) const;
     bool uncroppedToInput(Point uncropped, Point* input) const;
     PixelRect computeAutoCrop() const;
 
