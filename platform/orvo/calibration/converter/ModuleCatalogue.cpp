@@ -228,8 +228,11 @@ bool ModuleCatalogue::makeModule(const LensEntry& lens, ModuleEntry& module)
         return false;
 
     module.name = lens.model;
-    module.lensMatchKey = QString::fromStdString(lensMatchKey(
-        lens.model.toStdString(), {makerKey(lens.maker.toStdString()), makerKey(lens.model.toStdString())}));
+    // The maker leads, where the model does not already name it: matching
+    // compares it with the maker a picture names.
+    module.lensName = makerKey(lens.model.toStdString()) == makerKey(lens.maker.toStdString())
+                          ? lens.model
+                          : lens.maker + ' ' + lens.model;
     if (lens.focalMin > 0.0 && lens.focalMax >= lens.focalMin) {
         module.focalMin = lens.focalMin;
         module.focalMax = lens.focalMax;

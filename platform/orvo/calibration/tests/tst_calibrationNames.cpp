@@ -27,33 +27,22 @@ TEST(CalibrationNames, BodyIdentifiersIgnoreCaseBlanksAndMakerPrefix)
     EXPECT_NE(bodyIdentifier("Canon", "Canon EOS 5D Mark II"), bodyIdentifier("Canon", "Canon EOS 5D Mark III"));
 }
 
-TEST(CalibrationNames, LensKeysOfExifAndDataNamesAgree)
+TEST(CalibrationNames, LensNamesComeApartIntoWordsAndNumbers)
 {
-    struct Case
-    {
-        const char* exifName;
-        const char* dataName;
-        bool same;
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"EF-S18-55mm f/3.5-5.6 IS", {"ef", "s", "18", "55", "mm", "f", "3.5", "5.6", "is"}},
+        {"OLYMPUS M.12-50mm F3.5-6.3", {"olympus", "m", "12", "50", "mm", "f", "3.5", "6.3"}},
+        {"LUMIX G VARIO 14-45/F3.5-5.6", {"lumix", "g", "vario", "14", "45", "f", "3.5", "5.6"}},
+        {"18.0-55.0 mm f/3.5-5.6G", {"18.0", "55.0", "mm", "f", "3.5", "5.6", "g"}},
+        {"", {}},
     };
-    const Case cases[] = {
-        {"EF14mm f/2.8L II USM", "Canon EF 14mm f/2.8L II USM", true},
-        {"EF15mm f/2.8 Fisheye", "Canon EF 15mm f/2.8 Fisheye", true},
-        {"EF-S18-55mm f/3.5-5.6 IS", "Canon EF-S 18-55mm f/3.5-5.6 IS", true},
-        {"18.0-55.0 mm f/3.5-5.6", "18-55mm f/3.5-5.6", true},
-        {"EF14mm f/2.8L USM", "Canon EF 14mm f/2.8L II USM", false},
-        {"EF24mm f/2.8", "Canon EF 14mm f/2.8L II USM", false},
-    };
-    for (const Case& c : cases) {
-        const std::string exifKey = lensMatchKey(c.exifName, {"canon"});
-        const std::string dataKey = lensMatchKey(c.dataName, {"canon"});
-        EXPECT_EQ(exifKey == dataKey, c.same) << c.exifName << " / " << c.dataName << ": " << exifKey << " / "
-                                              << dataKey;
-    }
-    EXPECT_EQ(lensMatchKey("Canon EF 14mm f/2.8L II USM", {"canon"}), "14 2.8 ef ii l usm");
+    for (const auto& c : cases)
+        EXPECT_EQ(lensNameTokens(c.first), c.second) << c.first;
 }
 
 TEST(CalibrationNames, LensNumbersInOrder)
 {
     EXPECT_EQ(lensNameNumbers("EF-S18-55mm f/3.5-5.6 IS"), (std::vector<double>{18, 55, 3.5, 5.6}));
+    EXPECT_EQ(lensNameNumbers("OLYMPUS M.12-50mm F3.5-6.3"), (std::vector<double>{12, 50, 3.5, 6.3}));
     EXPECT_TRUE(lensNameNumbers("fixed lens").empty());
 }

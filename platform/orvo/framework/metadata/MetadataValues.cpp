@@ -1,5 +1,6 @@
 #include "metadata/MetadataValues.h"
 
+#include "metadata/LensNames.h"
 #include "metadata/MetadataLibrary.h"
 
 #include "Orvo/Logging.h"
@@ -331,6 +332,12 @@ bool writeValue(Exif::Data& data, const KeyMapping& mapping, const Value& value)
 Value readMetadataValue(const Exif::Data& data, const std::string& key)
 {
     ensureMetadataLibrary();
+    if (key == Exif::kMetaDataOrvoLensNamesKey) {
+        ValueArray names;
+        for (const std::string& name : lensNamesOf(data))
+            names.Append(name);
+        return names;
+    }
     try {
         const KeyMapping* mapping = findMapping(key);
         if (!mapping)

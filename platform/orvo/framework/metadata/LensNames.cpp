@@ -1,0 +1,76 @@
+#include "metadata/LensNames.h"
+
+#include "Orvo/Logging.h"
+
+#include <exiv2/easyaccess.hpp>
+
+#include <algorithm>
+
+namespace Orvo {
+
+namespace {
+
+const char* const kXmpLensKeys[] = {"Xmp.exifEX.LensModel", "Xmp.aux.Lens"};
+
+// Makers' lens tags: texts, or numbers the library knows the lenses of.
+const char* const kMakerLensKeys[] = {
+    "Exif.Canon.LensModel",         "Exif.CanonCs.LensType",        "Exif.NikonLd1.LensIDNumber",
+    "Exif.NikonLd2.LensIDNumber",   "Exif.NikonLd3.LensIDNumber",   "Exif.OlympusEq.LensModel",
+    "Exif.OlympusEq.LensType",      "Exif.Panasonic.LensType",      "Exif.Pentax.LensType",
+    "Exif.PentaxDng.LensType",      "Exif.Minolta.LensID",          "Exif.Sony1.LensID",
+    "Exif.Sony2.LensID",            "Exif.SonyMinolta.LensID",      "Exif.Samsung2.LensType",
+};
+
+std::string trimmed(std::string text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\0' || c == '\t'; };
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    return std::string(first, text.end());
+}
+
+void addName(std::vector<std::string>& names, const std::string& text)
+{
+    const std::string name = trimmed(text);
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+void addPrinted(std::vector<std::string>& names, const Exiv2::ExifData& exif, Exiv2::ExifData::const_iterator datum)
+{
+    if (datum != exif.end() && datum->count() > 0)
+        addName(names, datum->print(&exif));
+}
+
+} // namespace
+
+std::vector<std::string> lensNamesOf(const Exif::Data& data)
+{
+    std::vector<std::string> names;
+    // Each source on its own: a damaged maker note loses only what it holds.
+    try {
+        addPrinted(names, data.exif, data.exif.findKey(Exiv2::ExifKey("Exif.Photo.LensModel")));
+    } catch (const std::exception& error) {
+        Log(kLogLevelWarning, "Metadata", "reading the lens tag failed: %s", error.what());
+    }
+    for (const char* key : kXmpLensKeys) {
+        try {
+            const auto datum = data.xmp.findKey(Exiv2::XmpKey(key));
+            if (datum != data.xmp.end())
+                addName(names, datum->toString());
+        } catch (const std::exception& error) {
+            Log(kLogLevelWarning, "Metadata", "reading %s failed: %s", key, error.what());
+        }
+    }
+    try {
+        addPrinted(names, data.exif, Exiv2::lensName(data.exif));
+        for (const char* key : kMakerLensKeys)
+            addPrinted(names, data.exif, data.exif.findKey(Exiv2::ExifKey(key)));
+    } catch (const std::exception& error) {
+        Log(kLogLevelWarning, "Metadata", "reading the maker note's lens failed: %s", error.what());
+    }
+    return names;
+}
+
+} // namespace Orvo
