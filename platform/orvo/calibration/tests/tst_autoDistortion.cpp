@@ -81,6 +81,7 @@ Image* loadPicture(const std::string& path)
 {
     Dictionary options;
     options.SetValueForKey(kImageLoadOptionEXIFData, Value(true));
+    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, Value(true));
     StatusTemplate status;
     Image* image = LoadFullImage(path, kFileFormatUnknown, options, &status);
     EXPECT_NE(image, nullptr) << status.GetMessage();
@@ -197,6 +198,45 @@ TEST_F(AutoDistortion, AnUnknownLensMatchesNothing)
     EXPECT_TRUE(list.GetMatchingModules(picture->GetExif(), &ids));
     EXPECT_TRUE(ids.empty());
     picture->Release();
+}
+
+// Real cameras' JPEGs: two Panasonic DMC-GF1 pictures at 20 mm from Debian's
+// gdk-pixbuf test files. The camera names its lens only in its maker note
+// ("LUMIX G 20/F1.7"); the picture opens with that lens's module matched,
+// and "Auto" changes the render.
+TEST_F(AutoDistortion, RealCameraPicturesFindTheirModuleThroughTheMakerNote)
+{
+    for (const char* name : {"bug725582-testrotate.jpg", "bug143608-comment.jpg"}) {
+        SCOPED_TRACE(name);
+        Image* picture = loadPicture(std::string("/usr/libexec/installed-tests/gdk-pixbuf/") + name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->GetExif()->GetValue(Exif::kMetaDataLensModelKey).AsString().empty());
+        std::vector<std::string> ids;
+        ASSERT_TRUE(list.GetMatchingModules(picture->GetExif(), &ids));
+        ASSERT_EQ(ids.size(), 1u);
+        const std::string cid = list.GetModuleInfo(ids.front()).GetValueForKey("cid").AsString();
+        EXPECT_EQ(cid, "C55968a_000"); // Lumix G 20mm f/1.7 Asph., not its second generation
+
+        CalibrationModule* module = new CalibrationModule(std::string(CAF_COLLECTION_DIR "/") + cid + ".caf");
+        ASSERT_TRUE(module->Load());
+        PixelData* untouched = renderAuto(picture, module, 0.0);
+        PixelData* corrected = renderAuto(picture, module, 1.0);
+        ASSERT_TRUE(untouched && corrected);
+        // The lens's barrel distortion is taken out: the picture grows, and its pixels move.
+        EXPECT_GE(corrected->Width() * corrected->Height(), untouched->Width() * untouched->Height());
+        int differingRows = 0;
+        const int width = std::min(untouched->Width(), corrected->Width());
+        const int height = std::min(untouched->Height(), corrected->Height());
+        for (int y = 0; y < height; ++y)
+            differingRows += std::memcmp(static_cast<const uint8_t*>(untouched->Buffer()) + y * untouched->Stride(),
+                                         static_cast<const uint8_t*>(corrected->Buffer()) + y * corrected->Stride(),
+                                         3 * width) != 0;
+        EXPECT_GT(differingRows, height / 2);
+        PixelData::Destroy(untouched);
+        PixelData::Destroy(corrected);
+        module->Release();
+        picture->Release();
+    }
 }
 
 // Every module of the local collection corrects a picture of the first body

@@ -37,10 +37,20 @@ void addName(std::vector<std::string>& names, const std::string& text)
         names.push_back(name);
 }
 
+// Where a lens number stands for several lenses, the library prints them all,
+// separated by " | "; each is a name of its own.
 void addPrinted(std::vector<std::string>& names, const Exiv2::ExifData& exif, Exiv2::ExifData::const_iterator datum)
 {
-    if (datum != exif.end() && datum->count() > 0)
-        addName(names, datum->print(&exif));
+    if (datum == exif.end() || datum->count() == 0)
+        return;
+    const std::string printed = datum->print(&exif);
+    const std::string separator = " | ";
+    size_t start = 0;
+    for (size_t end = printed.find(separator); end != std::string::npos; end = printed.find(separator, start)) {
+        addName(names, printed.substr(start, end - start));
+        start = end + separator.size();
+    }
+    addName(names, printed.substr(start));
 }
 
 } // namespace
