@@ -101,8 +101,15 @@ TEST_F(GeneratedList, MatchesRealBodiesAndLenses)
     ASSERT_FALSE(fisheye.empty());
     EXPECT_EQ(fisheye.front(), "C1576a_000");
 
-    // A fixed-lens camera needs no lens name.
+    // A fixed-lens camera needs no lens name, and a phone is matched by its body alone, whatever
+    // it writes as its lens.
     EXPECT_FALSE(matchModules(list, canonPicture("Canon PowerShot G12", "", 10.0)).empty());
+    PictureLens phone;
+    phone.make = "Apple";
+    phone.model = "iPhone XS";
+    phone.focalLength = 4.25;
+    phone.lensNames = {"iPhone XS back dual camera 4.25mm f/1.8"};
+    EXPECT_EQ(cidsOf(matchModules(list, phone)), std::vector<std::string>{"C71675a_000"});
 
     // Without a lens name, the lens information finds the lenses of that range.
     PictureLens nikon;
