@@ -142,7 +142,7 @@ bool CorrectionPipeline::buildLensAndVolume(const CorrectionSettings& settings, 
     for (size_t i = 0; i < outline.size(); ++i) {
         Point p = outline[i];
         const Point direction = p - inputCentre_;
-        if (outlineToStages(p, &p)) {
+        if (inputToStages(p, &p, BeyondLensReach::AtItsEdge)) {
             halfWidth = std::max(halfWidth, std::fabs(p.x - inputCentre_.x));
             halfHeight = std::max(halfHeight, std::fabs(p.y - inputCentre_.y));
             outline[i] = p;
@@ -280,22 +280,15 @@ Size CorrectionPipeline::outputSize() const
     return quarterTurns_ % 2 == 1 ? Size{crop_.height, crop_.width} : Size{crop_.width, crop_.height};
 }
 
-bool CorrectionPipeline::inputToStages(Point input, Point* stage) const
+bool CorrectionPipeline::inputToStages(Point input, Point* stage, BeyondLensReach beyond) const
 {
     Point p = input;
-    if (lens_ && !lens_->toCorrected(p, &p))
-        return false;
-    if (volume_ && !volume_->toCorrected(p, &p))
-        return false;
-    *stage = p;
-    return true;
-}
-
-bool CorrectionPipeline::outlineToStages(Point input, Point* stage) const
-{
-    Point p = input;
-    if (lens_ && !lens_->toCorrectedWithinReach(p, &p))
-        return false;
+    if (lens_) {
+        const bool reached = beyond == BeyondLensReach::AtItsEdge ? lens_->toCorrectedWithinReach(p, &p)
+                                                                  : lens_->toCorrected(p, &p);
+        if (!reached)
+            return false;
+    }
     if (volume_ && !volume_->toCorrected(p, &p))
         return false;
     *stage = p;
