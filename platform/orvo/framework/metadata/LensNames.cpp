@@ -1,5 +1,7 @@
 #include "metadata/LensNames.h"
 
+#include "metadata/MetadataValues.h"
+
 #include "Orvo/Logging.h"
 
 #include <exiv2/easyaccess.hpp>
@@ -21,18 +23,9 @@ const char* const kMakerLensKeys[] = {
     "Exif.Sony2.LensID",            "Exif.SonyMinolta.LensID",      "Exif.Samsung2.LensType",
 };
 
-std::string trimmed(std::string text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\0' || c == '\t'; };
-    while (!text.empty() && blank(text.back()))
-        text.pop_back();
-    const auto first = std::find_if_not(text.begin(), text.end(), blank);
-    return std::string(first, text.end());
-}
-
 void addName(std::vector<std::string>& names, const std::string& text)
 {
-    const std::string name = trimmed(text);
+    const std::string name = trimmedMetadataText(text);
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
         names.push_back(name);
 }
