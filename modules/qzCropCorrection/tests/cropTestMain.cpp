@@ -1,0 +1,10 @@
+// The crop correction, tested over the real module host and process engine.
+
+#include "engineApplication.h"
+
+QObject* createCropFrameTests();
+
+int main(int argc, char** argv)
+{
+    return runEngineTests(argc, argv, {createCropFrameTests});
+}
