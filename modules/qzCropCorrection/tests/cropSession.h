@@ -95,11 +95,18 @@ struct CropSession
     CCropCorrection* crop = nullptr;
     boost::shared_ptr<ICorrectionModuleInterface> cropModule;
 
-    // A new picture for the module: its first result applies the user's settings.
-    CropSession()
+    enum Settings
     {
-        // The test's own settings store: nothing an earlier session chose.
-        ORVO_lmrv2::CSettings().clear();
+        // The test's own settings store starts empty: nothing an earlier session chose.
+        ClearSettings,
+        KeepSettings
+    };
+
+    // A new picture for the module: its first result applies the user's settings.
+    explicit CropSession(Settings settings = ClearSettings)
+    {
+        if (settings == ClearSettings)
+            ORVO_lmrv2::CSettings().clear();
         CCorrectionModuleHost::releaseInstance();
         CUndoController::releaseInstance();
         host = CCorrectionModuleHost::instance();
@@ -120,6 +127,7 @@ struct CropSession
         host->resetBeforeImageOpen();
         opened = renderAfter([] { cropEngine()->processLoResResultImage(); });
         fitSceneToPicture();
+        // The opened picture's state is the one the first step starts from.
         undo->resetUndoStack();
         undo->createUndoCommand(QStringLiteral("Image is opened"));
     }

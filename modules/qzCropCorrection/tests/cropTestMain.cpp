@@ -3,8 +3,9 @@
 #include "engineApplication.h"
 
 QObject* createCropFrameTests();
+QObject* createCropModuleTests();
 
 int main(int argc, char** argv)
 {
-    return runEngineTests(argc, argv, {createCropFrameTests});
+    return runEngineTests(argc, argv, {createCropFrameTests, createCropModuleTests});
 }
