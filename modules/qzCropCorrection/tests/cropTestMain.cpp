@@ -4,8 +4,9 @@
 
 QObject* createCropFrameTests();
 QObject* createCropModuleTests();
+QObject* createCropItemsTests();
 
 int main(int argc, char** argv)
 {
-    return runEngineTests(argc, argv, {createCropFrameTests, createCropModuleTests});
+    return runEngineTests(argc, argv, {createCropFrameTests, createCropModuleTests, createCropItemsTests});
 }
