@@ -1,6 +1,7 @@
 #include "installationRecord.h"
 
-#include <cstdlib>
+#include "userFolders.h"
+
 #include <fstream>
 
 namespace bootstrap {
@@ -19,15 +20,6 @@ std::string trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::string configFolder()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config == '/')
-        return config;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config";
-}
-
 } // namespace
 
 const char* productCode(int bitness)
@@ -37,7 +29,7 @@ const char* productCode(int bitness)
 
 std::string installationRecordPath()
 {
-    return configFolder() + "/Orvo Labs/lmrv2/installer.conf";
+    return userFolder("XDG_CONFIG_HOME", ".config") + "/Orvo Labs/lmrv2/installer.conf";
 }
 
 InstallationRecord InstallationRecord::read(const std::string& path)

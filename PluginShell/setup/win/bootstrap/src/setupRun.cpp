@@ -1,7 +1,8 @@
 #include "setupRun.h"
 
+#include "userFolders.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <sstream>
@@ -10,19 +11,6 @@
 extern char** environ;
 
 namespace bootstrap {
-
-namespace {
-
-std::string dataFolder()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/')
-        return data;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share";
-}
-
-} // namespace
 
 std::vector<std::string> setupArgumentVector(const std::string& setup, const std::string& setupArguments,
                                              const std::optional<std::string>& language,
@@ -68,8 +56,8 @@ int waitForSetup(pid_t setup)
 
 void deleteDownloadCache(int bitness)
 {
-    const std::filesystem::path cache =
-        std::filesystem::path(dataFolder()) / "Downloaded Installations" / (bitness == 64 ? "lmrv2-64" : "lmrv2-32");
+    const std::filesystem::path cache = std::filesystem::path(userFolder("XDG_DATA_HOME", ".local/share"))
+                                        / "Downloaded Installations" / (bitness == 64 ? "lmrv2-64" : "lmrv2-32");
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::symlink_status(cache, error)))
         std::filesystem::remove_all(cache, error);
