@@ -50,7 +50,7 @@ void appendCrashRecord(const CrashContext& context)
 // By full path, without a shell or a program search, in a session of its own
 // so that it outlives this process and its terminal; it gets the standard
 // descriptors and nothing else, and no blocked signals.
-void startCrashSender(const CrashContext& context)
+void spawnCrashSender(const CrashContext& context)
 {
     const pid_t child = ::_Fork();
     if (child != 0)
@@ -82,7 +82,7 @@ void startCrashSender(const CrashContext& context)
         writeCrashLogLine(*context, 'F', event.kindLine);
         createMiniDump(*context, event);
         appendCrashRecord(*context);
-        startCrashSender(*context);
+        spawnCrashSender(*context);
     }
     ::_exit(1);
 }

@@ -21,30 +21,6 @@ namespace {
 // Room for the crash handler's own frames, its text buffers and the stack walk.
 constexpr size_t kSignalStackSize = 64 * 1024;
 
-using SignalAction = void (*)(int, siginfo_t*, void*);
-
-struct SavedAction
-{
-    struct sigaction action {};
-    bool saved = false;
-};
-
-void installAction(int signal, SignalAction handler, SavedAction& saved)
-{
-    struct sigaction action {};
-    action.sa_sigaction = handler;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    saved.saved = ::sigaction(signal, &action, &saved.action) == 0;
-}
-
-void restoreAction(int signal, SavedAction& saved)
-{
-    if (saved.saved)
-        ::sigaction(signal, &saved.action, nullptr);
-    saved = SavedAction();
-}
-
 // The memory stays with the thread until the process ends: the thread may
 // take a signal on it at any moment, hooks installed or not.
 void* giveSignalStack()
@@ -69,14 +45,36 @@ void* giveSignalStack()
 
 struct CWinCrashReporter::SavedHandlers
 {
-    SavedAction abort;
-    SavedAction interrupt;
-    SavedAction termination;
+    // A signal's action as it was before ours; put back only when it was saved.
+    struct Action
+    {
+        void install(int signal, void (*handler)(int, siginfo_t*, void*))
+        {
+            struct sigaction ours {};
+            ours.sa_sigaction = handler;
+            ours.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+            sigemptyset(&ours.sa_mask);
+            saved = ::sigaction(signal, &ours, &previous) == 0;
+        }
+        void restore(int signal)
+        {
+            if (saved)
+                ::sigaction(signal, &previous, nullptr);
+            *this = Action();
+        }
+
+        struct sigaction previous {};
+        bool saved = false;
+    };
+
+    Action abort;
+    Action interrupt;
+    Action termination;
     std::terminate_handler terminate = nullptr;
-    SavedAction floatingPoint;
-    SavedAction illegalInstruction;
-    SavedAction segmentation;
-    SavedAction bus;
+    Action floatingPoint;
+    Action illegalInstruction;
+    Action segmentation;
+    Action bus;
 };
 
 CWinCrashReporter::CWinCrashReporter()
@@ -123,9 +121,9 @@ void CWinCrashReporter::installProcessHooks()
     loadStackWalker();
     prepareShutdownSignalPipe();
     setPureCallReported(true);
-    installAction(SIGABRT, &fatalSignalHandler, m_saved->abort);
-    installAction(SIGINT, &shutdownSignalHandler, m_saved->interrupt);
-    installAction(SIGTERM, &shutdownSignalHandler, m_saved->termination);
+    m_saved->abort.install(SIGABRT, &fatalSignalHandler);
+    m_saved->interrupt.install(SIGINT, &shutdownSignalHandler);
+    m_saved->termination.install(SIGTERM, &shutdownSignalHandler);
     m_processHooksInstalled = true;
 }
 
@@ -141,10 +139,10 @@ bool CWinCrashReporter::installThreadHooks()
             publishContext();
         loadStackWalker();
         m_saved->terminate = std::set_terminate(&terminateHandler);
-        installAction(SIGFPE, &fatalSignalHandler, m_saved->floatingPoint);
-        installAction(SIGILL, &fatalSignalHandler, m_saved->illegalInstruction);
-        installAction(SIGSEGV, &fatalSignalHandler, m_saved->segmentation);
-        installAction(SIGBUS, &fatalSignalHandler, m_saved->bus);
+        m_saved->floatingPoint.install(SIGFPE, &fatalSignalHandler);
+        m_saved->illegalInstruction.install(SIGILL, &fatalSignalHandler);
+        m_saved->segmentation.install(SIGSEGV, &fatalSignalHandler);
+        m_saved->bus.install(SIGBUS, &fatalSignalHandler);
     }
     m_threadHooks.insert(thread, ThreadHookRecord{giveSignalStack()});
     m_threadHooksInstalled = true;
@@ -163,18 +161,18 @@ void CWinCrashReporter::restoreHandlers()
     m_threadHooksInstalled = false;
     if (m_processHooksInstalled) {
         setPureCallReported(false);
-        restoreAction(SIGABRT, m_saved->abort);
-        restoreAction(SIGINT, m_saved->interrupt);
-        restoreAction(SIGTERM, m_saved->termination);
+        m_saved->abort.restore(SIGABRT);
+        m_saved->interrupt.restore(SIGINT);
+        m_saved->termination.restore(SIGTERM);
         m_processHooksInstalled = false;
     }
     if (!m_threadHooks.isEmpty()) {
         std::set_terminate(m_saved->terminate);
         m_saved->terminate = nullptr;
-        restoreAction(SIGFPE, m_saved->floatingPoint);
-        restoreAction(SIGILL, m_saved->illegalInstruction);
-        restoreAction(SIGSEGV, m_saved->segmentation);
-        restoreAction(SIGBUS, m_saved->bus);
+        m_saved->floatingPoint.restore(SIGFPE);
+        m_saved->illegalInstruction.restore(SIGILL);
+        m_saved->segmentation.restore(SIGSEGV);
+        m_saved->bus.restore(SIGBUS);
         m_threadHooks.clear();
     }
 }

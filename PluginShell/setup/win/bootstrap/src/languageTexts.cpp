@@ -28,7 +28,7 @@ const LanguageTexts kTexts[] = {
      "このセットアップは、「Orvo Lumaro 2」のアップグレードを実行します。続行しますか?"},
 };
 
-const LanguageTexts* find(int language)
+const LanguageTexts* findTexts(int language)
 {
     for (const LanguageTexts& texts : kTexts) {
         if (texts.primaryLanguage == (language & 0x3FF))
@@ -39,8 +39,8 @@ const LanguageTexts* find(int language)
 
 const LanguageTexts& findOrEnglish(int language)
 {
-    const LanguageTexts* texts = find(language);
-    return texts ? *texts : *find(kEnglishLanguage);
+    const LanguageTexts* texts = findTexts(language);
+    return texts ? *texts : *findTexts(kEnglishLanguage);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ std::string unpackingText(int language)
 
 std::optional<std::string> findUpgradeQuestion(int language)
 {
-    const LanguageTexts* texts = find(language);
+    const LanguageTexts* texts = findTexts(language);
     if (!texts)
         return std::nullopt;
     return std::string(texts->upgradeQuestion);
