@@ -66,13 +66,19 @@ void CCropCorrection::deserialize(const QByteArray& state, bool imageProcessingN
     }
 }
 
-void CCropCorrection::restoreImmediateState(const QByteArray& state)
+// The on/off flag (nothing reaches the engine) and the crop type.
+void CCropCorrection::restoreFlags(const QMap<QString, QVariant>& map)
 {
-    const StateMap map = readStateBlob(state);
     if (map.contains(kBaseCorrectionKey))
         deserializeBaseState(map.value(kBaseCorrectionKey).toByteArray());
     if (map.contains(kCropTypeKey))
         m_cropTypeIsAuto = map.value(kCropTypeKey).toBool();
+}
+
+void CCropCorrection::restoreImmediateState(const QByteArray& state)
+{
+    const StateMap map = readStateBlob(state);
+    restoreFlags(map);
     if (map.contains(kConstrainKey)) {
         m_constrainToImage = map.value(kConstrainKey).toBool();
         if (m_cropGraphicsRect)
@@ -90,10 +96,7 @@ void CCropCorrection::restoreImmediateState(const QByteArray& state)
 void CCropCorrection::restoreDeferredState(const QByteArray& state)
 {
     const StateMap map = readStateBlob(state);
-    if (map.contains(kBaseCorrectionKey))
-        deserializeBaseState(map.value(kBaseCorrectionKey).toByteArray());
-    if (map.contains(kCropTypeKey))
-        m_cropTypeIsAuto = map.value(kCropTypeKey).toBool();
+    restoreFlags(map);
     if (map.contains(kIgnoreMovingKey))
         m_ignoreCropRectMoving = map.value(kIgnoreMovingKey).toBool();
     if (map.contains(kDeltaKey))

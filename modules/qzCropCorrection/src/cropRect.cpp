@@ -103,6 +103,9 @@ void CCropRect::keyPressEvent(QKeyEvent* event)
         event->accept();
         break;
     default:
+        // The frame only asks for its held step again; the key is left to the
+        // view and the window.
+        event->ignore();
         break;
     }
     emit itemPosChanged(pos() + m_keyStep);

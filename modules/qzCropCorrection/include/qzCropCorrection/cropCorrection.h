@@ -3,7 +3,9 @@
 #include "qzBaseCorrection/baseCorrectionModule.h"
 #include "qzCropCorrection/normalizedCropRect.h"
 
+#include <QMap>
 #include <QPointer>
+#include <QVariant>
 #include <QPointF>
 
 class CCropGraphicsRect;
@@ -93,6 +95,7 @@ private:
     void setCropRectSilently(const NormalizedCropRect& rect);
     void restoreDeferredState(const QByteArray& state);
     void restoreImmediateState(const QByteArray& state);
+    void restoreFlags(const QMap<QString, QVariant>& map);
     void saveEnabledSetting(bool enabled);
     bool isEnabledInSettings() const;
     bool isCropToolCurrent();
