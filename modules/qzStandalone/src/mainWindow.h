@@ -1,0 +1,160 @@
+#pragma once
+
+#include "baseMainWindow.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QSize>
+#include <QTime>
+
+class CProcessEngine;
+class IProcessEngine;
+class CRecentFiles;
+class QDockWidget;
+class QShortcut;
+class QToolButton;
+
+namespace Ui {
+class MainWindow;
+}
+namespace ORVO_lmrv2 {
+class CAboutDlg;
+}
+
+// The one main window of every launch mode that has a window: the form with
+// its views and docks, the menus and tool bars, the wiring of the process
+// engine, the correction modules and the objects test scripts reach by name.
+// The window wires and forwards; behaviour lives in the modules, the views
+// and the engine. Its sources are split by concern:
+//   mainWindow.cpp            construction, test-script objects
+//   mainWindowActions.cpp     actions, menus, tool bars, launch-mode visibility
+//   mainWindowDocument.cpp    opening, saving, the hand-back, rotation, dialogs
+//   mainWindowProcessing.cpp  render feedback, picture sizes, tool panes, keys
+//   mainWindowState.cpp       views, docks, settings, the window's state blob
+class CMainWindow : public CBaseMainWindow
+{
+    Q_OBJECT
+    Q_INTERFACES(IMainWindowInterface ISerializableInterface ISerializableUiInterface SerializableUiImpl)
+
+public:
+    CMainWindow(CBaseApplication* application, QWidget* parent = nullptr);
+    ~CMainWindow() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    int getDockAvailableHeight() override;
+    void setCloseEnabled(bool enabled) override;
+    bool isCorrectionToolActive() override;
+    QList<QWidget*> getGraphicsViews() override;
+    bool isHandToolActive() override;
+
+    void setupControlsState(bool pictureOpened) override;
+    void doSetControlsEnabled(bool allControls, bool enabled) override;
+    void doResetBeforeOpen() override;
+    bool doOpenFilesInBatchMode(const QStringList& files) override;
+    bool doOpenFile(const QString& path) override;
+    bool isSupportedImageFile(const QString& path) override;
+    bool doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings) override;
+    void showRecentFilesPage() override;
+    bool doSaveImageToPS() override;
+    bool doSaveFile(const QString& path, int saveFormat) override;
+    void setPictureChanged(bool changed) override;
+    bool isPictureChanged() override { return m_pictureChanged; }
+    void changeCaption(const QString& text) override;
+    QMap<QString, QVariant> doGetWindowState() override { return {}; }
+    void doSetWindowState(const QMap<QString, QVariant>&) override {}
+    void saveSettings() override;
+
+    QString id() override;
+    QByteArray serializeUI() override;
+    void deserializeUI(const QByteArray& state) override;
+    QObject* getQObject() override { return this; }
+
+    // The crash-test action, offered only when the application asks for it.
+    void addMakeCrashAction();
+
+    static bool isImageTooBig(const QSize& size);
+
+signals:
+    void keyPressedSignal(QKeyEvent* event);
+    void keyReleasedSignal(QKeyEvent* event);
+    void resizeSignal();
+    void toolStateIsChanged(bool active);
+    void updateCropSizeLabelUnits();
+    void firstTimeShowed();
+    void imageSaved(const QString& formatName);
+
+public slots:
+    void onStartImageProcessing();
+    void onImageProcessingError(int code);
+    void onFinishImageProcessing();
+    void onInitialImageSizeChanged(QSize size);
+    void onMakeCrash();
+    void on_actionAbout_triggered();
+    void onAboutDlgClosed();
+    void onViewSingleManually();
+    void onViewDoubleManually();
+    void onViewSingle();
+    void onViewDouble();
+    void onRotateLeft();
+    void onRotateRight();
+    int getAppStartupTime();
+    bool isSaveEnabled();
+    void onOnlineUserGuide();
+    void onGettingStarted();
+    void onVisitWebSite();
+    void onToggleGridOverlay();
+    void onRecentFileClick(const QString& path);
+    void onShowImageSizePropertyIsChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Construction.
+    void initRecentFiles();
+    void connectProcessEngine();
+    void initScripting();
+
+    // Actions, menus and tool bars.
+    void setupActions();
+    void initActionIcons();
+    void initViewToolBar();
+    void setupAppModeUI();
+
+    // Documents.
+    bool doImageRotation(bool right);
+    void emitImageSaved(const QString& path);
+    // The picture's size as its file's header states it; invalid when the
+    // header cannot be read or the file is of a kind the program refuses.
+    QSize readSupportedPictureSize(const QString& path);
+    void refuseTooBigPicture(const QSize& size);
+
+    // Window state.
+    void loadSettings();
+    int screenNumber() const;
+    QList<QDockWidget*> allDocks() const;
+    QList<QDockWidget*> dockedDocks() const;
+    QList<QDockWidget*> visibleDocks() const;
+
+    // Processing feedback.
+    void updateImageSizeLabels();
+    void layOutDoubleViewPage(QWidget* page);
+
+    IProcessEngine* engine() const;
+    CProcessEngine* engineObject() const;
+
+    Ui::MainWindow* m_ui;
+    bool m_pictureChanged = false;
+    QList<QWidget*> m_graphicsViews;
+    QSize m_initialImageSize;
+    QSize m_resultImageSize;
+    bool m_afterViewShowsInitialScene = false;
+    bool m_firstShow = true;
+    bool m_firstImageProcessed = false;
+    bool m_openErrorShown = false;
+    CRecentFiles* m_recentFiles = nullptr;
+    QTime m_firstShowTime;
+    QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
+};
