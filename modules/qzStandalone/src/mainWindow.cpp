@@ -35,12 +35,15 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     setAcceptDrops(true);
     setWindowTitle(QString::fromLatin1(ORVO_lmrv2::kProductName));
     m_ui->correctionToolPane->hide();
+    initFullScreenButton();
     qApp->installEventFilter(this);
+    loadViewBackground();
 
     m_graphicsViews = {m_ui->graphicsViewSingle, m_ui->graphicsViewDAfter, m_ui->graphicsViewDBefore};
     connectProcessEngine();
     initRecentFiles();
     initViewToolBar();
+    initDockWidgets();
 
     ORVO_lmrv2::setCustomStyleSheet(this, false, QString());
     onShowImageSizePropertyIsChanged();
@@ -49,8 +52,8 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     if (application->isPluginMode()) {
         onViewSingle();
     } else {
-        m_ui->actionViewSingle->setEnabled(false);
-        m_ui->actionViewDouble->setEnabled(false);
+        setActionAllowed(m_ui->actionViewSingle, false);
+        setActionAllowed(m_ui->actionViewDouble, false);
         m_ui->stackedWidget->setCurrentWidget(m_ui->recentFilesPage);
     }
 }
@@ -85,7 +88,7 @@ void CMainWindow::connectProcessEngine()
 void CMainWindow::initRecentFiles()
 {
     if (application()->isPluginMode()) {
-        m_ui->actionRecent_images->setEnabled(false);
+        setActionAllowed(m_ui->actionRecent_images, false);
         m_ui->actionRecent_images->setVisible(false);
         return;
     }

@@ -2,12 +2,14 @@
 
 #include "baseMainWindow.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QSize>
 #include <QTime>
 
 class CProcessEngine;
+class QAction;
 class IProcessEngine;
 class CRecentFiles;
 class QDockWidget;
@@ -30,7 +32,9 @@ class CAboutDlg;
 //   mainWindowActions.cpp     actions, menus, tool bars, launch-mode visibility
 //   mainWindowDocument.cpp    opening, saving, the hand-back, rotation, dialogs
 //   mainWindowProcessing.cpp  render feedback, picture sizes, tool panes, keys
-//   mainWindowState.cpp       views, docks, settings, the window's state blob
+//   mainWindowState.cpp       views, stored arrangement, the window's state blob
+//   mainWindowDocks.cpp       the docks, the expand strip, the background
+//   mainWindowScreen.cpp      full screen and back
 class CMainWindow : public CBaseMainWindow
 {
     Q_OBJECT
@@ -106,6 +110,19 @@ public slots:
     void onToggleGridOverlay();
     void onRecentFileClick(const QString& path);
     void onShowImageSizePropertyIsChanged();
+    void showHideDockWidget(bool show);
+    void onChangeScreenMode();
+    void onExitFullScreenModeShortcut();
+    void onFullScreenMode();
+    void onNormalScreenMode();
+    void onScreenModeChanged();
+    void onShowOrHideDockWidget();
+    void onPinUnpinDockWidget();
+    void onDockTopLevelChanged();
+    // Developer tool: the style sheets again, from the source tree.
+    void onUpdate_qss();
+    // The preferences stored a new background grey.
+    void setBackgroundColor();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -131,8 +148,17 @@ private:
     QSize readSupportedPictureSize(const QString& path);
     void refuseTooBigPicture(const QSize& size);
 
-    // Window state.
+    // Window state, docks and screen modes.
     void loadSettings();
+    void loadViewBackground();
+    void initDockWidgets();
+    void setupDockWidgetsWidth();
+    void adjustShowOrHideSettingsButtonAndActionsState();
+    void initEscapeShortcut();
+    void initFullScreenButton();
+    void updateFullScreenButtonToolTip();
+    void updateFullScreenActionText();
+    void adjustFullScreenButtonPos();
     int screenNumber() const;
     QList<QDockWidget*> allDocks() const;
     QList<QDockWidget*> dockedDocks() const;
@@ -142,12 +168,18 @@ private:
     void updateImageSizeLabels();
     void layOutDoubleViewPage(QWidget* page);
 
+    // Enables a command as far as the picture's state allows it; while the
+    // controls are off for a render, the command waits for them to come back.
+    void setActionAllowed(QAction* action, bool allowed);
+
     IProcessEngine* engine() const;
     CProcessEngine* engineObject() const;
 
     Ui::MainWindow* m_ui;
     bool m_pictureChanged = false;
     QList<QWidget*> m_graphicsViews;
+    QHash<QAction*, bool> m_actionAllowed;
+    bool m_actionsOff = false;
     QSize m_initialImageSize;
     QSize m_resultImageSize;
     bool m_afterViewShowsInitialScene = false;
@@ -156,5 +188,11 @@ private:
     bool m_openErrorShown = false;
     CRecentFiles* m_recentFiles = nullptr;
     QTime m_firstShowTime;
+    QToolButton* m_fullScreenButton = nullptr;
+    QIcon m_minimizeIcon;
+    QIcon m_fullScreenIcon;
+    QByteArray m_geometryBeforeFullScreen;
+    bool m_wasMaximizedBeforeFullScreen = false;
+    QShortcut* m_escapeShortcut = nullptr;
     QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
 };

@@ -55,6 +55,7 @@ void CMainWindow::setupActions()
     ui.actionRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
     ui.actionFull_Screen->setShortcut(QKeySequence(Qt::Key_F11));
     ui.action_Exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    initEscapeShortcut();
 
     ui.actionToolBarOpen->setToolTip(toolTipWithShortcut(ui.action_Open));
     ui.actionToolBarSaveAs->setToolTip(toolTipWithShortcut(ui.actionSave_As));
@@ -81,7 +82,7 @@ void CMainWindow::setupActions()
 
     ui.saveButton->setEnabled(false);
     for (QAction* action : {ui.action_Save, ui.action_Close, ui.actionTake_Snapshot, ui.actionRestore_Snapshot})
-        action->setEnabled(false);
+        setActionAllowed(action, false);
 
     // Every menu shortcut works while the menu bar is hidden (plug-in modes, full screen).
     for (QAction* menu : ui.menuBar->actions()) {
@@ -97,6 +98,8 @@ void CMainWindow::setupActions()
     connect(ui.actionSave_As, &QAction::triggered, this, &CBaseMainWindow::saveOpenedFileAsSlot);
     connect(ui.action_Close, &QAction::triggered, this, &CBaseMainWindow::closeOpenedFile);
     connect(ui.action_Exit, &QAction::triggered, this, &CBaseMainWindow::closeApp);
+    connect(ui.actionFull_Screen, &QAction::triggered, this, &CMainWindow::onChangeScreenMode);
+    connect(ui.actionHide_Controls, &QAction::triggered, this, &CMainWindow::onShowOrHideDockWidget);
     connect(ui.actionOnline_User_Guide, &QAction::triggered, this, &CMainWindow::onOnlineUserGuide);
     connect(ui.actionGetting_started, &QAction::triggered, this, &CMainWindow::onGettingStarted);
     connect(ui.actionVisit_web_site, &QAction::triggered, this, &CMainWindow::onVisitWebSite);

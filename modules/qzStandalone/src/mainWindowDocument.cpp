@@ -191,7 +191,7 @@ void CMainWindow::doResetBeforeOpen()
     m_firstImageProcessed = false;
     m_openErrorShown = false;
     setPictureChanged(false);
-    m_ui->action_Close->setEnabled(false);
+    setActionAllowed(m_ui->action_Close, false);
 
     if (IProcessEngine* processEngine = engine())
         processEngine->resetBeforeOpen();
@@ -202,8 +202,8 @@ void CMainWindow::doResetBeforeOpen()
 
 void CMainWindow::showRecentFilesPage()
 {
-    m_ui->actionViewSingle->setEnabled(false);
-    m_ui->actionViewDouble->setEnabled(false);
+    setActionAllowed(m_ui->actionViewSingle, false);
+    setActionAllowed(m_ui->actionViewDouble, false);
     m_ui->stackedWidget->setCurrentWidget(m_ui->recentFilesPage);
 }
 
@@ -281,11 +281,16 @@ void CMainWindow::doSetControlsEnabled(bool allControls, bool enabled)
         for (QWidget* control : {static_cast<QWidget*>(m_ui->settingsWidget), static_cast<QWidget*>(m_ui->stackedWidget),
                                  static_cast<QWidget*>(m_ui->menuBar), static_cast<QWidget*>(m_ui->toolBar)})
             control->setEnabled(enabled);
-        // Undo and redo follow the undo stack alone.
+        // Undo and redo follow the undo stack alone; the commands that depend
+        // on the picture come back only as far as its state allows.
+        m_actionsOff = !enabled;
         for (QAction* action : actions()) {
             if (action != m_ui->actionUndo && action != m_ui->actionRedo)
-                action->setEnabled(enabled);
+                action->setEnabled(enabled && m_actionAllowed.value(action, true));
         }
+        // The tool bar's own copies of menu commands are not the window's actions.
+        for (auto entry = m_actionAllowed.cbegin(); entry != m_actionAllowed.cend(); ++entry)
+            entry.key()->setEnabled(enabled && entry.value());
     }
     m_ui->menuBar->setEnabled(enabled);
     if (enabled) {
@@ -297,20 +302,26 @@ void CMainWindow::doSetControlsEnabled(bool allControls, bool enabled)
     }
 }
 
+void CMainWindow::setActionAllowed(QAction* action, bool allowed)
+{
+    m_actionAllowed.insert(action, allowed);
+    action->setEnabled(allowed && !m_actionsOff);
+}
+
 void CMainWindow::setupControlsState(bool pictureOpened)
 {
     for (QAction* action : {m_ui->actionSave_As, m_ui->action_Close, m_ui->actionToolBarSaveAs, m_ui->actionRotate_Left,
                             m_ui->actionRotate_Right, m_ui->actionTake_Snapshot, m_ui->actionRestore_Snapshot})
-        action->setEnabled(pictureOpened);
+        setActionAllowed(action, pictureOpened);
 }
 
 void CMainWindow::setPictureChanged(bool changed)
 {
     m_pictureChanged = changed;
     const bool saveAllowed = changed;
-    m_ui->action_Save->setEnabled(saveAllowed);
+    setActionAllowed(m_ui->action_Save, saveAllowed);
     m_ui->saveButton->setEnabled(saveAllowed);
-    m_ui->actionTake_Snapshot->setEnabled(saveAllowed);
+    setActionAllowed(m_ui->actionTake_Snapshot, saveAllowed);
 }
 
 void CMainWindow::changeCaption(const QString& text)

@@ -107,6 +107,9 @@ void CMainWindow::onToggleGridOverlay()
 
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_ui->settingsExpandCollapseButton
+        && isActiveWindow())
+        onPinUnpinDockWidget();
     if (event->type() == QEvent::Resize && (watched == m_ui->widgetGVBefore || watched == m_ui->widgetGVAfter))
         layOutDoubleViewPage(static_cast<QWidget*>(watched));
     return CBaseMainWindow::eventFilter(watched, event);

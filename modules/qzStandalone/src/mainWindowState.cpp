@@ -48,6 +48,7 @@ void CMainWindow::resizeEvent(QResizeEvent* event)
 {
     CBaseMainWindow::resizeEvent(event);
     LOG_DEBUG("New main window size: " << event->size().width() << ", " << event->size().height());
+    adjustFullScreenButtonPos();
     emit resizeSignal();
     emit updateCropSizeLabelUnits();
 }
@@ -72,7 +73,7 @@ QList<QDockWidget*> CMainWindow::visibleDocks() const
 {
     QList<QDockWidget*> visible;
     for (QDockWidget* dock : allDocks()) {
-        if (dock->isVisible())
+        if (!dock->isHidden())
             visible.append(dock);
     }
     return visible;
@@ -84,7 +85,7 @@ void CMainWindow::saveSettings()
     bool dockedVisible = false;
     for (QDockWidget* dock : dockedDocks()) {
         positions.insert(dock->y(), dock->objectName());
-        dockedVisible = dockedVisible || dock->isVisible();
+        dockedVisible = dockedVisible || !dock->isHidden();
     }
     QByteArray arrangement;
     QDataStream stream(&arrangement, QIODevice::WriteOnly);
@@ -120,6 +121,7 @@ void CMainWindow::loadSettings()
     const bool floatingVisible = ORVO_lmrv2::getSettingsValue(kFloatingVisibleKey, true).toBool();
     for (QDockWidget* dock : allDocks())
         dock->setVisible(dock->isFloating() ? floatingVisible : dockedVisible);
+    adjustShowOrHideSettingsButtonAndActionsState();
 
     bool isNumber = false;
     const int storedScreen = ORVO_lmrv2::getSettingsValue(kScreenNumberKey, 0).toInt(&isNumber);
@@ -127,6 +129,7 @@ void CMainWindow::loadSettings()
     if (isNumber && storedScreen != screenNumber() && storedScreen >= 0 && storedScreen < screens.size())
         move(screens.at(storedScreen)->availableGeometry().topLeft());
     setupAppModeUI();
+    adjustFullScreenButtonPos();
 }
 
 // The number of the screen that holds the window, in the order the platform lists them.
@@ -138,8 +141,8 @@ int CMainWindow::screenNumber() const
 
 void CMainWindow::onViewSingle()
 {
-    m_ui->actionViewSingle->setEnabled(true);
-    m_ui->actionViewDouble->setEnabled(true);
+    setActionAllowed(m_ui->actionViewSingle, true);
+    setActionAllowed(m_ui->actionViewDouble, true);
     m_ui->stackedWidget->setCurrentIndex(SinglePage);
     const QSignalBlocker blockSingle(m_ui->actionViewSingle);
     const QSignalBlocker blockDouble(m_ui->actionViewDouble);
@@ -150,8 +153,8 @@ void CMainWindow::onViewSingle()
 
 void CMainWindow::onViewDouble()
 {
-    m_ui->actionViewSingle->setEnabled(true);
-    m_ui->actionViewDouble->setEnabled(true);
+    setActionAllowed(m_ui->actionViewSingle, true);
+    setActionAllowed(m_ui->actionViewDouble, true);
     m_ui->stackedWidget->setCurrentIndex(DoublePage);
     const QSignalBlocker blockSingle(m_ui->actionViewSingle);
     const QSignalBlocker blockDouble(m_ui->actionViewDouble);
@@ -181,7 +184,7 @@ int CMainWindow::getDockAvailableHeight()
 
 void CMainWindow::setCloseEnabled(bool enabled)
 {
-    m_ui->action_Exit->setEnabled(enabled);
+    setActionAllowed(m_ui->action_Exit, enabled);
     enableCloseButton(enabled);
 }
 
