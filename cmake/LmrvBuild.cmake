@@ -6,8 +6,8 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
-# Shared libraries export only what they mark, like the DLLs they stand in for;
-# this also keeps each module's private logger pointer its own.
+# Shared libraries export only what they mark, which keeps their interfaces
+# deliberate and each module's private logger pointer its own.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)

@@ -49,7 +49,7 @@ public:
     // Runs the event loop and turns its outcome into the exit code.
     int run();
 
-    // The outside correction engine, started once per process and stopped once.
+    // The correction engine, started once per process and stopped once.
     static void initializeEngine();
     static void releaseEngine();
 

@@ -1,4 +1,4 @@
-// Start and stop of the outside correction engine, once per process.
+// Start and stop of the correction engine, once per process.
 
 #include "baseApplication.h"
 
@@ -20,7 +20,8 @@ void ignoreEngineMessage(Orvo::LogLevel, const char*, const char*)
 {
 }
 
-// The line around the engine's start, as the support team knows it.
+// The log line before and after the engine's start: the start call with its
+// two pool limits, so a log shows what the engine was started with.
 std::string engineStartLine(const char* phase, quint64 tilePoolMiB, quint64 algorithmPoolMiB)
 {
     std::ostringstream line;

@@ -3,7 +3,7 @@
 #include "baseApplication.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/appFolders.h"
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"

@@ -6,7 +6,7 @@
 #include "testArguments.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 #include "caf/cafFiles.h"
 #include "cafModulesManagerPrivate.h"
 
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 
 #include "utilsDll/logging.h"
 

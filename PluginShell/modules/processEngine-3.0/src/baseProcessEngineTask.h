@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Orvo/Dictionary.h"
-#include "processEngine/processEngineTypes.h"
+#include "interfaces/processEngineTypes.h"
 #include "standalone/orvoImageProxy.h"
 #include "standalone/pixelDataPtr.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 
 #include <QImage>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interfaces/serializableInterface.h"
-#include "processEngine/processEngineTypes.h"
+#include "interfaces/processEngineTypes.h"
 #include "standalone/orvoImageProxy.h"
 #include "standalone/pixelDataPtr.h"
 
