@@ -291,6 +291,11 @@ void CBaseMainWindow::closeOpenedFile()
 
 void CBaseMainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closed already (a test script's end closes it once more): nothing to ask.
+    if (isHidden()) {
+        event->accept();
+        return;
+    }
     if (saveImageBeforeClosing() == QMessageBox::Cancel) {
         event->ignore();
         return;

@@ -9,7 +9,7 @@
 #include "baseApplication.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
-#include "processEngine/IProcessEngine.h"
+#include "interfaces/IProcessEngine.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"

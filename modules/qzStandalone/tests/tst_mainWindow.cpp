@@ -15,11 +15,13 @@
 #include "caf/cafModulesManager.h"
 #include "processEngine/processEngine.h"
 #include "recentFiles/recentFiles.h"
+#include "utilsDll/photoshopDataStructure.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -546,6 +548,39 @@ private slots:
         QVERIFY(!action("action_Close")->isEnabled());
         QVERIFY(!action("actionViewSingle")->isEnabled());
         QCOMPARE(m_window->windowTitle(), QString("Orvo Lumaro 2"));
+    }
+
+    void aHandBackWithoutPixelsFailsAndSaysSo()
+    {
+        QLocalServer plugin;
+        QVERIFY(ORVO_lmrv2::PSDataStructure::listenForProgram(plugin));
+        const int box = nextBoxIndex();
+        QVERIFY(!m_window->doSaveImageToPS());
+        QVERIFY(boxShown("The corrected picture could not be handed back to Photoshop.", box));
+        QVERIFY(!m_engine->isPictureLoaded());
+    }
+
+    void aHandBackGivesTheCorrectedPixels()
+    {
+        QVERIFY(openThroughMenu(m_picture));
+        QLocalServer plugin;
+        QVERIFY(ORVO_lmrv2::PSDataStructure::listenForProgram(plugin));
+        QVERIFY(m_window->doSaveImageToPS());
+        const PixelDataPtr pixels = static_cast<CBaseApplication*>(qApp)->getResultPixelData();
+        QVERIFY(pixels);
+        QCOMPARE(QSize(pixels->Width(), pixels->Height()), m_engine->getSizeOfProcessedResultImage());
+    }
+
+    void aHandBackAfterThePlugInIsGoneOffersASaveAs()
+    {
+        ORVO_lmrv2::CMessageBox::sp_instance->setYesNoMessage(false);
+        QVERIFY(!m_window->doSaveImageToPS());
+        // The No above was taken: without the question another answer would be left over.
+        ORVO_lmrv2::CMessageBox::sp_instance->setYesNoMessage(true);
+        ORVO_lmrv2::CNativeDialogs::getInstance()->setSaveFileName(m_dir.filePath("handed.jpg"));
+        DialogDriver driver([](QDialog& dialog) { dialog.accept(); });
+        QVERIFY(!m_window->doSaveImageToPS());
+        QVERIFY(QFile::exists(m_dir.filePath("handed.jpg")));
     }
 };
 
