@@ -32,7 +32,6 @@ namespace {
 const char kRecentFolderKey[] = "mw.recentFolder";
 const char kLastSaveDirKey[] = "OrvoLastSaveDir";
 const int kControlsEnableDelayMs = 500;
-const int kPhotoshopProbeTimeoutMs = 30000;
 
 bool isExistingFolder(const QString& path)
 {

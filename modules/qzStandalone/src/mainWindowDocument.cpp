@@ -34,7 +34,6 @@ using ORVO_lmrv2::CMessageBox;
 namespace {
 
 const qint64 kLargestPicturePixels = 24000000;
-const int kPhotoshopProbeTimeoutMs = 30000;
 
 bool hasJpegName(const QString& path)
 {
