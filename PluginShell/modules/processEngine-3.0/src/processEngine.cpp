@@ -2,6 +2,7 @@
 
 #include "caf/cafModulesManager.h"
 #include "keystoningPointSets.h"
+#include "performanceLogger/performanceLogger.h"
 #include "peTaskManager.h"
 
 #include "Orvo/Agent.h"
@@ -23,6 +24,13 @@ CProcessEngine::CProcessEngine()
     m_processingTimer.setSingleShot(true);
     m_processingTimer.setInterval(200);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+
+    // Test scripts time their actions by the engine's processing.
+    const QSharedPointer<ORVO_lmrv2::CPerformanceLogger> logger = ORVO_lmrv2::CPerformanceLogger::getInstance();
+    connect(this, &CProcessEngine::processingStarted, logger.data(),
+            &ORVO_lmrv2::CPerformanceLogger::onProcessingStarted);
+    connect(this, &CProcessEngine::processingFinished, logger.data(),
+            &ORVO_lmrv2::CPerformanceLogger::onProcessingFiniched);
 }
 
 CProcessEngine::~CProcessEngine()
