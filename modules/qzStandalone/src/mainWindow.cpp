@@ -4,7 +4,11 @@
 
 #include "baseApplication.h"
 
+#include "baseUIPanelWidget/outsidePanelWidget.h"
+#include "correctionModuleHost/correctionModuleHost.h"
 #include "processEngine/processEngine.h"
+#include "qzBaseCorrection/baseCorrectionSettings.h"
+#include "undo/undoController.h"
 #include "recentFiles/recentFiles.h"
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
@@ -38,9 +42,10 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     initFullScreenButton();
     qApp->installEventFilter(this);
     loadViewBackground();
-
-    m_graphicsViews = {m_ui->graphicsViewSingle, m_ui->graphicsViewDAfter, m_ui->graphicsViewDBefore};
+    initGraphicsViews();
     connectProcessEngine();
+    initCorrections();
+    initializeViews();
     initRecentFiles();
     initViewToolBar();
     initDockWidgets();
@@ -83,6 +88,9 @@ void CMainWindow::connectProcessEngine()
     connect(processEngine, &CProcessEngine::processingError, this, &CMainWindow::onImageProcessingError);
     connect(processEngine, &CProcessEngine::processingFinished, this, &CMainWindow::onFinishImageProcessing);
     connect(processEngine, &CProcessEngine::initialImageSizeChanged, this, &CMainWindow::onInitialImageSizeChanged);
+    connect(processEngine, &CProcessEngine::ceParamsChanged, this, &CMainWindow::onCEParamsChanged);
+    connect(processEngine, &CProcessEngine::trasformOutParamsSignalWasSent, CUndoController::instance(),
+            &CUndoController::onUpdateLastCommand);
 }
 
 void CMainWindow::initRecentFiles()
@@ -106,7 +114,14 @@ void CMainWindow::initScripting()
     harness->makeObjectScriptable(QStringLiteral("mainWindow"), this);
     if (IProcessEngine* processEngine = engine())
         harness->makeObjectScriptable(QStringLiteral("processEngine"), processEngine->getQObject());
+    harness->makeObjectScriptable(QStringLiteral("undoController"), CUndoController::instance());
     harness->makeObjectScriptable(QStringLiteral("nativeDialogs"), ORVO_lmrv2::CNativeDialogs::getInstance().data());
     harness->makeObjectScriptable(QStringLiteral("cafManager"), CAFModulesManager::instance());
     harness->makeObjectScriptable(QStringLiteral("application"), application());
+    for (COutsidePanelWidget* panel : findChildren<COutsidePanelWidget*>())
+        harness->makeObjectScriptable(panel->objectName(), panel);
+    for (const boost::shared_ptr<ICorrectionModuleInterface>& module : moduleHost()->correctionModules())
+        harness->makeObjectScriptable(module->id(), module->getQObject());
+    for (CBaseCorrectionSettings* settings : findChildren<CBaseCorrectionSettings*>())
+        harness->makeObjectScriptable(settings->objectName(), settings);
 }

@@ -8,8 +8,13 @@
 #include <QSize>
 #include <QTime>
 
+class CBaseGraphicsScene;
+class CBeforeAfterView;
+class CCorrectionModuleHost;
 class CProcessEngine;
+class IViewInterface;
 class QAction;
+class QMouseEvent;
 class IProcessEngine;
 class CRecentFiles;
 class QDockWidget;
@@ -32,6 +37,8 @@ class CAboutDlg;
 //   mainWindowActions.cpp     actions, menus, tool bars, launch-mode visibility
 //   mainWindowDocument.cpp    opening, saving, the hand-back, rotation, dialogs
 //   mainWindowProcessing.cpp  render feedback, picture sizes, tool panes, keys
+//   mainWindowViews.cpp       the scenes and views, the comparison switch, clicks
+//   mainWindowCorrections.cpp the module host, the settings column, undo steps
 //   mainWindowState.cpp       views, stored arrangement, the window's state blob
 //   mainWindowDocks.cpp       the docks, the expand strip, the background
 //   mainWindowScreen.cpp      full screen and back
@@ -93,6 +100,17 @@ public slots:
     void onImageProcessingError(int code);
     void onFinishImageProcessing();
     void onInitialImageSizeChanged(QSize size);
+    void onAfterSceneRectChanged(const QRectF& rect);
+    void onAfterViewIsSwithedToOtherScene();
+    void onAfterViewIsSwithedToThisScene();
+    void onCEParamsChanged();
+    void onCorrectionOrModuleStateIsChanged();
+    void onCropTool();
+    void onUndo();
+    void onRedo();
+    void onResetAll();
+    void onMousePressInView(QMouseEvent* event, IViewInterface* view);
+    void onMouseReleaseInView(QMouseEvent* event, IViewInterface* view);
     void onMakeCrash();
     void on_actionAbout_triggered();
     void onAboutDlgClosed();
@@ -133,6 +151,21 @@ private:
     void initRecentFiles();
     void connectProcessEngine();
     void initScripting();
+
+    // Views and scenes.
+    void initGraphicsViews();
+    void initializeViews();
+    // Each view shows the whole picture, at most at 100 %.
+    void fitViewsToPicture();
+    // The key presses and releases the comparison switch of the after view needs.
+    void forwardKeyToAfterView(QEvent* event);
+
+    // Corrections: the one place where the correction modules join the window.
+    void registerCorrectionModules();
+    void initCorrections();
+    CCorrectionModuleHost* moduleHost() const;
+    // Takes the items of the widget's layout out and deletes their widgets later.
+    static void auxDeleteAllNestedWidgets(QWidget* widget);
 
     // Actions, menus and tool bars.
     void setupActions();
@@ -178,6 +211,13 @@ private:
     Ui::MainWindow* m_ui;
     bool m_pictureChanged = false;
     QList<QWidget*> m_graphicsViews;
+    QString m_shownToolPaneId;
+    CBaseGraphicsScene* m_beforeScene = nullptr;
+    CBaseGraphicsScene* m_afterScene = nullptr;
+    // The view that receives the forwarded keys: single or double after view.
+    QPointer<CBeforeAfterView> m_currentAfterView;
+    bool m_toolActive = false;
+    bool m_mousePressedInView = false;
     QHash<QAction*, bool> m_actionAllowed;
     bool m_actionsOff = false;
     QSize m_initialImageSize;

@@ -9,7 +9,13 @@
 #include "baseApplication.h"
 
 #include "baseDialogs/aboutDlg.h"
+#include "baseImageView/baseGraphicsScene.h"
+#include "baseImageView/baseGraphicsView.h"
 #include "baseStandaloneApplication/globalStrings.h"
+#include "correctionModuleHost/correctionModuleHost.h"
+#include "interfaces/correctionIds.h"
+#include "interfaces/userActivities.h"
+#include "undo/undoController.h"
 #include "engineHelpers/CEutils.h"
 #include "interfaces/stateBlob.h"
 #include "processEngine/processEngine.h"
@@ -158,6 +164,7 @@ bool CMainWindow::doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant
         if (isImageTooBig(size)) {
             LOG_DEBUG("Error opening file: file is too big: " << pixelCount(size));
         } else {
+            CUndoController::instance()->createUndoCommand(tr("Image is opened"));
             if (m_initialImageSize.isEmpty())
                 m_initialImageSize = size;
             processEngine->processLoResInitialImage();
@@ -192,8 +199,17 @@ void CMainWindow::doResetBeforeOpen()
     setPictureChanged(false);
     setActionAllowed(m_ui->action_Close, false);
 
+    for (QWidget* view : m_graphicsViews)
+        static_cast<CBaseGraphicsView*>(view)->doResetBeforeOpen();
+    m_beforeScene->doResetBeforeOpen();
+    m_afterScene->doResetBeforeOpen();
+
     if (IProcessEngine* processEngine = engine())
         processEngine->resetBeforeOpen();
+    moduleHost()->resetBeforeImageOpen();
+    m_shownToolPaneId.clear();
+    CUndoController::instance()->resetUndoStack();
+    onCorrectionOrModuleStateIsChanged();
 
     setWindowTitle(g_appTitle);
     setupControlsState(false);
@@ -317,10 +333,11 @@ void CMainWindow::setupControlsState(bool pictureOpened)
 void CMainWindow::setPictureChanged(bool changed)
 {
     m_pictureChanged = changed;
-    const bool saveAllowed = changed;
+    // While a tool is open its changes are not applied yet: nothing to save.
+    const bool saveAllowed = changed && moduleHost()->currentCorrectionId() == CorrectionId::Empty;
     setActionAllowed(m_ui->action_Save, saveAllowed);
     m_ui->saveButton->setEnabled(saveAllowed);
-    setActionAllowed(m_ui->actionTake_Snapshot, saveAllowed);
+    setActionAllowed(m_ui->actionTake_Snapshot, saveAllowed || m_toolActive);
 }
 
 void CMainWindow::changeCaption(const QString& text)
@@ -334,10 +351,12 @@ bool CMainWindow::doImageRotation(bool right)
     IProcessEngine* processEngine = engine();
     if (!processEngine->isPictureLoaded() || processEngine->isProcessingActive())
         return false;
-    if (processEngine->isAnyCorrectionApplyed(true)
-        && !CMessageBox::rotateQuestion(this, g_appTitle,
-                                        tr("All your corrections will be reset. Do you want to rotate image?")))
-        return false;
+    if (processEngine->isAnyCorrectionApplyed(true)) {
+        if (!CMessageBox::rotateQuestion(this, g_appTitle,
+                                         tr("All your corrections will be reset. Do you want to rotate image?")))
+            return false;
+        moduleHost()->makeAction(CorrectionId::Empty, UserActivity::ResetAndCloseAllTools, QString());
+    }
     processEngine->rotateImageFromCurrentState(right ? RotationDirections::QuarterTurnRight
                                                      : RotationDirections::QuarterTurnLeft);
     return true;
@@ -345,12 +364,14 @@ bool CMainWindow::doImageRotation(bool right)
 
 void CMainWindow::onRotateLeft()
 {
-    doImageRotation(false);
+    if (doImageRotation(false))
+        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Left"));
 }
 
 void CMainWindow::onRotateRight()
 {
-    doImageRotation(true);
+    if (doImageRotation(true))
+        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Right"));
 }
 
 void CMainWindow::onRecentFileClick(const QString& path)

@@ -10,6 +10,8 @@
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "interfaces/IProcessEngine.h"
+#include "baseImageView/baseGraphicsScene.h"
+#include "undo/undoController.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -42,12 +44,32 @@ void CMainWindow::onFinishImageProcessing()
 {
     setControlsEnabled(false, true);
     setPictureChanged(engine()->isPictureChanged());
+    if (m_firstImageProcessed || !m_beforeScene->isFirstLoResImageReceived())
+        return;
+    m_ui->settingsWidget->setEnabled(true);
+    m_firstImageProcessed = true;
+    // The history starts with the opened picture's state.
+    CUndoController* undo = CUndoController::instance();
+    undo->resetUndoStack();
+    undo->createUnnamedUndoCommand();
+    setFocus();
 }
 
 void CMainWindow::onImageProcessingError(int)
 {
-    if (m_firstImageProcessed)
+    if (m_firstImageProcessed) {
+        const bool exifMissing =
+            CUndoController::instance()->undoStack()->undoText() == QLatin1String("Activate auto distortion correction");
+        CMessageBox::critical(this, g_appTitle,
+                              exifMissing ? tr("Orvo Lumaro cannot find the EXIF data it needs in this file. It is "
+                                               "probably not the original image file.")
+                                          : tr("Perspective correction cannot be applied from current anchor points "
+                                               "location"),
+                              QMessageBox::Ok);
+        // The step that led to the failed render is taken back.
+        CUndoController::instance()->removeLastStep();
         return;
+    }
     if (m_openErrorShown)
         return;
     m_openErrorShown = true;
@@ -112,6 +134,8 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
         onPinUnpinDockWidget();
     if (event->type() == QEvent::Resize && (watched == m_ui->widgetGVBefore || watched == m_ui->widgetGVAfter))
         layOutDoubleViewPage(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        forwardKeyToAfterView(event);
     return CBaseMainWindow::eventFilter(watched, event);
 }
 

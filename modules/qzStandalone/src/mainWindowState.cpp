@@ -8,6 +8,9 @@
 
 #include "baseApplication.h"
 
+#include "baseImageView/beforeAfterView.h"
+#include "correctionModuleHost/correctionModuleHost.h"
+#include "undo/undoController.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
@@ -144,10 +147,13 @@ void CMainWindow::onViewSingle()
     setActionAllowed(m_ui->actionViewSingle, true);
     setActionAllowed(m_ui->actionViewDouble, true);
     m_ui->stackedWidget->setCurrentIndex(SinglePage);
+    m_currentAfterView = m_ui->graphicsViewSingle;
+    moduleHost()->setSingleMode();
     const QSignalBlocker blockSingle(m_ui->actionViewSingle);
     const QSignalBlocker blockDouble(m_ui->actionViewDouble);
     m_ui->actionViewSingle->setChecked(true);
     m_ui->actionViewDouble->setChecked(false);
+    m_ui->graphicsViewSingle->emitVisibleRectChanged(true);
     emit updateCropSizeLabelUnits();
 }
 
@@ -156,21 +162,27 @@ void CMainWindow::onViewDouble()
     setActionAllowed(m_ui->actionViewSingle, true);
     setActionAllowed(m_ui->actionViewDouble, true);
     m_ui->stackedWidget->setCurrentIndex(DoublePage);
+    m_currentAfterView = m_ui->graphicsViewDAfter;
+    moduleHost()->setSplitedMode();
     const QSignalBlocker blockSingle(m_ui->actionViewSingle);
     const QSignalBlocker blockDouble(m_ui->actionViewDouble);
     m_ui->actionViewDouble->setChecked(true);
     m_ui->actionViewSingle->setChecked(false);
+    m_ui->graphicsViewDBefore->emitVisibleRectChanged(true);
+    m_ui->graphicsViewDAfter->emitVisibleRectChanged(true);
     emit updateCropSizeLabelUnits();
 }
 
 void CMainWindow::onViewSingleManually()
 {
     onViewSingle();
+    CUndoController::instance()->createUndoCommand(tr("Switch to Single view"));
 }
 
 void CMainWindow::onViewDoubleManually()
 {
     onViewDouble();
+    CUndoController::instance()->createUndoCommand(tr("Switch to Double view"));
 }
 
 int CMainWindow::getDockAvailableHeight()
