@@ -39,7 +39,6 @@ void CMainWindow::initCorrections()
             &CMainWindow::onCorrectionOrModuleStateIsChanged);
     host->initialize(m_beforeScene, m_afterScene);
     registerCorrectionModules();
-    m_ui->settingsWidget->addCorrectionModules(host->correctionModules(), host);
 
     QUndoStack* stack = CUndoController::instance()->undoStack();
     connect(stack, &QUndoStack::canUndoChanged, m_ui->actionUndo, &QAction::setEnabled);

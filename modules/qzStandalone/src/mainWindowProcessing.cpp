@@ -134,6 +134,8 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
         onPinUnpinDockWidget();
     if (event->type() == QEvent::Resize && (watched == m_ui->widgetGVBefore || watched == m_ui->widgetGVAfter))
         layOutDoubleViewPage(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Resize && m_graphicsViews.contains(qobject_cast<QWidget*>(watched)))
+        fitViewsToPicture();
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         forwardKeyToAfterView(event);
     return CBaseMainWindow::eventFilter(watched, event);

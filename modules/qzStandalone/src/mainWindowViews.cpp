@@ -58,7 +58,6 @@ void CMainWindow::initGraphicsViews()
                                     static_cast<CBaseGraphicsView*>(ui.graphicsViewSingle)}) {
         connect(view, &CBaseGraphicsView::mousePressSignal, this, &CMainWindow::onMousePressInView);
         connect(view, &CBaseGraphicsView::mouseReleaseSignal, this, &CMainWindow::onMouseReleaseInView);
-        connect(view, &CBaseGraphicsView::fitToViewZoomIsChanged, this, &CMainWindow::fitViewsToPicture);
         if (processEngine) {
             connect(processEngine, &CProcessEngine::processingStarted, view, &CBaseGraphicsView::onProcessingStarted);
             connect(processEngine, &CProcessEngine::processingFinished, view, &CBaseGraphicsView::onProcessingFinished);
@@ -68,7 +67,10 @@ void CMainWindow::initGraphicsViews()
         connect(view, &CBeforeAfterView::switchedToThisScene, this, &CMainWindow::onAfterViewIsSwithedToThisScene);
         connect(view, &CBeforeAfterView::switchedToOtherScene, this, &CMainWindow::onAfterViewIsSwithedToOtherScene);
     }
-    connect(this, &CMainWindow::resizeSignal, this, &CMainWindow::fitViewsToPicture);
+    // A new picture, a turn or a new view size shows the whole picture again;
+    // a render alone keeps the zoom the user chose.
+    connect(m_afterScene, &QGraphicsScene::sceneRectChanged, this, &CMainWindow::fitViewsToPicture);
+    connect(m_beforeScene, &QGraphicsScene::sceneRectChanged, this, &CMainWindow::fitViewsToPicture);
 }
 
 void CMainWindow::initializeViews()

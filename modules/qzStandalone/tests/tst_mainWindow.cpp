@@ -8,6 +8,7 @@
 #include "scriptedAnswers.h"
 #include "testArguments.h"
 #include "testPictures.h"
+#include "tst_mainWindowPreview.h"
 
 #include "application.h"
 #include "mainWindow.h"
@@ -600,7 +601,8 @@ int main(int argc, char** argv)
     if (!window || !QTest::qWaitForWindowExposed(window))
         return 2;
     TestMainWindow tests(window, engine);
-    const int result = QTest::qExec(&tests, argc, argv);
+    TestMainWindowPreview preview(window, engine);
+    const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }
