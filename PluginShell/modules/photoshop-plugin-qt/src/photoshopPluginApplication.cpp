@@ -62,10 +62,9 @@ CPhotoshopPluginApplication::CPhotoshopPluginApplication(int32_t width, int32_t 
     m_hostAppName = UtilsDll::currentProcessName();
 }
 
-CPhotoshopPluginApplication::~CPhotoshopPluginApplication()
-{
-    TRACE_SCOPE;
-}
+// The host's last object goes when the host process ends, after the logger
+// library is gone: nothing is logged here.
+CPhotoshopPluginApplication::~CPhotoshopPluginApplication() = default;
 
 int64_t CPhotoshopPluginApplication::pictureByteCount(int32_t width, int32_t height, int32_t depth)
 {

@@ -4,6 +4,7 @@
 //   LMRV_STUB_ANSWER   "double-width": the picture twice as wide (each row
 //                      followed by itself), recorded settings "recorded
 //                      settings", exit code 0;
+//                      "same-size": the picture with every byte inverted, exit code 0;
 //                      "no-answer": ends without answering (exit code 3 stays);
 //                      "failure": answers exit code -1;
 //                      "exits-at-once": ends before reading anything;
@@ -99,6 +100,18 @@ bool answerTwiceAsWide(PluginDataStructure& record)
     return record.serializeMap();
 }
 
+bool answerInverted(PluginDataStructure& record)
+{
+    const QByteArray input(reinterpret_cast<const char*>(record.inputPicture()), int(record.pictureSize()));
+    uchar* output = record.createOutputPicture(record.pictureWidth(), record.pictureHeight());
+    if (!output)
+        return false;
+    for (int i = 0; i < input.size(); ++i)
+        output[i] = uchar(~input.at(i));
+    record.setExitCode(ORVO_lmrv2::ORVO_QTAPP_EXIT_CODE_SUCCESS);
+    return record.serializeMap();
+}
+
 bool answerFailure(PluginDataStructure& record)
 {
     // A map is only written with a picture beside it.
@@ -128,6 +141,8 @@ int main(int argc, char** argv)
     waitAtGate();
     if (answer == "double-width")
         return answerTwiceAsWide(record) ? 0 : 4;
+    if (answer == "same-size")
+        return answerInverted(record) ? 0 : 4;
     if (answer == "failure")
         return answerFailure(record) ? 0 : 4;
     return 0;
