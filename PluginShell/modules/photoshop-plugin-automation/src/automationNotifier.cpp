@@ -18,12 +18,6 @@ const imageHost::TypeId kDocumentClass = fourCharCode("Dcmn");
 const imageHost::TypeId kOrdinalType = fourCharCode("Ordn");
 const imageHost::TypeId kTargetValue = fourCharCode("Trgt");
 
-const imageHost::ActionControlSuite& actionControl(CHostSuites& suites)
-{
-    return suites.require<imageHost::ActionControlSuite>(imageHost::kActionControlSuiteName,
-                                                         imageHost::kActionControlSuiteVersion);
-}
-
 imageHost::ErrorCode filterEventType(CHostSuites& suites, imageHost::TypeId& event)
 {
     return actionControl(suites).stringIdToTypeId(ReplayVocabulary::kFilterEventId, &event);
@@ -102,10 +96,8 @@ void filterEventNotifier(imageHost::TypeId, imageHost::ActionDescriptor, int32_t
     const NotifierRun run;
     try {
         CHostSuites suites(automationModule().basicSuite);
-        const auto& references = suites.require<imageHost::ActionReferenceSuite>(
-            imageHost::kActionReferenceSuiteName, imageHost::kActionReferenceSuiteVersion);
-        const auto& descriptors = suites.require<imageHost::ActionDescriptorSuite>(
-            imageHost::kActionDescriptorSuiteName, imageHost::kActionDescriptorSuiteVersion);
+        const imageHost::ActionReferenceSuite& references = actionReferences(suites);
+        const imageHost::ActionDescriptorSuite& descriptors = actionDescriptors(suites);
         try {
             deleteCurrentHistoryState(suites, references, descriptors);
         } catch (const HostCallFailure&) {

@@ -5,6 +5,7 @@
 // suspended history step.
 
 #include "imageHostApi/actionHost.h"
+#include "photoshopPluginCommon/hostActions.h"
 #include "photoshopPluginCommon/hostSuites.h"
 #include "photoshopPluginCommon/pluginLibraryLoader.h"
 
@@ -41,41 +42,6 @@ imageHost::ErrorCode unregisterNotifier(CHostSuites& suites);
 void filterEventNotifier(imageHost::TypeId event, imageHost::ActionDescriptor descriptor, int32_t dialogOption,
                          void* data);
 imageHost::ErrorCode executeAutomationWithSuspendHistory(void* data);
-
-// Owns one host descriptor or reference and frees it however the caller ends.
-class HostDescriptor
-{
-public:
-    explicit HostDescriptor(const imageHost::ActionDescriptorSuite& suite) : m_suite(suite)
-    {
-        throwOnHostError(m_suite.make(&m_descriptor));
-    }
-    ~HostDescriptor() { m_suite.free(m_descriptor); }
-    HostDescriptor(const HostDescriptor&) = delete;
-    HostDescriptor& operator=(const HostDescriptor&) = delete;
-    imageHost::ActionDescriptor get() const { return m_descriptor; }
-
-private:
-    const imageHost::ActionDescriptorSuite& m_suite;
-    imageHost::ActionDescriptor m_descriptor = nullptr;
-};
-
-class HostReference
-{
-public:
-    explicit HostReference(const imageHost::ActionReferenceSuite& suite) : m_suite(suite)
-    {
-        throwOnHostError(m_suite.make(&m_reference));
-    }
-    ~HostReference() { m_suite.free(m_reference); }
-    HostReference(const HostReference&) = delete;
-    HostReference& operator=(const HostReference&) = delete;
-    imageHost::ActionReference get() const { return m_reference; }
-
-private:
-    const imageHost::ActionReferenceSuite& m_suite;
-    imageHost::ActionReference m_reference = nullptr;
-};
 
 // Plays an event with the plug-ins' dialog option and frees the host's result.
 imageHost::ErrorCode playEvent(CHostSuites& suites, imageHost::TypeId event, imageHost::ActionDescriptor descriptor);

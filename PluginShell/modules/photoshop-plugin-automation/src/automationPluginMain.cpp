@@ -14,15 +14,6 @@ const PluginLibraryLoaderTexts kAutomationLoaderTexts{
     "Couldn't load Orvo Lumaro 2 photoshop automation plug-in",
 };
 
-imageHost::ErrorCode showAbout()
-{
-    if (automationLibrary().load()) {
-        automationLibrary().function<DoAboutFunction>(kDoAbout)();
-        automationLibrary().unload();
-    }
-    return imageHost::kNoError;
-}
-
 imageHost::ErrorCode interfaceCall(const char* selector, CHostSuites& suites)
 {
     imageHost::BasicSuite& basic = *suites.basicSuite();
@@ -31,7 +22,7 @@ imageHost::ErrorCode interfaceCall(const char* selector, CHostSuites& suites)
     if (basic.isEqual(selector, imageHost::kShutdownSelector))
         return unregisterNotifier(suites);
     if (basic.isEqual(selector, imageHost::kAboutSelector))
-        return showAbout();
+        showAboutThroughLibrary(automationLibrary(), kDoAbout);
     return imageHost::kNoError;
 }
 

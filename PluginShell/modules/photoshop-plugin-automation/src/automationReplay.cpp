@@ -21,27 +21,15 @@ const imageHost::TypeId kInterpolationKey = fourCharCode("Intr");
 const imageHost::TypeId kInterpolationType = fourCharCode("Intp");
 const imageHost::TypeId kBilinear = fourCharCode("Blnr");
 
-const imageHost::ActionDescriptorSuite& descriptorSuite(CHostSuites& suites)
-{
-    return suites.require<imageHost::ActionDescriptorSuite>(imageHost::kActionDescriptorSuiteName,
-                                                            imageHost::kActionDescriptorSuiteVersion);
-}
-
-const imageHost::ActionControlSuite& controlSuite(CHostSuites& suites)
-{
-    return suites.require<imageHost::ActionControlSuite>(imageHost::kActionControlSuiteName,
-                                                         imageHost::kActionControlSuiteVersion);
-}
-
 imageHost::ErrorCode resizeDocument(CHostSuites& suites, int32_t width, int32_t height)
 {
     try {
-        const imageHost::ActionDescriptorSuite& descriptors = descriptorSuite(suites);
+        const imageHost::ActionDescriptorSuite& descriptors = actionDescriptors(suites);
         const HostDescriptor size(descriptors);
         throwOnHostError(descriptors.putUnitFloat(size.get(), kWidthKey, kPixelsUnit, width));
         throwOnHostError(descriptors.putUnitFloat(size.get(), kHeightKey, kPixelsUnit, height));
         imageHost::TypeId scaleStyles = 0;
-        throwOnHostError(controlSuite(suites).stringIdToTypeId(kScaleStylesId, &scaleStyles));
+        throwOnHostError(actionControl(suites).stringIdToTypeId(kScaleStylesId, &scaleStyles));
         throwOnHostError(descriptors.putBoolean(size.get(), scaleStyles, true));
         throwOnHostError(descriptors.putBoolean(size.get(), kConstrainProportionsKey, false));
         throwOnHostError(descriptors.putEnumerated(size.get(), kInterpolationKey, kInterpolationType, kBilinear));
@@ -54,12 +42,12 @@ imageHost::ErrorCode resizeDocument(CHostSuites& suites, int32_t width, int32_t 
 imageHost::ErrorCode replayFilter(CHostSuites& suites, imageHost::TypeId value)
 {
     try {
-        const imageHost::ActionDescriptorSuite& descriptors = descriptorSuite(suites);
+        const imageHost::ActionDescriptorSuite& descriptors = actionDescriptors(suites);
         const HostDescriptor marker(descriptors);
         throwOnHostError(descriptors.putEnumerated(marker.get(), ReplayVocabulary::kMarkerKey,
                                                    ReplayVocabulary::kMarkerType, value));
         imageHost::TypeId filterEvent = 0;
-        throwOnHostError(controlSuite(suites).stringIdToTypeId(ReplayVocabulary::kFilterEventId, &filterEvent));
+        throwOnHostError(actionControl(suites).stringIdToTypeId(ReplayVocabulary::kFilterEventId, &filterEvent));
         return playEvent(suites, filterEvent, marker.get());
     } catch (const HostCallFailure& failure) {
         return failure.code;
@@ -101,9 +89,9 @@ imageHost::ErrorCode playEvent(CHostSuites& suites, imageHost::TypeId event, ima
 {
     imageHost::ActionDescriptor result = nullptr;
     const imageHost::ErrorCode error =
-        controlSuite(suites).play(&result, event, descriptor, ReplayVocabulary::kPlayDialogOption);
+        actionControl(suites).play(&result, event, descriptor, ReplayVocabulary::kPlayDialogOption);
     if (result)
-        descriptorSuite(suites).free(result);
+        actionDescriptors(suites).free(result);
     return error;
 }
 

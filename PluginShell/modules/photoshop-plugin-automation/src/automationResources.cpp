@@ -3,24 +3,12 @@
 // its own.
 
 #include "imageHostApi/pluginResources.h"
+#include "photoshopPluginCommon/pluginTerminology.h"
 #include "photoshopPluginCommon/replayVocabulary.h"
 
 namespace {
 
-using imageHost::fourCharCode;
-
-const imageHost::TerminologyParameter kAutomationParameters[] = {
-    {"Parameters", fourCharCode("0001"), fourCharCode("TEXT"), "filter entire params", 0},
-};
-
-const imageHost::Terminology kAutomationTerminology{
-    1, 0, 0, 0,
-    "Orvo Labs", "", ReplayVocabulary::kAutomationClass, 1, 1,
-    "Orvo Lumaro 2", "Orvo Lumaro 2", ReplayVocabulary::kAutomationClass, ReplayVocabulary::kAutomationClass,
-    fourCharCode("null"), "", 0,
-    fourCharCode("#ImR"), "", 0x00B0,
-    kAutomationParameters, 1,
-};
+const imageHost::Terminology kAutomationTerminology = PluginTerminology::forEvent(ReplayVocabulary::kAutomationClass);
 
 } // namespace
 

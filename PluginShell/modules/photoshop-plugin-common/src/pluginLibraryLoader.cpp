@@ -118,3 +118,11 @@ void CPluginLibraryLoader::writeLog(const std::string& text) const
     if (CPluginLog* log = CPluginLog::instance(m_texts.logName))
         log->writeLine(text);
 }
+
+void showAboutThroughLibrary(CPluginLibraryLoader& library, size_t doAboutIndex)
+{
+    if (!library.load())
+        return;
+    library.function<DoAboutFunction>(doAboutIndex)();
+    library.unload();
+}

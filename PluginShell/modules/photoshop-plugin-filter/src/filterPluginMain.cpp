@@ -13,15 +13,6 @@ const PluginLibraryLoaderTexts kFilterLoaderTexts{
     "Couldn't load Orvo Lumaro 2 photoshop filter plug-in",
 };
 
-imageHost::ErrorCode showAbout()
-{
-    if (filterLibrary().load()) {
-        filterLibrary().function<DoAboutFunction>(kDoAbout)();
-        filterLibrary().unload();
-    }
-    return imageHost::kNoError;
-}
-
 imageHost::ErrorCode start(imageHost::FilterRecord& record)
 {
     CHostSuites suites(record.basicSuite);
@@ -57,7 +48,7 @@ extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t select
     try {
         switch (selector) {
         case imageHost::kFilterSelectorAbout:
-            code = showAbout();
+            showAboutThroughLibrary(filterLibrary(), kDoAbout);
             break;
         case imageHost::kFilterSelectorStart:
             code = start(*static_cast<imageHost::FilterRecord*>(record));

@@ -4,39 +4,13 @@
 
 #include "filterPlugin.h"
 
-#include "imageHostApi/actionHost.h"
+#include "photoshopPluginCommon/hostActions.h"
 #include "photoshopPlugin/photoshopPluginExports.h"
 #include "photoshopPluginCommon/replayVocabulary.h"
 
 #include <cstring>
 
 namespace {
-
-// Frees the replay's descriptor however the replay ends.
-class ReplayDescriptor
-{
-public:
-    ReplayDescriptor(const imageHost::ActionDescriptorSuite& suite, imageHost::HostHandle stored) : m_suite(suite)
-    {
-        if (!stored)
-            throw HostCallFailure{imageHost::kFilterBadParameters};
-        throwOnHostError(m_suite.handleToDescriptor(stored, &m_descriptor));
-    }
-    ~ReplayDescriptor()
-    {
-        if (m_descriptor)
-            m_suite.free(m_descriptor);
-    }
-
-    ReplayDescriptor(const ReplayDescriptor&) = delete;
-    ReplayDescriptor& operator=(const ReplayDescriptor&) = delete;
-
-    imageHost::ActionDescriptor get() const { return m_descriptor; }
-
-private:
-    const imageHost::ActionDescriptorSuite& m_suite;
-    imageHost::ActionDescriptor m_descriptor = nullptr;
-};
 
 // Copies the held picture into the output, row by row along the host's row
 // stride; the output must have exactly the held picture's size.
@@ -71,11 +45,9 @@ imageHost::ErrorCode replayIntoDocument(imageHost::FilterRecord& record, CHostSu
     if (!library.function<CanFilterStartFunction>(kCanFilterStart)())
         return imageHost::kNoError;
 
-    const auto& descriptors = suites.require<imageHost::ActionDescriptorSuite>(
-        imageHost::kActionDescriptorSuiteName, imageHost::kActionDescriptorSuiteVersion);
-    const ReplayDescriptor descriptor(descriptors, record.descriptorParameters
-                                                       ? record.descriptorParameters->descriptor
-                                                       : nullptr);
+    const imageHost::ActionDescriptorSuite& descriptors = actionDescriptors(suites);
+    const HostDescriptor descriptor(descriptors,
+                                    record.descriptorParameters ? record.descriptorParameters->descriptor : nullptr);
     bool hasMarker = false;
     throwOnHostError(descriptors.hasKey(descriptor.get(), ReplayVocabulary::kMarkerKey, &hasMarker));
     if (!hasMarker)

@@ -3,24 +3,12 @@
 // whose event is recorded under the filter's terminology.
 
 #include "imageHostApi/pluginResources.h"
+#include "photoshopPluginCommon/pluginTerminology.h"
 #include "photoshopPluginCommon/replayVocabulary.h"
 
 namespace {
 
-using imageHost::fourCharCode;
-
-const imageHost::TerminologyParameter kFilterParameters[] = {
-    {"Parameters", fourCharCode("0001"), fourCharCode("TEXT"), "filter entire params", 0},
-};
-
-const imageHost::Terminology kFilterTerminology{
-    1, 0, 0, 0,
-    "Orvo Labs", "", ReplayVocabulary::kFilterClass, 1, 1,
-    "Orvo Lumaro 2", "Orvo Lumaro 2", ReplayVocabulary::kFilterClass, ReplayVocabulary::kFilterClass,
-    fourCharCode("null"), "", 0,
-    fourCharCode("#ImR"), "", 0x00B0,
-    kFilterParameters, 1,
-};
+const imageHost::Terminology kFilterTerminology = PluginTerminology::forEvent(ReplayVocabulary::kFilterClass);
 
 } // namespace
 

@@ -90,21 +90,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(host->enabled);
         QCOMPARE(host->disables, 0);
-        // Without a saved focus window the host window itself gets the focus back.
-        dialog.hide();
-        QCOMPARE(host->focusGiven, QList<quintptr>{FakeHostWindow::kHandle});
-    }
-
-    void closingAChildActivatesTheHost()
-    {
-        const auto host = std::make_shared<HostWindowRecord>();
-        const FakeHostWindowScope scope(host);
-        QWinWidget adapter;
-        QDialog dialog(&adapter);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Closing makes the host window active again; without a saved focus
+        // window the host window itself gets the focus back.
         dialog.close();
         QCOMPARE(host->activations, 1);
+        QCOMPARE(host->focusGiven, QList<quintptr>{FakeHostWindow::kHandle});
     }
 
     void tabAcrossTheBorder_data()

@@ -2,10 +2,10 @@
 // object, who owns which buffer, the two replay flags, the debug line and
 // the warning box.
 
-#include "freeSpaceCheck.h"
 #include "photoshopPlugin/photoshopPluginExports.h"
 #include "photoshopPluginApplication.h"
 #include "pluginLibraryState.h"
+#include "support/freeSpaceScope.h"
 #include "support/modalWatcher.h"
 #include "support/pluginTestLogger.h"
 #include "support/stubProgramPlan.h"
@@ -94,10 +94,6 @@ private slots:
 
     void recordedSettingsStayTheObjects()
     {
-        CFreeSpaceCheck::setProbe([](const QString&, quint64& bytes) {
-            bytes = quint64(1) << 40;
-            return true;
-        });
         CPhotoshopPluginApplication* document = createExportTestDocument();
         char* data = nullptr;
         int32_t size = -1;
@@ -105,10 +101,10 @@ private slots:
         QVERIFY(!data);
         QCOMPARE(size, 0);
         {
+            const FreeSpaceScope freeSpace;
             const StubProgramPlan plan("double-width");
             QCOMPARE(doStart(document), 0);
         }
-        CFreeSpaceCheck::setProbe(nullptr);
 
         int32_t width = 0;
         int32_t height = 0;

@@ -2,6 +2,7 @@
 // answers it can give, the files left afterwards, and the free-space check.
 
 #include "freeSpaceCheck.h"
+#include "support/freeSpaceScope.h"
 #include "photoshopPluginApplication.h"
 #include "support/modalWatcher.h"
 #include "support/pluginTestLogger.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Pixels whose rows differ, so a misplaced row shows.
@@ -45,14 +47,11 @@ class TestPluginStart : public QObject
 private slots:
     void init()
     {
-        CFreeSpaceCheck::setProbe([](const QString&, quint64& bytes) {
-            bytes = quint64(1) << 40;
-            return true;
-        });
+        m_freeSpace.emplace();
         takePluginTestMessages();
     }
 
-    void cleanup() { CFreeSpaceCheck::setProbe(nullptr); }
+    void cleanup() { m_freeSpace.reset(); }
 
     void answers_data()
     {
@@ -210,6 +209,9 @@ private slots:
         QVERIFY(takePluginTestMessages().contains("D Too small free space!"));
         QVERIFY(leftExchangeFolders().isEmpty());
     }
+
+private:
+    std::optional<FreeSpaceScope> m_freeSpace;
 };
 
 std::unique_ptr<QObject> makePluginStartTests()

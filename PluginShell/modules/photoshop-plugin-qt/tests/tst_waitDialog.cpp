@@ -1,9 +1,9 @@
 // The wait dialog while the program runs: what it says, that the user cannot
 // close it, and that the host window stays disabled until the program ends.
 
-#include "freeSpaceCheck.h"
 #include "photoshopPluginApplication.h"
 #include "support/fakeHostWindow.h"
+#include "support/freeSpaceScope.h"
 #include "support/modalWatcher.h"
 #include "support/stubProgramPlan.h"
 
@@ -33,16 +33,6 @@ class TestWaitDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        CFreeSpaceCheck::setProbe([](const QString&, quint64& bytes) {
-            bytes = quint64(1) << 40;
-            return true;
-        });
-    }
-
-    void cleanup() { CFreeSpaceCheck::setProbe(nullptr); }
-
     void staysWhileTheProgramRuns_data()
     {
         QTest::addColumn<bool>("showUI");
@@ -53,6 +43,7 @@ private slots:
     void staysWhileTheProgramRuns()
     {
         QFETCH(bool, showUI);
+        const FreeSpaceScope freeSpace;
         const auto host = std::make_shared<HostWindowRecord>();
         host->focusedWindow = 0x77;
         const FakeHostWindowScope hostScope(host);

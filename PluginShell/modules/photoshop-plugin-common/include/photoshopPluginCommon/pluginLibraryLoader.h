@@ -56,5 +56,9 @@ private:
     std::vector<void*> m_functions;
 };
 
+// Either plug-in's About request: the library shows the box, and this
+// module's hold on the library ends again.
+void showAboutThroughLibrary(CPluginLibraryLoader& library, size_t doAboutIndex);
+
 // File name of the automation plug-in, beside which the library is looked for.
 inline constexpr char kAutomationPluginFileName[] = "PhotoshopPlugin-automationlmrv2.8li";
