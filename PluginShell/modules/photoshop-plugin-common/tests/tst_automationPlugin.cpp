@@ -23,17 +23,55 @@ struct AutomationCase
 {
     const char* name;
     const char* answer;
+    int32_t depth;
     simulatedHost::Options options;
     bool resized;
 };
 
-simulatedHost::Options hostOptions(bool notifiesPlayedEvents, bool unloadsFilterAfterRun, bool resizeRunsFilter)
+struct HostBehaviour
+{
+    bool notifiesPlayedEvents = false;
+    bool unloadsFilterAfterRun = false;
+    bool resizeRunsFilter = false;
+    bool offersWideCoordinates = true;
+};
+
+simulatedHost::Options hostOptions(HostBehaviour behaviour)
 {
     simulatedHost::Options options;
-    options.notifiesPlayedEvents = notifiesPlayedEvents;
-    options.unloadsFilterAfterRun = unloadsFilterAfterRun;
-    options.resizeRunsFilter = resizeRunsFilter;
+    options.notifiesPlayedEvents = behaviour.notifiesPlayedEvents;
+    options.unloadsFilterAfterRun = behaviour.unloadsFilterAfterRun;
+    options.resizeRunsFilter = behaviour.resizeRunsFilter;
+    options.offersWideCoordinates = behaviour.offersWideCoordinates;
     return options;
+}
+
+HostBehaviour reportingPlayedEvents()
+{
+    HostBehaviour behaviour;
+    behaviour.notifiesPlayedEvents = true;
+    return behaviour;
+}
+
+HostBehaviour unloadingTheFilter()
+{
+    HostBehaviour behaviour;
+    behaviour.unloadsFilterAfterRun = true;
+    return behaviour;
+}
+
+HostBehaviour refilteringOnResize()
+{
+    HostBehaviour behaviour;
+    behaviour.resizeRunsFilter = true;
+    return behaviour;
+}
+
+HostBehaviour withoutWideCoordinates()
+{
+    HostBehaviour behaviour;
+    behaviour.offersWideCoordinates = false;
+    return behaviour;
 }
 
 std::vector<imageHost::TypeId> eventsOf(const std::vector<PlayedEvent>& played)
@@ -73,12 +111,15 @@ TEST(AutomationPlugin, BringsTheCorrectedPictureIntoTheDocument)
     // The host that unloads the filter module between runs comes last: the
     // filter's hold on the library from the direct run then stays behind.
     for (const AutomationCase& run : {
-             AutomationCase{"another size", "double-width", hostOptions(false, false, false), true},
-             AutomationCase{"same size", "same-size", hostOptions(false, false, false), false},
-             AutomationCase{"host reports the replayed event again", "double-width", hostOptions(true, false, false),
+             AutomationCase{"another size", "double-width", 8, hostOptions({}), true},
+             AutomationCase{"same size", "same-size", 8, hostOptions({}), false},
+             AutomationCase{"16 bits per channel", "double-width", 16, hostOptions({}), true},
+             AutomationCase{"host without wide coordinates", "double-width", 8, hostOptions(withoutWideCoordinates()),
                             true},
-             AutomationCase{"resize runs the filter again", "double-width", hostOptions(false, false, true), true},
-             AutomationCase{"filter module unloaded between runs", "double-width", hostOptions(false, true, false),
+             AutomationCase{"host reports the replayed event again", "double-width", 8,
+                            hostOptions(reportingPlayedEvents()), true},
+             AutomationCase{"resize runs the filter again", "double-width", 8, hostOptions(refilteringOnResize()), true},
+             AutomationCase{"filter module unloaded between runs", "double-width", 8, hostOptions(unloadingTheFilter()),
                             true},
          }) {
         SCOPED_TRACE(run.name);
@@ -86,10 +127,11 @@ TEST(AutomationPlugin, BringsTheCorrectedPictureIntoTheDocument)
         Host host(run.options);
         ASSERT_TRUE(host.loadAutomation(installation.automationPath()));
         ASSERT_TRUE(host.loadFilter(installation.filterPath()));
-        const Document document = patternDocument(5, 3);
+        const Document document = patternDocument(5, 3, run.depth);
         host.openDocument(document);
 
         EXPECT_EQ(host.runFilter(), 0);
+        EXPECT_EQ(plan.report().value("size"), QString("5x3x%1").arg(run.depth));
 
         ASSERT_EQ(host.history().size(), 2u);
         EXPECT_EQ(host.history()[1].kind, HistoryStep::SuspendedHistory);
@@ -172,6 +214,11 @@ TEST(AutomationPlugin, NotifierFromStartupToShutdown)
     EXPECT_EQ(host.callAutomation("Another caller", imageHost::kStartupSelector), imageHost::kNoError);
     EXPECT_EQ(host.notifierCount(), 0u);
     EXPECT_EQ(host.outstandingSuites(), 0);
+
+    // The host's own calls load the library, beside the automation plug-in, and keep it.
+    EXPECT_FALSE(installation.libraryLoaded());
+    EXPECT_EQ(host.callAutomation(imageHost::kHostCaller, "Any"), imageHost::kNoError);
+    EXPECT_TRUE(installation.libraryLoaded());
 }
 
 TEST(AutomationPlugin, AboutBox)
