@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include <cerrno>
@@ -31,8 +33,11 @@ struct ChildRun
 };
 
 // `signalOnCue`: sent to the child once `cue` shows in its output.
+// `alongside`: given the child's process id, runs on a thread of its own while
+// the output is collected, so it may wait for the child.
 inline ChildRun runChildToTheEnd(const QString& program, const QStringList& arguments,
-                                 const QByteArray& cue = QByteArray(), int signalOnCue = 0)
+                                 const QByteArray& cue = QByteArray(), int signalOnCue = 0,
+                                 const std::function<void(pid_t)>& alongside = {})
 {
     ChildRun result;
     int output[2];
@@ -60,6 +65,9 @@ inline ChildRun runChildToTheEnd(const QString& program, const QStringList& argu
         return result;
     }
 
+    std::thread companion;
+    if (alongside)
+        companion = std::thread(alongside, child);
     QByteArray text;
     bool signalled = false;
     char block[4096];
@@ -76,6 +84,8 @@ inline ChildRun runChildToTheEnd(const QString& program, const QStringList& argu
         }
     }
     ::close(output[0]);
+    if (companion.joinable())
+        companion.join();
 
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
