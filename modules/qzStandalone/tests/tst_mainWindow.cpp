@@ -9,6 +9,7 @@
 #include "testArguments.h"
 #include "testPictures.h"
 #include "tst_mainWindowPreview.h"
+#include "tst_preferencesDlg.h"
 
 #include "application.h"
 #include "mainWindow.h"
@@ -602,7 +603,9 @@ int main(int argc, char** argv)
         return 2;
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
-    const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv);
+    TestPreferencesDlg preferences(window);
+    const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
+                       | QTest::qExec(&preferences, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }
