@@ -15,6 +15,7 @@
 #include "mainWindow.h"
 
 #include "caf/cafModulesManager.h"
+#include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
 #include "processEngine/processEngine.h"
 #include "recentFiles/recentFiles.h"
 #include "utilsDll/photoshopDataStructure.h"
@@ -235,6 +236,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, keys);
         QCOMPARE(action(name)->shortcut().toString(QKeySequence::PortableText), keys);
+    }
+
+    // Starting and saving are reported as usage events.
+    void usageEventsGoToTheStatisticsHandler()
+    {
+        auto* statistics = qApp->findChild<MixpanelStatisticHandler*>();
+        QVERIFY(statistics);
+        // A connection that exists can be taken away; it is made again at once.
+        QVERIFY(disconnect(m_window, &CMainWindow::firstTimeShowed, statistics,
+                           &MixpanelStatisticHandler::sendSessionStartedStatistics));
+        connect(m_window, &CMainWindow::firstTimeShowed, statistics, &MixpanelStatisticHandler::sendSessionStartedStatistics);
+        QVERIFY(disconnect(m_window, &CMainWindow::imageSaved, statistics, &MixpanelStatisticHandler::sendImageSavedStatistics));
+        connect(m_window, &CMainWindow::imageSaved, statistics, &MixpanelStatisticHandler::sendImageSavedStatistics);
     }
 
     void theStartPageOffersOnlyWhatNeedsNoPicture()
