@@ -36,7 +36,6 @@ public:
     }
     QString id() override { return CorrectionId::Keystoning; }
     QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
-    COutsidePanelWidget* createOutsidePanelWidget(QWidget*) override { return nullptr; }
     void updateToolPaneIcon(QLayout*) override {}
     void setSingleMode() override {}
     void setSplitedMode() override {}
