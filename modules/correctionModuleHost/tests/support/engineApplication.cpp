@@ -2,6 +2,7 @@
 
 #include "Orvo/LuaSerializer.h"
 #include "engineRenderWaits.h"
+#include "interfaces/stateBlob.h"
 #include "testPictures.h"
 
 #include <QtTest>
@@ -41,6 +42,12 @@ Orvo::Value engineResultParameter(const std::string& key)
 {
     const std::string text = engineApplication()->engine()->getAfterDictionary().toStdString();
     return Orvo::LuaSerializer(0).Read("dictionary", text).AsDictionary().GetValueForKey(key);
+}
+
+Orvo::Value engineStoredParameter(const std::string& key)
+{
+    const QString text = readStateBlob(engineApplication()->engine()->serialize()).value("result").toString();
+    return Orvo::LuaSerializer(0).Read("result", text.toStdString()).AsDictionary().GetValueForKey(key);
 }
 
 int runEngineTests(int argc, char** argv, std::initializer_list<TestFactory> factories)

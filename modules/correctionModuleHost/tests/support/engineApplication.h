@@ -46,6 +46,8 @@ inline EngineApplication* engineApplication()
 // The engine's current result parameter of that name; invalid when it is absent
 // or holds its default.
 Orvo::Value engineResultParameter(const std::string& key);
+// The same as the engine holds it, defaults included, in the type it was given.
+Orvo::Value engineStoredParameter(const std::string& key);
 
 // Runs test classes one after the other with an EngineApplication as the
 // application object; the number of failed tests.
