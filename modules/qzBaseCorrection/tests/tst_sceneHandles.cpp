@@ -54,9 +54,17 @@ struct ShownScene
     void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mousePress(view.viewport(), button, Qt::NoModifier, at(from));
-        QTest::mouseMove(view.viewport(), at((from + to) / 2));
-        QTest::mouseMove(view.viewport(), at(to));
+        moveHeld(at((from + to) / 2), button);
+        moveHeld(at(to), button);
         QTest::mouseRelease(view.viewport(), button, Qt::NoModifier, at(to));
+    }
+    // QTest's moves only set the cursor, which the offscreen platform never
+    // turns into events: the move goes to the viewport with the button held.
+    void moveHeld(const QPoint& position, Qt::MouseButton button)
+    {
+        QMouseEvent move(QEvent::MouseMove, position, view.viewport()->mapToGlobal(position), Qt::NoButton, button,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
     }
     void key(int key, QEvent::Type type = QEvent::KeyPress)
     {
@@ -118,6 +126,13 @@ private slots:
     {
         QVERIFY(!nodePictures()->normal.isNull());
         QVERIFY(engineApplication()->openPicture(QSize(320, 240)));
+        // The before scene takes its size from the engine's first render of the before picture.
+        CProcessEngine* engine = engineApplication()->engine();
+        QSignalSpy beforeRendered(engine, &CProcessEngine::loResInitialImageProcessed);
+        engine->processLoResInitialImage();
+        QVERIFY(beforeRendered.wait(kTimeout));
+        QVERIFY(waitUntilIdle(*engine));
+        QVERIFY(!engine->getCashedSizeOfProcessedInitialImage().isEmpty());
     }
     void init()
     {

@@ -50,7 +50,9 @@ Orvo::Value engineResultParameter(const std::string& key);
 Orvo::Value engineStoredParameter(const std::string& key);
 
 // Runs test classes one after the other with an EngineApplication as the
-// application object; the number of failed tests.
+// application object; the number of failed tests. "-class Name" (taken off
+// before QtTest sees the arguments) runs that class alone, so CTest can run
+// the classes of one program in parallel.
 using TestFactory = QObject* (*)();
 int runEngineTests(int argc, char** argv, std::initializer_list<TestFactory> factories);
 

@@ -54,6 +54,11 @@ public:
     void connectNode(CRectangleNode* node);
     void connectEdge(CEdge* edge);
 
+    CCorrectionItems* beforeItems() const { return m_beforeItems.get(); }
+    CCorrectionItems* afterItems() const { return m_afterItems.get(); }
+    // The set the user moves: the before set in the pair of views, the after set alone.
+    CCorrectionItems* currentItems() const { return m_currentItems; }
+
 public slots:
     // The loupe follows a node moved by the arrow keys.
     void itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge* edge);
@@ -64,9 +69,6 @@ public slots:
 protected:
     // The derived module's constructor creates the two (empty) sets.
     void setItemSets(std::unique_ptr<CCorrectionItems> before, std::unique_ptr<CCorrectionItems> after);
-    CCorrectionItems* beforeItems() const { return m_beforeItems.get(); }
-    CCorrectionItems* afterItems() const { return m_afterItems.get(); }
-    CCorrectionItems* currentItems() const { return m_currentItems; }
     void setCurrentItems(CCorrectionItems* items) { m_currentItems = items; }
     const LinePointPixmaps* linePointPixmaps() const { return m_pixmaps; }
 
