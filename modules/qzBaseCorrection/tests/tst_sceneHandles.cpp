@@ -13,6 +13,7 @@
 #include "dictionaryTestSupport.h"
 #include "recordingLogger.h"
 #include "utilsDll/logging.h"
+#include "viewMouse.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -53,18 +54,7 @@ struct ShownScene
     QPoint at(const QPointF& scenePoint) const { return view.mapFromScene(scenePoint); }
     void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(view.viewport(), button, Qt::NoModifier, at(from));
-        moveHeld(at((from + to) / 2), button);
-        moveHeld(at(to), button);
-        QTest::mouseRelease(view.viewport(), button, Qt::NoModifier, at(to));
-    }
-    // QTest's moves only set the cursor, which the offscreen platform never
-    // turns into events: the move goes to the viewport with the button held.
-    void moveHeld(const QPoint& position, Qt::MouseButton button)
-    {
-        QMouseEvent move(QEvent::MouseMove, position, view.viewport()->mapToGlobal(position), Qt::NoButton, button,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &move);
+        dragMouse(view.viewport(), at(from), at(to), Qt::NoModifier, button);
     }
     void key(int key, QEvent::Type type = QEvent::KeyPress)
     {
