@@ -26,6 +26,14 @@ QImage stripedPicture(int width, int height)
     return picture;
 }
 
+int sharpness(const QImage& image, int y, int from, int to)
+{
+    int largest = 0;
+    for (int x = from; x + 1 < to; ++x)
+        largest = qMax(largest, qAbs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y))));
+    return largest;
+}
+
 QImage uniformPicture(int width, int height, const QColor& colour)
 {
     QImage picture(width, height, QImage::Format_RGB32);

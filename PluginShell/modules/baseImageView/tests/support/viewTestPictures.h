@@ -31,5 +31,9 @@ bool renderPreviews(CProcessEngine& engine);
 // Waits until no render waits in the engine's queue or runs.
 bool waitForEngine(CProcessEngine& engine);
 
+// Largest difference between neighbouring pixels of a row, over [from, to):
+// high where the stripes of stripedPicture are shown sharp.
+int sharpness(const QImage& image, int y, int from, int to);
+
 // Whether the colour is within tolerance of the expected one, per channel.
 bool near(QRgb colour, const QColor& expected, int tolerance = 24);
