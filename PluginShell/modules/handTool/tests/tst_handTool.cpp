@@ -322,11 +322,13 @@ private slots:
         QSignalSpy beforeReported(&pair.before, &CBaseGraphicsView::visibleRectChanged);
         QSignalSpy afterReported(&pair.after, &CBaseGraphicsView::visibleRectChanged);
         QVERIFY(Pair::space(QEvent::KeyPress));
+        const int atPress = pair.before.horizontalScrollBar()->value();
         pair.press(pair.before, QPoint(160, 120));
         pair.move(pair.before, QPoint(120, 90));
         // No sharp render is asked for while dragging.
         QCOMPARE(beforeReported.count() + afterReported.count(), 0);
         const int scrolled = pair.before.horizontalScrollBar()->value();
+        QVERIFY(scrolled != atPress);
 
         QVERIFY(Pair::space(QEvent::KeyRelease));
         // The tool is gone: the rest of the gesture pans nothing.
