@@ -5,7 +5,6 @@
 
 #include "baseImageView/baseGraphicsScene.h"
 #include "baseImageView/baseGraphicsView.h"
-#include "dictionaryTestSupport.h"
 #include "handTool/handTool.h"
 #include "testMainWindow.h"
 #include "testSceneItems.h"
@@ -119,15 +118,7 @@ class TestHandTool : public QObject
 private slots:
     void initTestCase()
     {
-        CProcessEngine* engine = testApplication()->engine();
-        const QString path = m_folder.filePath("quartered.jpg");
-        QVERIFY(writePicture(path, quarteredPicture(800, 600)));
-        QVERIFY(openInEngine(*engine, path));
-        QSignalSpy preview(engine, &CProcessEngine::loResResultImageProcessed);
-        engine->addCEDictionaryParameters(dictionaryOf(
-            {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.25, 0.25, 0.5, 0.5})}}));
-        QVERIFY(preview.wait(kRenderTimeout));
-        QVERIFY(waitForEngine(*engine));
+        QVERIFY(openCroppedQuarters(*testApplication()->engine(), m_folder.filePath("quartered.jpg")));
     }
 
     void cleanup()

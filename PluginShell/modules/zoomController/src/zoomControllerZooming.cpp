@@ -23,6 +23,11 @@ QCursor pictureCursor(const char* path)
     return QCursor(QPixmap(path), -1, -1);
 }
 
+QPointF centreOf(const IViewInterface* view)
+{
+    return QPointF(view->width() * 0.5, view->height() * 0.5);
+}
+
 } // namespace
 
 QList<int> CZoomController::zoomSteps() const
@@ -37,19 +42,12 @@ QList<int> CZoomController::zoomSteps() const
     return QList<int>(steps.begin(), steps.end());
 }
 
-void CZoomController::captureCentre(IViewInterface* reference, QSizeF& offset, QPointF& beforePoint,
-                                    QPointF& afterPoint)
-{
-    const QPointF centre(reference->width() * 0.5, reference->height() * 0.5);
-    CViewCoordinatesConverter::getPoints(m_engine, reference, centre, offset, beforePoint, afterPoint);
-}
-
-void CZoomController::keepPointAt(IViewInterface* view, const QPoint& viewPos)
+void CZoomController::keepPointAt(IViewInterface* view, const QPointF& viewPos)
 {
     QSizeF offset;
     QPointF beforePoint;
     QPointF afterPoint;
-    CViewCoordinatesConverter::getPoints(m_engine, view, QPointF(viewPos), offset, beforePoint, afterPoint);
+    CViewCoordinatesConverter::getPoints(m_engine, view, viewPos, offset, beforePoint, afterPoint);
     onUpdateCenters(view, offset, beforePoint, afterPoint, false);
 }
 
@@ -93,7 +91,7 @@ void CZoomController::onZoomIn(IViewInterface* view, QPoint mousePoint)
         return;
     m_currentZoom = steps.at(at + 1);
     // Worked out at the new zoom, so the point under the mouse stays there.
-    keepPointAt(view, mousePoint);
+    keepPointAt(view, QPointF(mousePoint));
     setViewZoom(true);
     emit zoomChanged(m_currentZoom);
 }
@@ -122,13 +120,9 @@ void CZoomController::onZoomOut(IViewInterface* view, QPoint mousePoint)
 
 void CZoomController::onZoomChanged(int zoom)
 {
-    if (IViewInterface* reference = referenceView()) {
-        QSizeF offset;
-        QPointF beforePoint;
-        QPointF afterPoint;
-        captureCentre(reference, offset, beforePoint, afterPoint);
-        onUpdateCenters(reference, offset, beforePoint, afterPoint, false);
-    }
+    // Worked out at the old zoom: the positions of the reference view's centre now.
+    if (IViewInterface* reference = referenceView())
+        keepPointAt(reference, centreOf(reference));
     m_currentZoom = zoom;
     setViewZoom(true);
     emit zoomChanged(m_currentZoom);
@@ -142,7 +136,7 @@ void CZoomController::onZoomDefault()
     QSizeF offset;
     QPointF beforePoint;
     QPointF afterPoint;
-    captureCentre(reference, offset, beforePoint, afterPoint);
+    CViewCoordinatesConverter::getPoints(m_engine, reference, centreOf(reference), offset, beforePoint, afterPoint);
     m_currentZoom = 100;
     setViewZoom(false);
     emit zoomChanged(m_currentZoom);
@@ -155,13 +149,8 @@ void CZoomController::onFit()
     m_currentZoom = m_fitZoom;
     setViewZoom(false);
     emit zoomChanged(m_currentZoom);
-    if (IViewInterface* reference = referenceView()) {
-        QSizeF offset;
-        QPointF beforePoint;
-        QPointF afterPoint;
-        captureCentre(reference, offset, beforePoint, afterPoint);
-        onUpdateCenters(reference, offset, beforePoint, afterPoint, false);
-    }
+    if (IViewInterface* reference = referenceView())
+        keepPointAt(reference, centreOf(reference));
     CPositionController::instance()->onUpdateViewPosition();
 }
 
@@ -233,7 +222,7 @@ void CZoomController::onMouseDoubleClickEvent(QMouseEvent* event, IViewInterface
     QCursor cursor;
     if (m_currentZoom == m_fitZoom) {
         m_currentZoom = m_rememberedZoom;
-        keepPointAt(view, event->pos());
+        keepPointAt(view, QPointF(event->pos()));
         m_zoomInPending = true;
         cursor = pictureCursor(":/icons/cursors/zoom-in.png");
     } else {

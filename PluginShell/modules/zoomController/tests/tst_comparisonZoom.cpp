@@ -4,7 +4,6 @@
 
 #include "baseImageView/baseGraphicsScene.h"
 #include "baseImageView/beforeAfterView.h"
-#include "dictionaryTestSupport.h"
 #include "testMainWindow.h"
 #include "testModuleHost.h"
 #include "viewTestGeometry.h"
@@ -40,15 +39,8 @@ private slots:
     void initTestCase()
     {
         m_engine = testApplication()->engine();
-        const QString path = m_folder.filePath("quartered.jpg");
-        QVERIFY(writePicture(path, quarteredPicture(800, 600)));
-        QVERIFY(openInEngine(*m_engine, path));
         // The result keeps the middle quarter: 400 x 300 from (200, 150).
-        QSignalSpy preview(m_engine, &CProcessEngine::loResResultImageProcessed);
-        m_engine->addCEDictionaryParameters(dictionaryOf(
-            {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.25, 0.25, 0.5, 0.5})}}));
-        QVERIFY(preview.wait(kRenderTimeout));
-        QVERIFY(waitForEngine(*m_engine));
+        QVERIFY(openCroppedQuarters(*m_engine, m_folder.filePath("quartered.jpg")));
     }
 
     void cleanup()

@@ -1,5 +1,7 @@
 #include "viewTestPictures.h"
 
+#include "dictionaryTestSupport.h"
+
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -71,4 +73,14 @@ bool near(QRgb colour, const QColor& expected, int tolerance)
 {
     return qAbs(qRed(colour) - expected.red()) <= tolerance && qAbs(qGreen(colour) - expected.green()) <= tolerance
         && qAbs(qBlue(colour) - expected.blue()) <= tolerance;
+}
+
+bool openCroppedQuarters(CProcessEngine& engine, const QString& path)
+{
+    if (!writePicture(path, quarteredPicture(800, 600)) || !openInEngine(engine, path))
+        return false;
+    QSignalSpy preview(&engine, &CProcessEngine::loResResultImageProcessed);
+    engine.addCEDictionaryParameters(dictionaryOf(
+        {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.25, 0.25, 0.5, 0.5})}}));
+    return preview.wait(kRenderTimeout) && waitForEngine(engine);
 }

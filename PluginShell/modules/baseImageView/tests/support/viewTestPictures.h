@@ -25,6 +25,10 @@ bool writePicture(const QString& path, const QImage& picture);
 // low-resolution before and after pictures have been delivered and the
 // engine is idle.
 bool openInEngine(CProcessEngine& engine, const QString& path);
+// Writes the quartered 800 x 600 picture to the path, opens it and crops the
+// result to the middle quarter: 400 x 300 from (200, 150) of the initial
+// picture, so the two pictures are different spaces.
+bool openCroppedQuarters(CProcessEngine& engine, const QString& path);
 // Has the engine render both low-resolution pictures again, for scenes made
 // after the picture was opened, and waits for them and for the engine.
 bool renderPreviews(CProcessEngine& engine);

@@ -84,10 +84,8 @@ private:
     // The first visible view that is not secondary, in key order; null without one.
     IViewInterface* referenceView() const;
     bool isRegistered(IViewInterface* view) const { return view && m_views.contains(view); }
-    // The reference view's centre: its offset and its point in both pictures.
-    void captureCentre(IViewInterface* reference, QSizeF& offset, QPointF& beforePoint, QPointF& afterPoint);
     // The positions that keep the picture point under the view position at the current zoom.
-    void keepPointAt(IViewInterface* view, const QPoint& viewPos);
+    void keepPointAt(IViewInterface* view, const QPointF& viewPos);
 
     IProcessEngine* m_engine = nullptr;
     // Keyed by the view; the flag marks a secondary view.
