@@ -82,6 +82,15 @@ void PluginInstallation::placeProgram(ProgramPlace place, bool writableByOthers)
     chmod(target.c_str(), 0777);
 }
 
+void PluginInstallation::placeProgramScript(const std::string& text)
+{
+    placeProgram(NoProgram);
+    const std::string path = m_root + '/' + kPhotoshopPluginProgramFileName;
+    std::ofstream(path) << "#!/bin/sh\n" << text;
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+}
+
 bool PluginInstallation::libraryLoaded() const
 {
     void* library = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);

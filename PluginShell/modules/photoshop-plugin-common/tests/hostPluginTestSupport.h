@@ -33,6 +33,9 @@ public:
     // Puts the stand-in program in one place (and nowhere else); with
     // `writableByOthers` as a copy that any user may change.
     void placeProgram(ProgramPlace place, bool writableByOthers = false);
+    // Puts a shell script, readable and runnable by all but writable by the
+    // user only, where the library looks first for the program.
+    void placeProgramScript(const std::string& text);
 
     // Whether the plug-in library is loaded in this process now.
     bool libraryLoaded() const;
