@@ -36,10 +36,27 @@ option(LMRV_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF
 if(LMRV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # Keep the sanitizer build usable for the image tests: light optimisation.
+endif()
+
+option(LMRV_THREAD_SANITIZER "Build with the thread sanitizer" OFF)
+if(LMRV_THREAD_SANITIZER)
+  if(LMRV_SANITIZE)
+    message(FATAL_ERROR "The thread sanitizer does not go with the address sanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+if(LMRV_SANITIZE OR LMRV_THREAD_SANITIZER)
+  # Keep the sanitizer builds usable for the image tests: light optimisation.
   string(REPLACE "-O0" "" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
   set(CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG} -O1")
   set(CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG} -O1")
+endif()
+
+option(LMRV_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
+if(LMRV_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
 endif()
 
 find_program(LMRV_CCACHE ccache)
