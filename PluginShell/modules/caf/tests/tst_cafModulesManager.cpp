@@ -5,8 +5,8 @@
 
 #include "caf/cafModulesManager.h"
 #include "cafTestSupport.h"
-#include "engineSession.h"
 #include "launchModeApplication.h"
+#include "processEngineSession.h"
 
 #include "interfaces/stateBlob.h"
 #include "Orvo/CalibrationModule.h"
@@ -21,7 +21,7 @@ class TestCafModulesManager : public QObject
     Q_OBJECT
 
     LaunchModeApplication& m_application;
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     CProcessEngine m_engine;
     CAFModulesManager* m_manager = CAFModulesManager::instance();
     QTemporaryDir m_folder;

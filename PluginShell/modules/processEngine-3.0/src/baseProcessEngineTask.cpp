@@ -35,8 +35,10 @@ QString CBaseProcessEngineTask::monitorProfile()
 void CBaseProcessEngineTask::run()
 {
     execute();
-    // The last thing the task does with the engine: the queue counts it as ended.
-    QMetaObject::invokeMethod(m_engine->m_taskManager, "onTaskFinished", Qt::BlockingQueuedConnection);
+    // The last thing the task does with the engine: the queue counts it as
+    // ended. Blocking, so that the queue never sees a task that is deleted.
+    CPETaskManager* queue = m_engine->m_taskManager;
+    QMetaObject::invokeMethod(queue, [queue, this] { queue->onTaskFinished(this); }, Qt::BlockingQueuedConnection);
 }
 
 void CBaseProcessEngineTask::execute()
@@ -62,7 +64,8 @@ void CBaseProcessEngineTask::execute()
         return;
     }
     if (m_notifyEngine) {
-        if (m_emitError)
+        // A cancelled render was wanted no more: that is no error to show.
+        if (m_emitError && !isCancelled())
             QMetaObject::invokeMethod(m_engine, "processingError", Qt::QueuedConnection, Q_ARG(int, 0));
         invokeEngineSignal("processingFinished");
     }
@@ -77,6 +80,21 @@ bool CBaseProcessEngineTask::isSameTask(CBaseProcessEngineTask* other)
 QString CBaseProcessEngineTask::id()
 {
     return m_id;
+}
+
+bool CBaseProcessEngineTask::cancelledWhenReplaced() const
+{
+    return false;
+}
+
+void CBaseProcessEngineTask::cancel()
+{
+    m_progress.Cancel();
+}
+
+bool CBaseProcessEngineTask::isCancelled() const
+{
+    return m_progress.IsCancelled();
 }
 
 void CBaseProcessEngineTask::afterRun()
@@ -129,7 +147,7 @@ PixelDataPtr CBaseProcessEngineTask::renderWhole(Orvo::Target* target, int width
         ASSERT_X(false, "scaled output size unknown");
     const PixelDataPtr block =
         makePixelDataPtr(Orvo::PixelData::Create(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height));
-    if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, nullptr))
+    if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, &m_progress))
         return block;
     return PixelDataPtr();
 }
@@ -159,7 +177,7 @@ PixelDataPtr CBaseProcessEngineTask::renderRegion(Orvo::Target* target, int widt
         return PixelDataPtr();
     if (!target->ComputeScaledOutputSubImageBitShiftApprox(block.get(), m_scale, scaled.x() << m_scale,
                                                            scaled.y() << m_scale, scaled.width() << m_scale,
-                                                           scaled.height() << m_scale, nullptr))
+                                                           scaled.height() << m_scale, &m_progress))
         return PixelDataPtr();
     return block;
 }

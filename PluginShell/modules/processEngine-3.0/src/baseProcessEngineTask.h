@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvo/Dictionary.h"
+#include "Orvo/Progress.h"
 #include "interfaces/processEngineTypes.h"
 #include "standalone/orvoImageProxy.h"
 #include "standalone/pixelDataPtr.h"
@@ -36,6 +37,13 @@ public:
 
     virtual bool isSameTask(CBaseProcessEngineTask* other);
     virtual QString id();
+    // True for renders whose result only a view waits for: a newer request
+    // of the same identifier, or a cleared queue, cancels them while they run.
+    virtual bool cancelledWhenReplaced() const;
+    // Any thread: the render stops at its next tile and hands back neither
+    // pixels nor an error.
+    void cancel();
+    bool isCancelled() const;
     // Smaller values are served first.
     virtual int priority() = 0;
     // Renders with parameters made ready for processing, at the task's scale;
@@ -106,4 +114,6 @@ private:
 
     CProcessEngine* m_engine;
     Orvo::Target* m_renderTarget = nullptr;
+    // Passed to the engine's render, which stops when it is cancelled.
+    Orvo::Progress m_progress;
 };

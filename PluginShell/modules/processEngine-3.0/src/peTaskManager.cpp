@@ -48,6 +48,15 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
                          });
     }
     dropTasks(replaced);
+    cancelRunningTasks([task](CBaseProcessEngineTask* running) { return running->isSameTask(task); });
+}
+
+void CPETaskManager::cancelRunningTasks(const std::function<bool(CBaseProcessEngineTask*)>& replaced)
+{
+    for (CBaseProcessEngineTask* running : qAsConst(m_runningTasks)) {
+        if (running->cancelledWhenReplaced() && replaced(running))
+            running->cancel();
+    }
 }
 
 QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
@@ -56,7 +65,7 @@ QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
     CBaseProcessEngineTask* task = m_tasks.isEmpty() ? nullptr : m_tasks.takeFirst();
     more = !m_tasks.isEmpty();
     if (task)
-        ++m_runningTasks;
+        m_runningTasks.append(task);
     return task;
 }
 
@@ -64,12 +73,14 @@ void CPETaskManager::waitForRunningTasks()
 {
     // A running task makes blocking calls into this thread: they are served
     // here, and its last one ends the wait.
-    while (m_runningTasks > 0)
+    while (!m_runningTasks.isEmpty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void CPETaskManager::clear()
 {
+    // What the running task would show is wanted no more.
+    cancelRunningTasks([](CBaseProcessEngineTask*) { return true; });
     waitForRunningTasks();
     QList<CBaseProcessEngineTask*> pending;
     {
@@ -85,7 +96,7 @@ int CPETaskManager::pendingTaskCount() const
     return m_tasks.size();
 }
 
-void CPETaskManager::onTaskFinished()
+void CPETaskManager::onTaskFinished(CBaseProcessEngineTask* task)
 {
-    --m_runningTasks;
+    m_runningTasks.removeOne(task);
 }

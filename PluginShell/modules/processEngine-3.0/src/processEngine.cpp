@@ -3,6 +3,7 @@
 #include "caf/cafModulesManager.h"
 #include "keystoningPointSets.h"
 #include "peTaskManager.h"
+#include "renderLock.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Filter.h"
@@ -21,7 +22,7 @@ CProcessEngine::CProcessEngine()
     qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
 
     m_processingTimer.setSingleShot(true);
-    m_processingTimer.setInterval(200);
+    m_processingTimer.setInterval(processingDelay());
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
 }
 
@@ -97,6 +98,17 @@ Orvo::Target* CProcessEngine::upToDateTarget(Orvo::Target*& target, int correcti
         target->SetParameters(parameters);
     }
     return target;
+}
+
+void CProcessEngine::removeTargets()
+{
+    CRenderLock lock(m_renderMutex, m_renderLockHolder);
+    for (Orvo::Target* target : {m_initialTarget, m_resultTarget, m_keystoningProjectionTarget, m_sizeTarget}) {
+        if (target && m_agent)
+            m_agent->RemoveTarget(target->Name());
+    }
+    forgetTargets();
+    removeHistogramTarget();
 }
 
 void CProcessEngine::releaseAgent()

@@ -68,10 +68,10 @@ void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDir
 {
     if (rotation == m_currentImageRotation || !isPictureLoaded())
         return;
-    // No render may use the targets that are forgotten now.
-    m_taskManager->waitForRunningTasks();
-    forgetTargets();
-    removeHistogramTarget();
+    // Renders of the previous turn are wanted no more, and none may use the
+    // targets that go now.
+    m_taskManager->clear();
+    removeTargets();
     {
         QMutexLocker lock(&m_sharedStateMutex);
         m_keystoningPoints.clear();
@@ -81,9 +81,7 @@ void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDir
     const int turns = normalizedQuarterTurns(rotation - m_currentImageRotation);
     m_currentImageRotation = rotation;
 
-    CRotationProcessEngineTask* rotationTask = new CRotationProcessEngineTask(this);
-    m_taskManager->clear();
-    queueTask(rotationTask);
+    queueTask(new CRotationProcessEngineTask(this));
     calculateImageSize();
     emit rotationProcessed(static_cast<RotationDirections::RotationDirectionsEnum>(turns));
 

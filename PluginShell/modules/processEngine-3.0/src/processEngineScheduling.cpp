@@ -14,6 +14,24 @@
 
 #include <QThreadPool>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<int> s_processingDelayMs{CProcessEngine::kDefaultProcessingDelayMs};
+
+} // namespace
+
+void CProcessEngine::setProcessingDelay(int milliseconds)
+{
+    s_processingDelayMs = milliseconds;
+}
+
+int CProcessEngine::processingDelay()
+{
+    return s_processingDelayMs;
+}
+
 bool CProcessEngine::processImage()
 {
     applyRotationToParameters();

@@ -3,8 +3,8 @@
 
 #include "dictionaryTestSupport.h"
 #include "engineRenderWaits.h"
-#include "engineSession.h"
 #include "processEngine/processEngine.h"
+#include "processEngineSession.h"
 #include "recordingLogger.h"
 #include "saveProcessEngineTask.h"
 #include "testPictures.h"
@@ -119,7 +119,7 @@ class TestProcessEngineFiles : public QObject
 {
     Q_OBJECT
 
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     QTemporaryDir m_folder;
     QString m_jpeg;
     QString m_tiff16;
