@@ -11,6 +11,10 @@ function(lmrv_add_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(LMRV_THREAD_SANITIZER)
+    # The thread sanitizer runs programs many times slower.
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
   add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${ARG_COMMAND})
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+
 namespace Orvo {
 class Target;
 } // namespace Orvo
@@ -72,6 +74,10 @@ public:
 signals:
     void processed(bool success);
 
+private slots:
+    // GUI thread: the call a worker handed over with callOnGuiThread.
+    void runHandedCall();
+
 protected:
     // After a result preview: the output parameters of the render, then the
     // two signals that announce them.
@@ -97,6 +103,8 @@ protected:
     // The state a written file holds becomes the saved state.
     void markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points);
     void storeHostOutput(const PixelDataPtr& pixels);
+    // Runs the call on the GUI thread and waits until it returned.
+    void callOnGuiThread(const std::function<void()>& call);
     // Emits an engine signal on the GUI thread and waits until its receivers returned.
     void invokeEngineSignal(const char* signal, QGenericArgument first = QGenericArgument(),
                             QGenericArgument second = QGenericArgument(), QGenericArgument third = QGenericArgument());
@@ -116,4 +124,6 @@ private:
     Orvo::Target* m_renderTarget = nullptr;
     // Passed to the engine's render, which stops when it is cancelled.
     Orvo::Progress m_progress;
+    // The call callOnGuiThread hands to the GUI thread, while it waits.
+    const std::function<void()>* m_handedCall = nullptr;
 };

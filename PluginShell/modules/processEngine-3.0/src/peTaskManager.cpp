@@ -1,6 +1,7 @@
 #include "peTaskManager.h"
 
 #include "baseProcessEngineTask.h"
+#include "threadChecking.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +34,7 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
 {
     QList<CBaseProcessEngineTask*> replaced;
     {
-        QMutexLocker lock(&m_mutex);
+        CCheckedMutexLocker lock(&m_mutex);
         for (auto pending = m_tasks.begin(); pending != m_tasks.end(); ++pending) {
             if ((*pending)->isSameTask(task)) {
                 replaced.append(*pending);
@@ -61,7 +62,7 @@ void CPETaskManager::cancelRunningTasks(const std::function<bool(CBaseProcessEng
 
 QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
 {
-    QMutexLocker lock(&m_mutex);
+    CCheckedMutexLocker lock(&m_mutex);
     CBaseProcessEngineTask* task = m_tasks.isEmpty() ? nullptr : m_tasks.takeFirst();
     more = !m_tasks.isEmpty();
     if (task)
@@ -84,7 +85,7 @@ void CPETaskManager::clear()
     waitForRunningTasks();
     QList<CBaseProcessEngineTask*> pending;
     {
-        QMutexLocker lock(&m_mutex);
+        CCheckedMutexLocker lock(&m_mutex);
         pending.swap(m_tasks);
     }
     dropTasks(pending);
@@ -92,7 +93,7 @@ void CPETaskManager::clear()
 
 int CPETaskManager::pendingTaskCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    CCheckedMutexLocker lock(&m_mutex);
     return m_tasks.size();
 }
 

@@ -4,6 +4,7 @@
 #include "keystoningPointSets.h"
 #include "peTaskManager.h"
 #include "renderLock.h"
+#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Filter.h"
@@ -64,7 +65,7 @@ void CProcessEngine::resetBeforeOpen()
     releaseAgent();
     m_picture.reset();
 
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     m_initialParams.Clear();
     m_resultParams.Clear();
     m_savedParams.Clear();
@@ -141,11 +142,13 @@ QSize CProcessEngine::getOriginalImageSize()
 void CProcessEngine::lockImageProcessing()
 {
     m_renderMutex.lock();
+    threadCheckAcquire(&m_renderMutex);
     m_renderLockHolder = QThread::currentThread();
 }
 
 void CProcessEngine::unLockImageProcessing()
 {
     m_renderLockHolder = nullptr;
+    threadCheckRelease(&m_renderMutex);
     m_renderMutex.unlock();
 }

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -228,10 +227,8 @@ private slots:
         const QString saved = m_folder.filePath("edited-meanwhile.jpg");
         SaveWithEditMeanwhile save(&engine, saved, [&] { engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5)); });
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        std::unique_ptr<QThread> worker(QThread::create([&] { save.execute(); }));
-        worker->start();
         // The save's last calls are served by this thread's events.
-        QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, kTimeout));
+        runOnWorker(save);
         QCOMPARE(completed.count(), 1);
         QCOMPARE(completed.first().at(0).toBool(), true);
         QVERIFY(waitUntilIdle(engine));

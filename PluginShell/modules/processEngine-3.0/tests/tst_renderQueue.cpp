@@ -20,7 +20,6 @@
 #include "Orvo/Target.h"
 
 #include <QSignalSpy>
-#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,15 +75,6 @@ std::unique_ptr<CBaseProcessEngineTask> targetNotingTask(TargetNotes** notes, Ar
     return task;
 }
 
-// Runs a task's render on a thread of its own; its calls into this thread
-// are served meanwhile.
-bool runOnWorker(CBaseProcessEngineTask& task)
-{
-    std::unique_ptr<QThread> worker(QThread::create([&] { task.execute(); }));
-    worker->start();
-    return QTest::qWaitFor([&] { return worker->isFinished(); }, kTimeout) && worker->wait();
-}
-
 // Notes each picture of the after side and each save outcome the engine
 // hands over: (pixels, full size) of a preview, (pixels, rectangle) of a view
 // region, (saved) of a file.
@@ -106,7 +96,8 @@ Orvo::Agent* agentOf(CProcessEngine& engine)
     TargetNotes* notes = nullptr;
     const std::unique_ptr<CBaseProcessEngineTask> task =
         targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
-    return runOnWorker(*task) ? notes->agent : nullptr;
+    runOnWorker(*task);
+    return notes->agent;
 }
 
 } // namespace
@@ -348,7 +339,7 @@ private slots:
         else
             task = targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
 
-        QVERIFY(runOnWorker(*task));
+        runOnWorker(*task);
         QVERIFY(notes->agent);
         QVERIFY(!notes->names.empty());
         for (const std::string& name : notes->names)

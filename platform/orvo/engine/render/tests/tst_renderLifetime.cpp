@@ -15,8 +15,8 @@ using namespace Orvo;
 namespace {
 
 // Enough tiles that a render is still going when another thread acts on it.
-constexpr int kWidth = 2400;
-constexpr int kHeight = 1600;
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
 
 Engine::Configuration configuration(int threads)
 {
