@@ -36,6 +36,13 @@ option(LMRV_SANITIZE "Build with address and undefined-behaviour sanitizers" OFF
 if(LMRV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a sanitizer report needs, and full debug info is most
+  # of the compile time of this build: keep it small. Code is unoptimised but
+  # for the pixel code, where the image tests spend their time (see
+  # LMRV_PIXEL_CODE_OPTIMISATION).
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1 -O0")
+  set(CMAKE_C_FLAGS_DEBUG "-g1 -O0")
+  set(LMRV_PIXEL_CODE_OPTIMISATION -O1)
 endif()
 
 option(LMRV_THREAD_SANITIZER "Build with the thread sanitizer" OFF)
@@ -45,13 +52,10 @@ if(LMRV_THREAD_SANITIZER)
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-endif()
-
-if(LMRV_SANITIZE OR LMRV_THREAD_SANITIZER)
-  # Keep the sanitizer builds usable for the image tests: light optimisation.
-  string(REPLACE "-O0" "" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
-  set(CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG} -O1")
-  set(CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG} -O1")
+  # The thread sanitizer slows every access: light optimisation throughout keeps
+  # the engine tests within their time.
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1 -O1")
+  set(CMAKE_C_FLAGS_DEBUG "-g1 -O1")
 endif()
 
 option(LMRV_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
@@ -68,6 +72,16 @@ if(LMRV_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${LMRV_CCACHE_LAUNCHER})
   set(CMAKE_C_COMPILER_LAUNCHER ${LMRV_CCACHE_LAUNCHER})
 endif()
+
+# lmrv_pixel_code(<target>...): targets whose pixel loops the tests run a lot,
+# optimised even in the sanitizer build.
+function(lmrv_pixel_code)
+  if(LMRV_PIXEL_CODE_OPTIMISATION)
+    foreach(target ${ARGN})
+      target_compile_options(${target} PRIVATE ${LMRV_PIXEL_CODE_OPTIMISATION})
+    endforeach()
+  endif()
+endfunction()
 
 # Product identity, used by the version line of the log and by the about dialog.
 set(LMRV_PRODUCT_NAME "Orvo Lumaro 2")

@@ -65,4 +65,42 @@ Bitte schließen Sie andere Programme und starten Sie Orvo Lumaro 2 erneut.</tra
         <translation>mm</translation>
     </message>
 </context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Ihre Version von %1 ist aktuell.</translation>
+    </message>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Fehler beim Update: %1</translation>
+    </message>
+    <message>
+        <source>No update server is configured.</source>
+        <translation>Es ist kein Update-Server eingerichtet.</translation>
+    </message>
+    <message>
+        <source>The update's download address is not on the update server.</source>
+        <translation>Die Download-Adresse des Updates liegt nicht auf dem Update-Server.</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Es gibt ein neues Update</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>ES GIBT EIN NEUES UPDATE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+</context>
 </TS>

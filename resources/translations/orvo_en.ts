@@ -65,4 +65,42 @@ Please close some other programs and try to start Orvo Lumaro 2 again.</translat
         <translation>mm</translation>
     </message>
 </context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>You are using the latest version of %1.</translation>
+    </message>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Check for update error: %1</translation>
+    </message>
+    <message>
+        <source>No update server is configured.</source>
+        <translation>No update server is configured.</translation>
+    </message>
+    <message>
+        <source>The update's download address is not on the update server.</source>
+        <translation>The update's download address is not on the update server.</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>A new update is available</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>A NEW UPDATE IS AVAILABLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+</context>
 </TS>

@@ -65,4 +65,42 @@ Veuillez fermer d'autres programmes et relancer Orvo Lumaro 2.</translation>
         <translation>mm</translation>
     </message>
 </context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>Votre version de %1 est à jour.</translation>
+    </message>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>Erreur dans la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>No update server is configured.</source>
+        <translation>Aucun serveur de mise à jour n'est configuré.</translation>
+    </message>
+    <message>
+        <source>The update's download address is not on the update server.</source>
+        <translation>L'adresse de téléchargement de la mise à jour n'est pas sur le serveur de mise à jour.</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>Une mise à jour est disponible</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>UNE MISE À JOUR EST DISPONIBLE</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Me rappeler plus tard</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+</context>
 </TS>

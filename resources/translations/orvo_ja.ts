@@ -65,4 +65,42 @@
         <translation>mm</translation>
     </message>
 </context>
+<context>
+    <name>CCheckForUpdateManager</name>
+    <message>
+        <source>You are using the latest version of %1.</source>
+        <translation>お使いの %1 は最新バージョンです。</translation>
+    </message>
+    <message>
+        <source>Check for update error: %1</source>
+        <translation>アップデート・エラー：%1</translation>
+    </message>
+    <message>
+        <source>No update server is configured.</source>
+        <translation>アップデート・サーバーが設定されていません。</translation>
+    </message>
+    <message>
+        <source>The update's download address is not on the update server.</source>
+        <translation>アップデートのダウンロード先がアップデート・サーバー上にありません。</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckForUpdateDialog</name>
+    <message>
+        <source>New update available</source>
+        <translation>新しいバージョンが利用可能</translation>
+    </message>
+    <message>
+        <source>A NEW UPDATE IS AVAILABLE</source>
+        <translation>新しいバージョンが利用可能</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>後で再通知</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+</context>
 </TS>

@@ -26,9 +26,12 @@ Calibration::PictureLens pictureLensOf(const Exif& exif)
     lens.make = text(exif, Exif::kMetaDataMakerKey);
     lens.model = text(exif, Exif::kMetaDataModelKey);
     lens.lensMake = text(exif, Exif::kMetaDataLensMakeKey);
-    lens.lensModel = text(exif, Exif::kMetaDataLensModelKey);
-
     bool ok = false;
+    const Value names = exif.GetValue(Exif::kMetaDataOrvoLensNamesKey);
+    const ValueArray& texts = names.AsValueArray(&ok);
+    for (int i = 0; ok && i < texts.Count(); ++i)
+        lens.lensNames.push_back(texts.GetValueAtIndex(i).AsString());
+
     const double focal = exif.GetValue(Exif::kMetaDataFocalLengthKey).AsDouble(&ok);
     if (ok && std::isfinite(focal) && focal > 0.0)
         lens.focalLength = focal;

@@ -60,7 +60,7 @@ QString getProgramModulesFolderPath()
 
 bool isValidCafFileId(const QString& cid)
 {
-    static const QRegularExpression fileId(QStringLiteral("^[A-Za-z0-9_]+$"));
+    static const QRegularExpression fileId(QStringLiteral("^C\\d+[A-Za-z]*_\\d+$"));
     return fileId.match(cid).hasMatch();
 }
 

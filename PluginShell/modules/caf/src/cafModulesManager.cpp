@@ -7,9 +7,11 @@
 #include "cafModulesManagerPrivate.h"
 
 #include "baseStandaloneApplication/applicationInterface.h"
+#include "qzCafDialog/fileSelectionForExifDialog.h"
 
 #include "Orvo/CameraBody.h"
 #include "utilsDll/logging.h"
+#include "utilsDll/messageBox.h"
 
 #include <QFile>
 
@@ -35,7 +37,10 @@ bool CAFModulesManager::initialize()
     if (!QFile::exists(getListDatabasePath()) && !manager->copyBuiltInListDatabase())
         return false;
     manager->copyBuiltInModules();
-    return manager->loadListDatabase();
+    if (!manager->loadListDatabase())
+        return false;
+    manager->checkForListUpdate();
+    return true;
 }
 
 bool CAFModulesManager::finalize()
@@ -85,6 +90,27 @@ void CAFModulesManager::reset()
     m_private->hasMatchingModules = false;
     m_private->picture.reset();
     m_private->candidateCache.clear();
+    m_private->noModuleAvailable = false;
+    replaceRequestedListDatabase();
+}
+
+void CAFModulesManager::checkForListUpdate()
+{
+}
+
+void CAFModulesManager::replaceRequestedListDatabase()
+{
+}
+
+void CAFModulesManager::setNoModuleAvailable()
+{
+    if (m_private)
+        m_private->noModuleAvailable = true;
+}
+
+bool CAFModulesManager::isNoModuleAvailable() const
+{
+    return m_private && m_private->noModuleAvailable;
 }
 
 QStringList CAFModulesManager::matchingModuleIds() const
@@ -130,8 +156,19 @@ bool CAFModulesManager::selectOriginalImageFile()
 {
     if (isCurrentImageOriginal())
         return true;
-    LOG_DEBUG("The original picture file cannot be asked for: the program has no file-selection dialog for it");
-    return false;
+    const OrvoImagePtr picture = m_private->picture;
+    for (;;) {
+        CFileSelectionForExifDialog dialog(picture, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (isCurrentImageOriginal() && !matchingModuleIds().isEmpty()) {
+            m_private->hasMatchingModules = true;
+            return true;
+        }
+        resetOriginalImageExif();
+        ORVO_lmrv2::CMessageBox::warning(QApplication::activeWindow(), QObject::tr("Warning"),
+                                         QObject::tr("File does not contain any valid EXIF data"), QMessageBox::Ok);
+    }
 }
 
 void CAFModulesManager::resetOriginalImageExif()

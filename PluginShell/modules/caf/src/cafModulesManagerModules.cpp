@@ -7,6 +7,9 @@
 #include "cafModulesManagerPrivate.h"
 
 #include "interfaces/IProcessEngine.h"
+#include "qzCafDialog/cafDialog.h"
+#include "baseStandaloneApplication/applicationInterface.h"
+#include "baseStandaloneApplication/mainWindowInterface.h"
 
 #include "utilsDll/logging.h"
 
@@ -52,6 +55,8 @@ void CAFModulesManager::loadCalibrationModule(const QString& cid)
     TRACE_SCOPE;
     if (!m_private || !m_private->picture || cid.isEmpty())
         return;
+    // Ids come from dialogs, state blobs, scripts and servers: only a module id names a file.
+    ASSERT_X_RETURN(isValidCafFileId(cid), "not a module id");
     {
         const EngineRenderLock lock(m_processEngine);
         m_private->loader.loadModule(m_private->picture, cid);
@@ -68,8 +73,10 @@ void CAFModulesManager::unloadCalibrationModule()
         return;
     const EngineRenderLock lock(m_processEngine);
     m_processEngine->removeCalibrationProfile();
-    if (m_private)
+    if (m_private) {
         dropModule();
+        m_private->noModuleAvailable = false;
+    }
 }
 
 // The engine's agent holds a reference of its own to the module it was given,
@@ -118,10 +125,16 @@ int CAFModulesManager::showCalibrationModulesDialog()
 {
     if (!m_private || !m_private->picture)
         return 0;
-    // The choice dialog would run here and name the module to load; without
-    // it nothing is chosen.
-    LOG_DEBUG("No calibration module can be chosen: the program has no module choice dialog");
-    return 0;
+    auto* application = qobject_cast<IApplicationInterface*>(QCoreApplication::instance());
+    ASSERT_X_RETURN_VALUE(application, "no application object", 0);
+    IMainWindowInterface* mainWindow = application->getMainWindow();
+    QString chosen;
+    CCafDialog dialog(candidateModuleIds(), &chosen, mainWindow);
+    dialog.setWindowModality(Qt::WindowModal);
+    const int result = dialog.exec();
+    if (!chosen.isEmpty())
+        loadCalibrationModule(getBestInstalledCafId(chosen, getInstalledCafIds()));
+    return result;
 }
 
 bool CAFModulesManager::isModuleUpdateAvailable(const QString& cid) const

@@ -17,6 +17,7 @@ struct CAFModulesManager::PrivateData
     bool hasMatchingModules = false;
     OrvoImagePtr picture;
     QStringList candidateCache;
+    bool noModuleAvailable = false;
     QString currentModuleId;
 
     ~PrivateData()

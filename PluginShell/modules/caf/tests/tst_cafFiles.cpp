@@ -86,6 +86,10 @@ private slots:
         QTest::newRow("sub-folder") << "Modules/C1576a_000";
         QTest::newRow("with an ending") << "C1576a_000.caf";
         QTest::newRow("body qualifier") << "C1576a_000@12";
+        QTest::newRow("no version") << "C1576a";
+        QTest::newRow("no module number") << "Ca_000";
+        QTest::newRow("lower-case prefix") << "c1576a_000";
+        QTest::newRow("query") << "C1576a_000?x=1";
     }
 
     void idsThatCannotNameAFileInTheFolderNameNone()

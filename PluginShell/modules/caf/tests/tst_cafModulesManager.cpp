@@ -6,7 +6,9 @@
 #include "caf/cafModulesManager.h"
 #include "cafTestSupport.h"
 #include "launchModeApplication.h"
+#include "modalDialogWatcher.h"
 #include "processEngineSession.h"
+#include "scriptedAnswers.h"
 
 #include "interfaces/stateBlob.h"
 #include "Orvo/CalibrationModule.h"
@@ -25,6 +27,8 @@ class TestCafModulesManager : public QObject
     CProcessEngine m_engine;
     CAFModulesManager* m_manager = CAFModulesManager::instance();
     QTemporaryDir m_folder;
+    QTemporaryDir m_scriptFolder;
+    ModalDialogWatcher* m_dialogWatcher = nullptr;
 
     QString userFile(const QString& cid) const { return getModulesFolderPath() + cid + ".caf"; }
 
@@ -50,12 +54,27 @@ private slots:
         QVERIFY(m_session.started);
         QCoreApplication::setOrganizationName("Orvo Labs");
         QCoreApplication::setApplicationName("Orvo Lumaro 2");
+        QVERIFY(answerPromptsFromTheTest(m_scriptFolder.path()));
     }
 
     void cleanupTestCase()
     {
         m_manager->setProcessEngine(nullptr);
         CAFModulesManager::finalize();
+    }
+
+    // Every modal dialog that opens before the next test is handed to `answer`
+    // once its event loop turns.
+    void answerModalDialogs(const std::function<void(QWidget*)>& answer)
+    {
+        delete m_dialogWatcher;
+        m_dialogWatcher = new ModalDialogWatcher(answer);
+    }
+
+    void cleanup()
+    {
+        delete m_dialogWatcher;
+        m_dialogWatcher = nullptr;
     }
 
     void init()
@@ -392,22 +411,75 @@ private slots:
         QTest::newRow("no camera") << shotPicture({"", "", nullptr, 17.0}) << false;
     }
 
+    // An original needs no question; for any other picture the user is
+    // asked for the original file, and cancelling answers false.
     void originalPicturesComeFromACamera()
     {
         QFETCH(OrvoImagePtr, picture);
         QFETCH(bool, original);
         m_manager->setImage(picture);
         QCOMPARE(m_manager->isCurrentImageOriginal(), original);
+        int questions = 0;
+        answerModalDialogs([&](QWidget* dialog) {
+            ++questions;
+            QMetaObject::invokeMethod(dialog, "clickOnCancel");
+        });
         QCOMPARE(m_manager->selectOriginalImageFile(), original);
+        QCOMPARE(questions, original ? 0 : 1);
     }
 
-    void withoutPictureThereIsNothingToJudgeOrChoose()
+    // The question comes back, with a warning, until the file is a camera
+    // original that a module matches.
+    void theOriginalFileIsAskedForUntilItFits()
+    {
+        const QString unknownLens = m_folder.filePath("unknown-lens.jpg");
+        const QString wideZoom = m_folder.filePath("wide-zoom.jpg");
+        QVERIFY(writeShotPicture(unknownLens, kUnknownLensShot));
+        QVERIFY(writeShotPicture(wideZoom, kWideZoomShot));
+        const OrvoImagePtr picture = shotPicture(kWideZoomShot, "Orvo Lumaro 2");
+        m_manager->setImage(picture);
+        QStringList answers{unknownLens, wideZoom};
+        answerModalDialogs([&](QWidget* dialog) {
+            QMetaObject::invokeMethod(dialog, "openFile", Q_ARG(QString, answers.takeFirst()));
+        });
+        const int box = nextBoxIndex();
+        QVERIFY(m_manager->selectOriginalImageFile());
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(picture->filePath(), wideZoom);
+        QVERIFY(m_manager->hasMatchingModules());
+        QVERIFY(ORVO_lmrv2::CScripting::getInstance()->isMessageBoxShown("File does not contain any valid EXIF data", box));
+    }
+
+    void withoutPictureNothingIsChosen()
     {
         QVERIFY(!m_manager->isCurrentImageOriginal());
         QCOMPARE(m_manager->showCalibrationModulesDialog(), 0);
-        m_manager->setImage(shotPicture(kWideZoomShot));
-        QCOMPARE(m_manager->showCalibrationModulesDialog(), 0);
         QVERIFY(!m_manager->currentCalibrationModule());
+    }
+
+    // One installed, current candidate is loaded without a window.
+    void theOneInstalledCandidateIsLoadedWithoutAWindow()
+    {
+        m_manager->setImage(shotPicture(kWideZoomShot));
+        QSignalSpy announced(m_manager, &CAFModulesManager::arbitraryAvailableCalibrationModuleLoaded);
+        int questions = 0;
+        answerModalDialogs([&](QWidget*) { ++questions; });
+        QCOMPARE(m_manager->showCalibrationModulesDialog(), 1);
+        QCOMPARE(questions, 0);
+        QCOMPARE(m_manager->currentLoadedCafId(), QString(kWideZoomModule));
+        QCOMPARE(announced.count(), 1);
+    }
+
+    void noModuleAvailableLastsUntilTheNextResetOrUnload()
+    {
+        m_manager->setImage(shotPicture(kUnknownLensShot));
+        m_manager->setNoModuleAvailable();
+        QVERIFY(m_manager->isNoModuleAvailable());
+        m_manager->unloadCalibrationModule();
+        QVERIFY(!m_manager->isNoModuleAvailable());
+        m_manager->setNoModuleAvailable();
+        m_manager->reset();
+        QVERIFY(!m_manager->isNoModuleAvailable());
     }
 };
 

@@ -1,11 +1,10 @@
 #include "hiResProcessEngineTask.h"
 
-#include "zoomController/zoomController.h"
-
+#include "processEngine/processEngine.h"
 
 CHiResProcessEngineTask::CHiResProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect,
                                                  const QString& viewId)
-    : CBaseProcessEngineTask(engine, scaleForZoom(CZoomController::instance()->currentZoom()), rect),
+    : CBaseProcessEngineTask(engine, scaleForZoom(engine->viewZoom()), rect),
       m_isInitial(isInitial)
 {
     m_id = QString("HiResTaskId%1%2").arg(viewId).arg(isInitial ? 1 : 0);

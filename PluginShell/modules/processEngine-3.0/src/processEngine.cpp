@@ -2,6 +2,7 @@
 
 #include "caf/cafModulesManager.h"
 #include "keystoningPointSets.h"
+#include "performanceLogger/performanceLogger.h"
 #include "peTaskManager.h"
 #include "renderLock.h"
 #include "threadChecking.h"
@@ -25,6 +26,13 @@ CProcessEngine::CProcessEngine()
     m_processingTimer.setSingleShot(true);
     m_processingTimer.setInterval(processingDelay());
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+
+    // Test scripts time their actions by the engine's processing.
+    const QSharedPointer<ORVO_lmrv2::CPerformanceLogger> logger = ORVO_lmrv2::CPerformanceLogger::getInstance();
+    connect(this, &CProcessEngine::processingStarted, logger.data(),
+            &ORVO_lmrv2::CPerformanceLogger::onProcessingStarted);
+    connect(this, &CProcessEngine::processingFinished, logger.data(),
+            &ORVO_lmrv2::CPerformanceLogger::onProcessingFiniched);
 }
 
 CProcessEngine::~CProcessEngine()

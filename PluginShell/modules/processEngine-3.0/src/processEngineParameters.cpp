@@ -16,6 +16,18 @@
 
 namespace {
 
+// Numbers compare by value: the settings panels send their sliders as
+// integers, the modules' setters the same parameters as floats.
+bool sameParameterValue(const Orvo::Value& first, const Orvo::Value& second)
+{
+    const auto isNumber = [](const Orvo::Value& value) {
+        return value.GetType() == Orvo::Value::kTypeInteger || value.GetType() == Orvo::Value::kTypeReal;
+    };
+    if (isNumber(first) && isNumber(second))
+        return first.AsDouble() == second.AsDouble();
+    return first == second;
+}
+
 // Finds whether a set of parameters holds a key that is new or changed
 // against the current parameters.
 class ChangedKeyFinder : public Orvo::Dictionary::Applier
@@ -25,7 +37,7 @@ public:
     void Apply(const std::string& key, const Orvo::Value& value) override
     {
         if (!m_changed)
-            m_changed = !m_current.HasKey(key) || m_current.GetValueForKey(key) != value;
+            m_changed = !m_current.HasKey(key) || !sameParameterValue(m_current.GetValueForKey(key), value);
     }
     bool changed() const { return m_changed; }
 

@@ -130,6 +130,16 @@ void CProcessEngine::enableProcessingHiResRect(bool, const QString&, bool)
 {
 }
 
+void CProcessEngine::setViewZoomSource(std::function<int()> zoom)
+{
+    m_viewZoom = std::move(zoom);
+}
+
+int CProcessEngine::viewZoom() const
+{
+    return m_viewZoom();
+}
+
 void CProcessEngine::processLoupeRect(bool isInitial, const QRect& rect)
 {
     if (!isPictureLoaded() || rect.width() >= m_picture->width() || rect.height() >= m_picture->height())

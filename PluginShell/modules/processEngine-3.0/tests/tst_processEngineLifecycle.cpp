@@ -2,9 +2,12 @@
 // picture is opened, and its answers while no picture is loaded.
 
 #include "dictionaryTestSupport.h"
+#include "performanceLogger/performanceLogger.h"
 #include "processEngine/processEngine.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestProcessEngineLifecycle : public QObject
@@ -54,6 +57,35 @@ private slots:
         const QMetaObject& meta = CProcessEngine::staticMetaObject;
         for (const QString& signature : signatures)
             QVERIFY2(meta.indexOfSignal(signature.toLatin1()) >= 0, qPrintable(signature));
+    }
+
+    // Test scripts time their actions by the engine's processing.
+    void processingReachesThePerformanceLogger()
+    {
+        ORVO_lmrv2::CPerformanceLogger::resetInstance();
+        const QSharedPointer<ORVO_lmrv2::CPerformanceLogger> logger = ORVO_lmrv2::CPerformanceLogger::getInstance();
+        qint64 now = 0;
+        logger->setClock([&now] { return now; });
+        CProcessEngine engine;
+        logger->startUserAction("Open");
+        now = 70;
+        emit engine.processingFinished();
+        now = 90;
+        emit engine.processingStarted();
+        logger->onActionTimer();
+        now = 120;
+        emit engine.processingFinished();
+        logger->onActionTimer();
+
+        QTemporaryDir folder;
+        logger->saveReport(folder.filePath("report.xml"));
+        QFile report(folder.filePath("report.xml"));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QByteArray text = report.readAll();
+        QCOMPARE(text.count("<Test "), 1);
+        QVERIFY(text.contains("<Test Name=\"Open\">"));
+        QVERIFY(text.contains("<Time>120</Time>"));
+        ORVO_lmrv2::CPerformanceLogger::resetInstance();
     }
 
     void scriptsReachTheEngineByName()

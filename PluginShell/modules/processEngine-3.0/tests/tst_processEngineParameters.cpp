@@ -72,13 +72,19 @@ private slots:
                  dictionaryOf({{"A", 1}, {"B", 3}, {"C", "new"}, {"Kept", true}}));
     }
 
-    void aValueOfAnotherTypeCountsAsChanged()
+    // Panels send sliders as integers, modules the same keys as floats: the
+    // number counts, not its type; other types still compare strictly.
+    void numbersCompareByValue()
     {
         CProcessEngine engine;
-        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningScale", 100}}));
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningScale", 100}, {"KeystoningActive", true}}));
         QSignalSpy changed(&engine, &CProcessEngine::ceParamsChanged);
         engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningScale", 100.0}}));
+        QCOMPARE(changed.count(), 0);
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningScale", 100.5}}));
         QCOMPARE(changed.count(), 1);
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", 1}}));
+        QCOMPARE(changed.count(), 2);
     }
 
     void keystoningGetsItsDefaults()

@@ -150,6 +150,18 @@ private slots:
         engine.processHiResImage(false, "single", QRect(300, 0, 100, 100));
         QVERIFY(region.wait(kTimeout));
         QCOMPARE(region.last().at(2).toSize(), QSize(20, 100));
+
+        // The views hand over their zoom: at 50 % half the size, at 100 % the full size.
+        int zoom = 50;
+        engine.setViewZoomSource([&zoom] { return zoom; });
+        for (const QSize expected : {QSize(60, 40), QSize(120, 80)}) {
+            QVERIFY(waitUntilIdle(engine));
+            engine.processHiResImage(false, "single", QRect(100, 50, 120, 80));
+            QVERIFY(region.wait(kTimeout));
+            const PixelDataPtr zoomed = region.last().at(0).value<PixelDataPtr>();
+            QCOMPARE(QSize(zoomed->Width(), zoomed->Height()), expected);
+            zoom = 100;
+        }
     }
 
     void theLoupeGetsItsRectangleAtFullSize()

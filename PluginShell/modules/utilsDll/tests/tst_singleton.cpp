@@ -3,6 +3,8 @@
 
 #include "helpers/singletonProbe.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -22,6 +24,19 @@ private:
 };
 
 std::atomic<int> Counted::constructions{0};
+
+class Released : public QObject
+{
+public:
+    static int alive;
+
+private:
+    friend class ReleasableSingleton<Released>;
+    Released() { ++alive; }
+    ~Released() override { --alive; }
+};
+
+int Released::alive = 0;
 
 } // namespace
 
@@ -61,6 +76,34 @@ private slots:
         QCOMPARE(Counted::constructions.load(), 1);
         for (Counted* object : seen)
             QCOMPARE(object, &SingleThreadSingleton<Counted>::instance());
+    }
+
+    void aReleasedObjectIsBuiltAfreshOnTheNextCall()
+    {
+        QPointer<Released> first = ReleasableSingleton<Released>::instance();
+        QCOMPARE(ReleasableSingleton<Released>::instance(), first.data());
+        QCOMPARE(Released::alive, 1);
+
+        ReleasableSingleton<Released>::release();
+        QVERIFY(first.isNull());
+        QVERIFY(!ReleasableSingleton<Released>::exists());
+        QCOMPARE(Released::alive, 0);
+        ReleasableSingleton<Released>::release();
+        QCOMPARE(Released::alive, 0);
+
+        QVERIFY(ReleasableSingleton<Released>::instance());
+        QCOMPARE(Released::alive, 1);
+        ReleasableSingleton<Released>::release();
+    }
+
+    void theObjectIsReleasedWhenTheApplicationQuits()
+    {
+        QPointer<Released> object = ReleasableSingleton<Released>::instance();
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QVERIFY(object.isNull());
+        QVERIFY(!ReleasableSingleton<Released>::exists());
+        QCOMPARE(Released::alive, 0);
     }
 };
 

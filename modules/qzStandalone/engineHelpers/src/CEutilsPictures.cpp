@@ -14,6 +14,33 @@ QString exifText(const Orvo::Image* image, const char* key)
     return QString::fromStdString(image->GetExif()->GetValue(key).AsString());
 }
 
+void releaseHeldPixels(void* held)
+{
+    delete static_cast<PixelDataPtr*>(held);
+}
+
+// An 8-bit block of the 16-bit block's pixels, each sample scaled to the
+// nearest 8-bit value; null for another sample type.
+PixelDataPtr eightBitCopy(const PixelDataPtr& pixels)
+{
+    const int type = pixels->SampleType();
+    if (type != Orvo::kSampleTypeUInt16 && type != Orvo::kSampleTypeUInt16Host)
+        return PixelDataPtr();
+    const int width = pixels->Width();
+    const int height = pixels->Height();
+    PixelDataPtr copy = makePixelDataPtr(
+        Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, width, height));
+    if (!copy || copy->IsInvalid())
+        return PixelDataPtr();
+    for (int y = 0; y < height; ++y) {
+        const quint16* source = reinterpret_cast<const quint16*>(pixels->Row(y));
+        unsigned char* target = copy->Row(y);
+        for (int i = 0; i < 3 * width; ++i)
+            target[i] = static_cast<unsigned char>((source[i] + 128u) / 257u);
+    }
+    return copy;
+}
+
 QString oneDecimalRange(double first, double second)
 {
     return QString::number(first, 'f', 1) + "-" + QString::number(second, 'f', 1);
@@ -112,11 +139,16 @@ bool isHighBitDepthImageFile(const QString& path)
 
 QImage pixelDataToQImage(const PixelDataPtr& pixels)
 {
-    ASSERT_X_RETURN_VALUE(pixels, "no pixels to convert", QImage());
-    ASSERT_X(pixels->SampleLayout() == Orvo::kSampleLayoutRGBInterleaved, "pixels are not interleaved RGB");
-    ASSERT_X(pixels->SampleType() == Orvo::kSampleTypeUInt8, "pixels are not 8-bit");
-    return QImage(static_cast<const uchar*>(pixels->Buffer()), pixels->Width(), pixels->Height(),
-                  static_cast<int>(pixels->Stride()), QImage::Format_RGB888);
+    ASSERT_X_RETURN_VALUE(pixels && !pixels->IsInvalid(), "no pixels to convert", QImage());
+    ASSERT_X_RETURN_VALUE(pixels->SampleLayout() == Orvo::kSampleLayoutRGBInterleaved,
+                          "pixels are not interleaved RGB", QImage());
+    const PixelDataPtr shown = pixels->SampleType() == Orvo::kSampleTypeUInt8 ? pixels : eightBitCopy(pixels);
+    ASSERT_X_RETURN_VALUE(shown, "pixels of an unknown sample type", QImage());
+    // The image holds its own reference: it may outlive every other holder
+    // of the block (a pixmap made later, a copy kept by a view).
+    return QImage(static_cast<const uchar*>(shown->Buffer()), shown->Width(), shown->Height(),
+                  static_cast<int>(shown->Stride()), QImage::Format_RGB888, &releaseHeldPixels,
+                  new PixelDataPtr(shown));
 }
 
 bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path)

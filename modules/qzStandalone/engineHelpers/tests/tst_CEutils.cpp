@@ -337,31 +337,87 @@ private slots:
 
     void renderedPixelsBecomeAQtImageWithoutACopy()
     {
-        const PixelDataPtr pixels = makePixelDataPtr(
+        PixelDataPtr pixels = makePixelDataPtr(
             Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, 3, 2));
         QVERIFY(pixels && !pixels->IsInvalid());
         unsigned char* secondRow = pixels->Row(1);
         secondRow[3] = 10; // pixel (1, 1): R, G, B
         secondRow[4] = 20;
         secondRow[5] = 30;
+        const uchar* buffer = static_cast<const uchar*>(pixels->Buffer());
+        const int stride = static_cast<int>(pixels->Stride());
 
         const QImage image = pixelDataToQImage(pixels);
         QCOMPARE(image.format(), QImage::Format_RGB888);
         QCOMPARE(image.size(), QSize(3, 2));
-        QCOMPARE(image.bytesPerLine(), static_cast<int>(pixels->Stride()));
-        QCOMPARE(image.constBits(), static_cast<const uchar*>(pixels->Buffer()));
+        QCOMPARE(image.bytesPerLine(), stride);
+        QCOMPARE(image.constBits(), buffer);
+
+        // The image keeps the block: it still reads the pixels once the last
+        // other holder is gone (the sanitizer build sees a freed block).
+        const std::weak_ptr<Orvo::PixelData> watched = pixels;
+        pixels.reset();
+        QVERIFY(!watched.expired());
         QCOMPARE(image.pixel(1, 1), qRgb(10, 20, 30));
+        {
+            const QImage held = image;
+        }
+        QVERIFY(!watched.expired());
     }
 
-    void pixelsOfAnotherKindAreReported()
+    void theImageReleasesTheBlockWhenItGoes()
+    {
+        std::weak_ptr<Orvo::PixelData> watched;
+        {
+            const PixelDataPtr pixels = makePixelDataPtr(
+                Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, 4, 4));
+            watched = pixels;
+            const QImage image = pixelDataToQImage(pixels);
+            QVERIFY(!image.isNull());
+        }
+        QVERIFY(watched.expired());
+    }
+
+    void sixteenBitPixelsAreShownAtEightBits_data()
+    {
+        QTest::addColumn<int>("sampleType");
+        QTest::newRow("16-bit") << int(Orvo::kSampleTypeUInt16);
+        QTest::newRow("16-bit from the host") << int(Orvo::kSampleTypeUInt16Host);
+    }
+
+    void sixteenBitPixelsAreShownAtEightBits()
+    {
+        QFETCH(int, sampleType);
+        const PixelDataPtr pixels =
+            makePixelDataPtr(Orvo::PixelData::Create(sampleType, Orvo::kSampleLayoutRGBInterleaved, 3, 2));
+        quint16* secondRow = reinterpret_cast<quint16*>(pixels->Row(1));
+        // Pixel (2, 1): full, nothing, and the 16-bit value nearest to 8-bit 128.
+        secondRow[6] = 65535;
+        secondRow[7] = 0;
+        secondRow[8] = 128 * 257 + 100;
+        // Pixel (0, 1): just below and above the middle between 8-bit 0 and 1.
+        secondRow[0] = 128;
+        secondRow[1] = 129;
+        secondRow[2] = 257;
+
+        const QImage image = pixelDataToQImage(pixels);
+        QCOMPARE(image.format(), QImage::Format_RGB888);
+        QCOMPARE(image.size(), QSize(3, 2));
+        QCOMPARE(image.pixel(2, 1), qRgb(255, 0, 128));
+        QCOMPARE(image.pixel(0, 1), qRgb(0, 1, 1));
+    }
+
+    void pixelsThatCannotBeShownGiveANullImage()
     {
         g_logger = &m_logger;
-        const PixelDataPtr pixels = makePixelDataPtr(
-            Orvo::PixelData::Create(Orvo::kSampleTypeUInt16, Orvo::kSampleLayoutRGBInterleaved, 2, 2));
-        pixelDataToQImage(pixels);
+        const PixelDataPtr gray = makePixelDataPtr(
+            Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutGray, 2, 2));
+        QVERIFY(pixelDataToQImage(gray).isNull());
+        QVERIFY(pixelDataToQImage(PixelDataPtr()).isNull());
         const QStringList lines = m_logger.takeLines();
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines.first().startsWith("E ASSERT_X in "));
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines)
+            QVERIFY(line.startsWith("E ASSERT_X_RETURN_VALUE in "));
     }
 
     void lensDescriptions_data()

@@ -123,7 +123,7 @@ bool writeRows(Writer& writer, const QString& version, const ModuleCatalogue& ca
             sqlite3_bind_double(module.get(), 6, entry.apertureMin);
             sqlite3_bind_double(module.get(), 7, entry.apertureMax);
             sqlite3_bind_int64(module.get(), 8, entry.lensNumber);
-            Writer::bindText(module.get(), 9, entry.lensMatchKey);
+            Writer::bindText(module.get(), 9, entry.lensName);
             sqlite3_bind_int(module.get(), 10, fixedLensBodies.value(bodyId) ? 1 : 0);
             if (!writer.step(module.get()))
                 return false;

@@ -197,7 +197,17 @@ bool ModuleCatalogue::makeModule(const LensEntry& lens, ModuleEntry& module)
     data.cropFactor = lens.cropFactor;
     data.aspectRatio = std::clamp(lens.aspectRatio, 1.0, 4.0);
 
-    QVector<DistortionSample> samples = lens.distortion;
+    // The data's own reading takes the model of the first sample and passes
+    // over samples of another one; a module carries what that reading uses.
+    QVector<DistortionSample> samples;
+    for (const DistortionSample& sample : lens.distortion) {
+        if (sample.model == lens.distortion.front().model)
+            samples << sample;
+        else
+            m_warnings << QStringLiteral("%1: sample at %2 mm of another model left out")
+                              .arg(lens.model)
+                              .arg(sample.focalLength);
+    }
     std::stable_sort(samples.begin(), samples.end(), [](const DistortionSample& a, const DistortionSample& b) {
         return a.focalLength < b.focalLength;
     });
@@ -206,18 +216,23 @@ bool ModuleCatalogue::makeModule(const LensEntry& lens, ModuleEntry& module)
             m_warnings << QStringLiteral("%1: sample at %2 mm out of bounds").arg(lens.model).arg(sample.focalLength);
             continue;
         }
-        if (!data.samples.empty() && data.samples.back().focalLength == sample.focalLength)
-            continue;
         if (sample.realFocalLength <= 0.0)
             sample.realFocalLength = lens.realFocalLengths.value(sample.focalLength, 0.0);
-        data.samples.push_back(sample);
+        // Of two samples at one focal length the data's reading keeps the later one.
+        if (!data.samples.empty() && data.samples.back().focalLength == sample.focalLength)
+            data.samples.back() = sample;
+        else
+            data.samples.push_back(sample);
     }
     if (data.samples.empty())
         return false;
 
     module.name = lens.model;
-    module.lensMatchKey = QString::fromStdString(lensMatchKey(
-        lens.model.toStdString(), {makerKey(lens.maker.toStdString()), makerKey(lens.model.toStdString())}));
+    // The maker leads, where the model does not already name it: matching
+    // compares it with the maker a picture names.
+    module.lensName = makerKey(lens.model.toStdString()) == makerKey(lens.maker.toStdString())
+                          ? lens.model
+                          : lens.maker + ' ' + lens.model;
     if (lens.focalMin > 0.0 && lens.focalMax >= lens.focalMin) {
         module.focalMin = lens.focalMin;
         module.focalMax = lens.focalMax;

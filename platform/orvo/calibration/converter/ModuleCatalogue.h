@@ -35,7 +35,7 @@ struct ModuleEntry
 {
     CafModuleData data; // module id, lens, samples and the bodies it fits
     QString name;       // the lens as the data names it
-    QString lensMatchKey;
+    QString lensName;   // the lens maker and model, as matching reads them
     unsigned lensNumber = 0;
     double focalMin = 0.0;
     double focalMax = 0.0;

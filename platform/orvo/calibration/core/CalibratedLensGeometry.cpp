@@ -1,5 +1,8 @@
 #include "CalibratedLensGeometry.h"
 
+#include "FocalInterpolation.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Orvo {
@@ -25,11 +28,6 @@ double sampleRadius(const DistortionSample& sample, double r)
     return r;
 }
 
-double effectiveFocal(const DistortionSample& sample)
-{
-    return sample.realFocalLength > 0.0 ? sample.realFocalLength : sample.focalLength;
-}
-
 } // namespace
 
 bool CalibratedLensGeometry::prepare(const CafModuleData& module, double focalLength, double bodyCropFactor,
@@ -48,44 +46,32 @@ bool CalibratedLensGeometry::prepare(const CafModuleData& module, double focalLe
         return false;
     }
 
-    // Samples bracketing the focal length; outside the measured range the
-    // nearest one holds.
-    const std::vector<DistortionSample>& samples = module.samples;
-    size_t upper = 0;
-    while (upper < samples.size() && samples[upper].focalLength < focalLength)
-        ++upper;
-    if (upper == 0 || upper == samples.size()) {
-        m_lower = m_upper = samples[upper == 0 ? 0 : samples.size() - 1];
-        m_weight = 0.0;
-    } else {
-        m_lower = samples[upper - 1];
-        m_upper = samples[upper];
-        m_weight = (focalLength - m_lower.focalLength) / (m_upper.focalLength - m_lower.focalLength);
-    }
+    m_distortion = distortionAtFocalLength(module.samples, focalLength);
     m_projection = module.projection;
 
     // Pixels per millimetre of the picture's sensor, then the calibration
-    // frame's half short side in those pixels.
-    const double pictureDiagonal = std::hypot(static_cast<double>(width), static_cast<double>(height));
+    // frame's half short side in those pixels. The calibrations measure a
+    // picture from the centre of its first pixel to that of its last one.
+    const double pictureDiagonal =
+        std::hypot(std::max(width - 1, 1) * 1.0, std::max(height - 1, 1) * 1.0);
     const double pixelsPerMm = pictureDiagonal * bodyCropFactor / kFullFrameDiagonalMm;
     const double calibrationDiagonalMm = kFullFrameDiagonalMm / module.cropFactor;
     const double calibrationShortSideMm = calibrationDiagonalMm / std::hypot(1.0, module.aspectRatio);
     m_normalisingRadius = calibrationShortSideMm / 2.0 * pixelsPerMm;
 
     // The fisheye projection follows the real focal length where the data
-    // give it, as a ratio to the nominal one.
-    const double realRatio = (1.0 - m_weight) * effectiveFocal(m_lower) / m_lower.focalLength +
-                             m_weight * effectiveFocal(m_upper) / m_upper.focalLength;
+    // give it, as a ratio to the nominal one (beyond the calibrated range the
+    // nearest sample's ratio holds).
+    const double realRatio = m_distortion.realFocalLength > 0.0
+                                 ? m_distortion.realFocalLength / m_distortion.focalLength
+                                 : 1.0;
     m_focalPixels = focalLength * realRatio * pixelsPerMm;
     return true;
 }
 
 double CalibratedLensGeometry::distortedRadius(double undistortedRadius) const
 {
-    const double lower = sampleRadius(m_lower, undistortedRadius);
-    if (m_weight == 0.0)
-        return lower;
-    return (1.0 - m_weight) * lower + m_weight * sampleRadius(m_upper, undistortedRadius);
+    return sampleRadius(m_distortion, undistortedRadius);
 }
 
 // The radius on the lens's own (fisheye) projection of a point that a

@@ -1,5 +1,5 @@
 // The distortion of a calibrated lens in the pixels of one picture: the
-// samples interpolated at the picture's focal length, the calibration's
+// samples interpolated at the picture's focal length (FocalInterpolation.h), the calibration's
 // normalised radius converted with the sensor sizes of the calibration and
 // of the picture's body, and, for a fisheye lens, its projection turned into
 // a rectilinear one.
@@ -35,9 +35,7 @@ public:
 private:
     double projectedRadius(double correctedRadius) const;
 
-    DistortionSample m_lower;
-    DistortionSample m_upper;
-    double m_weight = 0.0; // of the upper sample
+    DistortionSample m_distortion; // at the picture's focal length
     LensProjection m_projection = LensProjection::Rectilinear;
     double m_normalisingRadius = 1.0;
     double m_focalPixels = 1.0;

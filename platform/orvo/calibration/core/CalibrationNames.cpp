@@ -45,27 +45,31 @@ std::string joinedWithBlanks(const std::vector<std::string>& words)
 
 enum class CharClass { Letter, Digit, Other };
 
-CharClass classOf(char c, char next)
+CharClass classOf(char previous, char c, char next)
 {
-    if (std::isdigit(static_cast<unsigned char>(c)))
+    const auto digit = [](char d) { return std::isdigit(static_cast<unsigned char>(d)) != 0; };
+    if (digit(c))
         return CharClass::Digit;
-    // A decimal point between digits belongs to the number.
-    if (c == '.' && std::isdigit(static_cast<unsigned char>(next)))
+    // A decimal point between digits belongs to the number ("M.12-50mm" is "m", "12", "50", "mm").
+    if (c == '.' && digit(previous) && digit(next))
         return CharClass::Digit;
     if (std::isalpha(static_cast<unsigned char>(c)))
         return CharClass::Letter;
     return CharClass::Other;
 }
 
-std::vector<std::string> lensTokens(const std::string& name)
+} // namespace
+
+std::vector<std::string> lensNameTokens(const std::string& name)
 {
     const std::string lower = lowerCase(name);
     std::vector<std::string> tokens;
     std::string token;
     CharClass tokenClass = CharClass::Other;
     for (size_t i = 0; i < lower.size(); ++i) {
+        const char previous = i > 0 ? lower[i - 1] : '\0';
         const char next = i + 1 < lower.size() ? lower[i + 1] : '\0';
-        const CharClass current = classOf(lower[i], next);
+        const CharClass current = classOf(previous, lower[i], next);
         if (current != tokenClass && !token.empty()) {
             tokens.push_back(token);
             token.clear();
@@ -81,25 +85,16 @@ std::vector<std::string> lensTokens(const std::string& name)
 
 bool isNumberToken(const std::string& token)
 {
-    return !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '.');
+    return !token.empty() && std::isdigit(static_cast<unsigned char>(token[0]));
 }
 
 // Locale-independent, whatever locale the program runs in.
-double parseNumber(const std::string& token)
+double numberOfToken(const std::string& token)
 {
     double value = 0.0;
     std::from_chars(token.data(), token.data() + token.size(), value);
     return value;
 }
-
-std::string canonicalNumber(const std::string& token)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, parseNumber(token));
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
 
 std::string makerKey(const std::string& maker)
 {
@@ -121,27 +116,12 @@ std::string bodyIdentifier(const std::string& maker, const std::string& model)
     return key + ":" + joinedWithBlanks(words);
 }
 
-std::string lensMatchKey(const std::string& lensName, const std::vector<std::string>& makerKeys)
-{
-    std::vector<std::string> kept;
-    for (const std::string& token : lensTokens(lensName)) {
-        if (token == "mm" || token == "f")
-            continue;
-        if (std::find(makerKeys.begin(), makerKeys.end(), token) != makerKeys.end())
-            continue;
-        kept.push_back(isNumberToken(token) ? canonicalNumber(token) : token);
-    }
-    std::sort(kept.begin(), kept.end());
-    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-    return joinedWithBlanks(kept);
-}
-
 std::vector<double> lensNameNumbers(const std::string& lensName)
 {
     std::vector<double> numbers;
-    for (const std::string& token : lensTokens(lensName))
+    for (const std::string& token : lensNameTokens(lensName))
         if (isNumberToken(token))
-            numbers.push_back(parseNumber(token));
+            numbers.push_back(numberOfToken(token));
     return numbers;
 }
 

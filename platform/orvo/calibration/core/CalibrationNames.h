@@ -18,12 +18,13 @@ std::string makerKey(const std::string& maker);
 // "canon:eos 5d mark iii".
 std::string bodyIdentifier(const std::string& maker, const std::string& model);
 
-// The words of a lens name, sorted and joined by blanks: lower case, split at
-// every change between letters and digits, numbers written without trailing
-// zeros, the words "mm" and "f" and the given maker keys left out.
-// "EF14mm f/2.8L II USM" and "Canon EF 14mm f/2.8L II USM" (maker "canon")
-// both give "14 2.8 ef ii l usm".
-std::string lensMatchKey(const std::string& lensName, const std::vector<std::string>& makerKeys);
+// The tokens of a lens name in order: lower case, split at every change
+// between letters, digits and anything else, which is left out; a decimal
+// point between digits belongs to its number. "EF-S18-55mm f/3.5-5.6 IS"
+// gives "ef", "s", "18", "55", "mm", "f", "3.5", "5.6", "is".
+std::vector<std::string> lensNameTokens(const std::string& lensName);
+bool isNumberToken(const std::string& token);
+double numberOfToken(const std::string& token);
 
 // The numbers of a lens name in the order they appear ("18-55mm f/3.5-5.6"
 // gives 18, 55, 3.5, 5.6).

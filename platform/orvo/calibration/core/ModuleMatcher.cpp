@@ -1,10 +1,13 @@
 #include "ModuleMatcher.h"
 
 #include "CalibrationNames.h"
+#include "LensNameMatch.h"
 #include "ListDatabase.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 namespace Orvo {
 namespace Calibration {
@@ -14,10 +17,31 @@ namespace {
 constexpr double kLensInfoFocalMarginMm = 0.5;
 constexpr double kLensInfoApertureMargin = 0.05;
 
-bool lensNameFits(const ListModuleRow& row, const PictureLens& picture, const std::string& bodyMakerKey)
+// Maker words that count as makers in a lens text: those of the lenses of the
+// body's rows, of the camera and of the picture's lens maker tag.
+std::set<std::string> makerWordsOf(const std::vector<ListModuleRow>& rows, const PictureLens& picture)
 {
-    const std::vector<std::string> makers = {bodyMakerKey, makerKey(picture.lensMake), makerKey(row.name)};
-    return lensMatchKey(picture.lensModel, makers) == row.lensName;
+    std::set<std::string> makers = {lensMakerWord(picture.make)};
+    if (!picture.lensMake.empty())
+        makers.insert(lensMakerWord(picture.lensMake));
+    for (const ListModuleRow& row : rows)
+        makers.insert(lensMakerWord(row.lensName));
+    makers.erase(std::string());
+    return makers;
+}
+
+// The closest fit of any of the picture's lens names to the row's lens.
+std::optional<LensNameFit> bestNameFit(const ListModuleRow& row, const PictureLens& picture,
+                                       const std::set<std::string>& makers)
+{
+    std::optional<LensNameFit> best;
+    for (const std::string& name : picture.lensNames) {
+        const std::optional<LensNameFit> fit =
+            fitLensName(name, picture.lensMake, {row.lensName, row.fmin, row.fmax}, makers);
+        if (fit && (!best || *best < *fit))
+            best = fit;
+    }
+    return best;
 }
 
 bool lensInfoFits(const ListModuleRow& row, const PictureLens& picture)
@@ -35,28 +59,45 @@ bool lensInfoFits(const ListModuleRow& row, const PictureLens& picture)
 
 std::vector<std::string> matchModules(const ListDatabase& list, const PictureLens& picture)
 {
-    std::vector<std::string> byName;
-    std::vector<std::string> byLensInfo;
+    std::vector<std::string> ids;
     if (!list.isOpen() || picture.make.empty() || picture.model.empty() || !(picture.focalLength > 0.0) ||
         !std::isfinite(picture.focalLength))
-        return byName;
+        return ids;
 
-    const auto add = [](std::vector<std::string>& ids, const std::string& id) {
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    std::vector<std::string> fixedLens;
+    std::vector<std::pair<std::string, LensNameFit>> byName;
+    std::vector<std::string> byLensInfo;
+    const auto add = [](std::vector<std::string>& to, const std::string& id) {
+        if (std::find(to.begin(), to.end(), id) == to.end())
+            to.push_back(id);
     };
-    const std::string bodyMakerKey = makerKey(picture.make);
     for (const ListBody& body : list.bodiesByIdentifier(bodyIdentifier(picture.make, picture.model))) {
-        for (const ListModuleRow& row : list.modulesForBody(body.id, picture.focalLength)) {
+        const std::vector<ListModuleRow> rows = list.modulesForBody(body.id, picture.focalLength);
+        const std::set<std::string> makers = makerWordsOf(rows, picture);
+        for (const ListModuleRow& row : rows) {
             const std::string id = row.cid + "@" + std::to_string(body.id);
-            if (row.bridge || (!picture.lensModel.empty() && lensNameFits(row, picture, bodyMakerKey)))
-                add(byName, id);
-            else if (picture.hasLensInfo && lensInfoFits(row, picture))
+            if (row.bridge) {
+                add(fixedLens, id);
+            } else if (const std::optional<LensNameFit> fit = bestNameFit(row, picture, makers)) {
+                byName.emplace_back(id, *fit);
+            } else if (picture.hasLensInfo && lensInfoFits(row, picture)) {
                 add(byLensInfo, id);
+            }
         }
     }
-    // Lens names are spelled in many ways; the lens information is the fallback.
-    return byName.empty() ? byLensInfo : byName;
+    if (!fixedLens.empty())
+        return fixedLens;
+    if (byName.empty())
+        return byLensInfo;
+    // Lens names are spelled in many ways: of the lenses a name fits, the closest ones.
+    LensNameFit closest = byName.front().second;
+    for (const auto& candidate : byName)
+        if (closest < candidate.second)
+            closest = candidate.second;
+    for (const auto& candidate : byName)
+        if (candidate.second == closest)
+            add(ids, candidate.first);
+    return ids;
 }
 
 } // namespace Calibration

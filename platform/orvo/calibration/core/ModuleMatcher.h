@@ -16,7 +16,9 @@ struct PictureLens
     std::string make;
     std::string model;
     std::string lensMake;
-    std::string lensModel;
+    // The lens as the picture names it, from every source that does, in the
+    // order they are trusted: the standard lens tag, XMP, the maker note.
+    std::vector<std::string> lensNames;
     double focalLength = 0.0; // 0: unknown
     bool hasLensInfo = false;
     double lensInfo[4] = {0.0, 0.0, 0.0, 0.0}; // shortest, longest focal, aperture at each
@@ -26,9 +28,11 @@ struct PictureLens
 // - the body is found by its identifier (maker and model, normalised);
 // - the focal length must be known and within the module's focal range;
 // - a fixed-lens body takes every module of its own;
-// - otherwise the lens name must give the row's lens key; when no row fits
-//   by name, rows whose focal range and an aperture of the lens name agree
-//   with the picture's lens information are taken.
+// - otherwise the rows whose lens one of the picture's lens names names
+//   (LensNameMatch.h) and fits best; several rows remain where the names
+//   cannot tell the lenses apart. When no name fits, rows whose focal range
+//   and an aperture of the lens name agree with the picture's lens
+//   information are taken.
 // A picture without maker, model or focal length matches nothing.
 std::vector<std::string> matchModules(const ListDatabase& list, const PictureLens& picture);
 

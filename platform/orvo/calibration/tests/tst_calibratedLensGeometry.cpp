@@ -1,4 +1,5 @@
 #include "CalibratedLensGeometry.h"
+#include "FocalInterpolation.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,15 @@ CafModuleData zoomModule()
 } // namespace
 
 // A 3:2 picture of the calibration's own sensor: the normalising radius is
-// half its short side, and the model's radii come back scaled by it.
+// half its short side, measured between the centres of the outer pixels as
+// the calibrations measure it, and the model's radii come back scaled by it.
 TEST(CalibratedLensGeometry, UsesTheCalibrationFrameOnTheSameSensor)
 {
     CafModuleData module = zoomModule();
     module.samples = {ptlens(14.0, 0.00829, -0.02079, 0.00394)};
     CalibratedLensGeometry geometry;
     std::string reason;
-    ASSERT_TRUE(geometry.prepare(module, 14.0, 1.0, 3000, 2000, reason)) << reason;
+    ASSERT_TRUE(geometry.prepare(module, 14.0, 1.0, 3001, 2001, reason)) << reason;
     EXPECT_NEAR(geometry.normalisingRadius(), 1000.0, 1e-9);
     EXPECT_EQ(geometry.sourceRadius(0.0), 0.0);
     EXPECT_NEAR(geometry.sourceRadius(1000.0), 1000.0, 1e-9); // every ptlens model keeps r = 1
@@ -73,6 +75,8 @@ TEST(CalibratedLensGeometry, ConvertsToTheBodysSensor)
     EXPECT_LT(std::fabs(cropped.sourceRadius(1800.0) - 1800.0), std::fabs(fullFrame.sourceRadius(1800.0) - 1800.0));
 }
 
+// Between two samples the focal-weighted coefficient moves in a straight
+// line: at 30 mm, (20 x -0.05 + 40 x 0.03) / 2 / 30.
 TEST(CalibratedLensGeometry, InterpolatesBetweenFocalLengthsAndHoldsTheEnds)
 {
     std::string reason;
@@ -81,13 +85,51 @@ TEST(CalibratedLensGeometry, InterpolatesBetweenFocalLengthsAndHoldsTheEnds)
         EXPECT_TRUE(geometry.prepare(zoomModule(), focal, 1.0, 3000, 2000, reason));
         return geometry.distortedRadius(1.5);
     };
-    const double wide = 1.5 * (1.0 + 0.05 - 0.05 * 2.25);
-    const double tele = 1.5 * (1.0 - 0.03 + 0.03 * 2.25);
-    EXPECT_NEAR(radiusAt(20.0), wide, 1e-12);
-    EXPECT_NEAR(radiusAt(40.0), tele, 1e-12);
-    EXPECT_NEAR(radiusAt(30.0), (wide + tele) / 2.0, 1e-12);
-    EXPECT_NEAR(radiusAt(10.0), wide, 1e-12);
-    EXPECT_NEAR(radiusAt(200.0), tele, 1e-12);
+    const auto poly3 = [](double k, double r) { return r * (1.0 - k + k * r * r); };
+    EXPECT_NEAR(radiusAt(20.0), poly3(-0.05, 1.5), 1e-12);
+    EXPECT_NEAR(radiusAt(40.0), poly3(0.03, 1.5), 1e-12);
+    EXPECT_NEAR(radiusAt(30.0), poly3((20.0 * -0.05 + 40.0 * 0.03) / 2.0 / 30.0, 1.5), 1e-12);
+    EXPECT_NEAR(radiusAt(10.0), poly3(-0.05, 1.5), 1e-12);
+    EXPECT_NEAR(radiusAt(200.0), poly3(0.03, 1.5), 1e-12);
+}
+
+// With samples beyond the bracketing pair the curve bends through them. The
+// expected coefficients were read from the lens data's own library for the
+// same samples (10, 20, 40 and 80 mm with k1 = 0, 1, 3 and 2).
+TEST(FocalInterpolation, FollowsTheReferenceCurveThroughFourSamples)
+{
+    std::vector<DistortionSample> samples;
+    const double focals[] = {10.0, 20.0, 40.0, 80.0};
+    const double k1[] = {0.0, 1.0, 3.0, 2.0};
+    for (int i = 0; i < 4; ++i) {
+        DistortionSample sample;
+        sample.focalLength = focals[i];
+        sample.model = DistortionModelKind::Poly3;
+        sample.coefficients[0] = k1[i];
+        samples.push_back(sample);
+    }
+    const struct {
+        double focal;
+        double k1;
+    } cases[] = {{5.0, 0.0},       {10.0, 0.0},      {12.0, 0.226667}, {15.0, 0.333333}, {18.0, 0.604445},
+                 {20.0, 1.0},      {25.0, 1.63125},  {30.0, 2.291667}, {35.0, 2.78125},  {50.0, 2.684375},
+                 {60.0, 2.395833}, {80.0, 2.0},      {90.0, 2.0}};
+    for (const auto& c : cases) {
+        const DistortionSample at = distortionAtFocalLength(samples, c.focal);
+        EXPECT_NEAR(at.coefficients[0], c.k1, 2e-6) << c.focal << " mm";
+        EXPECT_EQ(at.model, DistortionModelKind::Poly3);
+    }
+}
+
+// A sample of another model than the first is left out, not blended in.
+TEST(FocalInterpolation, LeavesOutSamplesOfAnotherModel)
+{
+    CafModuleData module = zoomModule();
+    DistortionSample other = ptlens(30.0, 0.5, 0.5, 0.5);
+    module.samples.insert(module.samples.begin() + 1, other);
+    const DistortionSample at = distortionAtFocalLength(module.samples, 30.0);
+    EXPECT_EQ(at.model, DistortionModelKind::Poly3);
+    EXPECT_NEAR(at.coefficients[0], (20.0 * -0.05 + 40.0 * 0.03) / 2.0 / 30.0, 1e-12);
 }
 
 // A fisheye is turned into the rectilinear picture of the same focal length.
@@ -110,7 +152,7 @@ TEST(CalibratedLensGeometry, TurnsFisheyeProjectionsRectilinear)
         module.samples = {ptlens(15.0, 0.0, 0.0, 0.0)}; // no distortion beyond the projection
         CalibratedLensGeometry geometry;
         std::string reason;
-        ASSERT_TRUE(geometry.prepare(module, 15.0, 1.0, 3600, 2400, reason));
+        ASSERT_TRUE(geometry.prepare(module, 15.0, 1.0, 3601, 2401, reason));
         const double pixelsPerMm = std::hypot(3600.0, 2400.0) / 43.266615305567875;
         const double f = 15.0 * pixelsPerMm;
         for (double r : {10.0, 500.0, 2000.0})

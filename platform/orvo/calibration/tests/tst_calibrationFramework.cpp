@@ -1,10 +1,15 @@
 // The framework's calibration classes as the program calls them: the list,
 // the module database and module files, on the generated data.
 
+#include "support/CameraTags.h"
+
 #include "Orvo/CAFList.h"
 #include "Orvo/CalibrationModule.h"
 #include "Orvo/CalibrationModuleDatabase.h"
 #include "Orvo/Exif.h"
+#include "Orvo/Image.h"
+#include "Orvo/ImageIO.h"
+#include "Orvo/PixelData.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,68 @@ TEST(CAFList, MatchesPicturesOfRealCamerasAndLenses)
     EXPECT_FALSE(list.GetMatchingModules(noFocal, &ids));
     EXPECT_TRUE(ids.empty());
     noFocal->Release();
+}
+
+// The lens as each source of a picture file names it: the standard tag, XMP,
+// and the maker notes of several makers, some by a number the metadata
+// library turns into a name. Each picture is a small JPEG given its tags by
+// the metadata library, as a camera or an editor writes them.
+TEST(CAFList, FindsTheLensInEverySourceOfAPictureFile)
+{
+    CAFList list("");
+    ASSERT_TRUE(list.LoadDB(kList));
+    using Calibration::CameraTag;
+    struct Case
+    {
+        const char* source;
+        const char* make;
+        const char* model;
+        double focalLength;
+        CameraTag lens;
+        const char* module; // "": nothing matches
+    };
+    const Case cases[] = {
+        {"standard tag", "Canon", "Canon EOS 550D", 18,
+         {"Exif.Photo.LensModel", "text", "EF-S18-55mm f/3.5-5.6 IS"}, "C74716a_000"},
+        {"standard tag", "OLYMPUS IMAGING CORP.", "E-M5", 12,
+         {"Exif.Photo.LensModel", "text", "OLYMPUS M.12-50mm F3.5-6.3"}, "C57062a_000"},
+        {"XMP", "Panasonic", "DMC-GF1", 14, {"Xmp.aux.Lens", "text", "LUMIX G VARIO 14-45/F3.5-5.6"}, "C31647a_000"},
+        {"Canon maker note", "Canon", "Canon EOS 550D", 18, {"Exif.CanonCs.LensType", "short", "52"}, "C12686a_000"},
+        {"Canon maker note, a version the list lacks", "Canon", "Canon EOS 550D", 18,
+         {"Exif.CanonCs.LensType", "short", "214"}, ""},
+        {"Panasonic maker note", "Panasonic", "DMC-GF1", 20,
+         {"Exif.Panasonic.LensType", "text", "LUMIX G 20/F1.7 ASPH."}, "C55968a_000"},
+        {"Pentax maker note", "PENTAX Corporation", "PENTAX K-5", 18, {"Exif.Pentax.LensType", "byte", "3 252"},
+         "C98375a_000"},
+        // The number stands for two lenses; the library names both.
+        {"Sony maker note", "SONY", "SLT-A55V", 18, {"Exif.Sony1.LensID", "long", "55"}, "C84108a_000"},
+    };
+    PixelData* pixels = PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, 48, 32);
+    Image* blank = CreateImageFromPixelData(pixels);
+    PixelData::Destroy(pixels);
+    Dictionary options;
+    options.SetValueForKey(kImageLoadOptionEXIFData, Value(true));
+    options.SetValueForKey(kImageLoadOptionEXIFMakerNote, Value(true));
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = (sandbox() / ("lens" + std::to_string(index++) + ".jpg")).string();
+        ASSERT_TRUE(blank->Save(path, kFileFormatJPEG, Dictionary(), nullptr)) << path;
+        std::vector<CameraTag> tags = Calibration::bodyTags(c.make, c.model, c.focalLength);
+        tags.push_back(c.lens);
+        std::string error;
+        ASSERT_TRUE(Calibration::writeCameraTags(path, tags, error)) << c.source << ": " << error;
+
+        Exif* exif = new Exif;
+        ASSERT_TRUE(exif->Load(path, kFileFormatUnknown, options, nullptr)) << c.source;
+        std::vector<std::string> ids;
+        EXPECT_TRUE(list.GetMatchingModules(exif, &ids)) << c.source;
+        exif->Release();
+        std::vector<std::string> cids;
+        for (const std::string& id : ids)
+            cids.push_back(text(list.GetModuleInfo(id), "cid"));
+        EXPECT_EQ(cids, *c.module ? std::vector<std::string>{c.module} : std::vector<std::string>()) << c.source;
+    }
+    blank->Release();
 }
 
 TEST(CAFList, RefusesADamagedListFile)

@@ -53,7 +53,8 @@ PictureLens canonPicture(const std::string& model, const std::string& lens, doub
     PictureLens picture;
     picture.make = "Canon";
     picture.model = model;
-    picture.lensModel = lens;
+    if (!lens.empty())
+        picture.lensNames = {lens};
     picture.focalLength = focal;
     return picture;
 }
@@ -100,8 +101,15 @@ TEST_F(GeneratedList, MatchesRealBodiesAndLenses)
     ASSERT_FALSE(fisheye.empty());
     EXPECT_EQ(fisheye.front(), "C1576a_000");
 
-    // A fixed-lens camera needs no lens name.
+    // A fixed-lens camera needs no lens name, and a phone is matched by its body alone, whatever
+    // it writes as its lens.
     EXPECT_FALSE(matchModules(list, canonPicture("Canon PowerShot G12", "", 10.0)).empty());
+    PictureLens phone;
+    phone.make = "Apple";
+    phone.model = "iPhone XS";
+    phone.focalLength = 4.25;
+    phone.lensNames = {"iPhone XS back dual camera 4.25mm f/1.8"};
+    EXPECT_EQ(cidsOf(matchModules(list, phone)), std::vector<std::string>{"C71675a_000"});
 
     // Without a lens name, the lens information finds the lenses of that range.
     PictureLens nikon;
@@ -118,6 +126,76 @@ TEST_F(GeneratedList, MatchesRealBodiesAndLenses)
         ASSERT_TRUE(list.moduleRow(id.substr(0, id.find('@')), -1, row));
         EXPECT_NE(row.name.find("24-70"), std::string::npos) << row.name;
     }
+}
+
+// Lens texts as cameras write them (the standard tag, which XMP copies) and
+// as the metadata library prints maker notes, against the generated list:
+// each finds exactly its lens's modules, and a text of another generation or
+// another lens line finds none of them.
+TEST_F(GeneratedList, IdentifiesLensesFromTheirTextsOfEveryMaker)
+{
+    struct Case
+    {
+        const char* make;
+        const char* model;
+        double focal;
+        const char* lensText;
+        std::vector<std::string> cids; // exactly these, in any order; none when empty
+    };
+    const Case cases[] = {
+        // Canon: the standard tag and the maker note's lens number as printed.
+        {"Canon", "Canon EOS 550D", 18, "EF-S18-55mm f/3.5-5.6 IS", {"C74716a_000"}},
+        {"Canon", "Canon EOS 550D", 18, "EF-S18-55mm f/3.5-5.6 IS STM", {"C21298a_000"}},
+        {"Canon", "Canon EOS 550D", 18, "Canon EF-S 18-55mm f/3.5-5.6 IS II", {"C12686a_000"}},
+        {"Canon", "Canon EOS 550D", 18, "EF-S18-55mm f/3.5-5.6 III", {"C45745a_000"}},
+        {"Canon", "Canon EOS 550D", 18, "EF-S18-55mm f/3.5-5.6 IS III", {}},
+        // Two calibrations of one lens: both are offered.
+        {"Canon", "Canon EOS 550D", 18, "Sigma 18-50mm f/2.8 EX DC", {"C90094a_000", "C17910a_000"}},
+        // Panasonic writes the lens in its maker note only.
+        {"Panasonic", "DMC-GF1", 14, "LUMIX G VARIO 14-45/F3.5-5.6", {"C31647a_000"}},
+        {"Panasonic", "DMC-GF1", 20, "LUMIX G 20/F1.7 ASPH.", {"C55968a_000"}},
+        {"Panasonic", "DMC-GF1", 20, "LUMIX G 20/F1.7 II ASPH.", {"C65650a_000"}},
+        {"Panasonic", "DMC-GF1", 14, "LUMIX G VARIO 14-42/F3.5-5.6", {}},
+        // Olympus: the short form of its lens tag.
+        {"OLYMPUS IMAGING CORP.", "E-M5", 12, "OLYMPUS M.12-50mm F3.5-6.3", {"C57062a_000"}},
+        {"OLYMPUS IMAGING CORP.", "E-M5", 14, "OLYMPUS M.14-42mm F3.5-5.6 II R", {"C26888a_000"}},
+        {"OLYMPUS IMAGING CORP.", "E-M5", 14, "OLYMPUS M.14-42mm F3.5-5.6", {"C89016a_000"}},
+        {"OLYMPUS IMAGING CORP.", "E-M5", 14, "OLYMPUS M.14-42mm F3.5-5.6 II", {"C37341a_000"}},
+        // Nikon: the maker note's lens data as printed, and the standard tag of numbers alone.
+        {"NIKON CORPORATION", "NIKON D3100", 18, "Nikon AF-S DX Zoom-Nikkor 18-55mm f/3.5-5.6G ED", {"C72083a_000"}},
+        {"NIKON CORPORATION", "NIKON D3100", 18, "18.0-55.0 mm f/3.5-5.6",
+         {"C88528a_000", "C16239a_000", "C72083a_000", "C82922a_000"}},
+        // Sony, Pentax, Fujifilm: the standard tag.
+        {"SONY", "NEX-5N", 18, "E 18-55mm F3.5-5.6 OSS", {"C44996a_000"}},
+        {"PENTAX Corporation", "PENTAX K-5", 18, "smc PENTAX-DA 18-55mm F3.5-5.6 AL", {"C98375a_000"}},
+        {"FUJIFILM", "X-T1", 18, "XF18-55mmF2.8-4 R LM OIS", {"C84905a_000"}},
+        {"FUJIFILM", "X-T1", 18, "XF18-135mmF3.5-5.6 R LM OIS WR", {"C18536a_000"}},
+    };
+    for (const Case& c : cases) {
+        PictureLens picture;
+        picture.make = c.make;
+        picture.model = c.model;
+        picture.focalLength = c.focal;
+        picture.lensNames = {c.lensText};
+        std::vector<std::string> found = cidsOf(matchModules(list, picture));
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::vector<std::string> expected = c.cids;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << c.model << ": " << c.lensText;
+    }
+}
+
+// The picture's sources are taken together: a full name from the maker note
+// wins over a standard tag of numbers alone.
+TEST_F(GeneratedList, TheClosestOfThePicturesLensNamesDecides)
+{
+    PictureLens picture;
+    picture.make = "NIKON CORPORATION";
+    picture.model = "NIKON D3100";
+    picture.focalLength = 18;
+    picture.lensNames = {"18.0-55.0 mm f/3.5-5.6", "Nikon AF-S DX VR Nikkor 18-55mm f/3.5-5.6G II"};
+    EXPECT_EQ(cidsOf(matchModules(list, picture)), std::vector<std::string>{"C16239a_000"});
 }
 
 TEST_F(GeneratedList, MatchesNothingWithoutWhatMatchingNeeds)

@@ -1,5 +1,6 @@
 #include "metadata/MetadataValues.h"
 
+#include "metadata/LensNames.h"
 #include "metadata/MetadataLibrary.h"
 
 #include "Orvo/Logging.h"
@@ -51,16 +52,6 @@ const KeyMapping* findMapping(const std::string& key)
             return &mapping;
     }
     return nullptr;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
-        text.pop_back();
-    std::size_t start = 0;
-    while (start < text.size() && text[start] == ' ')
-        ++start;
-    return text.substr(start);
 }
 
 // The whole text as a real.
@@ -143,7 +134,7 @@ Value fromExif(const Exiv2::Exifdatum& datum, Kind kind)
     switch (kind) {
     case Kind::Text:
     case Kind::Date: {
-        const std::string text = trimmed(datum.toString());
+        const std::string text = trimmedMetadataText(datum.toString());
         return text.empty() ? Value() : Value(text);
     }
     case Kind::Integer: {
@@ -176,7 +167,7 @@ Value fromExif(const Exiv2::Exifdatum& datum, Kind kind)
 
 Value fromXmp(const Exiv2::Xmpdatum& datum, Kind kind)
 {
-    const std::string text = trimmed(datum.toString());
+    const std::string text = trimmedMetadataText(datum.toString());
     if (text.empty())
         return Value();
     switch (kind) {
@@ -238,7 +229,7 @@ Value readRawTag(const Exiv2::ExifData& exif, const std::string& key)
         ValueArray array;
         const Exiv2::TypeId type = datum.typeId();
         if (type == Exiv2::asciiString) {
-            array.Append(trimmed(datum.toString()));
+            array.Append(trimmedMetadataText(datum.toString()));
             return array;
         }
         for (long i = 0; i < datum.count(); ++i) {
@@ -328,9 +319,25 @@ bool writeValue(Exif::Data& data, const KeyMapping& mapping, const Value& value)
 
 } // namespace
 
+std::string trimmedMetadataText(std::string text)
+{
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' '))
+        text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == ' ')
+        ++start;
+    return text.substr(start);
+}
+
 Value readMetadataValue(const Exif::Data& data, const std::string& key)
 {
     ensureMetadataLibrary();
+    if (key == Exif::kMetaDataOrvoLensNamesKey) {
+        ValueArray names;
+        for (const std::string& name : lensNamesOf(data))
+            names.Append(name);
+        return names;
+    }
     try {
         const KeyMapping* mapping = findMapping(key);
         if (!mapping)

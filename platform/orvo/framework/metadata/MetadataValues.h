@@ -12,4 +12,7 @@ Value readMetadataValue(const Exif::Data& data, const std::string& key);
 bool writeMetadataValue(Exif::Data& data, const std::string& key, const Value& value);
 bool removeMetadataValue(Exif::Data& data, const std::string& key);
 
+// A text value without the blanks and NULs that writers pad it with.
+std::string trimmedMetadataText(std::string text);
+
 } // namespace Orvo

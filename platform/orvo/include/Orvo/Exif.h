@@ -37,6 +37,9 @@ public:
     static constexpr const char* kMetaDataExifFocalPlaneYResolutionKey = "FocalPlaneYResolution";
     // Array of four reals: shortest and longest focal length, aperture at each.
     static constexpr const char* kMetaDataOrvoLensInfoKey = "LensInfo";
+    // Read only, an array of texts: the lens as every source names it (the
+    // standard lens tag, XMP, the maker notes), in that order.
+    static constexpr const char* kMetaDataOrvoLensNamesKey = "LensNames";
 
     Exif();
     Exif(const Exif& other);

@@ -19,8 +19,9 @@ QString getListDatabasePath();
 // The program's collection of modules, with a trailing separator.
 QString getProgramModulesFolderPath();
 
-// Whether the id can name a module file: letters, digits and "_" only, so
-// that the file it names stays inside its folder.
+// Whether the id has the form of a module id ("C1576a_000"): only such an id
+// names a module file or a download address, so that neither can leave its
+// folder.
 bool isValidCafFileId(const QString& cid);
 
 // Names ("<id>.caf") of the installed module files: those of the user's

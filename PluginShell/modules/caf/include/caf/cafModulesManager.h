@@ -53,9 +53,8 @@ public:
     // Whether the picture's EXIF data come from a camera and not from the
     // maker's software.
     bool isCurrentImageOriginal() const;
-    // True when the picture's EXIF data serve; asking the user for the
-    // original file needs the file-selection dialog, which the program does
-    // not have yet, so otherwise false.
+    // Asks the user for the camera's original file until its EXIF data are a
+    // camera original that matches a module; false when the user cancels.
     bool selectOriginalImageFile();
     // Outside the Photoshop launch mode, drops EXIF data taken from another
     // file and works out the matches again.
@@ -82,6 +81,9 @@ public:
     QPair<QString, QString> bodyAndLensNamesForModule(Orvo::CalibrationModule* module) const;
     // Deletes the module file of the user's folder; false when there is none.
     bool removeCafModule(const QString& cid);
+    // The picture has no module to offer; until the next reset or unload.
+    void setNoModuleAvailable();
+    bool isNoModuleAvailable() const;
 
     // State blobs: the file whose EXIF data the picture uses and the loaded
     // module id. Restoring loads or unloads the module.
@@ -96,9 +98,9 @@ public:
     Q_INVOKABLE bool addCafModules(const QString& folder);
 
 public slots:
-    // Lets the user choose among the candidate modules and loads the chosen
-    // one; 1 when a choice was made. The choice dialog is not part of the
-    // program yet: nothing is chosen and the result is 0.
+    // Lets the user choose among the candidate modules, downloading one when
+    // needed, and loads the best installed version of the chosen one; 1 when
+    // a choice was made, 0 without picture or when the user declined.
     int showCalibrationModulesDialog();
     // Makes the module (or null) the current one.
     void onCalibrationModuleLoaded(Orvo::CalibrationModule* module);
@@ -116,6 +118,10 @@ private:
     bool copyBuiltInModules();
     bool loadListDatabase();
     void releaseCurrentModule();
+    // The daily list check and the list replacement it may ask for come with
+    // the online services; until then there is nothing to check or replace.
+    void checkForListUpdate();
+    void replaceRequestedListDatabase();
     // Drops a pending load without hearing of it, then the current module.
     void dropModule();
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QObject;
 
 // The one object through which the views, the main window, the corrections
@@ -56,6 +58,10 @@ public:
     virtual void processHiResImage(bool isInitial, const QString& viewId, const QRect& rect) = 0;
     virtual void enableProcessingHiResRect(bool isInitial, const QString& viewId, bool enable) = 0;
     virtual void processLoupeRect(bool isInitial, const QRect& rect) = 0;
+    // Where a high-resolution render of a view's rectangle reads the views'
+    // zoom, in percent, to choose its quality; read on the GUI thread. The
+    // views hand it over, so the engine needs nothing of them.
+    virtual void setViewZoomSource(std::function<int()> zoom) = 0;
     virtual void processResultImageForPrinting(qreal width, qreal height, const QString& sizeUnit,
                                                int resolution) = 0;
     virtual void calculateImageSize() = 0;

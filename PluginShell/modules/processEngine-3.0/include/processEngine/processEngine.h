@@ -128,6 +128,9 @@ public slots:
     void processHiResImage(bool isInitial, const QString& viewId, const QRect& rect) override;
     void enableProcessingHiResRect(bool isInitial, const QString& viewId, bool enable) override;
     void processLoupeRect(bool isInitial, const QRect& rect) override;
+    void setViewZoomSource(std::function<int()> zoom) override;
+    // The views' zoom in percent, from the source handed over.
+    int viewZoom() const;
     void processResultImageForPrinting(qreal width, qreal height, const QString& sizeUnit, int resolution) override;
     void createImageForSnapshot(const QString& name) override;
     void calculateImageSize() override;
@@ -260,6 +263,8 @@ private:
     bool m_ignoreCropRatio = false;
     // The after picture rendered for the host application.
     PixelDataPtr m_hostOutput;
+    // Until the views hand theirs over: the zoom they start at.
+    std::function<int()> m_viewZoom = [] { return 24; };
 
     // Guards what render tasks read and write from their pool thread: the
     // parameter sets, the keystoning points, the snapshots, the saved state,

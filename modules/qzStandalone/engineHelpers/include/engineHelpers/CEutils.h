@@ -71,8 +71,9 @@ QString fileFormatName(Orvo::FileFormat format);
 
 // Whether the file holds 16 bits per channel.
 bool isHighBitDepthImageFile(const QString& path);
-// A Qt image over the block's pixels (8-bit interleaved RGB), without a copy:
-// valid only while the block lives.
+// A Qt image of a block of interleaved RGB pixels for display: over the
+// block's own pixels when they are 8-bit (the image keeps the block alive),
+// over an 8-bit copy when they are 16-bit. A null image for anything else.
 QImage pixelDataToQImage(const PixelDataPtr& pixels);
 // Turns the pixmap as the file's EXIF orientation says; false when it did not turn it.
 bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path);

@@ -113,7 +113,9 @@ bool CorrectionPipeline::buildLensAndVolume(const CorrectionSettings& settings, 
     if (model && intensity > 0.0) {
         const double scanRadius = kMaxLensFrameGrowth * halfDiagonal * 1.05;
         lens_.emplace(inputCentre_, std::move(model), intensity, scanRadius);
-        if (lens_->foldsBefore(halfDiagonal)) {
+        // A model that turns back before the picture's corners still shows what lies within its
+        // reach; only one that shows nothing at all cannot be rendered.
+        if (lens_->showsNothing()) {
             *failure = "the lens correction folds the picture";
             return false;
         }
@@ -131,6 +133,7 @@ bool CorrectionPipeline::buildLensAndVolume(const CorrectionSettings& settings, 
     }
 
     // Frame of the corrected picture: its bounding box, symmetric about the centre, with
+    // border points beyond the lens correction's reach taken at the edge of that reach, and
     // points that the correction sends to infinity taken along their direction.
     std::vector<Point> outline = rectangleOutline(input_, kOutlineStepsPerSide);
     std::vector<bool> reached(outline.size(), true);
@@ -139,7 +142,7 @@ bool CorrectionPipeline::buildLensAndVolume(const CorrectionSettings& settings, 
     for (size_t i = 0; i < outline.size(); ++i) {
         Point p = outline[i];
         const Point direction = p - inputCentre_;
-        if (inputToStages(p, &p)) {
+        if (inputToStages(p, &p, BeyondLensReach::AtItsEdge)) {
             halfWidth = std::max(halfWidth, std::fabs(p.x - inputCentre_.x));
             halfHeight = std::max(halfHeight, std::fabs(p.y - inputCentre_.y));
             outline[i] = p;
@@ -277,11 +280,15 @@ Size CorrectionPipeline::outputSize() const
     return quarterTurns_ % 2 == 1 ? Size{crop_.height, crop_.width} : Size{crop_.width, crop_.height};
 }
 
-bool CorrectionPipeline::inputToStages(Point input, Point* stage) const
+bool CorrectionPipeline::inputToStages(Point input, Point* stage, BeyondLensReach beyond) const
 {
     Point p = input;
-    if (lens_ && !lens_->toCorrected(p, &p))
-        return false;
+    if (lens_) {
+        const bool reached = beyond == BeyondLensReach::AtItsEdge ? lens_->toCorrectedWithinReach(p, &p)
+                                                                  : lens_->toCorrected(p, &p);
+        if (!reached)
+            return false;
+    }
     if (volume_ && !volume_->toCorrected(p, &p))
         return false;
     *stage = p;

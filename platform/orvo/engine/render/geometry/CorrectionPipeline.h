@@ -74,7 +74,10 @@ private:
     bool buildCropAndTurns(const CorrectionSettings& settings, std::string* failure);
 
     // Through the lens and volume steps: input position <-> stage (input-centred) coordinates.
-    bool inputToStages(Point input, Point* stage) const;
+    // Where the lens correction does not reach an input point (it turns back before it): no stage
+    // position, or, for the picture's border, the edge of what the correction reaches.
+    enum class BeyondLensReach { Fails, AtItsEdge };
+    bool inputToStages(Point input, Point* stage, BeyondLensReach beyond = BeyondLensReach::Fails) const;
     bool stagesToInput(Point stage, Point* input) const;
     bool uncroppedToInput(Point uncropped, Point* input) const;
     PixelRect computeAutoCrop() const;

@@ -79,9 +79,15 @@ bool LensStage::toCorrected(Point source, Point* corrected) const
     return true;
 }
 
-bool LensStage::foldsBefore(double sourceRadius) const
+bool LensStage::toCorrectedWithinReach(Point source, Point* corrected) const
 {
-    return turnsBack_ && sourceAtLimit_ < sourceRadius;
+    if (toCorrected(source, corrected))
+        return true;
+    if (!turnsBack_)
+        return false;
+    const Point d = source - centre_;
+    *corrected = centre_ + d * (monotonicLimit_ / length(d));
+    return true;
 }
 
 } // namespace Orvo::Render

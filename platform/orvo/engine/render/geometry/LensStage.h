@@ -22,9 +22,15 @@ public:
     // radius is not reached within the monotonic range.
     bool toCorrected(Point source, Point* corrected) const;
 
-    // True when the model turns back inside the scanned range before it reaches `sourceRadius`:
-    // the correction would fold the picture.
-    bool foldsBefore(double sourceRadius) const;
+    // As toCorrected, but where the model turns back before it reaches `source`, the farthest
+    // corrected position in that direction: the edge of what the correction can show. False
+    // only where the model runs on past the scanned range (the point goes out to infinity).
+    bool toCorrectedWithinReach(Point source, Point* corrected) const;
+
+    // The largest source radius the correction reaches.
+    double sourceReach() const { return sourceAtLimit_; }
+    // True when the model turns back at once: no part of the picture can be shown.
+    bool showsNothing() const { return monotonicLimit_ <= 0.0; }
 
 private:
     double blendedSourceRadius(double r) const;

@@ -16,8 +16,8 @@ public:
 
     // Radius in the uncorrected source picture of a point at `correctedRadius` in the
     // corrected picture. Both are level-0 pixels measured from the picture centre.
-    // Must be 0 at 0 and increasing over the radii that the picture uses; where it turns
-    // back the correction would fold the picture, and the render fails.
+    // Must be 0 at 0 and increasing from there; where it turns back, the correction reaches no
+    // farther, and what lies beyond in the source picture is not shown.
     virtual double sourceRadius(double correctedRadius) const = 0;
 };
 

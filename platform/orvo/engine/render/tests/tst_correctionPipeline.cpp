@@ -259,6 +259,34 @@ TEST(CorrectionPipeline, LensCorrectionsGrowOrShrinkTheFrame)
     EXPECT_EQ(straightened->keystoningInputSize().width, 6000); // bounded at twice the picture
 }
 
+// A calibration that turns back before the picture's corners, kept whole: the frame holds what the
+// correction reaches (a disc of the turning radius), and what lies beyond is left empty.
+TEST(CorrectionPipeline, ALensModelThatTurnsBackKeepsWhatItReaches)
+{
+    class TurningBack : public RadialModel
+    {
+    public:
+        // Turns back at r = 1803 / sqrt(1.8) = 1344, where it reaches 896 of the 1803 to the corner.
+        double sourceRadius(double r) const override { return r * (1.0 - 0.6 * r * r / (1803.0 * 1803.0)); }
+    };
+    CorrectionSettings automatic;
+    automatic.lens = {LensCorrection::Calibrated, 1.0};
+    const auto pipeline = build(automatic, kKnownLens, std::make_shared<TurningBack>());
+    ASSERT_TRUE(pipeline);
+    const double turn = 1803.0 / std::sqrt(1.8);
+    EXPECT_NEAR(pipeline->keystoningInputSize().width, 2.0 * turn, 3.0);
+    EXPECT_NEAR(pipeline->keystoningInputSize().height, 2.0 * turn, 3.0);
+
+    const Size frame = pipeline->outputSize();
+    Point input;
+    ASSERT_TRUE(pipeline->toInput({frame.width / 2.0, frame.height / 2.0}, &input));
+    EXPECT_NEAR(input.x, 1500.0, 1e-6);
+    EXPECT_NEAR(input.y, 1000.0, 1e-6);
+    EXPECT_TRUE(pipeline->toInput({frame.width / 2.0 + 0.6 * turn, frame.height / 2.0}, &input));
+    EXPECT_FALSE(pipeline->toInput({0.0, 0.0}, &input)); // a corner of the frame lies beyond the reach
+    EXPECT_FALSE(pipeline->autoCropRect().isEmpty());
+}
+
 TEST(CorrectionPipeline, CorrectionsThatCannotBeAppliedFail)
 {
     CorrectionSettings crossing;
@@ -277,12 +305,12 @@ TEST(CorrectionPipeline, CorrectionsThatCannotBeAppliedFail)
     automatic.lens = {LensCorrection::Calibrated, 1.0};
     EXPECT_NE(failureOf(automatic).find("calibration module"), std::string::npos);
 
-    class Folding : public RadialModel
+    class Falling : public RadialModel
     {
     public:
-        double sourceRadius(double r) const override { return r * (1.0 - 0.6 * r * r / (1803.0 * 1803.0)); }
+        double sourceRadius(double r) const override { return -r; }
     };
-    EXPECT_EQ(failureOf(automatic, std::make_shared<Folding>()), "the lens correction folds the picture");
+    EXPECT_EQ(failureOf(automatic, std::make_shared<Falling>()), "the lens correction folds the picture");
 
     CorrectionSettings emptyCrop;
     emptyCrop.crop = {true, false, Box{0.5, 0.5, 0.5, 0.9}, -1};

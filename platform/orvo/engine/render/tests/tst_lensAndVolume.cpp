@@ -1,4 +1,5 @@
-// The lens distortion and volume steps: round trips, known projections, no folding.
+// The lens distortion and volume steps: round trips, known projections, the reach of a model
+// that turns back.
 
 #include "geometry/LensStage.h"
 #include "geometry/ManualLensModels.h"
@@ -69,7 +70,7 @@ TEST(LensStage, ManualModelsRoundTripAndStayMonotonic)
     };
     for (const Case& c : cases) {
         const LensStage stage(kCentre, c.model, c.intensity, 2.2 * kHalfDiagonal);
-        EXPECT_FALSE(stage.foldsBefore(kHalfDiagonal)) << c.name;
+        EXPECT_GE(stage.sourceReach(), kHalfDiagonal) << c.name;
         expectRoundTrips(stage, c.name);
         expectMonotonic(stage, c.name);
     }
@@ -89,23 +90,52 @@ TEST(LensStage, BarrelCorrectionFollowsItsFormula)
     EXPECT_GT(corrected.x, 6000.0);
 }
 
-TEST(LensStage, ModelThatTurnsBackFolds)
+// Beyond the radius where the model turns back nothing is shown; the picture's corner is taken at
+// the edge of the reach, in its own direction.
+TEST(LensStage, ModelThatTurnsBackShowsWhatItReaches)
 {
-    // r (1 - 0.6 (r/R)^2) turns back at r = 0.745 R, before it reaches the picture corner.
+    // r (1 - 0.6 (r/R)^2) turns back at r = R / sqrt(1.8) = 0.745 R, where it reaches 0.497 R.
     const LensStage stage(kCentre, std::make_shared<PolynomialLensModel>(-0.6, kHalfDiagonal), 1.0,
                           2.2 * kHalfDiagonal);
-    EXPECT_TRUE(stage.foldsBefore(kHalfDiagonal));
+    EXPECT_FALSE(stage.showsNothing());
+    const double turn = kHalfDiagonal / std::sqrt(1.8);
+    EXPECT_NEAR(stage.sourceReach(), turn * (1.0 - 0.6 / 1.8), 1e-3 * kHalfDiagonal);
     Point source;
     EXPECT_FALSE(stage.toSource(kCentre + Point{kHalfDiagonal, 0}, &source));
+    EXPECT_TRUE(stage.toSource(kCentre + Point{0.7 * kHalfDiagonal, 0}, &source));
+
+    const Point corner{6000, 4000};
+    Point corrected;
+    EXPECT_FALSE(stage.toCorrected(corner, &corrected));
+    ASSERT_TRUE(stage.toCorrectedWithinReach(corner, &corrected));
+    EXPECT_NEAR(length(corrected - kCentre), turn, 1e-3 * kHalfDiagonal);
+    EXPECT_NEAR((corrected.x - kCentre.x) / (corrected.y - kCentre.y), 1.5, 1e-9);
+    // Within the reach it is the plain inverse.
+    ASSERT_TRUE(stage.toCorrectedWithinReach({3500, 2000}, &corrected));
+    ASSERT_TRUE(stage.toSource(corrected, &source));
+    EXPECT_NEAR(source.x, 3500, 1e-6);
+}
+
+// A model that turns back at once shows nothing.
+TEST(LensStage, ModelThatFallsFromTheCentreShowsNothing)
+{
+    class Falling : public RadialModel
+    {
+    public:
+        double sourceRadius(double r) const override { return -r; }
+    };
+    const LensStage stage(kCentre, std::make_shared<Falling>(), 1.0, 2.2 * kHalfDiagonal);
+    EXPECT_TRUE(stage.showsNothing());
 }
 
 TEST(LensStage, FullyStraightenedFisheyeSendsTheCornerToInfinity)
 {
     const LensStage stage(kCentre, std::make_shared<FisheyeLensModel>(kHalfDiagonal / (M_PI / 2)), 1.0,
                           2.2 * kHalfDiagonal);
-    EXPECT_FALSE(stage.foldsBefore(kHalfDiagonal));
     Point corrected;
     EXPECT_FALSE(stage.toCorrected({6000, 4000}, &corrected));
+    // It does not turn back: the corner goes out to infinity rather than to an edge.
+    EXPECT_FALSE(stage.toCorrectedWithinReach({6000, 4000}, &corrected));
     EXPECT_TRUE(stage.toCorrected({4000, 2500}, &corrected));
 }
 

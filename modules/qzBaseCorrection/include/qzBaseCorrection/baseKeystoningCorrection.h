@@ -1,0 +1,78 @@
+#pragma once
+
+#include "qzBaseCorrection/baseCorrectionModule.h"
+#include "qzBaseCorrection/correctionItems.h"
+
+#include <QMap>
+#include <QTransform>
+#include <QVariant>
+
+#include <memory>
+
+class CEdge;
+class CRectangleNode;
+class QGraphicsItemGroup;
+class QGraphicsSceneMouseEvent;
+class QKeyEvent;
+struct LinePointPixmaps;
+
+// The base of the corrections steered with handles over the picture
+// (perspective and horizon): one item set on the before scene and one on
+// the after scene, built in the module's scene groups and saved in its
+// state. When the user moves the items of one set, the other set follows
+// through the engine's point mapping between the two pictures.
+class CBaseKeystoningCorrection : public CBaseCorrectionModule
+{
+    Q_OBJECT
+
+public:
+    // The pictures are the application's, handed to every node.
+    CBaseKeystoningCorrection(const LinePointPixmaps* pixmaps, int order);
+
+    // Builds a set's nodes, edges and eight-point items in the group,
+    // named by the prefix, connected to this module; nothing without a group.
+    void initializeSceneItems(QGraphicsItemGroup* group, CCorrectionItems* items, const QString& prefix);
+    bool isCurrentSceneItemsBefore() const;
+    bool isCurrentSceneItemsAfter() const;
+    bool isEqual(const QByteArray& first, const QByteArray& second) override;
+
+    virtual void serializeSceneItems(QMap<QString, QVariant>& state);
+    // A missing key writes an assertion line and reads as empty.
+    virtual void deserializeSceneItems(const QMap<QString, QVariant>& state);
+    virtual QVector<QPointF> mapPointsThroughEngine(const QVector<QPointF>& points, int mode);
+    // Both sets from the keystoning points the engine holds.
+    virtual void placeItemsFromCEPoints();
+    // The mode must match the direction: 0 before to after, 1 after to before.
+    virtual void syncItemsPositions(CCorrectionItems* from, CCorrectionItems* to, int mode);
+    virtual QVector<QPointF> transformPoints(const QVector<QPointF>& points, const QTransform& transform);
+    virtual void syncItemsPositionsByTransform(CCorrectionItems* from, CCorrectionItems* to,
+                                               const QTransform& transform);
+    // The user moved an item of the current set: the other set follows.
+    virtual void sceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool controlPressed);
+
+    // The module's slots for one node or line of a set.
+    void connectNode(CRectangleNode* node);
+    void connectEdge(CEdge* edge);
+
+public slots:
+    // The loupe follows a node moved by the arrow keys.
+    void itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge* edge);
+    void onScriptEvent(const CRectangleNode* node);
+    virtual void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event) = 0;
+    virtual void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event) = 0;
+
+protected:
+    // The derived module's constructor creates the two (empty) sets.
+    void setItemSets(std::unique_ptr<CCorrectionItems> before, std::unique_ptr<CCorrectionItems> after);
+    CCorrectionItems* beforeItems() const { return m_beforeItems.get(); }
+    CCorrectionItems* afterItems() const { return m_afterItems.get(); }
+    CCorrectionItems* currentItems() const { return m_currentItems; }
+    void setCurrentItems(CCorrectionItems* items) { m_currentItems = items; }
+    const LinePointPixmaps* linePointPixmaps() const { return m_pixmaps; }
+
+private:
+    std::unique_ptr<CCorrectionItems> m_beforeItems;
+    std::unique_ptr<CCorrectionItems> m_afterItems;
+    CCorrectionItems* m_currentItems = nullptr;
+    const LinePointPixmaps* m_pixmaps;
+};

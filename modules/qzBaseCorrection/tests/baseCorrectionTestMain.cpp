@@ -1,0 +1,17 @@
+// The base classes of the corrections, tested over the real module host and
+// process engine.
+
+#include "engineApplication.h"
+
+QObject* createBaseCorrectionModuleTests();
+QObject* createBaseCorrectionPanelsTests();
+QObject* createBaseCorrectionSettingsTests();
+QObject* createInfoWidgetTests();
+QObject* createOnImageGeometryTests();
+
+int main(int argc, char** argv)
+{
+    return runEngineTests(argc, argv,
+                          {createBaseCorrectionModuleTests, createBaseCorrectionPanelsTests, createBaseCorrectionSettingsTests, createInfoWidgetTests,
+                                            createOnImageGeometryTests});
+}
