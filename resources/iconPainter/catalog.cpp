@@ -166,6 +166,7 @@ void addControls(IconSet& icons)
     icons.addButton("additionalOptions/show-options", QSize(20, 19), showOptions, focusable);
     icons.addButton("additionalOptions/hide-options", QSize(20, 19), hideOptions, focusable);
     icons.addButton("reset/reset", QSize(12, 12), resetOne, states);
+    icons.addButton("deleteModule/delete-module", QSize(12, 12), wasteBin, states);
     icons.addButton("resetAll/reset-all", QSize(14, 14), resetAll, states);
     icons.addButton("snapshots/take-snapshot", QSize(14, 14), takeSnapshot, states);
     icons.addButton("snapshots/recall-snapshot", QSize(14, 14), recallSnapshot, states);

@@ -124,6 +124,19 @@ void hideOptions(QPainter& p, const QRectF& b, const QColor& ink)
 
 void resetOne(QPainter& p, const QRectF& b, const QColor& ink) { circularArrow(p, b, ink, 90, 270); }
 
+// A waste bin: deletes the file of what the header belongs to.
+void wasteBin(QPainter& p, const QRectF& b, const QColor& ink)
+{
+    p.setPen(inkPen(b, ink));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(at(b, 0.1, 0.22), at(b, 0.9, 0.22));
+    p.drawLine(at(b, 0.38, 0.08), at(b, 0.62, 0.08));
+    QPolygonF bin;
+    bin << at(b, 0.2, 0.22) << at(b, 0.28, 0.95) << at(b, 0.72, 0.95) << at(b, 0.8, 0.22);
+    p.drawPolyline(bin);
+    p.drawLine(at(b, 0.5, 0.38), at(b, 0.5, 0.8));
+}
+
 void resetAll(QPainter& p, const QRectF& b, const QColor& ink)
 {
     circularArrow(p, b, ink, 90, 270);

@@ -80,6 +80,7 @@ void showOptions(QPainter&, const QRectF&, const QColor&);
 void hideOptions(QPainter&, const QRectF&, const QColor&);
 void resetOne(QPainter&, const QRectF&, const QColor&);
 void resetAll(QPainter&, const QRectF&, const QColor&);
+void wasteBin(QPainter&, const QRectF&, const QColor&);
 void takeSnapshot(QPainter&, const QRectF&, const QColor&);
 void recallSnapshot(QPainter&, const QRectF&, const QColor&);
 void magnifierSmall(QPainter&, const QRectF&, const QColor&);

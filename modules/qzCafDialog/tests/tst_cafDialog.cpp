@@ -1,16 +1,13 @@
-// The module choice dialog against a real HTTP server on 127.0.0.1: the
-// answer without a window, a module update that lands in the user's folder,
-// and the failures that leave no file behind. Message boxes are recorded by
-// the test harness instead of waiting for a user.
+// The module choice dialog without a module server: the answer without a
+// window, its rows, and the roads that download nothing; and the question for
+// the camera's original file. Message boxes are recorded by the test harness
+// instead of waiting for a user.
 
-#include "qzCafDialog/cafDialog.h"
+#include "cafDialogTestSupport.h"
 #include "qzCafDialog/cafItem.h"
 #include "qzCafDialog/fileSelectionForExifDialog.h"
 
 #include "cafTestSupport.h"
-#include "launchModeApplication.h"
-#include "modalDialogWatcher.h"
-#include "scriptedAnswers.h"
 
 #include "caf/cafModulesManager.h"
 #include "utilsDll/settings.h"
@@ -18,20 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
-
 namespace {
-
-const char kModuleServerKey[] = "OnlineServices/ModuleServerUrl";
-// A newer version of a module of the program's collection.
-const char kNewerVersion[] = "C71018a_001";
-
-// Runs the dialog; `action` runs once it shows and its event loop turns.
-int execDriven(CCafDialog& dialog, const std::function<void()>& action)
-{
-    ModalDialogWatcher watcher([&](QWidget*) { action(); });
-    return dialog.exec();
-}
 
 // Counts the times a widget is shown.
 class ShowCounter : public QObject
@@ -54,20 +38,15 @@ class TestCafDialog : public QObject
 
     QTemporaryDir m_scriptFolder;
 
-    QString userFile(const QString& cid) const { return getModulesFolderPath() + cid + ".caf"; }
-
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName("Orvo Labs");
-        QCoreApplication::setApplicationName("Orvo Lumaro 2");
-        QVERIFY(answerPromptsFromTheTest(m_scriptFolder.path()));
-        QVERIFY(CAFModulesManager::initialize());
+        QVERIFY(prepareCafDialogTests(m_scriptFolder.path()));
     }
 
     void cleanupTestCase() { CAFModulesManager::finalize(); }
 
-    void init() { QFile::remove(userFile(kNewerVersion)); }
+    void init() { QFile::remove(userModuleFile(kNewerVersion)); }
 
     void oneInstalledCurrentModuleAnswersWithoutAWindow()
     {
@@ -113,7 +92,7 @@ private slots:
         QCOMPARE(dialog.cafCount(), 2);
         QCOMPARE(execDriven(dialog, [&] { dialog.clickCaf(1), dialog.clickOK(); }), 1);
         QCOMPARE(chosen, QString(kNewerVersion));
-        QVERIFY(!QFile::exists(userFile(kNewerVersion)));
+        QVERIFY(!QFile::exists(userModuleFile(kNewerVersion)));
     }
 
     // With no module server configured nothing is requested: the download
@@ -127,7 +106,7 @@ private slots:
         QVERIFY(chosen.isEmpty());
         QVERIFY(ORVO_lmrv2::CScripting::getInstance()->isMessageBoxShown(
             "The download failed because of a network connection issue. Please try again."));
-        QVERIFY(!QFile::exists(userFile(kNewerVersion)));
+        QVERIFY(!QFile::exists(userModuleFile(kNewerVersion)));
     }
 };
 
@@ -192,12 +171,14 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+QObject* newCafDialogTest()
 {
-    LaunchModeApplication application(argc, argv);
-    TestCafDialog choice;
-    TestExifFileDialog originalFile;
-    return QTest::qExec(&choice, argc, argv) + QTest::qExec(&originalFile, argc, argv);
+    return new TestCafDialog;
+}
+
+QObject* newExifFileDialogTest()
+{
+    return new TestExifFileDialog;
 }
 
 #include "tst_cafDialog.moc"

@@ -30,6 +30,10 @@ public:
     virtual void initialize(const std::string& logDir, const std::string& appName, char level) = 0;
     virtual void writeMessage(char level, const char* text) = 0;
     virtual TraceScopeHandle createTraceScope(const char* function, const char* file, int line) = 0;
+    // The open log file, for writers that cannot take the logger's lock (a
+    // crash handler appends its lines with plain system calls); -1 when the
+    // messages go to no file.
+    virtual int logFileDescriptor() { return -1; }
 };
 
 } // namespace ORVO_lmrv2

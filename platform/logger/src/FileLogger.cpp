@@ -93,6 +93,12 @@ TraceScopeHandle FileLogger::createTraceScope(const char* function, const char* 
     return std::make_shared<TraceScope>(*this, std::move(where));
 }
 
+int FileLogger::logFileDescriptor()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_file ? fileno(m_file) : -1;
+}
+
 } // namespace ORVO_lmrv2
 
 extern "C" __attribute__((visibility("default"))) ORVO_lmrv2::ILoggerInterface* loggerInstance()

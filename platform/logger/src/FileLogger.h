@@ -19,6 +19,7 @@ public:
     void initialize(const std::string& logDir, const std::string& appName, char level) override;
     void writeMessage(char level, const char* text) override;
     TraceScopeHandle createTraceScope(const char* function, const char* file, int line) override;
+    int logFileDescriptor() override;
 
 private:
     std::mutex m_mutex;

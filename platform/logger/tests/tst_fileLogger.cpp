@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,20 @@ private slots:
         const QRegularExpression shape(R"( E worker \d+ line \d+$)");
         for (int i = before; i < lines.size(); ++i)
             QVERIFY2(shape.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+    }
+
+    void descriptorAppendsAfterTheLoggersLines()
+    {
+        const int descriptor = m_logger->logFileDescriptor();
+        QVERIFY(descriptor >= 0);
+        m_logger->writeMessage('E', "through the logger");
+        const char raw[] = "written by hand\n";
+        QCOMPARE(::write(descriptor, raw, sizeof raw - 1), ssize_t(sizeof raw - 1));
+        m_logger->writeMessage('E', "after it");
+        const QStringList lines = logLines();
+        QVERIFY(lines.at(lines.size() - 3).endsWith(" E through the logger"));
+        QCOMPARE(lines.at(lines.size() - 2), QString("written by hand"));
+        QVERIFY(lines.last().endsWith(" E after it"));
     }
 };
 

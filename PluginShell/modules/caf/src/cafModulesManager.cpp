@@ -8,6 +8,7 @@
 
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "qzCafDialog/fileSelectionForExifDialog.h"
+#include "undo/undoController.h"
 
 #include "Orvo/CameraBody.h"
 #include "utilsDll/logging.h"
@@ -22,6 +23,14 @@ CAFModulesManager* CAFModulesManager::instance()
 {
     static CAFModulesManager manager;
     return &manager;
+}
+
+// Every undo step and saved state holds the picture's EXIF source and its
+// loaded module. Created before the main window registers its own objects, the
+// manager is restored first, so a restored automatic correction finds its module.
+CAFModulesManager::CAFModulesManager()
+{
+    CUndoController::instance()->addSerializableObject(this);
 }
 
 CAFModulesManager::~CAFModulesManager()

@@ -14,7 +14,12 @@ class QSettings;
 // new value and syncs the store. Does nothing without a store.
 void exchangeCrashFlag(QSettings* settings, const QString& key, const QString& newValue, QString* previous);
 
-// Marks its key "started" when built and "finished" when destroyed.
+// Turns the crash hooks on, with `crashFlagKey` as the key a crash marks,
+// when `enable` is set and the user allows crash reports; off otherwise.
+void setCrashReportingEnabled(bool enable, const QString& crashFlagKey);
+
+// Marks its key "started" when built (and has a crash mark it "crashed") and
+// "finished" when destroyed.
 class CCrashWatcher
 {
 public:
@@ -35,7 +40,9 @@ public:
     CApplicationCrashWatcher(const QString& key, QString* previous);
 };
 
-// Owned by main for the whole run; watches one key once the launch mode is known.
+// Owned by main for the whole run; watches one key once the launch mode is
+// known. Built first: it records the crashes the previous run left pending and
+// turns the crash hooks on before anything else can fail.
 class CCrashWatcherHolder
 {
 public:

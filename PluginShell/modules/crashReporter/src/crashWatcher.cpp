@@ -1,5 +1,8 @@
 #include "crashWatcher.h"
 
+#include "crashRecord.h"
+#include "crashReporter.h"
+
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -14,6 +17,18 @@ QString printManagerKey()
 }
 
 } // namespace
+
+void setCrashReportingEnabled(bool enable, const QString& crashFlagKey)
+{
+    auto& reporter = SingleThreadSingleton<ORVO_lmrv2::CWinCrashReporter>::instance();
+    if (enable && ORVO_lmrv2::isCrashReportSent()) {
+        reporter.setCrashFlagName(crashFlagKey);
+        reporter.installProcessHooks();
+        reporter.installThreadHooks();
+    } else {
+        reporter.uninstallHooks();
+    }
+}
 
 void exchangeCrashFlag(QSettings* settings, const QString& key, const QString& newValue, QString* previous)
 {
@@ -32,6 +47,7 @@ CCrashWatcher::CCrashWatcher(const QString& key, QString* previous)
 {
     ORVO_lmrv2::CSettings settings;
     exchangeCrashFlag(&settings, key, QLatin1String(ORVO_lmrv2::kCrashFlagStarted), previous);
+    setCrashReportingEnabled(true, key);
 }
 
 CCrashWatcher::~CCrashWatcher()
@@ -55,7 +71,11 @@ CApplicationCrashWatcher::CApplicationCrashWatcher(const QString& key, QString* 
         *previous = QLatin1String(ORVO_lmrv2::kCrashFlagCrashed);
 }
 
-CCrashWatcherHolder::CCrashWatcherHolder() = default;
+CCrashWatcherHolder::CCrashWatcherHolder()
+{
+    ORVO_lmrv2::recordPendingCrashes();
+    setCrashReportingEnabled(true, QString());
+}
 
 CCrashWatcherHolder::~CCrashWatcherHolder() = default;
 

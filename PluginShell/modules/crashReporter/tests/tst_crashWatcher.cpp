@@ -67,7 +67,8 @@ private slots:
             holder.watch("appLRCrashFlag");
             holder.watch("appPSCrashFlag");
             QCOMPARE(flag("appPSCrashFlag"), QString());
-            const QStringList lines = logger.takeLines();
+            // The crash reporter's trace scopes aside.
+            const QStringList lines = logger.takeLines().filter(QRegularExpression("^E "));
             QCOMPARE(lines.size(), 1);
             QVERIFY(lines.at(0).startsWith("E ASSERT_X in PluginShell/modules/crashReporter/src/crashWatcher.cpp "));
         }

@@ -2,76 +2,12 @@
 // requests, the room the destination's volume must keep, cancellation and the
 // progress figures. Requests go to a port of 127.0.0.1 where nothing listens.
 
-#include "downloadManager/downloadManager.h"
+#include "downloadTestSupport.h"
+#include "testFiles.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-const qint64 kPlenty = qint64(1) << 40;
-
-// Every signal of the manager, in the order it came.
-struct SignalLog
-{
-    explicit SignalLog(CDowloadManager& manager) : m_manager(&manager)
-    {
-        QObject::connect(&manager, &CDowloadManager::progressChanged, &manager,
-                         [this](const QString&, qint64 received, qint64 total) {
-                             entries.append(QString("progress %1/%2").arg(received).arg(total));
-                         });
-        QObject::connect(&manager, &CDowloadManager::downloaded, &manager,
-                         [this](const QString& id) { entries.append("downloaded"), ids.append(id); });
-        QObject::connect(&manager, &CDowloadManager::error, &manager,
-                         [this](const QString& id, CDowloadManager::DownloadError error) {
-                             entries.append(QString("error %1").arg(int(error))), ids.append(id);
-                         });
-        QObject::connect(&manager, &CDowloadManager::totalProgressChanged, &manager,
-                         [this](int percent) { entries.append(QString("total %1").arg(percent)); });
-    }
-
-    // Runs the event loop until the download has ended one way or the other.
-    bool waitForEnd()
-    {
-        QSignalSpy ended(m_manager, &CDowloadManager::totalProgressChanged);
-        while (!entries.contains("downloaded") && !hasError()) {
-            if (!ended.wait(20000))
-                return false;
-        }
-        return true;
-    }
-
-    bool hasError() const
-    {
-        for (const QString& entry : entries) {
-            if (entry.startsWith("error"))
-                return true;
-        }
-        return false;
-    }
-
-    QStringList entries;
-    QStringList ids;
-
-private:
-    CDowloadManager* m_manager;
-};
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class TestDownloadManager : public QObject
 {
@@ -83,7 +19,7 @@ class TestDownloadManager : public QObject
 
     QString target(const QString& name) const { return m_folder.filePath(name); }
 
-    std::unique_ptr<CDowloadManager> newManager(qint64 freeBytes = kPlenty)
+    std::unique_ptr<CDowloadManager> newManager(qint64 freeBytes = kPlentyOfFreeSpace)
     {
         auto manager = std::make_unique<CDowloadManager>();
         manager->setFreeSpaceProbe([freeBytes](const QString&) { return freeBytes; });
@@ -111,7 +47,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, destination);
         auto manager = newManager();
-        SignalLog log(*manager);
+        DownloadSignalLog log(*manager);
         const QString path = destination.isEmpty() ? QString() : target(destination);
         QVERIFY(manager->download(QUrl(url), path).isEmpty());
         QCOMPARE(log.entries, QStringList());
@@ -132,7 +68,7 @@ private slots:
         QFETCH(bool, accepted);
         auto manager = newManager(freeBytes);
         const QString destination = target("space.caf");
-        QVERIFY(writeFile(destination, "kept"));
+        QVERIFY(writeFileBytes(destination, "kept"));
         const QString id = manager->download(QUrl(m_nowhere), destination);
         QCOMPARE(!id.isEmpty(), accepted);
         QCOMPARE(fileBytes(destination), QByteArray("kept"));
@@ -142,7 +78,7 @@ private slots:
     void cancellingNothingReportsAnEmptyTotal()
     {
         auto manager = newManager();
-        SignalLog log(*manager);
+        DownloadSignalLog log(*manager);
         QVERIFY(manager->cancelAllDownloads());
         QCOMPARE(log.entries, QStringList({"total 0"}));
     }
@@ -170,7 +106,7 @@ private slots:
     void cancellingEndsARunningDownload()
     {
         auto manager = newManager();
-        SignalLog log(*manager);
+        DownloadSignalLog log(*manager);
         const QString destination = target("cancelled.caf");
         const QString id = manager->download(QUrl(m_nowhere), destination);
         QVERIFY(!id.isEmpty());
@@ -185,6 +121,9 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownloadManager)
+QObject* newDownloadManagerTest()
+{
+    return new TestDownloadManager;
+}
 
 #include "tst_downloadManager.moc"

@@ -10,25 +10,24 @@
 
 namespace ORVO_lmrv2 {
 
-namespace {
-
-// The program is run by its full path, without a shell and without a
-// program search, so no other program of that name can stand in for it.
 QString crashSenderPath()
 {
     return getOrvoDataDir() + kCrashSenderName;
 }
 
-} // namespace
+void recordCrash(const QString& modeName, const QString& crashFlagKey)
+{
+    CSettings settings;
+    if (!crashFlagKey.isEmpty())
+        settings.setValue(crashFlagKey, kCrashFlagCrashed);
+    const QString counterKey = crashCounterKey(modeName);
+    settings.setValue(counterKey, settings.value(counterKey, 0).toInt() + 1);
+    settings.sync();
+}
 
 void startCrashSenderAndTerminate(const QString& crashFlagKey)
 {
-    if (!crashFlagKey.isEmpty()) {
-        CSettings settings;
-        settings.setValue(crashFlagKey, kCrashFlagCrashed);
-        settings.sync();
-    }
-    incrementCrashCounter(); // written through at once: its settings object ends here
+    recordCrash(getLastLaunchMode(), crashFlagKey);
     QProcess::startDetached(crashSenderPath(), QStringList());
     _exit(1);
 }

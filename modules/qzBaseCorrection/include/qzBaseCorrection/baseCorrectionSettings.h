@@ -54,6 +54,10 @@ protected:
     QString moduleId() const { return m_moduleId; }
     // Keeps the panel's message and lets its link close it.
     void setInfoWidget(CorrectionInfoWidget* widget);
+    // While set, the user has closed the message for this picture, or a
+    // panel has settled what it says.
+    bool isInfoDismissed() const { return m_infoDismissed; }
+    void setInfoDismissed(bool dismissed) { m_infoDismissed = dismissed; }
 
 private:
     ICorrectionModuleHost* m_host;

@@ -110,7 +110,7 @@ signals:
     void arbitraryAvailableCalibrationModuleLoaded(bool loaded);
 
 private:
-    CAFModulesManager() = default;
+    CAFModulesManager();
     ~CAFModulesManager() override;
 
     void createPrivateData();

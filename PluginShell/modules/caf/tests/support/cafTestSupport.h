@@ -4,6 +4,7 @@
 // the tests of the calibration-module manager.
 
 #include "caf/cafFiles.h"
+#include "testFiles.h"
 #include "standalone/orvoImageProxy.h"
 
 #include "Orvo/Exif.h"
@@ -57,18 +58,6 @@ inline bool writeShotPicture(const QString& path, const CameraShot& shot)
     const OrvoImagePtr picture = shotPicture(shot);
     Orvo::StatusTemplate status;
     return picture->image()->Save(path.toUtf8().constData(), Orvo::kFileFormatJPEG, Orvo::Dictionary(), &status);
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeFileBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // The bytes of a module file of the program's collection.

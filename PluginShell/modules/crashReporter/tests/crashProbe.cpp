@@ -1,0 +1,105 @@
+// Child program of tst_crashRuns. It starts the way the program does (crash
+// watch first, then logging, the application object and the watch of the
+// launch mode) and then fails the way it is asked to.
+// Usage: crashProbe <launch mode> <crash-flag key> <failure>
+// Failures: none, wait (runs the event loop), abort, null, pure, terminate,
+// fpe, ill, worker-null.
+
+#include "crashWatcher.h"
+
+#include "utilsDll/logging.h"
+#include "utilsDll/settings.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The faults below must reach the signal handlers, not the sanitizers' checks.
+#define LMRV_UNCHECKED __attribute__((noinline, no_sanitize("address", "undefined")))
+
+LMRV_UNCHECKED void writeThroughNull()
+{
+    int* volatile target = nullptr;
+    *target = 1;
+}
+
+LMRV_UNCHECKED void divideByZero()
+{
+    // Both operands unknown, so the compiler has to divide.
+    volatile int dividend = 7;
+    volatile int zero = 0;
+    volatile int quotient = dividend / zero;
+    (void)quotient;
+}
+
+struct Shape
+{
+    // During construction the object is only a Shape, whose area is pure.
+    Shape()
+    {
+        Shape* volatile self = this;
+        self->area();
+    }
+    virtual ~Shape() = default;
+    virtual double area() = 0;
+};
+
+struct Square : Shape
+{
+    double area() override { return 1.0; }
+};
+
+void say(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+int fail(const char* failure, QCoreApplication& application)
+{
+    if (std::strcmp(failure, "none") == 0)
+        return 0;
+    if (std::strcmp(failure, "wait") == 0) {
+        say("waiting\n");
+        return application.exec();
+    }
+    if (std::strcmp(failure, "abort") == 0)
+        std::abort();
+    if (std::strcmp(failure, "null") == 0)
+        writeThroughNull();
+    if (std::strcmp(failure, "pure") == 0)
+        Square();
+    if (std::strcmp(failure, "terminate") == 0)
+        throw std::runtime_error("nobody catches this");
+    if (std::strcmp(failure, "fpe") == 0)
+        divideByZero();
+    if (std::strcmp(failure, "ill") == 0)
+        __builtin_trap();
+    if (std::strcmp(failure, "worker-null") == 0)
+        std::thread(writeThroughNull).join();
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    CCrashWatcherHolder holder;
+    initLogger(nullptr, "OrvoLogger");
+    QCoreApplication application(argc, argv);
+    ORVO_lmrv2::setLastLaunchMode(QString::fromLatin1(argv[1]));
+    holder.watch(QString::fromLatin1(argv[2]));
+    std::printf("previous run: %s\n", holder.previousRunState().toUtf8().constData());
+    std::printf("main thread: %d\n", static_cast<int>(::gettid()));
+    std::fflush(stdout);
+    return fail(argv[3], application);
+}
