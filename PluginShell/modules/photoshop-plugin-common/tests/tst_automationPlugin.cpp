@@ -15,6 +15,7 @@ using imageHost::fourCharCode;
 using simulatedHost::Document;
 using simulatedHost::Host;
 using simulatedHost::HistoryStep;
+using simulatedHost::Options;
 using simulatedHost::PlayedEvent;
 
 namespace {
@@ -24,54 +25,16 @@ struct AutomationCase
     const char* name;
     const char* answer;
     int32_t depth;
-    simulatedHost::Options options;
+    Options options;
     bool resized;
 };
 
-struct HostBehaviour
+// The host's options with one behaviour changed from the default.
+Options hostWith(bool Options::*behaviour, bool value = true)
 {
-    bool notifiesPlayedEvents = false;
-    bool unloadsFilterAfterRun = false;
-    bool resizeRunsFilter = false;
-    bool offersWideCoordinates = true;
-};
-
-simulatedHost::Options hostOptions(HostBehaviour behaviour)
-{
-    simulatedHost::Options options;
-    options.notifiesPlayedEvents = behaviour.notifiesPlayedEvents;
-    options.unloadsFilterAfterRun = behaviour.unloadsFilterAfterRun;
-    options.resizeRunsFilter = behaviour.resizeRunsFilter;
-    options.offersWideCoordinates = behaviour.offersWideCoordinates;
+    Options options;
+    options.*behaviour = value;
     return options;
-}
-
-HostBehaviour reportingPlayedEvents()
-{
-    HostBehaviour behaviour;
-    behaviour.notifiesPlayedEvents = true;
-    return behaviour;
-}
-
-HostBehaviour unloadingTheFilter()
-{
-    HostBehaviour behaviour;
-    behaviour.unloadsFilterAfterRun = true;
-    return behaviour;
-}
-
-HostBehaviour refilteringOnResize()
-{
-    HostBehaviour behaviour;
-    behaviour.resizeRunsFilter = true;
-    return behaviour;
-}
-
-HostBehaviour withoutWideCoordinates()
-{
-    HostBehaviour behaviour;
-    behaviour.offersWideCoordinates = false;
-    return behaviour;
 }
 
 std::vector<imageHost::TypeId> eventsOf(const std::vector<PlayedEvent>& played)
@@ -111,16 +74,17 @@ TEST(AutomationPlugin, BringsTheCorrectedPictureIntoTheDocument)
     // The host that unloads the filter module between runs comes last: the
     // filter's hold on the library from the direct run then stays behind.
     for (const AutomationCase& run : {
-             AutomationCase{"another size", "double-width", 8, hostOptions({}), true},
-             AutomationCase{"same size", "same-size", 8, hostOptions({}), false},
-             AutomationCase{"16 bits per channel", "double-width", 16, hostOptions({}), true},
-             AutomationCase{"host without wide coordinates", "double-width", 8, hostOptions(withoutWideCoordinates()),
-                            true},
+             AutomationCase{"another size", "double-width", 8, Options(), true},
+             AutomationCase{"same size", "same-size", 8, Options(), false},
+             AutomationCase{"16 bits per channel", "double-width", 16, Options(), true},
+             AutomationCase{"host without wide coordinates", "double-width", 8,
+                            hostWith(&Options::offersWideCoordinates, false), true},
              AutomationCase{"host reports the replayed event again", "double-width", 8,
-                            hostOptions(reportingPlayedEvents()), true},
-             AutomationCase{"resize runs the filter again", "double-width", 8, hostOptions(refilteringOnResize()), true},
-             AutomationCase{"filter module unloaded between runs", "double-width", 8, hostOptions(unloadingTheFilter()),
+                            hostWith(&Options::notifiesPlayedEvents), true},
+             AutomationCase{"resize runs the filter again", "double-width", 8, hostWith(&Options::resizeRunsFilter),
                             true},
+             AutomationCase{"filter module unloaded between runs", "double-width", 8,
+                            hostWith(&Options::unloadsFilterAfterRun), true},
          }) {
         SCOPED_TRACE(run.name);
         const StubProgramPlan plan(run.answer);
