@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
+
 #include "mainWindow.h"
 
 #include "processEngine/processEngine.h"
@@ -61,6 +63,10 @@ CBaseMainWindow* CApplication::createMainWindow()
 {
     auto* window = new CMainWindow(this);
     window->setupControlsState(false);
+    if (MixpanelStatisticHandler* statistics = statisticHandler()) {
+        connect(window, &CMainWindow::firstTimeShowed, statistics, &MixpanelStatisticHandler::sendSessionStartedStatistics);
+        connect(window, &CMainWindow::imageSaved, statistics, &MixpanelStatisticHandler::sendImageSavedStatistics);
+    }
     if (isMakeCrashEnabled())
         window->addMakeCrashAction();
     return window;

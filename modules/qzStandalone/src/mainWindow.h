@@ -100,6 +100,7 @@ public slots:
     void onImageProcessingError(int code);
     void onFinishImageProcessing();
     void onInitialImageSizeChanged(QSize size);
+    void onPreferences();
     void onAfterSceneRectChanged(const QRectF& rect);
     void onAfterViewIsSwithedToOtherScene();
     void onAfterViewIsSwithedToThisScene();

@@ -107,6 +107,7 @@ void CMainWindow::setupActions()
     connect(ui.actionToolBarSaveAs, &QAction::triggered, ui.actionSave_As, &QAction::trigger);
     connect(ui.actionViewSingle, &QAction::triggered, this, &CMainWindow::onViewSingleManually);
     connect(ui.actionViewDouble, &QAction::triggered, this, &CMainWindow::onViewDoubleManually);
+    connect(ui.action_Preferences, &QAction::triggered, this, &CMainWindow::onPreferences);
     connect(ui.pushButtonPreferences, &QPushButton::clicked, ui.action_Preferences, &QAction::trigger);
     connect(ui.pushButtonHelp, &QPushButton::clicked, ui.actionOnline_User_Guide, &QAction::trigger);
     connect(ui.saveButton, &QPushButton::clicked, ui.action_Save, &QAction::trigger);

@@ -7,6 +7,7 @@
 #include "ui_mainWindow.h"
 
 #include "baseApplication.h"
+#include "preferencesDlg.h"
 
 #include "baseDialogs/aboutDlg.h"
 #include "baseImageView/baseGraphicsScene.h"
@@ -32,6 +33,7 @@
 #include <Orvo/ImageIO.h>
 
 #include <QDesktopServices>
+#include <QSignalBlocker>
 #include <QLocalSocket>
 #include <QUrl>
 
@@ -411,4 +413,17 @@ void CMainWindow::onGettingStarted()
 void CMainWindow::onVisitWebSite()
 {
     QDesktopServices::openUrl(QUrl(ORVO_lmrv2::getWebRedirectUrl(ORVO_lmrv2::HomePage, true)));
+}
+
+void CMainWindow::onPreferences()
+{
+    // The action or the button that opened the dialog stays quiet while it runs.
+    const QSignalBlocker blockTrigger(sender());
+    CPreferencesDlg dialog(this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.exec();
+    for (QWidget* view : {static_cast<QWidget*>(m_ui->graphicsViewDAfter), static_cast<QWidget*>(m_ui->graphicsViewDBefore),
+                          static_cast<QWidget*>(m_ui->graphicsViewSingle)})
+        static_cast<CBaseGraphicsView*>(view)->reloadGridOverlayParams();
+    onShowImageSizePropertyIsChanged();
 }

@@ -9,11 +9,13 @@
 #include "testArguments.h"
 #include "testPictures.h"
 #include "tst_mainWindowPreview.h"
+#include "tst_preferencesDlg.h"
 
 #include "application.h"
 #include "mainWindow.h"
 
 #include "caf/cafModulesManager.h"
+#include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
 #include "processEngine/processEngine.h"
 #include "recentFiles/recentFiles.h"
 #include "utilsDll/photoshopDataStructure.h"
@@ -234,6 +236,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, keys);
         QCOMPARE(action(name)->shortcut().toString(QKeySequence::PortableText), keys);
+    }
+
+    // Starting and saving are reported as usage events.
+    void usageEventsGoToTheStatisticsHandler()
+    {
+        auto* statistics = qApp->findChild<MixpanelStatisticHandler*>();
+        QVERIFY(statistics);
+        // A connection that exists can be taken away; it is made again at once.
+        QVERIFY(disconnect(m_window, &CMainWindow::firstTimeShowed, statistics,
+                           &MixpanelStatisticHandler::sendSessionStartedStatistics));
+        connect(m_window, &CMainWindow::firstTimeShowed, statistics, &MixpanelStatisticHandler::sendSessionStartedStatistics);
+        QVERIFY(disconnect(m_window, &CMainWindow::imageSaved, statistics, &MixpanelStatisticHandler::sendImageSavedStatistics));
+        connect(m_window, &CMainWindow::imageSaved, statistics, &MixpanelStatisticHandler::sendImageSavedStatistics);
     }
 
     void theStartPageOffersOnlyWhatNeedsNoPicture()
@@ -602,7 +617,9 @@ int main(int argc, char** argv)
         return 2;
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
-    const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv);
+    TestPreferencesDlg preferences(window);
+    const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
+                       | QTest::qExec(&preferences, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }

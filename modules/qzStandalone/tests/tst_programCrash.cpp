@@ -4,6 +4,7 @@
 
 #include "childRun.h"
 #include "programRun.h"
+#include "quietScript.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -40,6 +41,34 @@ QString watchTrace(const QString& key, const QString& previous)
     return QString("crash flag \"%1\" was \"%2\" now \"started\"").arg(key, previous);
 }
 
+// Presses Help > Make Crash once the window is up; a program that lives on
+// afterwards fails the script.
+bool writeMakeCrashScript(const QString& path)
+{
+    QFile script(path);
+    return script.open(QIODevice::WriteOnly)
+           && script.write("scripting.startTest.connect(function () {\n"
+                           "    if (!scripting.isItemVisible(mainWindow, \"actionMake_Crash\"))\n"
+                           "        scripting.fail(\"Help offers no Make Crash\");\n"
+                           "    scripting.triggerAction(mainWindow, \"actionMake_Crash\");\n"
+                           "    scripting.fail(\"the program lived on after Make Crash\");\n"
+                           "});\n")
+                  > 0;
+}
+
+// The crash lines of the log from `logStart` on, the dump and the run of
+// the crash-report program.
+void verifyCrashReported(const ChildRun& crash, qint64 logStart)
+{
+    QVERIFY2(crash.exited && crash.exitCode == 1, qPrintable(crash.output));
+    const QString log = readProgramLog(logStart);
+    const QRegularExpression crashLines(" F ===================Crash====================\n[^\n]* F SIGSEGV\n");
+    QVERIFY2(crashLines.match(log).hasMatch(), qPrintable(log));
+    QVERIFY(fileContent(dumpPath()).startsWith("Orvo Lumaro 2 crash dump\nkind: SIGSEGV\n"));
+    // The crash-report program ran from the program's folder and recorded the crash.
+    QVERIFY2(crash.output.contains("CrashSender: crashes recorded: 1\n"), qPrintable(crash.output));
+}
+
 } // namespace
 
 class TestProgramCrash : public QObject
@@ -67,13 +96,9 @@ private slots:
         };
         const ChildRun crash = runChildToTheEnd(program(), photoshop + QStringList{exchange}, {}, 0, faultOnceReading);
         ::close(writer);
-        QVERIFY2(crash.exited && crash.exitCode == 1, qPrintable(crash.output));
-        const QString log = readProgramLog(logStart);
-        const QRegularExpression crashLines(" F ===================Crash====================\n[^\n]* F SIGSEGV\n");
-        QVERIFY2(crashLines.match(log).hasMatch(), qPrintable(log));
-        QVERIFY(fileContent(dumpPath()).startsWith("Orvo Lumaro 2 crash dump\nkind: SIGSEGV\n"));
-        // The crash-report program ran from the program's folder and recorded the crash.
-        QVERIFY2(crash.output.contains("CrashSender: crashes recorded: 1\n"), qPrintable(crash.output));
+        verifyCrashReported(crash, logStart);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(userSetting("appPSCrashFlag").toString(), QString("crashed"));
         QCOMPARE(userSetting("crashCounter_PS").toInt(), 1);
 
@@ -84,6 +109,29 @@ private slots:
         QVERIFY(!next.output.contains("CrashSender"));
         QCOMPARE(userSetting("appPSCrashFlag").toString(), QString("finished"));
         QCOMPARE(userSetting("crashCounter_PS").toInt(), 1);
+    }
+    void makeCrashFromTheHelpMenu()
+    {
+        const QString script = m_dir.filePath("makeCrash.js");
+        QVERIFY(writeMakeCrashScript(script));
+        const qint64 logStart = programLogSize();
+
+        const ChildRun crash = runChildToTheEnd(program(), {"--mkcrm=TRUE", "--script", script});
+        const QByteArray report = fileContent(m_dir.filePath("makeCrashReport.txt"));
+        QVERIFY2(!report.contains("FAIL"), report.constData());
+        verifyCrashReported(crash, logStart);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(userSetting("appStandaloneCrashFlag").toString(), QString("crashed"));
+        QCOMPARE(userSetting("crashCounter_Standalone").toInt(), 1);
+
+        // A standalone start that refuses its picture has watched its launch mode first.
+        const QString answers = m_dir.filePath("answers.js");
+        QVERIFY(writeQuietScript(answers));
+        const ChildRun next = runChildToTheEnd(program(), {"--script", answers, m_dir.filePath("picture.png")});
+        QVERIFY2(next.exited && next.exitCode == 255, qPrintable(next.output));
+        QVERIFY2(next.output.contains(watchTrace("appStandaloneCrashFlag", "crashed")), qPrintable(next.output));
+        QCOMPARE(userSetting("appStandaloneCrashFlag").toString(), QString("finished"));
     }
 };
 
