@@ -6,7 +6,9 @@
 
 #include "ui_mainWindow.h"
 
+#include "dockWidget/dockWidget.h"
 #include "languageSupport/languageManager.h"
+#include "loupeTool/loupeWidget.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -60,6 +62,19 @@ void CMainWindow::setBackgroundColor()
 
 void CMainWindow::initDockWidgets()
 {
+    CDockWidget* settingsDock = m_ui->dockWidgetSettings;
+    CDockWidget* loupeDock = m_ui->dockWidgetLoupe;
+    connect(m_ui->loupeWidget, &CLoupeWidget::heightIsChanged, loupeDock, &CDockWidget::onWidgetHeightChanged);
+    // Until the settings column reports its height the dock is its title bar,
+    // which holds the snapshot buttons.
+    settingsDock->onWidgetHeightChanged(0);
+    settingsDock->setAdjustSizeWidget(this);
+    loupeDock->setAdjustSizeWidget(this);
+    settingsDock->enableSizeAdjusting(true);
+    // The settings dock takes the height the loupe and the window leave it.
+    connect(m_ui->loupeWidget, &CLoupeWidget::heightIsChanged, settingsDock, &CDockWidget::adjustDockHeight);
+    connect(this, &CMainWindow::resizeSignal, settingsDock, &CDockWidget::adjustDockHeight);
+    connect(loupeDock, &QDockWidget::topLevelChanged, settingsDock, &CDockWidget::adjustDockHeight);
     connect(m_ui->dockWidgetLoupe, &QDockWidget::topLevelChanged, this, &CMainWindow::onDockTopLevelChanged);
     connect(m_ui->dockWidgetSettings, &QDockWidget::topLevelChanged, this, &CMainWindow::onDockTopLevelChanged);
     setupDockWidgetsWidth();

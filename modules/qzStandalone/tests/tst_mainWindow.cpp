@@ -8,7 +8,9 @@
 #include "scriptedAnswers.h"
 #include "testArguments.h"
 #include "testPictures.h"
+#include "tst_mainWindowNavigation.h"
 #include "tst_mainWindowPreview.h"
+#include "tst_mainWindowSnapshots.h"
 #include "tst_preferencesDlg.h"
 
 #include "application.h"
@@ -171,9 +173,9 @@ private slots:
     {
         QCOMPARE(actionNames(child<QToolBar>("toolBar")),
                  (QStringList{"actionToolBarOpen", "actionToolBarSaveAs", "|", "actionViewSingle", "actionViewDouble",
-                              "|", "actionFit", "actionZoom_Default", "|", "actionToggleGridOverlay",
-                              "actionFastPreview", "actionHandTool", "|", "widget", "|", "actionRotate_Left",
-                              "actionRotate_Right"}));
+                              "|", "actionFit", "actionZoom_Default", "widget", "|", "actionToggleGridOverlay",
+                              "actionFastPreview", "actionHandTool", "|", "widget", "widget", "|",
+                              "actionRotate_Left", "actionRotate_Right"}));
         QCOMPARE(child<QToolBar>("toolBar")->iconSize(), QSize(34, 34));
         QCOMPARE(child<QToolBar>("toolBar")->height(), 41);
         // The full-screen button sits on the tool bar, 6 pixels from its right and 7 from its bottom.
@@ -617,8 +619,11 @@ int main(int argc, char** argv)
         return 2;
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
+    TestMainWindowNavigation navigation(window, engine);
+    TestMainWindowSnapshots snapshots(window, engine);
     TestPreferencesDlg preferences(window);
     const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
+                       | QTest::qExec(&navigation, argc, argv) | QTest::qExec(&snapshots, argc, argv)
                        | QTest::qExec(&preferences, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
