@@ -15,8 +15,55 @@ struct WorkerPool::Job {
 
 namespace {
 
-std::mutex g_instanceMutex;
-std::unique_ptr<WorkerPool> g_instance;
+// Tells whoever replaced a pool that it is gone: its last holder destroyed it.
+struct Retirement {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+struct SharedPool {
+    std::mutex mutex;
+    std::shared_ptr<WorkerPool> pool;
+    std::shared_ptr<Retirement> retirement;
+};
+
+SharedPool& sharedPool()
+{
+    static SharedPool shared;
+    return shared;
+}
+
+// A pool whose destruction, by whichever holder lets it go last, is announced.
+std::shared_ptr<WorkerPool> announcedPool(int threadCount, const std::shared_ptr<Retirement>& retirement)
+{
+    return std::shared_ptr<WorkerPool>(new WorkerPool(threadCount), [retirement](WorkerPool* pool) {
+        delete pool;
+        std::lock_guard<std::mutex> lock(retirement->mutex);
+        retirement->done = true;
+        retirement->ended.notify_all();
+    });
+}
+
+// Puts `next` in place of the shared pool and waits until the one it replaces is gone.
+void replaceSharedPool(std::shared_ptr<WorkerPool> next, std::shared_ptr<Retirement> nextRetirement)
+{
+    SharedPool& shared = sharedPool();
+    std::shared_ptr<WorkerPool> previous;
+    std::shared_ptr<Retirement> retirement;
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        previous.swap(shared.pool);
+        retirement.swap(shared.retirement);
+        shared.pool = std::move(next);
+        shared.retirement = std::move(nextRetirement);
+    }
+    if (!previous)
+        return;
+    previous.reset();
+    std::unique_lock<std::mutex> lock(retirement->mutex);
+    retirement->ended.wait(lock, [&] { return retirement->done; });
+}
 
 int threadsFor(int requested)
 {
@@ -116,18 +163,27 @@ void WorkerPool::workerLoop()
     }
 }
 
-WorkerPool& WorkerPool::Instance()
+std::shared_ptr<WorkerPool> WorkerPool::Instance()
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance.reset(new WorkerPool(0));
-    return *g_instance;
+    SharedPool& shared = sharedPool();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    if (!shared.pool) {
+        shared.retirement = std::make_shared<Retirement>();
+        shared.pool = announcedPool(0, shared.retirement);
+    }
+    return shared.pool;
 }
 
 void WorkerPool::Reset(int threadCount)
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    g_instance.reset(new WorkerPool(threadCount));
+    auto retirement = std::make_shared<Retirement>();
+    std::shared_ptr<WorkerPool> next = announcedPool(threadCount, retirement);
+    replaceSharedPool(std::move(next), std::move(retirement));
+}
+
+void WorkerPool::Stop()
+{
+    replaceSharedPool(nullptr, nullptr);
 }
 
 } // namespace Orvo
