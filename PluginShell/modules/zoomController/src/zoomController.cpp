@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QToolButton>
 

@@ -13,7 +13,7 @@
 
 class CCropCorrection;
 class CCropPoint;
-class CCropRect;
+#include "qzCropCorrection/cropRect.h"
 class CLine;
 class FocusController;
 class IProcessEngine;
