@@ -8,9 +8,12 @@
 #include <QSize>
 #include <QTime>
 
+#include <boost/shared_ptr.hpp>
+
 class CBaseGraphicsScene;
 class CBeforeAfterView;
 class CCorrectionModuleHost;
+class CDistortionCorrection;
 class CProcessEngine;
 class IViewInterface;
 class QAction;
@@ -168,6 +171,7 @@ private:
     // Corrections: the one place where the correction modules join the window.
     void registerCorrectionModules();
     void initCorrections();
+    void initSettingsColumn();
     CCorrectionModuleHost* moduleHost() const;
     // Takes the items of the widget's layout out and deletes their widgets later.
     static void auxDeleteAllNestedWidgets(QWidget* widget);
@@ -260,6 +264,7 @@ private:
     bool m_wasMaximizedBeforeFullScreen = false;
     QShortcut* m_escapeShortcut = nullptr;
     QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
+    boost::shared_ptr<CDistortionCorrection> m_distortionCorrection;
     // 0 the hand tool, 1 the pointer tool, 2 nothing.
     int m_toolToRestore = 2;
     bool m_spaceHandActive = false;

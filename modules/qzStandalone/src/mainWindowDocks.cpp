@@ -9,6 +9,7 @@
 #include "dockWidget/dockWidget.h"
 #include "languageSupport/languageManager.h"
 #include "loupeTool/loupeWidget.h"
+#include "settingsWidget/settingsWidget.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -65,9 +66,11 @@ void CMainWindow::initDockWidgets()
     CDockWidget* settingsDock = m_ui->dockWidgetSettings;
     CDockWidget* loupeDock = m_ui->dockWidgetLoupe;
     connect(m_ui->loupeWidget, &CLoupeWidget::heightIsChanged, loupeDock, &CDockWidget::onWidgetHeightChanged);
-    // Until the settings column reports its height the dock is its title bar,
-    // which holds the snapshot buttons.
-    settingsDock->onWidgetHeightChanged(0);
+    // The settings dock is as high as its column until the column reports
+    // its panels' height.
+    if (auto* column = m_ui->settingsWidget->findChild<CSettingsWidget*>())
+        connect(column, &CSettingsWidget::heightIsChanged, settingsDock, &CDockWidget::onWidgetHeightChanged);
+    settingsDock->onWidgetHeightChanged(qMax(0, m_ui->settingsWidget->sizeHint().height()));
     settingsDock->setAdjustSizeWidget(this);
     loupeDock->setAdjustSizeWidget(this);
     settingsDock->enableSizeAdjusting(true);
