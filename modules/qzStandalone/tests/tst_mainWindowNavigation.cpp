@@ -5,8 +5,8 @@
 
 #include "tst_mainWindowNavigation.h"
 
-#include "scriptedAnswers.h"
 #include "testPictures.h"
+#include "windowTestSteps.h"
 
 #include "baseImageView/baseGraphicsView.h"
 #include "handTool/handTool.h"
@@ -73,28 +73,12 @@ CBaseGraphicsView* TestMainWindowNavigation::view(const char* name)
 
 bool TestMainWindowNavigation::open(const QString& path)
 {
-    if (m_window->isPictureChanged())
-        queueSaveAnswers(AnswerDiscard);
-    ORVO_lmrv2::CNativeDialogs::getInstance()->setOpenFileName(path);
-    const bool opened = m_window->saveOldAndOpenNewFile();
-    waitUntilIdle();
-    return opened;
+    return openThroughTheMenu(m_window, m_engine, path);
 }
 
 void TestMainWindowNavigation::waitUntilIdle()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isProcessingActive() && !m_engine->hasTasksForProcessing(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QToolBar*>("toolBar")->isEnabled(), 10000);
-}
-
-// The offscreen platform activates a window only when it shows.
-void TestMainWindowNavigation::activate()
-{
-    m_window->hide();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    QApplication::setActiveWindow(m_window);
-    QTRY_VERIFY(m_window->isActiveWindow());
+    waitForIdleWindow(m_window, m_engine);
 }
 
 void TestMainWindowNavigation::initTestCase()
@@ -148,7 +132,7 @@ void TestMainWindowNavigation::zoomDefaultShowsEveryPixel()
 
 void TestMainWindowNavigation::zoomKeysAndFitMoveAllViews()
 {
-    activate();
+    activateTheWindow(m_window);
     CZoomController* zoom = CZoomController::instance();
     auto* slider = m_window->findChild<CZoomSlider*>("zoomSlider");
     QCOMPARE(slider->value(), 100);
@@ -213,7 +197,7 @@ void TestMainWindowNavigation::theHandToolPansBothViewsTogether()
 
 void TestMainWindowNavigation::theSpaceBarLendsTheHandTool()
 {
-    activate();
+    activateTheWindow(m_window);
     QSignalSpy activated(CHandTool::instance(), &CHandTool::handToolActivated);
     QVERIFY(!m_window->isHandToolActive());
     QTest::keyPress(m_window, Qt::Key_Space);

@@ -29,7 +29,6 @@ private:
     CBaseGraphicsView* view(const char* name);
     bool open(const QString& path);
     void waitUntilIdle();
-    void activate();
 
     CMainWindow* m_window;
     CProcessEngine* m_engine;

@@ -6,8 +6,8 @@
 #include "tst_mainWindowSnapshots.h"
 
 #include "recordingLogger.h"
-#include "scriptedAnswers.h"
 #include "testPictures.h"
+#include "windowTestSteps.h"
 
 #include "mainWindow.h"
 #include "processEngine/processEngine.h"
@@ -49,18 +49,12 @@ QByteArray bigEndian32(quint32 value)
 
 bool TestMainWindowSnapshots::open(const QString& path)
 {
-    if (m_window->isPictureChanged())
-        queueSaveAnswers(AnswerDiscard);
-    ORVO_lmrv2::CNativeDialogs::getInstance()->setOpenFileName(path);
-    const bool opened = m_window->saveOldAndOpenNewFile();
-    waitUntilIdle();
-    return opened;
+    return openThroughTheMenu(m_window, m_engine, path);
 }
 
 void TestMainWindowSnapshots::waitUntilIdle()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isProcessingActive() && !m_engine->hasTasksForProcessing(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QToolBar*>("toolBar")->isEnabled(), 10000);
+    waitForIdleWindow(m_window, m_engine);
 }
 
 int TestMainWindowSnapshots::page() const
