@@ -216,6 +216,16 @@ void TestMainWindowNavigation::theSpaceBarLendsTheHandTool()
     QTest::keyClick(m_window, Qt::Key_Space);
     QVERIFY(m_window->isHandToolActive());
     m_window->findChild<QAction*>("actionFastPreview")->trigger();
+
+    // A button held in a view belongs to what it started: the bar lends nothing.
+    QWidget* viewport = view("graphicsViewDAfter")->viewport();
+    QVERIFY(viewport->isVisible());
+    sendMouse(viewport, QEvent::MouseButtonPress, centreOf(viewport), Qt::LeftButton);
+    QTest::keyPress(m_window, Qt::Key_Space);
+    QVERIFY(!m_window->isHandToolActive());
+    QTest::keyRelease(m_window, Qt::Key_Space);
+    sendMouse(viewport, QEvent::MouseButtonRelease, centreOf(viewport), Qt::NoButton);
+    QVERIFY(!m_window->isHandToolActive());
 }
 
 void TestMainWindowNavigation::theLoupeShowsTheEnginesRenderUnderTheMouse()
