@@ -40,12 +40,6 @@ double millisecondsOf(const std::function<void()>& body)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0.0 : times[times.size() / 2];
-}
-
 double fastest(const std::vector<double>& times)
 {
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
@@ -53,12 +47,18 @@ double fastest(const std::vector<double>& times)
 
 } // namespace
 
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
 double medianMilliseconds(int runs, const std::function<void()>& body)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
         times.push_back(millisecondsOf(body));
-    return median(times);
+    return medianOf(times);
 }
 
 std::vector<double> interleavedFastestMilliseconds(int runs, const std::vector<std::function<void()>>& bodies)

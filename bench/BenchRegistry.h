@@ -32,6 +32,9 @@ public:
     static const std::vector<Entry>& all();
 };
 
+// The middle value (the upper one of an even count); 0 for none.
+double medianOf(std::vector<double> values);
+
 // Median wall time of `runs` calls of `body`, in milliseconds.
 double medianMilliseconds(int runs, const std::function<void()>& body);
 

@@ -2,14 +2,14 @@
 // bilinear and bicubic, as a level-2 preview, and OpenCV's perspective warp of the same
 // picture to an output of the same size as a reference when OpenCV is installed.
 
+#include "BenchPictures.h"
 #include "BenchRegistry.h"
+#include "ProcessFigures.h"
 
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,69 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
 constexpr int kRuns = 9;
-
-using Block = std::unique_ptr<Orvo::PixelData, void (*)(Orvo::PixelData*)>;
-
-Block makeBlock(int width, int height)
-{
-    Block block(Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, width, height),
-                &Orvo::PixelData::Destroy);
-    // Touch every page so that the timings do not include first-use faults.
-    for (int y = 0; y < height; ++y)
-        std::memset(block->Row(y), 0, block->Stride());
-    return block;
-}
-
-// Gradients with fine detail, so that no part of the picture is flat.
-Orvo::Image* benchPicture()
-{
-    Block block = makeBlock(kWidth, kHeight);
-    unsigned state = 1;
-    for (int y = 0; y < kHeight; ++y) {
-        unsigned char* row = block->Row(y);
-        for (int x = 0; x < kWidth; ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[3 * x] = static_cast<unsigned char>(x * 255 / kWidth + (state >> 29));
-            row[3 * x + 1] = static_cast<unsigned char>(y * 255 / kHeight + ((state >> 26) & 7));
-            row[3 * x + 2] = static_cast<unsigned char>(((x / 40 + y / 40) % 2) * 160 + ((state >> 22) & 15));
-        }
-    }
-    return Orvo::CreateImageFromPixelData(block.get());
-}
-
-Orvo::Dictionary everyCorrection()
-{
-    Orvo::ValueArray points;
-    for (double v : {0.3, 0.25, 0.25, 0.8, 0.8, 0.75, 0.7, 0.2})
-        points.Append(Orvo::Value(v));
-    Orvo::Dictionary parameters;
-    parameters.SetValueForKey("DistortionActive", true);
-    parameters.SetValueForKey("DistortionType", "Barrel");
-    parameters.SetValueForKey("DistortionIntensity", 0.5);
-    parameters.SetValueForKey("AnamorphosisActive", true);
-    parameters.SetValueForKey("AnamorphosisType", "Cylindrical");
-    parameters.SetValueForKey("KeystoningActive", true);
-    parameters.SetValueForKey("KeystoningMode", "Rectangle");
-    parameters.SetValueForKey("KeystoningPoints", points);
-    parameters.SetValueForKey("KeystoningHorizon", 3.0);
-    parameters.SetValueForKey("OutputImageMaxSize", 120.0);
-    parameters.SetValueForKey("CropActive", true);
-    parameters.SetValueForKey("CropAuto", true);
-    return parameters;
-}
-
-long statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::strlen(field)));
-    return -1;
-}
 
 // One render of the whole output of a target at `level`, rendered once already so that its
 // caches (the geometry and, for previews, the reduced levels) are built; none on failure.
@@ -122,11 +60,11 @@ double renderExtraMegabytes(Orvo::Image* picture, Orvo::Filter* filter)
         return -1;
     Block block = makeBlock(width, height);
     Block preview = makeBlock(previewWidth, previewHeight);
-    const long before = statusKilobytes("VmRSS:");
-    std::ofstream("/proc/self/clear_refs") << "5"; // restart the peak from here
+    const long before = processStatusKilobytes("VmRSS:");
+    restartPeakResidentSize();
     target->ComputeScaledOutputImage(block.get(), 0, nullptr);
     target->ComputeScaledOutputImage(preview.get(), 2, nullptr);
-    return (statusKilobytes("VmHWM:") - before) / 1024.0;
+    return (processStatusKilobytes("VmHWM:") - before) / 1024.0;
 }
 
 // Milliseconds of the very first level-2 preview of a picture, which also builds its reduced
@@ -155,9 +93,10 @@ struct OpenCvWarp {
     {
         cv::setNumThreads(threads);
         const Orvo::PixelData* pixels = picture->GetPixelData();
-        source = cv::Mat(kHeight, kWidth, CV_8UC3, const_cast<void*>(pixels->Buffer()), pixels->Stride());
+        source = cv::Mat(kBenchHeight, kBenchWidth, CV_8UC3, const_cast<void*>(pixels->Buffer()), pixels->Stride());
         // Output position -> picture position: a slight perspective about the two centres.
-        const cv::Mat toPictureCentre = (cv::Mat_<double>(3, 3) << 1, 0, kWidth / 2.0, 0, 1, kHeight / 2.0, 0, 0, 1);
+        const cv::Mat toPictureCentre =
+            (cv::Mat_<double>(3, 3) << 1, 0, kBenchWidth / 2.0, 0, 1, kBenchHeight / 2.0, 0, 0, 1);
         const cv::Mat perspective = (cv::Mat_<double>(3, 3) << 1.02, 0.03, 0, -0.02, 0.99, 0, 1.5e-6, -2e-6, 1);
         const cv::Mat fromOutputCentre = (cv::Mat_<double>(3, 3) << 1, 0, -width / 2.0, 0, 1, -height / 2.0, 0, 0, 1);
         homography = toPictureCentre * perspective * fromOutputCentre;

@@ -50,6 +50,24 @@ if(LMRV_SANITIZE)
   set(LMRV_PIXEL_CODE_OPTIMISATION -O1)
 endif()
 
+option(LMRV_THREAD_SANITIZER "Build with the thread sanitizer" OFF)
+if(LMRV_THREAD_SANITIZER)
+  if(LMRV_SANITIZE)
+    message(FATAL_ERROR "The thread sanitizer does not go with the address sanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  # The thread sanitizer slows every access: light optimisation throughout keeps
+  # the engine tests within their time.
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1 -O1")
+  set(CMAKE_C_FLAGS_DEBUG "-g1 -O1")
+endif()
+
+option(LMRV_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
+if(LMRV_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+
 find_program(LMRV_CCACHE ccache)
 if(LMRV_CCACHE)
   # A cache base folder would hand the compiler relative source paths, which

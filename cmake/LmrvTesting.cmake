@@ -3,6 +3,7 @@
 
 set(LMRV_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh)
 set(LMRV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
+set(LMRV_TSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/tsan.supp)
 
 # lmrv_add_test(NAME <name> COMMAND <command...> [TIMEOUT <seconds>] [LABELS <labels...>])
 function(lmrv_add_test)
@@ -10,17 +11,23 @@ function(lmrv_add_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(LMRV_THREAD_SANITIZER)
+    # The thread sanitizer runs programs many times slower.
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
   add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${ARG_COMMAND})
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${LMRV_TSAN_SUPPRESSIONS}:halt_on_error=1:second_deadlock_stack=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# Builds a test program into build/<preset>/tests and registers it.
-# ARGS are passed to the program (for a QtTest program: the functions to run).
+# Builds a test program into build/<preset>/tests and registers it: as one CTest entry, or,
+# with ENTRIES, as one entry per part and one for whatever the parts leave out, so that the
+# parts of a long program run in parallel. KIND (qt or gtest) says how a part is named: QtTest
+# function names joined by commas, or a GoogleTest filter.
 function(lmrv_add_test_program name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;KIND" "SOURCES;LIBS;ENTRIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -29,25 +36,49 @@ function(lmrv_add_test_program name)
   if(ARG_TIMEOUT)
     set(timeout_args TIMEOUT ${ARG_TIMEOUT})
   endif()
-  lmrv_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${ARG_ARGS} ${timeout_args})
+  if(NOT ARG_ENTRIES)
+    lmrv_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${timeout_args})
+    return()
+  endif()
+  set(listed)
+  foreach(entry IN LISTS ARG_ENTRIES)
+    # Named after its first function, or after the suite or test its filter names first.
+    string(REGEX REPLACE "[,:].*" "" part "${entry}")
+    string(REGEX REPLACE "[.]?[*]+$" "" part "${part}")
+    string(REGEX REPLACE "^.*[.]" "" part "${part}")
+    if(ARG_KIND STREQUAL "gtest")
+      lmrv_add_test(NAME ${name}.${part} COMMAND $<TARGET_FILE:${name}> --gtest_filter=${entry} ${timeout_args})
+      list(APPEND listed ${entry})
+    else()
+      string(REPLACE "," ";" functions "${entry}")
+      lmrv_add_test(NAME ${name}.${part} COMMAND $<TARGET_FILE:${name}> ${functions} ${timeout_args})
+      list(APPEND listed ${functions})
+    endif()
+  endforeach()
+  if(ARG_KIND STREQUAL "gtest")
+    list(JOIN listed ":" excluded)
+    lmrv_add_test(NAME ${name}.rest COMMAND $<TARGET_FILE:${name}> --gtest_filter=-${excluded} ${timeout_args})
+  else()
+    lmrv_add_test(NAME ${name}.rest COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-qt-test-rest.sh $<TARGET_FILE:${name}>
+                  ${listed} ${timeout_args})
+  endif()
 endfunction()
 
-# lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [FUNCTIONS <names...>]):
-# a QtTest program; with FUNCTIONS its entry runs only those test functions
-# (the others can then get entries of their own, to run in parallel).
+# lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <functions,...>...]):
+# a QtTest program.
 function(lmrv_add_qt_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENTRIES" ${ARGN})
   lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS Qt5::Test ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT}
-                        ARGS ${ARG_FUNCTIONS})
+                        KIND qt ENTRIES ${ARG_ENTRIES})
 endfunction()
 
-# lmrv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>]): a GoogleTest
-# program, for the code without Qt.
+# lmrv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <filters...>]): a
+# GoogleTest program, for the code without Qt.
 find_package(GTest REQUIRED)
 function(lmrv_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENTRIES" ${ARGN})
   lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS GTest::gtest GTest::gtest_main ${ARG_LIBS}
-                        TIMEOUT ${ARG_TIMEOUT})
+                        TIMEOUT ${ARG_TIMEOUT} KIND gtest ENTRIES ${ARG_ENTRIES})
 endfunction()
 
 # lmrv_add_script_test(<name> SCRIPT <file.js> [EXIT <code>] [SETUP <command>...]

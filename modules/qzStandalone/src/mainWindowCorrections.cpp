@@ -6,6 +6,7 @@
 
 #include "ui_mainWindow.h"
 
+#include "baseImageView/baseGraphicsScene.h"
 #include "correctionModuleHost/correctionModuleHost.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionIds.h"

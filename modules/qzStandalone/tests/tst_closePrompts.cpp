@@ -6,7 +6,7 @@
 #include "scriptedAnswers.h"
 #include "testShell.h"
 
-#include "engineSession.h"
+#include "processEngineSession.h"
 #include "testPictures.h"
 
 #include "processEngine/processEngine.h"
@@ -31,7 +31,7 @@ class TestClosePrompts : public QObject
     Q_OBJECT
 
     TestApplication* m_application;
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     CProcessEngine* m_engine = nullptr;
     QTemporaryDir m_dir;
     QString m_picture;

@@ -68,6 +68,12 @@ Target* Agent::GetTarget(const std::string& name) const
     return found == m_private->targets.end() ? nullptr : found->second;
 }
 
+std::size_t Agent::TargetCount() const
+{
+    std::lock_guard<std::mutex> lock(m_private->mutex);
+    return m_private->targets.size();
+}
+
 bool Agent::RemoveTarget(const std::string& name)
 {
     Target* removed = nullptr;

@@ -1,11 +1,15 @@
 #include "Orvo/Engine.h"
 
 #include "EngineLog.h"
+#include "EngineMemory.h"
 #include "WorkerPool.h"
+#include "raster/LevelCache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -17,6 +21,9 @@ namespace {
 constexpr const char* kCategory = "Engine";
 
 struct EngineState {
+    // Held for a whole start or stop, which waits for the renders in flight;
+    // those read the state below, so it has a mutex of its own.
+    std::mutex lifecycle;
     std::mutex mutex;
     bool initialized = false;
     Engine::Configuration configuration;
@@ -31,21 +38,41 @@ EngineState& state()
 
 std::atomic<LoggingCallback> g_loggingCallback{nullptr};
 
+std::size_t poolBytes(std::uint64_t limit)
+{
+    return std::size_t(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max()));
+}
+
 } // namespace
+
+Render::LevelCache& engineLevelCache()
+{
+    static Render::LevelCache cache(poolBytes(Engine::Configuration().tilePoolMaxBytes));
+    return cache;
+}
+
+std::size_t renderWorkingBytes()
+{
+    return poolBytes(Engine::GetConfiguration().algorithmPoolMaxBytes);
+}
 
 Correction::~Correction() = default;
 
 bool Engine::Initialize(const Configuration& configuration)
 {
     EngineState& engine = state();
-    std::lock_guard<std::mutex> lock(engine.mutex);
-    if (engine.initialized)
-        return true;
-    engine.configuration = configuration;
+    std::lock_guard<std::mutex> lifecycle(engine.lifecycle);
+    {
+        std::lock_guard<std::mutex> lock(engine.mutex);
+        if (engine.initialized)
+            return true;
+        engine.configuration = configuration;
+        engine.initialized = true;
+    }
+    engineLevelCache().setLimit(poolBytes(configuration.tilePoolMaxBytes));
     WorkerPool::Reset(configuration.workerThreadCount);
-    engine.initialized = true;
     engineLog(kLogLevelInfo, "engine started: %d worker threads, tile pool %llu bytes, algorithm pool %llu bytes",
-              WorkerPool::Instance().ThreadCount(), static_cast<unsigned long long>(configuration.tilePoolMaxBytes),
+              WorkerPool::Instance()->ThreadCount(), static_cast<unsigned long long>(configuration.tilePoolMaxBytes),
               static_cast<unsigned long long>(configuration.algorithmPoolMaxBytes));
     return true;
 }
@@ -53,13 +80,22 @@ bool Engine::Initialize(const Configuration& configuration)
 void Engine::Finalize()
 {
     EngineState& engine = state();
-    std::lock_guard<std::mutex> lock(engine.mutex);
-    if (!engine.initialized)
-        return;
-    engine.corrections.clear();
-    engine.configuration = Configuration();
-    WorkerPool::Reset(0);
-    engine.initialized = false;
+    std::lock_guard<std::mutex> lifecycle(engine.lifecycle);
+    {
+        std::lock_guard<std::mutex> lock(engine.mutex);
+        if (!engine.initialized)
+            return;
+        engine.initialized = false;
+    }
+    // The renders in flight end on the threads they started on; only then do
+    // the corrections and the configuration they read go.
+    WorkerPool::Stop();
+    {
+        std::lock_guard<std::mutex> lock(engine.mutex);
+        engine.corrections.clear();
+        engine.configuration = Configuration();
+    }
+    engineLevelCache().setLimit(poolBytes(Configuration().tilePoolMaxBytes));
     engineLog(kLogLevelInfo, "engine stopped");
 }
 

@@ -24,7 +24,8 @@ bool ThreadGraph::Run(Progress* progress, const std::string& label)
     tasks.swap(m_tasks);
     std::atomic<bool> allSucceeded{true};
     std::atomic<std::size_t> finished{0};
-    WorkerPool::Instance().ParallelFor(tasks.size(), [&](std::size_t index) {
+    const std::shared_ptr<WorkerPool> pool = WorkerPool::Instance();
+    pool->ParallelFor(tasks.size(), [&](std::size_t index) {
         if (progress && progress->IsCancelled()) {
             allSucceeded = false;
             return;

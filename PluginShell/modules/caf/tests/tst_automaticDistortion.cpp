@@ -7,7 +7,7 @@
 #include "caf/cafModulesManager.h"
 #include "cafTestSupport.h"
 #include "engineRenderWaits.h"
-#include "engineSession.h"
+#include "processEngineSession.h"
 
 #include "Orvo/CalibrationModule.h"
 #include "processEngine/processEngine.h"
@@ -52,7 +52,7 @@ class TestAutomaticDistortion : public QObject
 {
     Q_OBJECT
 
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     QTemporaryDir m_folder;
     CAFModulesManager* m_manager = CAFModulesManager::instance();
     QString m_wideZoomPicture;

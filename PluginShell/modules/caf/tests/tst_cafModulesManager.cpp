@@ -5,9 +5,9 @@
 
 #include "caf/cafModulesManager.h"
 #include "cafTestSupport.h"
-#include "engineSession.h"
 #include "launchModeApplication.h"
 #include "modalDialogWatcher.h"
+#include "processEngineSession.h"
 #include "scriptedAnswers.h"
 
 #include "interfaces/stateBlob.h"
@@ -23,7 +23,7 @@ class TestCafModulesManager : public QObject
     Q_OBJECT
 
     LaunchModeApplication& m_application;
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     CProcessEngine m_engine;
     CAFModulesManager* m_manager = CAFModulesManager::instance();
     QTemporaryDir m_folder;

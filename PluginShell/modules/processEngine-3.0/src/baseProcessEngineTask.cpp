@@ -2,6 +2,7 @@
 
 #include "peTaskManager.h"
 #include "processEngine/processEngine.h"
+#include "threadChecking.h"
 
 #include "engineHelpers/CEutils.h"
 
@@ -18,7 +19,7 @@ CBaseProcessEngineTask::CBaseProcessEngineTask(CProcessEngine* engine, int scale
     const QString profile = monitorProfile();
     LOG_DEBUG(profile);
     const std::string profileText = profile.toUtf8().constData();
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     m_engine->m_resultParams.SetValueForKey("OutputICCProfile", profileText);
     m_engine->m_initialParams.SetValueForKey("OutputICCProfile", profileText);
 }
@@ -34,9 +35,30 @@ QString CBaseProcessEngineTask::monitorProfile()
 
 void CBaseProcessEngineTask::run()
 {
+    threadCheckAcquire(static_cast<QRunnable*>(this));
     execute();
-    // The last thing the task does with the engine: the queue counts it as ended.
-    QMetaObject::invokeMethod(m_engine->m_taskManager, "onTaskFinished", Qt::BlockingQueuedConnection);
+    // The last thing the task does with the engine: the queue counts it as
+    // ended. Blocking, so that the queue never sees a task that is deleted.
+    CPETaskManager* queue = m_engine->m_taskManager;
+    callOnGuiThread([queue, this] { queue->onTaskFinished(this); });
+}
+
+void CBaseProcessEngineTask::callOnGuiThread(const std::function<void()>& call)
+{
+    // The task lives on the GUI thread: a blocking call of its own slot runs there.
+    m_handedCall = &call;
+    threadCheckRelease(this);
+    const bool invoked = QMetaObject::invokeMethod(this, "runHandedCall", Qt::BlockingQueuedConnection);
+    ASSERT_X(invoked, "call not handed to the GUI thread");
+    threadCheckAcquire(this);
+    m_handedCall = nullptr;
+}
+
+void CBaseProcessEngineTask::runHandedCall()
+{
+    threadCheckAcquire(this);
+    (*m_handedCall)();
+    threadCheckRelease(this);
 }
 
 void CBaseProcessEngineTask::execute()
@@ -62,7 +84,8 @@ void CBaseProcessEngineTask::execute()
         return;
     }
     if (m_notifyEngine) {
-        if (m_emitError)
+        // A cancelled render was wanted no more: that is no error to show.
+        if (m_emitError && !isCancelled())
             QMetaObject::invokeMethod(m_engine, "processingError", Qt::QueuedConnection, Q_ARG(int, 0));
         invokeEngineSignal("processingFinished");
     }
@@ -77,6 +100,21 @@ bool CBaseProcessEngineTask::isSameTask(CBaseProcessEngineTask* other)
 QString CBaseProcessEngineTask::id()
 {
     return m_id;
+}
+
+bool CBaseProcessEngineTask::cancelledWhenReplaced() const
+{
+    return false;
+}
+
+void CBaseProcessEngineTask::cancel()
+{
+    m_progress.Cancel();
+}
+
+bool CBaseProcessEngineTask::isCancelled() const
+{
+    return m_progress.IsCancelled();
 }
 
 void CBaseProcessEngineTask::afterRun()
@@ -100,7 +138,7 @@ bool CBaseProcessEngineTask::isStale(QSize)
 PixelDataPtr CBaseProcessEngineTask::render(const Orvo::Dictionary& parameters, int* width, int* height)
 {
     const Orvo::Dictionary effective = parametersWithoutHistogram(parameters);
-    QMutexLocker renderLock(&m_engine->m_renderMutex);
+    CCheckedMutexLocker renderLock(&m_engine->m_renderMutex);
     struct RenderTargetRemover
     {
         CBaseProcessEngineTask* task;
@@ -129,7 +167,7 @@ PixelDataPtr CBaseProcessEngineTask::renderWhole(Orvo::Target* target, int width
         ASSERT_X(false, "scaled output size unknown");
     const PixelDataPtr block =
         makePixelDataPtr(Orvo::PixelData::Create(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height));
-    if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, nullptr))
+    if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, &m_progress))
         return block;
     return PixelDataPtr();
 }
@@ -159,7 +197,7 @@ PixelDataPtr CBaseProcessEngineTask::renderRegion(Orvo::Target* target, int widt
         return PixelDataPtr();
     if (!target->ComputeScaledOutputSubImageBitShiftApprox(block.get(), m_scale, scaled.x() << m_scale,
                                                            scaled.y() << m_scale, scaled.width() << m_scale,
-                                                           scaled.height() << m_scale, nullptr))
+                                                           scaled.height() << m_scale, &m_progress))
         return PixelDataPtr();
     return block;
 }
@@ -169,7 +207,7 @@ void CBaseProcessEngineTask::updateTransformOutParams()
     const Orvo::Dictionary effective =
         parametersWithoutHistogram(m_engine->prepareDictionaryForProcessing(prepareDictionary(), nullptr));
     {
-        QMutexLocker renderLock(&m_engine->m_renderMutex);
+        CCheckedMutexLocker renderLock(&m_engine->m_renderMutex);
         Orvo::Target* target = getTarget(effective);
         if (target) {
             Orvo::Dictionary outputParameters;
@@ -192,13 +230,13 @@ OrvoImagePtr CBaseProcessEngineTask::picture() const
 
 Orvo::Dictionary CBaseProcessEngineTask::engineParameters(bool initial) const
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     return initial ? m_engine->m_initialParams : m_engine->m_resultParams;
 }
 
 bool CBaseProcessEngineTask::snapshotParameters(const QString& name, Orvo::Dictionary* parameters) const
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     const auto snapshot = m_engine->m_snapshots.constFind(name);
     if (snapshot == m_engine->m_snapshots.constEnd())
         return false;
@@ -231,7 +269,7 @@ void CBaseProcessEngineTask::removeRenderTarget()
 void CBaseProcessEngineTask::updateCachedSize(bool initial, const QSize& size)
 {
     {
-        QMutexLocker lock(&m_engine->m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
         QSize& cached = initial ? m_engine->m_cachedInitialSize : m_engine->m_cachedResultSize;
         if (cached == size)
             return;
@@ -242,40 +280,42 @@ void CBaseProcessEngineTask::updateCachedSize(bool initial, const QSize& size)
 
 QSize CBaseProcessEngineTask::cachedSize(bool initial) const
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     return initial ? m_engine->m_cachedInitialSize : m_engine->m_cachedResultSize;
 }
 
 void CBaseProcessEngineTask::storeOutputParameters(const Orvo::Dictionary& outputParameters)
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     m_engine->m_lastOutputParams = outputParameters;
 }
 
 void CBaseProcessEngineTask::resultState(Orvo::Dictionary* parameters, QVector<QPointF>* points) const
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     *parameters = m_engine->m_resultParams;
     *points = m_engine->m_keystoningPoints;
 }
 
 void CBaseProcessEngineTask::markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points)
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     m_engine->m_savedParams = parameters;
     m_engine->m_savedKeystoningPoints = points;
 }
 
 void CBaseProcessEngineTask::storeHostOutput(const PixelDataPtr& pixels)
 {
-    QMutexLocker lock(&m_engine->m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     m_engine->m_hostOutput = pixels;
 }
 
 void CBaseProcessEngineTask::invokeEngineSignal(const char* signal, QGenericArgument first, QGenericArgument second,
                                                 QGenericArgument third)
 {
-    const bool invoked =
-        QMetaObject::invokeMethod(m_engine, signal, Qt::BlockingQueuedConnection, first, second, third);
+    bool invoked = false;
+    callOnGuiThread([&] {
+        invoked = QMetaObject::invokeMethod(m_engine, signal, Qt::DirectConnection, first, second, third);
+    });
     ASSERT_X(invoked, "engine signal not invoked");
 }

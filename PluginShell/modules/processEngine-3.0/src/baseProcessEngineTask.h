@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvo/Dictionary.h"
+#include "Orvo/Progress.h"
 #include "interfaces/processEngineTypes.h"
 #include "standalone/orvoImageProxy.h"
 #include "standalone/pixelDataPtr.h"
@@ -10,6 +11,8 @@
 #include <QRunnable>
 #include <QSize>
 #include <QVector>
+
+#include <functional>
 
 namespace Orvo {
 class Target;
@@ -36,6 +39,13 @@ public:
 
     virtual bool isSameTask(CBaseProcessEngineTask* other);
     virtual QString id();
+    // True for renders whose result only a view waits for: a newer request
+    // of the same identifier, or a cleared queue, cancels them while they run.
+    virtual bool cancelledWhenReplaced() const;
+    // Any thread: the render stops at its next tile and hands back neither
+    // pixels nor an error.
+    void cancel();
+    bool isCancelled() const;
     // Smaller values are served first.
     virtual int priority() = 0;
     // Renders with parameters made ready for processing, at the task's scale;
@@ -64,6 +74,10 @@ public:
 signals:
     void processed(bool success);
 
+private slots:
+    // GUI thread: the call a worker handed over with callOnGuiThread.
+    void runHandedCall();
+
 protected:
     // After a result preview: the output parameters of the render, then the
     // two signals that announce them.
@@ -89,6 +103,8 @@ protected:
     // The state a written file holds becomes the saved state.
     void markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points);
     void storeHostOutput(const PixelDataPtr& pixels);
+    // Runs the call on the GUI thread and waits until it returned.
+    void callOnGuiThread(const std::function<void()>& call);
     // Emits an engine signal on the GUI thread and waits until its receivers returned.
     void invokeEngineSignal(const char* signal, QGenericArgument first = QGenericArgument(),
                             QGenericArgument second = QGenericArgument(), QGenericArgument third = QGenericArgument());
@@ -106,4 +122,8 @@ private:
 
     CProcessEngine* m_engine;
     Orvo::Target* m_renderTarget = nullptr;
+    // Passed to the engine's render, which stops when it is cancelled.
+    Orvo::Progress m_progress;
+    // The call callOnGuiThread hands to the GUI thread, while it waits.
+    const std::function<void()>* m_handedCall = nullptr;
 };

@@ -20,6 +20,11 @@ int CHiResProcessEngineTask::scaleForZoom(int zoomPercent)
     return 0;
 }
 
+bool CHiResProcessEngineTask::cancelledWhenReplaced() const
+{
+    return true;
+}
+
 int CHiResProcessEngineTask::priority()
 {
     return 500;

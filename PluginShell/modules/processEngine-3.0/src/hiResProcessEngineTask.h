@@ -16,6 +16,7 @@ public:
     static int scaleForZoom(int zoomPercent);
 
     int priority() override;
+    bool cancelledWhenReplaced() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     bool isStale(QSize fullSize) override;
     Orvo::Dictionary prepareDictionary() override;

@@ -11,6 +11,11 @@ CLoResProcessEngineTask::CLoResProcessEngineTask(CProcessEngine* engine, bool is
     m_id = QString("LoResTaskId%1").arg(side());
 }
 
+bool CLoResProcessEngineTask::cancelledWhenReplaced() const
+{
+    return true;
+}
+
 int CLoResProcessEngineTask::priority()
 {
     return (m_urgent ? 400 : 600) + side();

@@ -11,6 +11,7 @@ public:
     CLoResProcessEngineTask(CProcessEngine* engine, bool isInitial, bool urgent);
 
     int priority() override;
+    bool cancelledWhenReplaced() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     void afterRun() override;
     Orvo::Dictionary prepareDictionary() override;

@@ -9,6 +9,11 @@ CLoupeProcessEngineTask::CLoupeProcessEngineTask(CProcessEngine* engine, bool is
     m_id = QStringLiteral("LoupeTaskId");
 }
 
+bool CLoupeProcessEngineTask::cancelledWhenReplaced() const
+{
+    return true;
+}
+
 int CLoupeProcessEngineTask::priority()
 {
     return 600;

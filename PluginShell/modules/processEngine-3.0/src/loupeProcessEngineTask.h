@@ -11,6 +11,7 @@ public:
     CLoupeProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect);
 
     int priority() override;
+    bool cancelledWhenReplaced() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;

@@ -1,6 +1,7 @@
 #include "peTaskManager.h"
 
 #include "baseProcessEngineTask.h"
+#include "threadChecking.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +34,7 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
 {
     QList<CBaseProcessEngineTask*> replaced;
     {
-        QMutexLocker lock(&m_mutex);
+        CCheckedMutexLocker lock(&m_mutex);
         for (auto pending = m_tasks.begin(); pending != m_tasks.end(); ++pending) {
             if ((*pending)->isSameTask(task)) {
                 replaced.append(*pending);
@@ -48,15 +49,24 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
                          });
     }
     dropTasks(replaced);
+    cancelRunningTasks([task](CBaseProcessEngineTask* running) { return running->isSameTask(task); });
+}
+
+void CPETaskManager::cancelRunningTasks(const std::function<bool(CBaseProcessEngineTask*)>& replaced)
+{
+    for (CBaseProcessEngineTask* running : qAsConst(m_runningTasks)) {
+        if (running->cancelledWhenReplaced() && replaced(running))
+            running->cancel();
+    }
 }
 
 QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
 {
-    QMutexLocker lock(&m_mutex);
+    CCheckedMutexLocker lock(&m_mutex);
     CBaseProcessEngineTask* task = m_tasks.isEmpty() ? nullptr : m_tasks.takeFirst();
     more = !m_tasks.isEmpty();
     if (task)
-        ++m_runningTasks;
+        m_runningTasks.append(task);
     return task;
 }
 
@@ -64,16 +74,18 @@ void CPETaskManager::waitForRunningTasks()
 {
     // A running task makes blocking calls into this thread: they are served
     // here, and its last one ends the wait.
-    while (m_runningTasks > 0)
+    while (!m_runningTasks.isEmpty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void CPETaskManager::clear()
 {
+    // What the running task would show is wanted no more.
+    cancelRunningTasks([](CBaseProcessEngineTask*) { return true; });
     waitForRunningTasks();
     QList<CBaseProcessEngineTask*> pending;
     {
-        QMutexLocker lock(&m_mutex);
+        CCheckedMutexLocker lock(&m_mutex);
         pending.swap(m_tasks);
     }
     dropTasks(pending);
@@ -81,11 +93,11 @@ void CPETaskManager::clear()
 
 int CPETaskManager::pendingTaskCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    CCheckedMutexLocker lock(&m_mutex);
     return m_tasks.size();
 }
 
-void CPETaskManager::onTaskFinished()
+void CPETaskManager::onTaskFinished(CBaseProcessEngineTask* task)
 {
-    --m_runningTasks;
+    m_runningTasks.removeOne(task);
 }

@@ -4,12 +4,16 @@
 #include <QMutex>
 #include <QObject>
 
+#include <functional>
+
 class CBaseProcessEngineTask;
 class QRunnable;
 
 // The engine's queue of pending render tasks: at most one per task
 // identifier, sorted by priority (smaller first). Owns the pending tasks;
-// a task taken out to run belongs to the thread pool.
+// a task taken out to run belongs to the thread pool. A newer request
+// replaces the pending task of its identifier and cancels the running one
+// when that kind gives way (views ask only for their newest picture).
 class CPETaskManager : public QObject
 {
     Q_OBJECT
@@ -18,25 +22,29 @@ public:
     explicit CPETaskManager(QObject* parent);
     ~CPETaskManager() override;
 
-    // Takes the task over; replaces (drops) a pending task of the same identifier.
+    // Takes the task over; replaces (drops) a pending task of the same
+    // identifier and cancels a running one that gives way.
     void addProcessEngineTask(CBaseProcessEngineTask* task);
     // The first pending task, now counted as running; null when none waits.
     // `more` tells whether tasks still wait.
     QRunnable* getTaskToProcessAndRemoveIt(bool& more);
-    // Waits (serving the GUI thread's events) until no task of this queue
-    // runs, then drops the pending ones.
+    // Cancels the running task when it gives way, waits (serving the GUI
+    // thread's events) until no task of this queue runs, then drops the
+    // pending ones.
     void clear();
     // Waits until no task of this queue runs; pending tasks stay.
     void waitForRunningTasks();
     int pendingTaskCount() const;
 
-public slots:
-    // The last call of a task that ran, made from its pool thread.
-    void onTaskFinished();
+    // The last call of a task that ran, made from its pool thread (the task
+    // is deleted once it returns).
+    void onTaskFinished(CBaseProcessEngineTask* task);
 
 private:
+    void cancelRunningTasks(const std::function<bool(CBaseProcessEngineTask*)>& replaced);
+
     mutable QMutex m_mutex;
     QList<CBaseProcessEngineTask*> m_tasks;
     // Tasks taken out and not yet finished; changed on the GUI thread only.
-    int m_runningTasks = 0;
+    QList<CBaseProcessEngineTask*> m_runningTasks;
 };

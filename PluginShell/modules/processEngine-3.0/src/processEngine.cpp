@@ -4,6 +4,8 @@
 #include "keystoningPointSets.h"
 #include "performanceLogger/performanceLogger.h"
 #include "peTaskManager.h"
+#include "renderLock.h"
+#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Filter.h"
@@ -22,7 +24,7 @@ CProcessEngine::CProcessEngine()
     qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
 
     m_processingTimer.setSingleShot(true);
-    m_processingTimer.setInterval(200);
+    m_processingTimer.setInterval(processingDelay());
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
 
     // Test scripts time their actions by the engine's processing.
@@ -71,7 +73,7 @@ void CProcessEngine::resetBeforeOpen()
     releaseAgent();
     m_picture.reset();
 
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     m_initialParams.Clear();
     m_resultParams.Clear();
     m_savedParams.Clear();
@@ -107,6 +109,17 @@ Orvo::Target* CProcessEngine::upToDateTarget(Orvo::Target*& target, int correcti
     return target;
 }
 
+void CProcessEngine::removeTargets()
+{
+    CRenderLock lock(m_renderMutex, m_renderLockHolder);
+    for (Orvo::Target* target : {m_initialTarget, m_resultTarget, m_keystoningProjectionTarget, m_sizeTarget}) {
+        if (target && m_agent)
+            m_agent->RemoveTarget(target->Name());
+    }
+    forgetTargets();
+    removeHistogramTarget();
+}
+
 void CProcessEngine::releaseAgent()
 {
     forgetTargets();
@@ -137,11 +150,13 @@ QSize CProcessEngine::getOriginalImageSize()
 void CProcessEngine::lockImageProcessing()
 {
     m_renderMutex.lock();
+    threadCheckAcquire(&m_renderMutex);
     m_renderLockHolder = QThread::currentThread();
 }
 
 void CProcessEngine::unLockImageProcessing()
 {
     m_renderLockHolder = nullptr;
+    threadCheckRelease(&m_renderMutex);
     m_renderMutex.unlock();
 }

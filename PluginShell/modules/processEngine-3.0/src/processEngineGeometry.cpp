@@ -8,6 +8,7 @@
 #include "parameterFlags.h"
 #include "renderLock.h"
 #include "rotationGeometry.h"
+#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/CameraBody.h"
@@ -138,7 +139,7 @@ void CProcessEngine::setNormolizedKeystoningPointsOnOriginalImage(const QVector<
         ASSERT_X(point.x() >= 0 && point.x() <= 1 && point.y() >= 0 && point.y() <= 1,
                  "keystoning point outside the picture");
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_keystoningPoints = points;
     }
     announceParameterChange(true);
@@ -146,7 +147,7 @@ void CProcessEngine::setNormolizedKeystoningPointsOnOriginalImage(const QVector<
 
 QVector<QPointF> CProcessEngine::getNormolizedKeystoningPointsOnOriginalImage()
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     return m_keystoningPoints;
 }
 
@@ -178,7 +179,7 @@ QRectF CProcessEngine::getCropRect()
 
 QRectF CProcessEngine::getAutoCropRect()
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     return rotatedRect(m_lastOutputParams.GetValueForKey("CropRectAuto")).value_or(QRectF());
 }
 
@@ -214,7 +215,7 @@ double CProcessEngine::getCropHeight()
 void CProcessEngine::setCropRect(const QRectF& rect)
 {
     const QRectF unrotated = rotateNormalizedRect(rect, 4 - m_currentImageRotation);
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     m_resultParams.SetValueForKey("CropRect", rectArray(unrotated));
 }
 
@@ -224,7 +225,7 @@ void CProcessEngine::setCropRectValues(const Orvo::ValueArray& values)
     const bool hasRect = m_resultParams.HasKey("CropRect");
     const bool hasAuto = m_resultParams.HasKey("CropAuto");
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         if (!isWholePicture(values)) {
             if (hasRect && m_resultParams.GetValueForKey("CropRect").AsValueArray() == values)
                 return;
@@ -256,7 +257,7 @@ int CProcessEngine::getCurrentImageRotation()
 
 void CProcessEngine::applyRotationToParameters()
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     QList<Orvo::Dictionary*> parameterSets = {&m_initialParams, &m_resultParams};
     for (Orvo::Dictionary& snapshot : m_snapshots)
         parameterSets.append(&snapshot);

@@ -7,6 +7,7 @@
 #include "keystoningPointSets.h"
 #include "renderLock.h"
 #include "rotationGeometry.h"
+#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Image.h"
@@ -38,7 +39,7 @@ bool CProcessEngine::isPictureChanged()
     Orvo::Dictionary saved;
     QVector<QPointF> savedPoints;
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         saved = m_savedParams;
         savedPoints = m_savedKeystoningPoints;
     }
@@ -103,13 +104,13 @@ QSize CProcessEngine::getSizeOfProcessedResultImage()
 
 QSize CProcessEngine::getCashedSizeOfProcessedInitialImage()
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     return m_cachedInitialSize;
 }
 
 QSize CProcessEngine::getCashedSizeOfProcessedResultImage()
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     return m_cachedResultSize;
 }
 
@@ -118,7 +119,7 @@ void CProcessEngine::calculateImageSize()
     const QSize initialSize = getSizeOfProcessedInitialImage();
     const QSize resultSize = getSizeOfProcessedResultImage();
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_cachedInitialSize = initialSize;
         m_cachedResultSize = resultSize;
     }
@@ -208,7 +209,7 @@ OrvoNS::Dictionary CProcessEngine::getLastTransformInParams()
 
 OrvoNS::Dictionary CProcessEngine::getLastTransformOutParams()
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     return m_lastOutputParams;
 }
 

@@ -8,6 +8,7 @@
 #include "engineHelpers/CEutils.h"
 #include "peTaskManager.h"
 #include "renderLock.h"
+#include "threadChecking.h"
 
 #include "baseStandaloneApplication/applicationInterface.h"
 
@@ -120,7 +121,7 @@ PixelDataPtr CProcessEngine::processThumbnailImage(Orvo::Dictionary parameters, 
     }
     LOG_DEBUG("Processing thumbnail using dictionary: " << thumbnailParameters.StringRepr());
 
-    QMutexLocker schedulerLock(&m_schedulerMutex);
+    CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
     if (hasTasksForProcessing() || !m_agent || !modelUsable)
         return PixelDataPtr();
     CRenderLock renderLock(m_renderMutex, m_renderLockHolder);

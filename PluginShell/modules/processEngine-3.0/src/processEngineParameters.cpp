@@ -8,6 +8,7 @@
 #include "keystoningPointSets.h"
 #include "parameterFlags.h"
 #include "renderLock.h"
+#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Target.h"
@@ -75,7 +76,7 @@ bool CProcessEngine::addCEDictionaryParameters(OrvoNS::Dictionary parameters)
         return false;
 
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_resultParams.AddEntriesFromDictionary(parameters);
     }
     announceParameterChange(true);
@@ -131,7 +132,7 @@ void CProcessEngine::onCEPropertyValueArrayChanged(const QString& key, const Orv
 void CProcessEngine::storeResultParameter(const std::string& name, const Orvo::Value& value, bool updateDependents)
 {
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_resultParams.SetValueForKey(name, value);
     }
     announceParameterChange(updateDependents);
@@ -150,14 +151,14 @@ void CProcessEngine::announceParameterChange(bool updateDependents)
 
 void CProcessEngine::removeCEProperty(const QString& key)
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     m_resultParams.RemoveValueForKey(key.toUtf8().constData());
 }
 
 void CProcessEngine::clearAllParams()
 {
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_resultParams.Clear();
         m_initialParams.Clear();
     }
@@ -169,7 +170,7 @@ void CProcessEngine::clearResultParams(bool clearCropToo)
     const Orvo::Value cropRect = m_resultParams.GetValueForKey("CropRect");
     const Orvo::Value cropAuto = m_resultParams.GetValueForKey("CropAuto");
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_resultParams.Clear();
         if (!clearCropToo && cropRect.IsValid() && cropAuto.IsValid()) {
             m_resultParams.SetValueForKey("CropRect", cropRect);
@@ -182,7 +183,7 @@ void CProcessEngine::clearResultParams(bool clearCropToo)
 void CProcessEngine::updateDependentParameters()
 {
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         Orvo::Dictionary& p = m_resultParams;
         if (flag(p, "KeystoningActive")) {
             setIfAbsent(p, "KeystoningBlendingIntensity", 100.0);
@@ -264,7 +265,7 @@ QVector<QPointF> CProcessEngine::keystoningPointsForRender(const Orvo::Dictionar
 {
     QVector<QPointF> points;
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         points = m_keystoningPoints;
     }
     if (points.isEmpty() || ::isPredefinedKeystoningPattern(points))

@@ -7,6 +7,7 @@
 #include "rotationGeometry.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
+#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Image.h"
@@ -53,14 +54,14 @@ PixelDataPtr CProcessEngine::processOpenedImageForPS()
     const bool eightBit = m_picture->image()->Format().GetSampleSize() == 8;
     {
         // A render that fails leaves no host output, not an earlier one.
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_hostOutput.reset();
     }
     queueTask(new CSaveProcessEngineTask(this, eightBit));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
     if (processImage())
         waiter.startWaiting();
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     return m_hostOutput;
 }
 
@@ -68,12 +69,12 @@ void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDir
 {
     if (rotation == m_currentImageRotation || !isPictureLoaded())
         return;
-    // No render may use the targets that are forgotten now.
-    m_taskManager->waitForRunningTasks();
-    forgetTargets();
-    removeHistogramTarget();
+    // Renders of the previous turn are wanted no more, and none may use the
+    // targets that go now.
+    m_taskManager->clear();
+    removeTargets();
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_keystoningPoints.clear();
         m_resultParams.SetValueForKey("OutputRotation", static_cast<int>(rotation));
         m_initialParams.SetValueForKey("OutputRotation", static_cast<int>(rotation));
@@ -81,9 +82,7 @@ void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDir
     const int turns = normalizedQuarterTurns(rotation - m_currentImageRotation);
     m_currentImageRotation = rotation;
 
-    CRotationProcessEngineTask* rotationTask = new CRotationProcessEngineTask(this);
-    m_taskManager->clear();
-    queueTask(rotationTask);
+    queueTask(new CRotationProcessEngineTask(this));
     calculateImageSize();
     emit rotationProcessed(static_cast<RotationDirections::RotationDirectionsEnum>(turns));
 

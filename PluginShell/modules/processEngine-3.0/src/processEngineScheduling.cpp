@@ -9,10 +9,29 @@
 #include "peTaskManager.h"
 #include "printProcessEngineTask.h"
 #include "snapshotProcessEngineTask.h"
+#include "threadChecking.h"
 
 #include "utilsDll/logging.h"
 
 #include <QThreadPool>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> s_processingDelayMs{CProcessEngine::kDefaultProcessingDelayMs};
+
+} // namespace
+
+void CProcessEngine::setProcessingDelay(int milliseconds)
+{
+    s_processingDelayMs = milliseconds;
+}
+
+int CProcessEngine::processingDelay()
+{
+    return s_processingDelayMs;
+}
 
 bool CProcessEngine::processImage()
 {
@@ -28,7 +47,7 @@ void CProcessEngine::doProcessImage()
 {
     if (!isPictureLoaded())
         return;
-    QMutexLocker schedulerLock(&m_schedulerMutex);
+    CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
     if (QThreadPool::globalInstance()->activeThreadCount() != 0) {
         processImage();
         return;
@@ -36,12 +55,15 @@ void CProcessEngine::doProcessImage()
     ASSERT_X(!m_initialParams.HasKey("KeystoningPoints"), "keystoning points among the initial parameters");
     ASSERT_X(!m_resultParams.HasKey("KeystoningPoints"), "keystoning points among the result parameters");
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_resultParams.SetValueForKey("KeystoningKeepOriginalSize", false);
     }
     bool more = false;
-    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more))
+    if (QRunnable* task = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
+        // What the task was given here is its own once it runs.
+        threadCheckRelease(task);
         QThreadPool::globalInstance()->start(task, 0);
+    }
     if (more)
         processImage();
 }

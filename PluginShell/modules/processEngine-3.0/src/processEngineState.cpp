@@ -7,6 +7,7 @@
 #include "keystoningPointSets.h"
 #include "engineStateBlob.h"
 #include "rotationGeometry.h"
+#include "threadChecking.h"
 
 #include "utilsDll/logging.h"
 
@@ -65,7 +66,7 @@ void CProcessEngine::deserialize(const QByteArray& state, bool imageProcessingNe
             snapshots.insert(text.key(), parameters);
     }
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_keystoningPoints = blob.keystoningPoints;
         if (blob.map.contains(kInitialKey)) {
             m_initialParams.Clear();
@@ -117,7 +118,7 @@ bool CProcessEngine::isImageProcessingNeeded(const QByteArray& before, const QBy
 
 void CProcessEngine::setCurrentDictionaryAsSaveDictionary()
 {
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     m_savedParams = m_resultParams;
     m_savedKeystoningPoints = m_keystoningPoints;
 }
@@ -125,7 +126,7 @@ void CProcessEngine::setCurrentDictionaryAsSaveDictionary()
 void CProcessEngine::createSnaphot(const QString& name)
 {
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         if (name.isEmpty()) {
             if (!m_hasInitialParamsBackup)
                 return;
@@ -157,7 +158,7 @@ void CProcessEngine::recallSnapshot(const QString& name)
     }
     clearResultParams(true);
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_resultParams = source;
     }
     applyRotationToParameters();
@@ -172,7 +173,7 @@ void CProcessEngine::deleteSnapshot(const QString& name)
 {
     if (name.isEmpty())
         return;
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     m_snapshots.remove(name);
 }
 
@@ -180,7 +181,7 @@ void CProcessEngine::renameSnapshot(const QString& newName, const QString& oldNa
 {
     if (newName.isEmpty() || oldName.isEmpty() || !m_snapshots.contains(oldName) || m_snapshots.contains(newName))
         return;
-    QMutexLocker lock(&m_sharedStateMutex);
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
     m_snapshots.insert(newName, m_snapshots.take(oldName));
 }
 
@@ -189,7 +190,7 @@ void CProcessEngine::updateSnapshot(const QString& name, bool show)
     if (name.isEmpty() || !m_snapshots.contains(name))
         return;
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_snapshots[name] = m_resultParams;
     }
     reprocessSnapshot(name, show);
@@ -200,7 +201,7 @@ void CProcessEngine::reprocessSnapshot(const QString& name, bool show)
     if (!show)
         return;
     {
-        QMutexLocker lock(&m_sharedStateMutex);
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_initialParams = m_snapshots[name];
     }
     showBothPreviewsAgain();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "threadChecking.h"
+
 #include <QMutex>
 #include <QThread>
 
@@ -13,13 +15,17 @@ public:
     CRenderLock(QMutex& renderMutex, const QThread* externalHolder)
         : m_mutex(externalHolder == QThread::currentThread() ? nullptr : &renderMutex)
     {
-        if (m_mutex)
+        if (m_mutex) {
             m_mutex->lock();
+            threadCheckAcquire(m_mutex);
+        }
     }
     ~CRenderLock()
     {
-        if (m_mutex)
+        if (m_mutex) {
+            threadCheckRelease(m_mutex);
             m_mutex->unlock();
+        }
     }
     CRenderLock(const CRenderLock&) = delete;
     CRenderLock& operator=(const CRenderLock&) = delete;

@@ -4,8 +4,8 @@
 
 #include "engineHelpers/PSHelper.h"
 #include "engineRenderWaits.h"
-#include "engineSession.h"
 #include "processEngine/processEngine.h"
+#include "processEngineSession.h"
 #include "testPictures.h"
 #include "utilsDll/photoshopDataStructure.h"
 
@@ -88,7 +88,7 @@ class TestHostRoad : public QObject
 {
     Q_OBJECT
 
-    EngineSession m_session;
+    ProcessEngineSession m_session;
 
 private slots:
     void initTestCase() { QVERIFY(m_session.started); }

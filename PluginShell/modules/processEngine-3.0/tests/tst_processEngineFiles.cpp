@@ -3,8 +3,8 @@
 
 #include "dictionaryTestSupport.h"
 #include "engineRenderWaits.h"
-#include "engineSession.h"
 #include "processEngine/processEngine.h"
+#include "processEngineSession.h"
 #include "recordingLogger.h"
 #include "saveProcessEngineTask.h"
 #include "testPictures.h"
@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -119,7 +118,7 @@ class TestProcessEngineFiles : public QObject
 {
     Q_OBJECT
 
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     QTemporaryDir m_folder;
     QString m_jpeg;
     QString m_tiff16;
@@ -228,10 +227,8 @@ private slots:
         const QString saved = m_folder.filePath("edited-meanwhile.jpg");
         SaveWithEditMeanwhile save(&engine, saved, [&] { engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5)); });
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        std::unique_ptr<QThread> worker(QThread::create([&] { save.execute(); }));
-        worker->start();
         // The save's last calls are served by this thread's events.
-        QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, kTimeout));
+        runOnWorker(save);
         QCOMPARE(completed.count(), 1);
         QCOMPARE(completed.first().at(0).toBool(), true);
         QVERIFY(waitUntilIdle(engine));

@@ -4,8 +4,8 @@
 
 #include "dictionaryTestSupport.h"
 #include "engineRenderWaits.h"
-#include "engineSession.h"
 #include "processEngine/processEngine.h"
+#include "processEngineSession.h"
 #include "testPictures.h"
 
 #include <QSignalSpy>
@@ -36,7 +36,7 @@ class TestProcessEngineRendering : public QObject
 {
     Q_OBJECT
 
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     QTemporaryDir m_folder;
     QString m_picture;
 

@@ -3,8 +3,8 @@
 
 #include "dictionaryTestSupport.h"
 #include "engineRenderWaits.h"
-#include "engineSession.h"
 #include "processEngine/processEngine.h"
+#include "processEngineSession.h"
 #include "recordingLogger.h"
 #include "testPictures.h"
 #include "utilsDll/logging.h"
@@ -71,7 +71,7 @@ class TestProcessEngineState : public QObject
 {
     Q_OBJECT
 
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     QTemporaryDir m_folder;
     QString m_upright;
     QString m_sideways;

@@ -4,13 +4,13 @@
 
 #include "dictionaryTestSupport.h"
 #include "engineRenderWaits.h"
-#include "engineSession.h"
 #include "hiResProcessEngineTask.h"
 #include "loResProcessEngineTask.h"
 #include "loupeProcessEngineTask.h"
 #include "peTaskManager.h"
 #include "printProcessEngineTask.h"
 #include "processEngine/processEngine.h"
+#include "processEngineSession.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
 #include "snapshotProcessEngineTask.h"
@@ -20,7 +20,6 @@
 #include "Orvo/Target.h"
 
 #include <QSignalSpy>
-#include <QThread>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,8 +36,8 @@ QStringList takeAll(CPETaskManager& queue)
         if (!task)
             break;
         served << QString("%1 %2").arg(task->id()).arg(task->priority());
+        queue.onTaskFinished(task);
         delete task;
-        queue.onTaskFinished();
     }
     return served;
 }
@@ -76,13 +75,29 @@ std::unique_ptr<CBaseProcessEngineTask> targetNotingTask(TargetNotes** notes, Ar
     return task;
 }
 
-// Runs a task's render on a thread of its own; its calls into this thread
-// are served meanwhile.
-bool runOnWorker(CBaseProcessEngineTask& task)
+// Notes each picture of the after side and each save outcome the engine
+// hands over: (pixels, full size) of a preview, (pixels, rectangle) of a view
+// region, (saved) of a file.
+void noteResults(CProcessEngine& engine, QList<QVariantList>* results)
 {
-    std::unique_ptr<QThread> worker(QThread::create([&] { task.execute(); }));
-    worker->start();
-    return QTest::qWaitFor([&] { return worker->isFinished(); }, kTimeout) && worker->wait();
+    QObject::connect(&engine, &CProcessEngine::loResResultImageProcessed, [results](PixelDataPtr pixels, QSize size) {
+        *results << QVariantList{QVariant::fromValue(pixels), size};
+    });
+    QObject::connect(&engine, &CProcessEngine::hiResResultImageProcessed, [results](PixelDataPtr pixels, QRect rect) {
+        *results << QVariantList{QVariant::fromValue(pixels), rect};
+    });
+    QObject::connect(&engine, &CProcessEngine::fileSaveCompleated,
+                     [results](bool saved) { *results << QVariantList{saved}; });
+}
+
+// The agent of the engine's picture, as a preview render meets it.
+Orvo::Agent* agentOf(CProcessEngine& engine)
+{
+    TargetNotes* notes = nullptr;
+    const std::unique_ptr<CBaseProcessEngineTask> task =
+        targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
+    runOnWorker(*task);
+    return notes->agent;
 }
 
 } // namespace
@@ -91,7 +106,7 @@ class TestRenderQueue : public QObject
 {
     Q_OBJECT
 
-    EngineSession m_session;
+    ProcessEngineSession m_session;
     QTemporaryDir m_folder;
     QString m_picture;
 
@@ -324,11 +339,100 @@ private slots:
         else
             task = targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
 
-        QVERIFY(runOnWorker(*task));
+        runOnWorker(*task);
         QVERIFY(notes->agent);
         QVERIFY(!notes->names.empty());
         for (const std::string& name : notes->names)
             QCOMPARE(notes->agent->GetTarget(name) != nullptr, kept);
+    }
+
+    // While the first render of a kind runs, a second request of the same
+    // identifier comes: renders that only a view waits for give way to it,
+    // hand back nothing and report no error; a saved file is always written.
+    void aNewerRequestCancelsTheRunningRenderThatGivesWay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("preview") << "preview" << true;
+        QTest::newRow("view region") << "region" << true;
+        QTest::newRow("saved file") << "save" << false;
+    }
+
+    void aNewerRequestCancelsTheRunningRenderThatGivesWay()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, cancelled);
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QList<QVariantList> results;
+        noteResults(engine, &results);
+        QSignalSpy errors(&engine, &CProcessEngine::processingError);
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        QSignalSpy finished(&engine, &CProcessEngine::processingFinished);
+
+        const QRect firstRegion(0, 0, 320, 240);
+        const QRect secondRegion(40, 30, 200, 150);
+        const auto request = [&](int number) {
+            if (kind == "preview")
+                engine.processLoResResultImage();
+            else if (kind == "region")
+                engine.processHiResImage(false, "view", number == 1 ? firstRegion : secondRegion);
+            else
+                engine.saveOpenedFile(m_folder.filePath(QString("given-way-%1.jpg").arg(number)), 90, false, false,
+                                      Orvo::kFileFormatJPEG);
+        };
+        // The first render has started (it waits for this slot) when the second request comes.
+        connect(&engine, &CProcessEngine::processingStarted, this, [&] {
+            if (started.count() == 1)
+                request(2);
+        });
+        request(1);
+        QVERIFY(QTest::qWaitFor([&] { return started.count() == 2 && finished.count() == 2; }, kTimeout));
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(results.size(), cancelled ? 1 : 2);
+        if (kind == "save") {
+            QVERIFY(QFile::exists(m_folder.filePath("given-way-1.jpg")));
+            QVERIFY(QFile::exists(m_folder.filePath("given-way-2.jpg")));
+            return;
+        }
+
+        // What arrives is the newer render, the same as an engine that had only that request renders.
+        CProcessEngine alone;
+        QVERIFY(openAndPreview(alone, m_picture));
+        QList<QVariantList> expected;
+        noteResults(alone, &expected);
+        if (kind == "preview")
+            alone.processLoResResultImage();
+        else
+            alone.processHiResImage(false, "view", secondRegion);
+        QVERIFY(QTest::qWaitFor([&] { return !expected.isEmpty(); }, kTimeout));
+        QVERIFY(waitUntilIdle(alone));
+        QCOMPARE(results.first().at(1), expected.first().at(1));
+        QVERIFY(samePixels(results.first().at(0).value<PixelDataPtr>(), expected.first().at(0).value<PixelDataPtr>()));
+    }
+
+    // A turn takes the previews' targets, with their caches, off the agent:
+    // however often the picture turns, the agent holds the same number.
+    void turnsLeaveNoTargetsBehind()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        // Both previews and the sizes have their targets, as after every turn.
+        engine.processLoResInitialImage();
+        engine.calculateImageSize();
+        QVERIFY(waitUntilIdle(engine));
+        Orvo::Agent* agent = agentOf(engine);
+        QVERIFY(agent);
+        const std::size_t targets = agent->TargetCount();
+        QVERIFY(targets > 0);
+        for (int turn = 1; turn <= 10; ++turn) {
+            QSignalSpy completed(&engine, &CProcessEngine::rotationCompleated);
+            engine.rotateImageFromCurrentState(RotationDirections::QuarterTurnRight);
+            QVERIFY(completed.wait(kTimeout));
+            QVERIFY(waitUntilIdle(engine));
+            QCOMPARE(agentOf(engine)->TargetCount(), targets);
+        }
     }
 
     void aRegionForAnOlderSizeIsDroppedSilently()

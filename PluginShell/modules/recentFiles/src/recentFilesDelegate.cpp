@@ -61,7 +61,7 @@ void CRecentFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         paintOpenOtherFile(painter, option, tile);
     } else {
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->setRenderHint(QPainter::HighQualityAntialiasing);
+        painter->setRenderHint(QPainter::Antialiasing);
         const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
         if (picture.isNull())
             paintEmptySlot(painter, tile);

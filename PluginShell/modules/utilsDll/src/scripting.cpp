@@ -32,7 +32,7 @@ QSharedPointer<CScripting> CScripting::getInstance()
     return sp_instance;
 }
 
-CScripting::CScripting()
+CScripting::CScripting() : m_passLingerMs(kPassLingerMs)
 {
     m_report.setCodec(QTextCodec::codecForName("UTF-8"));
     connect(&m_engine, SIGNAL(signalHandlerException(const QScriptValue&)), this,
@@ -84,6 +84,11 @@ void CScripting::startScript()
 {
     if (isScriptingMode())
         QTimer::singleShot(kScriptStartDelayMs, this, &CScripting::run);
+}
+
+void CScripting::setPassLinger(int milliseconds)
+{
+    m_passLingerMs = milliseconds;
 }
 
 bool CScripting::isScriptingMode() const
@@ -150,7 +155,7 @@ void CScripting::run()
     invokeSignalForScript(jsSignal::cleanupTest);
     writeReportLine("PASS");
 
-    QTest::qWait(kPassLingerMs);
+    QTest::qWait(m_passLingerMs);
     emit testFinished();
 }
 

@@ -2,14 +2,46 @@
 
 #include "AgentPrivate.h"
 #include "EngineLog.h"
+#include "EngineMemory.h"
+#include "Histogram.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/ThreadGraph.h"
 #include "TargetRendering.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 namespace Orvo {
+
+namespace {
+
+// Renders `rect` (pixels of the output at `level`) in strips whose block stays within the
+// working memory of a render, for the histogram of the whole; the pixels are dropped.
+bool renderForHistogram(Target& target, int level, const Render::PixelRect& rect, Progress* progress,
+                        Histogram* histogram, std::string* failure)
+{
+    const std::size_t rowBytes = std::size_t(rect.width) * 3;
+    const int rowsPerStrip = int(std::clamp<std::size_t>(renderWorkingBytes() / rowBytes, 1, std::size_t(rect.height)));
+    using Block = std::unique_ptr<PixelData, void (*)(PixelData*)>;
+    Block block(PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, rect.width, rowsPerStrip),
+                &PixelData::Destroy);
+    for (int top = 0; top < rect.height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, rect.height - top);
+        if (rows != block->Height())
+            block.reset(PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, rect.width, rows));
+        if (!block || block->IsInvalid()) {
+            *failure = "no memory for the rendered strip";
+            return false;
+        }
+        if (!renderPixels(target, level, {rect.x, rect.y + top, rect.width, rows}, *block, progress, failure))
+            return false;
+        histogram->count(*block);
+    }
+    return true;
+}
+
+} // namespace
 
 bool Agent::ScheduleProcess(const std::string& targetName, int level, const Region* region,
                             const std::string& outputName, ThreadGraph* graph, Progress*)
@@ -17,7 +49,7 @@ bool Agent::ScheduleProcess(const std::string& targetName, int level, const Regi
     if (!graph || !GetTarget(targetName))
         return false;
     const std::optional<Region> area = region ? std::optional<Region>(*region) : std::nullopt;
-    graph->AddTask([this, targetName, level, area, outputName](Progress*) {
+    graph->AddTask([this, targetName, level, area, outputName](Progress* progress) {
         std::string failure = "the target is gone";
         Target* target = GetTarget(targetName);
         int width = 0;
@@ -26,11 +58,12 @@ bool Agent::ScheduleProcess(const std::string& targetName, int level, const Regi
             return false;
         const Render::PixelRect rect = area ? scaledRegion(level, area->x, area->y, area->width, area->height)
                                             : Render::PixelRect{0, 0, width, height};
-        // The output parameters and the histogram are what is wanted; the pixels are dropped.
-        std::unique_ptr<PixelData, void (*)(PixelData*)> block(
-            PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGBInterleaved, rect.width, rect.height), &PixelData::Destroy);
-        const bool rendered = block && renderTarget(*target, level, rect, *block, true, &failure);
-        if (!rendered)
+        // The output parameters and the histogram are what is wanted.
+        Histogram histogram;
+        const bool rendered = !rect.isEmpty() && renderForHistogram(*target, level, rect, progress, &histogram, &failure);
+        if (rendered)
+            recordOutputParameters(*target, level, &histogram);
+        else
             engineLog(kLogLevelWarning, "process %s of target %s failed: %s", outputName.c_str(), targetName.c_str(),
                       failure.c_str());
         return rendered;

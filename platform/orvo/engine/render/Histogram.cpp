@@ -21,7 +21,7 @@ ValueArray arrayOf(const Bins& bins)
 }
 
 template <typename Sample, int Shift>
-void count(const PixelData& block, Bins& red, Bins& green, Bins& blue, Bins& luminance)
+void countBlock(const PixelData& block, Bins& red, Bins& green, Bins& blue, Bins& luminance)
 {
     for (int y = 0; y < block.Height(); ++y) {
         const auto* row = reinterpret_cast<const Sample*>(block.Row(y));
@@ -39,20 +39,23 @@ void count(const PixelData& block, Bins& red, Bins& green, Bins& blue, Bins& lum
 
 } // namespace
 
-Dictionary histogramOf(const PixelData& block)
+void Histogram::count(const PixelData& block)
 {
-    Bins red{}, green{}, blue{}, luminance{};
-    if (!block.IsInvalid() && block.SampleLayout() == kSampleLayoutRGBInterleaved) {
-        if (block.SampleType() == kSampleTypeUInt8)
-            count<std::uint8_t, 0>(block, red, green, blue, luminance);
-        else
-            count<std::uint16_t, 8>(block, red, green, blue, luminance);
-    }
+    if (block.IsInvalid() || block.SampleLayout() != kSampleLayoutRGBInterleaved)
+        return;
+    if (block.SampleType() == kSampleTypeUInt8)
+        countBlock<std::uint8_t, 0>(block, red_, green_, blue_, luminance_);
+    else
+        countBlock<std::uint16_t, 8>(block, red_, green_, blue_, luminance_);
+}
+
+Dictionary Histogram::data() const
+{
     Dictionary histogram;
-    histogram.SetValueForKey("Red", arrayOf(red));
-    histogram.SetValueForKey("Green", arrayOf(green));
-    histogram.SetValueForKey("Blue", arrayOf(blue));
-    histogram.SetValueForKey("Luminance", arrayOf(luminance));
+    histogram.SetValueForKey("Red", arrayOf(red_));
+    histogram.SetValueForKey("Green", arrayOf(green_));
+    histogram.SetValueForKey("Blue", arrayOf(blue_));
+    histogram.SetValueForKey("Luminance", arrayOf(luminance_));
     return histogram;
 }
 

@@ -14,7 +14,11 @@ namespace {
 
 void logFailure(const Target& target, const char* operation, const std::string& failure)
 {
-    engineLog(kLogLevelWarning, "%s of target %s failed: %s", operation, target.Name().c_str(), failure.c_str());
+    // A cancelled render is no fault: whoever cancelled it wants it to end.
+    if (failure == kCancelled)
+        engineLog(kLogLevelDebug, "%s of target %s was cancelled", operation, target.Name().c_str());
+    else
+        engineLog(kLogLevelWarning, "%s of target %s failed: %s", operation, target.Name().c_str(), failure.c_str());
 }
 
 } // namespace
@@ -33,24 +37,25 @@ bool Target::ComputeScaledOutputSize(int level, int* width, int* height)
     return true;
 }
 
-bool Target::ComputeScaledOutputImage(PixelData* block, int level, Progress*)
+bool Target::ComputeScaledOutputImage(PixelData* block, int level, Progress* progress)
 {
     int width = 0;
     int height = 0;
     std::string failure = "no pixel block";
     const bool rendered = block && ComputeScaledOutputSize(level, &width, &height) &&
-                          renderTarget(*this, level, {0, 0, width, height}, *block, false, &failure);
+                          renderTarget(*this, level, {0, 0, width, height}, *block, progress, &failure);
     if (!rendered)
         logFailure(*this, "ComputeScaledOutputImage", failure);
     return rendered;
 }
 
 bool Target::ComputeScaledOutputSubImageBitShiftApprox(PixelData* block, int level, int x, int y, int width,
-                                                       int height, Progress*)
+                                                       int height, Progress* progress)
 {
     std::string failure = "no pixel block";
     const Render::PixelRect region = scaledRegion(level, x, y, width, height);
-    const bool rendered = block && !region.isEmpty() && renderTarget(*this, level, region, *block, false, &failure);
+    const bool rendered =
+        block && !region.isEmpty() && renderTarget(*this, level, region, *block, progress, &failure);
     if (!rendered)
         logFailure(*this, "ComputeScaledOutputSubImageBitShiftApprox", failure);
     return rendered;

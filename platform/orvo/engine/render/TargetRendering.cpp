@@ -1,6 +1,7 @@
 #include "TargetRendering.h"
 
 #include "AgentPrivate.h"
+#include "EngineMemory.h"
 #include "Histogram.h"
 #include "ParameterReading.h"
 #include "Orvo/CameraBody.h"
@@ -9,6 +10,7 @@
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/PixelData.h"
+#include "Orvo/Progress.h"
 #include "Orvo/ValueArray.h"
 #include "WorkerPool.h"
 #include "raster/Renderer.h"
@@ -74,7 +76,8 @@ Render::SourcePyramid* pyramidOf(Agent::Private& agent, std::string* failure)
         agent.render.pyramid = std::make_unique<Render::SourcePyramid>(
             Render::ConstRaster{static_cast<const std::uint8_t*>(pixels->Buffer()), pixels->Width(), pixels->Height(),
                                 std::ptrdiff_t(pixels->Stride()), channels,
-                                bytes == 1 ? Render::SampleDepth::Eight : Render::SampleDepth::Sixteen});
+                                bytes == 1 ? Render::SampleDepth::Eight : Render::SampleDepth::Sixteen},
+            &engineLevelCache());
     }
     return agent.render.pyramid.get();
 }
@@ -158,7 +161,7 @@ void addPreparedParameters(const Render::CorrectionPipeline& pipeline, Dictionar
     parameters->SetValueForKey("CropRectAuto", rect);
 }
 
-bool renderTarget(Target& target, int level, const Render::PixelRect& region, PixelData& block, bool withHistogram,
+bool renderPixels(Target& target, int level, const Render::PixelRect& region, PixelData& block, Progress* progress,
                   std::string* failure)
 {
     const auto pipeline = targetPipeline(target, failure);
@@ -183,7 +186,7 @@ bool renderTarget(Target& target, int level, const Render::PixelRect& region, Pi
     const Render::SampleDepth depth =
         block.SampleType() == kSampleTypeUInt8 ? Render::SampleDepth::Eight : Render::SampleDepth::Sixteen;
     std::shared_ptr<const Render::PixelTransform> colour;
-    if (!agent.render.colours.conversionFor(pictureProfileOf(*agent.image), pyramid->level(0).channels,
+    if (!agent.render.colours.conversionFor(pictureProfileOf(*agent.image), pyramid->base().channels,
                                             outputProfileOf(target.GetParameters()), depth, &colour, failure))
         return false;
 
@@ -200,16 +203,43 @@ bool renderTarget(Target& target, int level, const Render::PixelRect& region, Pi
     request.interpolation = target.GetCorrectionMode() == kCorrectionModeFinal ? Render::Interpolation::Bicubic
                                                                                : Render::Interpolation::Bilinear;
     request.color = colour.get();
-    if (!Render::render(request, WorkerPool::Instance())) {
-        *failure = "the region could not be rendered";
+    if (progress) {
+        request.cancelled = [progress] { return progress->IsCancelled(); };
+        request.progress = [progress](double fraction) { progress->SetFraction(fraction); };
+    }
+    const std::shared_ptr<WorkerPool> pool = WorkerPool::Instance();
+    if (!Render::render(request, *pool)) {
+        *failure = progress && progress->IsCancelled() ? kCancelled : "the region could not be rendered";
         return false;
     }
+    return true;
+}
 
+void recordOutputParameters(Target& target, int level, const Histogram* histogram)
+{
+    std::string failure;
+    const auto pipeline = targetPipeline(target, &failure);
+    if (!pipeline)
+        return;
     Dictionary output;
     addPreparedParameters(*pipeline, &output);
-    if (withHistogram || histogramRequested(target.GetParameters()))
-        output.SetValueForKey("HistogramData", histogramOf(block));
+    if (histogram)
+        output.SetValueForKey("HistogramData", histogram->data());
     target.GetRenderState().outputParameters[level] = output;
+}
+
+bool renderTarget(Target& target, int level, const Render::PixelRect& region, PixelData& block, Progress* progress,
+                  std::string* failure)
+{
+    if (!renderPixels(target, level, region, block, progress, failure))
+        return false;
+    if (histogramRequested(target.GetParameters())) {
+        Histogram histogram;
+        histogram.count(block);
+        recordOutputParameters(target, level, &histogram);
+    } else {
+        recordOutputParameters(target, level, nullptr);
+    }
     return true;
 }
 

@@ -8,7 +8,9 @@
 
 namespace Orvo {
 
+class Histogram;
 class PixelData;
+class Progress;
 class Target;
 
 // The level a target renders at: requests coarser than the engine's coarsest preview level
@@ -28,10 +30,19 @@ inline Render::PixelRect scaledRegion(int level, int x, int y, int width, int he
 // cannot be applied.
 std::shared_ptr<const Render::CorrectionPipeline> targetPipeline(Target& target, std::string* failure);
 
+// The failure of a render that its progress cancelled.
+inline constexpr const char* kCancelled = "cancelled";
+
 // Renders `region` (pixels of the output at `level`) of the target into `block`, which has
-// the region's size; then records the output parameters of the render at `level`, with the
-// histogram when `withHistogram`. False, with the reason, on any failure.
-bool renderTarget(Target& target, int level, const Render::PixelRect& region, PixelData& block, bool withHistogram,
+// the region's size. A progress (may be null) hears how far the render is and may cancel it.
+// False, with the reason, on any failure.
+bool renderPixels(Target& target, int level, const Render::PixelRect& region, PixelData& block, Progress* progress,
+                  std::string* failure);
+// The output parameters of a render at `level`, with the histogram when one is given.
+void recordOutputParameters(Target& target, int level, const Histogram* histogram);
+// renderPixels, then the output parameters of the render, with the histogram of `block` when
+// the target's parameters ask for it.
+bool renderTarget(Target& target, int level, const Render::PixelRect& region, PixelData& block, Progress* progress,
                   std::string* failure);
 
 // "KeystoningUpdatedHomographyForward" and "…Backward" (keystoning input -> uncropped output

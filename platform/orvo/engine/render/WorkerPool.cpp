@@ -1,6 +1,8 @@
 #include "WorkerPool.h"
 
 #include <atomic>
+#include <future>
+#include <utility>
 
 namespace Orvo {
 
@@ -15,8 +17,45 @@ struct WorkerPool::Job {
 
 namespace {
 
-std::mutex g_instanceMutex;
-std::unique_ptr<WorkerPool> g_instance;
+struct SharedPool {
+    std::mutex mutex;
+    std::shared_ptr<WorkerPool> pool;
+    std::future<void> retired; // ready once the pool's last holder has destroyed it
+};
+
+SharedPool& sharedPool()
+{
+    static SharedPool shared;
+    return shared;
+}
+
+// A pool whose destruction, by whichever holder lets it go last, makes `retired` ready.
+std::shared_ptr<WorkerPool> announcedPool(int threadCount, std::future<void>* retired)
+{
+    auto announcement = std::make_shared<std::promise<void>>();
+    *retired = announcement->get_future();
+    return std::shared_ptr<WorkerPool>(new WorkerPool(threadCount), [announcement](WorkerPool* pool) {
+        delete pool;
+        announcement->set_value();
+    });
+}
+
+// Puts `next` in place of the shared pool and waits until the one it replaces is gone.
+void replaceSharedPool(std::shared_ptr<WorkerPool> next, std::future<void> nextRetired)
+{
+    SharedPool& shared = sharedPool();
+    std::shared_ptr<WorkerPool> previous;
+    std::future<void> retired;
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        previous = std::exchange(shared.pool, std::move(next));
+        retired = std::exchange(shared.retired, std::move(nextRetired));
+    }
+    if (!previous)
+        return;
+    previous.reset();
+    retired.wait();
+}
 
 int threadsFor(int requested)
 {
@@ -92,6 +131,20 @@ void WorkerPool::ParallelFor(std::size_t count, const std::function<void(std::si
     job->finished.wait(lock, [&] { return job->done.load(std::memory_order_acquire) == job->count; });
 }
 
+bool WorkerPool::ParallelForUntilCancelled(std::size_t count, const std::function<bool()>& cancelled,
+                                           const std::function<void(std::size_t)>& body)
+{
+    std::atomic<bool> stopped{false};
+    ParallelFor(count, [&](std::size_t index) {
+        if (stopped.load(std::memory_order_relaxed) || (cancelled && cancelled())) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+        }
+        body(index);
+    });
+    return !stopped.load();
+}
+
 std::shared_ptr<WorkerPool::Job> WorkerPool::jobWithWorkLeft() const
 {
     for (const auto& candidate : m_jobs) {
@@ -116,18 +169,25 @@ void WorkerPool::workerLoop()
     }
 }
 
-WorkerPool& WorkerPool::Instance()
+std::shared_ptr<WorkerPool> WorkerPool::Instance()
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance.reset(new WorkerPool(0));
-    return *g_instance;
+    SharedPool& shared = sharedPool();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    if (!shared.pool)
+        shared.pool = announcedPool(0, &shared.retired);
+    return shared.pool;
 }
 
 void WorkerPool::Reset(int threadCount)
 {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    g_instance.reset(new WorkerPool(threadCount));
+    std::future<void> retired;
+    std::shared_ptr<WorkerPool> next = announcedPool(threadCount, &retired);
+    replaceSharedPool(std::move(next), std::move(retired));
+}
+
+void WorkerPool::Stop()
+{
+    replaceSharedPool(nullptr, std::future<void>());
 }
 
 } // namespace Orvo

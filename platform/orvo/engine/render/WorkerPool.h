@@ -24,12 +24,23 @@ public:
 
     int ThreadCount() const { return static_cast<int>(m_threads.size()) + 1; }
     void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
+    // As ParallelFor, but `cancelled` (may be empty) is asked before each index: once it
+    // answers true, the indices not yet begun are passed over, so the threads are free again
+    // as soon as the bodies under way are done. False when it was cancelled.
+    bool ParallelForUntilCancelled(std::size_t count, const std::function<bool()>& cancelled,
+                                   const std::function<void(std::size_t)>& body);
 
-    // The pool of the running engine; one with a thread per core when the
-    // engine was not initialised.
-    static WorkerPool& Instance();
-    // Replaces the shared pool (0 threads: one per core). Called by the engine.
+    // The pool of the running engine, shared with the caller for as long as
+    // it keeps it: a render keeps it from its first tile to its last, so no
+    // render outlives the pool it runs on. One with a thread per core when
+    // the engine was not started.
+    static std::shared_ptr<WorkerPool> Instance();
+    // Starts a new shared pool (0 threads: one per core) in place of the
+    // current one, or none (Stop). Both return once the work in flight on
+    // the pool they replace has ended and its threads are gone; never call
+    // them while holding a pool. Called by the engine.
     static void Reset(int threadCount);
+    static void Stop();
 
 private:
     struct Job;

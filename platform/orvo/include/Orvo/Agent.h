@@ -2,6 +2,7 @@
 
 #include "Orvo/Dictionary.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,7 @@ public:
     // A new target under `name`; null when the name is taken.
     Target* AddTarget(const std::string& name, int correctionMode, const Dictionary& parameters, Filter* filter);
     Target* GetTarget(const std::string& name) const;
+    std::size_t TargetCount() const;
     // Deletes the target; false when there is none of that name.
     bool RemoveTarget(const std::string& name);
     bool UpdateParameters(const std::string& targetName, const Dictionary& parameters);

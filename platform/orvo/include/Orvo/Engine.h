@@ -19,10 +19,17 @@ public:
 // Start-up and shut-down of the correction engine.
 class ORVO_ENGINE_API Engine {
 public:
+    // The two memory pools bound what the engine allocates for itself; the
+    // picture's pixels and the blocks a caller renders into are the caller's
+    // and count in neither.
     struct Configuration {
-        // Memory the engine may keep for cached tiles and pyramid levels.
+        // Memory the engine keeps between renders: the reduced levels of the
+        // pictures, dropped least recently used first. A render holds the
+        // levels it samples until it ends, so while renders run the memory in
+        // use may pass this by what they hold.
         std::uint64_t tilePoolMaxBytes = 256ull << 20;
-        // Memory the engine may use for the working buffers of a render.
+        // Memory the working buffer of one render may take: a process
+        // (Agent::ScheduleProcess) renders its region in strips no larger.
         std::uint64_t algorithmPoolMaxBytes = 512ull << 20;
         // Folder of film-grain data; unused when empty.
         std::string grainDataPath;
@@ -37,7 +44,8 @@ public:
     // Finalize starts it anew; calling it while running changes nothing
     // and returns true.
     static bool Initialize(const Configuration& configuration);
-    // Stops the worker threads and forgets the registered corrections.
+    // Waits for the renders in flight, stops the worker threads and forgets
+    // the registered corrections. Never called from within a render.
     static void Finalize();
     static bool IsInitialized();
     // The configuration in force (the defaults before Initialize).

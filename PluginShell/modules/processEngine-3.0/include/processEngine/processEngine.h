@@ -91,6 +91,13 @@ public:
     // Whether the points are still one of the tools' starting positions.
     static bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
 
+    // Time from the last render request to the start of the first queued
+    // render, so that a burst of requests (a drag, a scroll) is served once.
+    // An engine takes the delay in force when it is made; tests shorten it.
+    static constexpr int kDefaultProcessingDelayMs = 200;
+    static void setProcessingDelay(int milliseconds);
+    static int processingDelay();
+
 public slots:
     void onCEPropertyIntChanged(const QString& key, int value) override;
     void onCEPropertyFloatChanged(const QString& key, float value) override;
@@ -206,6 +213,8 @@ private:
 
     // The picture, its agent and the agent's targets.
     void forgetTargets();
+    // The kept targets (and the histogram's) leave the agent with their caches.
+    void removeTargets();
     // One of the engine's kept targets, made on first use (when there is an
     // agent) or given the parameters; the caller holds the render mutex.
     Orvo::Target* upToDateTarget(Orvo::Target*& target, int correctionMode, const Orvo::Dictionary& parameters);

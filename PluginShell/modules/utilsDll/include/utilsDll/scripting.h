@@ -38,6 +38,10 @@ public:
     void setPathToScript(const QString& scriptPath);
     // Runs the script once, 100 ms from now, when one was read.
     void startScript();
+    // How long a passing run stays up after "PASS" before testFinished, so
+    // that whoever watches the run sees where it ended (3 s); test programs
+    // that run scripts by the dozen shorten it.
+    void setPassLinger(int milliseconds);
     bool isScriptingMode() const;
     // Makes the object a script global under the name. The first live object
     // registered under a name keeps it.
@@ -117,6 +121,7 @@ private:
     QStringList m_shownMessageBoxes;
     qint64 m_startTime = 0;
     bool m_cleanupStarted = false;
+    int m_passLingerMs;
 };
 
 } // namespace ORVO_NAMESPACE

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kPassLingerMs = 20;
+
 QString scriptPathFrom(const QStringList& arguments)
 {
     for (int i = 1; i < arguments.size(); ++i) {
@@ -79,6 +81,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QSharedPointer<ORVO_lmrv2::CScripting> harness = ORVO_lmrv2::CScripting::getInstance();
     harness->setPathToScript(scriptPathFrom(application.arguments()));
+    // The tests read the report and the exit code, not the window after "PASS".
+    harness->setPassLinger(kPassLingerMs);
     ORVO_lmrv2::CMessageBox::initializeScripting();
 
     QWidget window;

@@ -40,6 +40,20 @@ inline PixelDataPtr patternPixels(int width, int height, int sampleType)
     return block;
 }
 
+// Both blocks hold the same pixels in the same layout.
+inline bool samePixels(const PixelDataPtr& a, const PixelDataPtr& b)
+{
+    if (!a || !b || a->Width() != b->Width() || a->Height() != b->Height() || a->SampleType() != b->SampleType() ||
+        a->BytesPerPixel() != b->BytesPerPixel())
+        return false;
+    const std::size_t rowBytes = std::size_t(a->Width()) * a->BytesPerPixel();
+    for (int y = 0; y < a->Height(); ++y) {
+        if (std::memcmp(a->Row(y), b->Row(y), rowBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
 // An sRGB ICC profile, as a picture would embed it; the same bytes for the
 // whole test program (a profile records the moment it was made).
 inline QByteArray sRgbProfileBytes()

@@ -1,6 +1,7 @@
 #include "raster/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -56,9 +57,13 @@ public:
         tileLevels_[tile] = levelAround(tx * kTileSize + kTileSize / 2.0, ty * kTileSize + kTileSize / 2.0);
     }
 
-    void prepareSampler()
+    // The levels the tiles sample, held until the render ends.
+    bool prepareLevels(WorkerPool& pool)
     {
-        sampler_ = rowSamplerFor(r_.source->level(0), r_.target.depth, r_.interpolation);
+        if (!r_.source->prepare(deepestLevel(), pool, r_.cancelled, &levels_))
+            return false;
+        sampler_ = rowSamplerFor(levels_.level(0), r_.target.depth, r_.interpolation);
+        return true;
     }
 
     void renderTile(int tile)
@@ -68,7 +73,7 @@ public:
         const int level = tileLevels_[tile];
         const PixelRect tileRect{tx * kTileSize, ty * kTileSize, kTileSize, kTileSize};
         const PixelRect part = intersected(tileRect, area_);
-        TileContext context{level, r_.source->level(level), part};
+        TileContext context{level, levels_.level(level), part};
         if (r_.pipeline->isProjective()) {
             renderProjective(context);
         } else {
@@ -248,6 +253,7 @@ private:
     int tilesAcross_ = 0;
     int tilesDown_ = 0;
     std::vector<int> tileLevels_;
+    PyramidLevels levels_;
     RowSampler sampler_ = nullptr;
 };
 
@@ -267,10 +273,15 @@ bool render(const RenderRequest& request, WorkerPool& pool)
         return false;
     const std::size_t tiles = std::size_t(renderer.tileCount());
     pool.ParallelFor(tiles, [&](std::size_t tile) { renderer.chooseLevel(int(tile)); });
-    request.source->prepare(renderer.deepestLevel(), pool);
-    renderer.prepareSampler();
-    pool.ParallelFor(tiles, [&](std::size_t tile) { renderer.renderTile(int(tile)); });
-    return true;
+    if (!renderer.prepareLevels(pool))
+        return false;
+    std::atomic<std::size_t> rendered{0};
+    return pool.ParallelForUntilCancelled(tiles, request.cancelled, [&](std::size_t tile) {
+        renderer.renderTile(int(tile));
+        const std::size_t done = rendered.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (request.progress)
+            request.progress(double(done) / double(tiles));
+    });
 }
 
 } // namespace Orvo::Render

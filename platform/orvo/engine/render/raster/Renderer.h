@@ -7,6 +7,8 @@
 #include "raster/SourcePyramid.h"
 #include "WorkerPool.h"
 
+#include <functional>
+
 namespace Orvo::Render {
 
 // Edge of the square tiles the output is rendered in; tiles are anchored at the origin of
@@ -29,11 +31,16 @@ struct RenderRequest
     Raster target;          // region-sized, 3 channels
     Interpolation interpolation = Interpolation::Bilinear;
     const PixelTransform* color = nullptr; // applied to each finished tile, or none
+    // Asked before each tile and each strip of a reduced level the render builds; once it
+    // answers true the render stops and leaves the rest of the region as it was.
+    std::function<bool()> cancelled;
+    // Told the fraction of tiles rendered, from the threads that render them.
+    std::function<void(double)> progress;
 };
 
 // Renders the region of the corrected picture on the pool's threads. The result depends
 // neither on the region's placement nor on the number of threads. False for an empty or
-// outside region.
+// outside region, and for a render that was cancelled.
 bool render(const RenderRequest& request, WorkerPool& pool);
 
 } // namespace Orvo::Render

@@ -1,6 +1,7 @@
 #include "raster/SourcePyramid.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Orvo::Render {
 
@@ -25,47 +26,69 @@ void reduceRows(const ConstRaster& from, const Raster& to, int firstRow, int end
     }
 }
 
+LevelCache& cacheOf(LevelCache* given, std::unique_ptr<LevelCache>& own)
+{
+    if (given)
+        return *given;
+    own = std::make_unique<LevelCache>(std::numeric_limits<std::size_t>::max());
+    return *own;
+}
+
 } // namespace
 
-SourcePyramid::SourcePyramid(ConstRaster level0)
+SourcePyramid::SourcePyramid(ConstRaster level0, LevelCache* cache)
+    : level0_(level0), cache_(cacheOf(cache, ownCache_)), owner_(cache_.newOwner())
 {
-    // Readers index prepared levels without the lock: the vector never reallocates.
-    levels_.reserve(kMaxLevel + 1);
-    levels_.push_back(level0);
+}
+
+SourcePyramid::~SourcePyramid()
+{
+    cache_.forget(owner_);
 }
 
 int SourcePyramid::preparedLevels() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return int(levels_.size());
+    return 1 + cache_.keptLevels(owner_);
 }
 
-void SourcePyramid::prepare(int level, WorkerPool& pool)
+std::shared_ptr<const LevelPixels> SourcePyramid::reduced(const ConstRaster& from, WorkerPool& pool,
+                                                          const std::function<bool()>& cancelled) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    level = std::min(level, kMaxLevel);
-    while (int(levels_.size()) <= level) {
-        const ConstRaster from = levels_.back();
-        Raster to;
-        to.width = std::max(1, from.width / 2);
-        to.height = std::max(1, from.height / 2);
-        to.channels = from.channels;
-        to.depth = from.depth;
-        to.stride = std::ptrdiff_t(to.width) * to.pixelBytes();
-        storage_.emplace_back(new std::uint8_t[std::size_t(to.stride) * to.height]);
-        to.data = storage_.back().get();
-        constexpr int kRowsPerTask = 32;
-        const std::size_t tasks = std::size_t(to.height + kRowsPerTask - 1) / kRowsPerTask;
-        pool.ParallelFor(tasks, [&](std::size_t task) {
-            const int first = int(task) * kRowsPerTask;
-            const int end = std::min(to.height, first + kRowsPerTask);
-            if (from.depth == SampleDepth::Eight)
-                reduceRows<std::uint8_t>(from, to, first, end);
-            else
-                reduceRows<std::uint16_t>(from, to, first, end);
-        });
-        levels_.push_back(constView(to));
+    auto to = std::make_shared<LevelPixels>(std::max(1, from.width / 2), std::max(1, from.height / 2),
+                                            from.channels, from.depth);
+    const Raster& raster = to->raster();
+    constexpr int kRowsPerTask = 32;
+    const std::size_t tasks = std::size_t(raster.height + kRowsPerTask - 1) / kRowsPerTask;
+    const bool finished = pool.ParallelForUntilCancelled(tasks, cancelled, [&](std::size_t task) {
+        const int first = int(task) * kRowsPerTask;
+        const int end = std::min(raster.height, first + kRowsPerTask);
+        if (from.depth == SampleDepth::Eight)
+            reduceRows<std::uint8_t>(from, raster, first, end);
+        else
+            reduceRows<std::uint16_t>(from, raster, first, end);
+    });
+    return finished ? to : nullptr;
+}
+
+bool SourcePyramid::prepare(int level, WorkerPool& pool, const std::function<bool()>& cancelled,
+                            PyramidLevels* levels)
+{
+    std::lock_guard<std::mutex> lock(buildMutex_);
+    level = std::clamp(level, 0, kMaxLevel);
+    levels->views_.assign(1, level0_);
+    levels->held_.clear();
+    for (int p = 1; p <= level; ++p) {
+        std::shared_ptr<const LevelPixels> pixels = cache_.find({owner_, p});
+        if (!pixels) {
+            pixels = reduced(levels->views_.back(), pool, cancelled);
+            if (!pixels)
+                return false;
+            cache_.add({owner_, p}, pixels);
+        }
+        levels->views_.push_back(constView(pixels->raster()));
+        levels->held_.push_back(std::move(pixels));
     }
+    return true;
 }
 
 } // namespace Orvo::Render

@@ -1,35 +1,64 @@
 #pragma once
 
+#include "raster/LevelCache.h"
 #include "raster/Raster.h"
 #include "WorkerPool.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace Orvo::Render {
 
+// Levels 0 .. n of a pyramid as one render samples them, held for as long as the render
+// keeps this: the cache may drop them meanwhile without freeing them under the render.
+class PyramidLevels
+{
+public:
+    const ConstRaster& level(int p) const { return views_[std::size_t(p)]; }
+
+private:
+    friend class SourcePyramid;
+    std::vector<ConstRaster> views_;
+    std::vector<std::shared_ptr<const LevelPixels>> held_;
+};
+
 // The input picture and its box-filtered reductions: level p is max(1, size >> p) pixels,
 // each the mean of the 2 x 2 pixels it covers one level down, so pixel j of level p covers
-// [j * 2^p, (j + 1) * 2^p) of level 0. Levels are built on demand and kept.
+// [j * 2^p, (j + 1) * 2^p) of level 0. Reduced levels are built when a render needs them
+// and kept in a level cache, which may drop them again; a dropped level is built anew.
 class SourcePyramid
 {
 public:
     static constexpr int kMaxLevel = 14;
 
-    // The level-0 pixels are the caller's and must outlive the pyramid.
-    explicit SourcePyramid(ConstRaster level0);
+    // The level-0 pixels are the caller's and must outlive the pyramid, and so must `cache`.
+    // Without a cache the pyramid keeps every level it builds.
+    explicit SourcePyramid(ConstRaster level0, LevelCache* cache = nullptr);
+    ~SourcePyramid();
+    SourcePyramid(const SourcePyramid&) = delete;
+    SourcePyramid& operator=(const SourcePyramid&) = delete;
 
-    // Builds every level up to `level` that is missing (thread-safe).
-    void prepare(int level, WorkerPool& pool);
-    // A prepared level.
-    const ConstRaster& level(int p) const { return levels_[p]; }
+    // Levels 0 .. `level` for one render (thread-safe): kept levels are reused, missing ones
+    // built. False when `cancelled` answered true before they were all there; a level cut
+    // short is not kept.
+    bool prepare(int level, WorkerPool& pool, const std::function<bool()>& cancelled, PyramidLevels* levels);
+    const ConstRaster& base() const { return level0_; }
+    // Levels kept for this picture, level 0 included.
     int preparedLevels() const;
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<ConstRaster> levels_;
-    std::vector<std::unique_ptr<std::uint8_t[]>> storage_;
+    std::shared_ptr<const LevelPixels> reduced(const ConstRaster& from, WorkerPool& pool,
+                                               const std::function<bool()>& cancelled) const;
+
+    const ConstRaster level0_;
+    std::unique_ptr<LevelCache> ownCache_;
+    LevelCache& cache_;
+    const std::uint64_t owner_;
+    // Held while levels are built, so that two renders never build the same one.
+    std::mutex buildMutex_;
 };
 
 } // namespace Orvo::Render

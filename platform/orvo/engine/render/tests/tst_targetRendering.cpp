@@ -4,6 +4,7 @@
 
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
+#include "PublicTypesSupport.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -22,29 +23,6 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
-using Block = std::unique_ptr<PixelData, void (*)(PixelData*)>;
-
-Block makeBlock(int sampleType, int width, int height)
-{
-    return Block(PixelData::Create(sampleType, kSampleLayoutRGBInterleaved, width, height), &PixelData::Destroy);
-}
-
-// A picture with a different value in every pixel and channel.
-Image* patternImage()
-{
-    Block block = makeBlock(kSampleTypeUInt8, kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            for (int c = 0; c < 3; ++c)
-                block->Row(y)[3 * x + c] = static_cast<unsigned char>((x * 7 + y * 13 + c * 50) % 256);
-    return CreateImageFromPixelData(block.get());
-}
-
-struct ImageReleaser
-{
-    void operator()(Object* object) const { object->Release(); }
-};
-
 class TargetRendering : public ::testing::Test
 {
 protected:
@@ -60,7 +38,7 @@ protected:
 
     void SetUp() override
     {
-        image_.reset(patternImage());
+        image_.reset(patternImage(kWidth, kHeight));
         agent_ = std::make_unique<Agent>(image_.get());
         filter_.reset(new Filter);
     }
@@ -255,8 +233,7 @@ TEST_F(TargetRendering, NumbersThatAreNotFiniteCountAsAbsent)
         Block block = makeBlock(kSampleTypeUInt8, width, height);
         ASSERT_TRUE(target->ComputeScaledOutputImage(block.get(), 0, nullptr)) << bad;
         Block expected = renderAll(addTarget(plain), 0);
-        for (int y = 0; y < height; ++y)
-            ASSERT_EQ(0, std::memcmp(block->Row(y), expected->Row(y), std::size_t(width) * 3)) << bad << " row " << y;
+        EXPECT_TRUE(samePixels(*block, *expected)) << bad;
     }
 }
 
@@ -339,12 +316,8 @@ TEST_F(TargetRendering, TargetsComeAndGoWhileAnotherRenders)
     std::thread worker([&] {
         for (int i = 0; i < kRenders; ++i) {
             Block block = makeBlock(kSampleTypeUInt8, expected->Width(), expected->Height());
-            if (!busy->ComputeScaledOutputImage(block.get(), 1, nullptr))
-                continue;
-            bool equal = true;
-            for (int y = 0; y < block->Height(); ++y)
-                equal = equal && std::memcmp(block->Row(y), expected->Row(y), std::size_t(block->Width()) * 3) == 0;
-            same += equal ? 1 : 0;
+            if (busy->ComputeScaledOutputImage(block.get(), 1, nullptr) && samePixels(*block, *expected))
+                ++same;
         }
     });
     for (int i = 0; i < kRenders; ++i) {
