@@ -32,6 +32,37 @@ QColor swatchColour(QLabel* label)
     return label->pixmap() ? QColor(label->pixmap()->toImage().pixel(7, 7)) : QColor();
 }
 
+QImage drawnView(CBaseGraphicsView& view)
+{
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The view draws the lines antialiased, half a pixel off the pixel grid, so
+// a line's pixels are blends of its colour and the picture, never the bare
+// colour. A recoloured line shows as the pixels that changed between two
+// grabs; each of them must have moved towards the new colour. The number of
+// changed pixels, or -1 when one moved the wrong way.
+int pixelsRecoloured(const QImage& before, const QImage& after, const QColor& from, const QColor& to)
+{
+    const int towards[3] = {to.red() - from.red(), to.green() - from.green(), to.blue() - from.blue()};
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb was = before.pixel(x, y);
+            const QRgb is = after.pixel(x, y);
+            if (was == is)
+                continue;
+            const int moved[3] = {qRed(is) - qRed(was), qGreen(is) - qGreen(was), qBlue(is) - qBlue(was)};
+            for (int channel = 0; channel < 3; ++channel) {
+                if (moved[channel] * towards[channel] < 0 || (towards[channel] == 0 && qAbs(moved[channel]) > 1))
+                    return -1;
+            }
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 class TestPerspectivePanels : public QObject
@@ -163,7 +194,7 @@ private slots:
     }
 
     // The colour pickers ask the colour dialog; a cancelled dialog and a
-    // right click change nothing.
+    // right click change nothing; the lines over the picture take the colours.
     void theLineColours()
     {
         PerspectiveFixture fixture;
@@ -181,37 +212,28 @@ private slots:
         auto* horizontal = pane->findChild<QLabel*>("horizontalColorPicker");
         QCOMPARE(swatchColour(vertical), QColor(Qt::blue));
         QCOMPARE(swatchColour(horizontal), QColor(Qt::red));
+        const QImage defaultLines = drawnView(fixture.beforeView);
 
         QTest::mouseClick(vertical, Qt::LeftButton);
         QCOMPARE(fixture.module->toolColor(), QColor(Qt::green));
         QCOMPARE(swatchColour(vertical), QColor(Qt::green));
         QCOMPARE(swatchColour(pane->findChild<QLabel*>("colorPicker")), QColor(Qt::green));
+        const QImage greenLines = drawnView(fixture.beforeView);
+        QVERIFY(pixelsRecoloured(defaultLines, greenLines, Qt::blue, Qt::green) > 50);
 
         answer = QColor(Qt::yellow);
         QTest::mouseClick(horizontal, Qt::LeftButton);
         QCOMPARE(fixture.module->horizontalLinesColor(), QColor(Qt::yellow));
         QCOMPARE(fixture.module->toolColor(), QColor(Qt::green));
+        const QImage yellowLines = drawnView(fixture.beforeView);
+        QVERIFY(pixelsRecoloured(greenLines, yellowLines, Qt::red, Qt::yellow) > 50);
 
         answer = QColor();
         QTest::mouseClick(horizontal, Qt::LeftButton);
         QCOMPARE(fixture.module->horizontalLinesColor(), QColor(Qt::yellow));
         QTest::mouseClick(horizontal, Qt::RightButton);
         QCOMPARE(asked, 3);
-
-        // The lines drawn over the picture take the colours.
-        fixture.beforeView.viewport()->repaint();
-        const QImage drawn = fixture.beforeView.viewport()->grab().toImage();
-        int green = 0;
-        int yellow = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QColor colour = drawn.pixelColor(x, y);
-                green += colour == QColor(Qt::green);
-                yellow += colour == QColor(Qt::yellow);
-            }
-        }
-        QVERIFY(green > 50);
-        QVERIFY(yellow > 50);
+        QCOMPARE(drawnView(fixture.beforeView), yellowLines);
     }
 
     // The pane's state travels in the module's: Preview's enabled state, the
