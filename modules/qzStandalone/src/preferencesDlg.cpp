@@ -91,10 +91,13 @@ CPreferencesDlg::CPreferencesDlg(CMainWindow* window)
     connect(m_ui->naturalIntensitySlider, &QSlider::valueChanged, m_ui->naturalIntensitySpin, &QSpinBox::setValue);
     connect(m_ui->naturalIntensitySpin, qOverload<int>(&QSpinBox::valueChanged), m_ui->naturalIntensitySlider,
             &QSlider::setValue);
-    connect(m_ui->colorSlider, &QSlider::valueChanged, this, &CPreferencesDlg::updateColorSwatch);
-    resetOnDoublePress(m_ui->colorSlider, ORVO_lmrv2::kSceneBackgroundColorDefault);
-    resetOnDoublePress(m_ui->gridOverlaySizeSlider, ORVO_lmrv2::kGridOverlaySizeDefault);
-    resetOnDoublePress(m_ui->naturalIntensitySlider, ORVO_lmrv2::kNaturalIntensityDefault);
+    connect(m_ui->colorSlider, &QSlider::valueChanged, this, &CPreferencesDlg::onColorSliderChanged);
+    connect(m_ui->colorSlider, &QSlider::sliderPressed, this, &CPreferencesDlg::onSliderColorPressed);
+    connect(m_ui->colorSlider, &QSlider::sliderReleased, this, &CPreferencesDlg::onSliderColorReleased);
+    connect(m_ui->gridOverlaySizeSlider, &QSlider::sliderPressed, this, &CPreferencesDlg::onSliderGridPressed);
+    connect(m_ui->gridOverlaySizeSlider, &QSlider::sliderReleased, this, &CPreferencesDlg::onSliderGridReleased);
+    connect(m_ui->naturalIntensitySlider, &QSlider::sliderPressed, this, &CPreferencesDlg::onSliderNaturalPressed);
+    connect(m_ui->naturalIntensitySlider, &QSlider::sliderReleased, this, &CPreferencesDlg::onSliderNaturalReleased);
     loadSettings();
     m_ui->sendStatisticsLabel->installEventFilter(this);
     m_saveButton->setFocus();
@@ -151,6 +154,7 @@ void CPreferencesDlg::accept()
         m_window->setBackgroundColor();
     setSettingsValue(ORVO_lmrv2::kGridOverlaySizeKey, m_ui->gridOverlaySizeSlider->value());
     setSettingsValue(ORVO_lmrv2::kNaturalIntensityKey, m_ui->naturalIntensitySlider->value());
+    updateColorSwatch(m_ui->colorSlider->value());
     setSettingsValue(ORVO_lmrv2::kShowImageSizeKey, m_ui->checkBoxShowImageSize->isChecked());
     CBaseDialog::accept();
 }
@@ -158,6 +162,11 @@ void CPreferencesDlg::accept()
 void CPreferencesDlg::updateColorSwatch(int grey)
 {
     m_ui->labelColorPicker->setStyleSheet(QString::fromLatin1(kSwatchStyle).arg(grey));
+}
+
+void CPreferencesDlg::onColorSliderChanged(int value)
+{
+    updateColorSwatch(value);
 }
 
 void CPreferencesDlg::on_aboutButton_clicked()
@@ -224,15 +233,6 @@ bool CPreferencesDlg::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void CPreferencesDlg::resetOnDoublePress(QSlider* slider, int defaultValue)
-{
-    connect(slider, &QSlider::sliderPressed, this, [this, slider, defaultValue] {
-        if (isDoublePress())
-            slider->setValue(defaultValue);
-    });
-    connect(slider, &QSlider::sliderReleased, this, &CPreferencesDlg::noteSliderRelease);
-}
-
 bool CPreferencesDlg::isDoublePress() const
 {
     return !m_lastSliderRelease.isNull() && m_lastSliderRelease.msecsTo(m_clock()) < kDoublePressMs;
@@ -241,4 +241,39 @@ bool CPreferencesDlg::isDoublePress() const
 void CPreferencesDlg::noteSliderRelease()
 {
     m_lastSliderRelease = m_clock();
+}
+
+void CPreferencesDlg::onSliderColorPressed()
+{
+    if (isDoublePress())
+        m_ui->colorSlider->setValue(ORVO_lmrv2::kSceneBackgroundColorDefault);
+}
+
+void CPreferencesDlg::onSliderColorReleased()
+{
+    noteSliderRelease();
+}
+
+void CPreferencesDlg::onSliderGridPressed()
+{
+    if (isDoublePress())
+        m_ui->gridOverlaySizeSlider->setValue(ORVO_lmrv2::kGridOverlaySizeDefault);
+}
+
+void CPreferencesDlg::onSliderGridReleased()
+{
+    noteSliderRelease();
+}
+
+void CPreferencesDlg::onSliderNaturalPressed()
+{
+    if (isDoublePress()) {
+        m_ui->naturalIntensitySlider->setValue(ORVO_lmrv2::kNaturalIntensityDefault);
+        m_ui->naturalIntensitySpin->setValue(ORVO_lmrv2::kNaturalIntensityDefault);
+    }
+}
+
+void CPreferencesDlg::onSliderNaturalReleased()
+{
+    noteSliderRelease();
 }

@@ -9,7 +9,6 @@
 class CCheckForUpdateManager;
 class CMainWindow;
 class QPushButton;
-class QSlider;
 
 namespace Ui {
 class preferencesDlg;
@@ -37,7 +36,14 @@ public slots:
     void on_aboutButton_clicked();
     void on_sendStatisticsLabel_linkActivated(const QString& link);
     void accept() override;
+    void onColorSliderChanged(int value);
     void onStatisticsLabelClicked();
+    void onSliderColorPressed();
+    void onSliderColorReleased();
+    void onSliderGridPressed();
+    void onSliderGridReleased();
+    void onSliderNaturalPressed();
+    void onSliderNaturalReleased();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,8 +52,6 @@ private:
     void loadSettings();
     void updateColorSwatch(int grey);
     void setStatisticsBoxPressed(bool pressed);
-    // A press that follows a release closely sets the slider back to its default.
-    void resetOnDoublePress(QSlider* slider, int defaultValue);
     // True when this press follows a release of any slider within 100 ms.
     bool isDoublePress() const;
     void noteSliderRelease();
