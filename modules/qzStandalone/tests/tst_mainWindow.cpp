@@ -9,6 +9,7 @@
 #include "testArguments.h"
 #include "testPictures.h"
 #include "tst_mainWindowDistortion.h"
+#include "tst_mainWindowGeometry.h"
 #include "tst_mainWindowNavigation.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_mainWindowSnapshots.h"
@@ -628,9 +629,11 @@ int main(int argc, char** argv)
     TestMainWindowSnapshots snapshots(window, engine);
     TestPreferencesDlg preferences(window);
     TestMainWindowDistortion distortion(window, engine);
+    TestMainWindowGeometry geometry(window, engine);
     const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
                        | QTest::qExec(&navigation, argc, argv) | QTest::qExec(&snapshots, argc, argv)
-                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv);
+                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv)
+                       | QTest::qExec(&geometry, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }
