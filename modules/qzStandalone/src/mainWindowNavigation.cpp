@@ -135,8 +135,13 @@ bool CMainWindow::takeSpaceBar(QKeyEvent* event)
     if (m_mousePressedInView && !m_spaceHandActive)
         return false;
     CHandTool* hand = CHandTool::instance();
+    const bool handWasActive = hand->isHandToolActive();
     hand->onSpacebarEvent(event);
-    m_spaceHandActive = hand->isHandToolActive();
+    // Only a hand the bar itself lent counts: a hand the user chose and left
+    // since must not let the bar act while a button is held.
+    if (!event->isAutoRepeat())
+        m_spaceHandActive = event->type() == QEvent::KeyPress
+                            && (m_spaceHandActive || !handWasActive) && hand->isHandToolActive();
     return true;
 }
 

@@ -9,6 +9,9 @@
 #include "windowTestSteps.h"
 
 #include "baseImageView/baseGraphicsView.h"
+#include "correctionModuleHost/correctionModuleHost.h"
+#include "interfaces/correctionIds.h"
+#include "interfaces/userActivities.h"
 #include "handTool/handTool.h"
 #include "loupeTool/loupeGraphicsView.h"
 #include "loupeTool/loupeWidget.h"
@@ -17,6 +20,7 @@
 #include "zoomController/zoomController.h"
 #include "zoomController/zoomWidgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -225,6 +229,37 @@ void TestMainWindowNavigation::theSpaceBarLendsTheHandTool()
     QVERIFY(!m_window->isHandToolActive());
     QTest::keyRelease(m_window, Qt::Key_Space);
     sendMouse(viewport, QEvent::MouseButtonRelease, centreOf(viewport), Qt::NoButton);
+    QVERIFY(!m_window->isHandToolActive());
+}
+
+// The perspective tool's points need the pointer: the hand steps aside while
+// the tool is open and comes back when it closes; a pointer stays a pointer.
+void TestMainWindowNavigation::aPointToolBorrowsThePointerFromTheHand()
+{
+    CCorrectionModuleHost* host = CCorrectionModuleHost::instance();
+    auto* perspective = m_window->findChild<QAbstractButton*>("verticalTool");
+    QVERIFY(perspective && perspective->isEnabled());
+    const auto closeTools = [&] {
+        host->makeAction(CorrectionId::Empty, UserActivity::ResetAndCloseAllTools, QString());
+        waitUntilIdle();
+        QCOMPARE(host->currentCorrectionId(), CorrectionId::Empty);
+    };
+
+    m_window->findChild<QAction*>("actionHandTool")->trigger();
+    perspective->click();
+    waitUntilIdle();
+    QCOMPARE(host->currentCorrectionId(), CorrectionId::Keystoning);
+    QVERIFY(!m_window->isHandToolActive());
+    QVERIFY(m_window->findChild<QAction*>("actionFastPreview")->isChecked());
+    closeTools();
+    QVERIFY(m_window->isHandToolActive());
+    QVERIFY(m_window->findChild<QAction*>("actionHandTool")->isChecked());
+
+    m_window->findChild<QAction*>("actionFastPreview")->trigger();
+    perspective->click();
+    waitUntilIdle();
+    QCOMPARE(host->currentCorrectionId(), CorrectionId::Keystoning);
+    closeTools();
     QVERIFY(!m_window->isHandToolActive());
 }
 

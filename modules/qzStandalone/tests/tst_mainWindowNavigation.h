@@ -23,6 +23,7 @@ private slots:
     void zoomKeysAndFitMoveAllViews();
     void theHandToolPansBothViewsTogether();
     void theSpaceBarLendsTheHandTool();
+    void aPointToolBorrowsThePointerFromTheHand();
     void theLoupeShowsTheEnginesRenderUnderTheMouse();
 
 private:

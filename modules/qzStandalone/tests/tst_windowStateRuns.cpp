@@ -1,6 +1,6 @@
 // The window's arrangement across two runs of the real program with one
-// settings folder: the first run floats the loupe dock and hides the
-// controls, the second starts with the loupe floating where it was and the
+// settings folder: the first run floats the settings dock and hides the
+// controls, the second starts with that dock floating where it was and the
 // controls hidden, "&Show Controls" offered.
 
 #include "programRun.h"
@@ -24,14 +24,14 @@ QString report(const QString& scriptPath)
 
 const QByteArray kFirstRun = R"(
 scripting.startTest.connect(function () {
-    var loupe = scripting.getSubObject(mainWindow, "dockWidgetLoupe");
-    if (loupe.floating)
-        scripting.fail("the loupe dock floats at the first start");
-    scripting.clickButton(loupe, "float_button");
-    if (!loupe.floating)
-        scripting.fail("the pin did not float the loupe dock");
-    scripting.setSettingValue("testLoupeX", loupe.x);
-    scripting.setSettingValue("testLoupeY", loupe.y);
+    var dock = scripting.getSubObject(mainWindow, "dockWidgetSettings");
+    if (dock.floating)
+        scripting.fail("the settings dock floats at the first start");
+    scripting.clickButton(dock, "float_button");
+    if (!dock.floating)
+        scripting.fail("the pin did not float the settings dock");
+    scripting.setSettingValue("testDockX", dock.x);
+    scripting.setSettingValue("testDockY", dock.y);
     scripting.triggerAction(mainWindow, "actionHide_Controls");
     if (scripting.isItemVisible(mainWindow, "dockWidgetSettings") || scripting.isItemVisible(mainWindow, "dockWidgetLoupe"))
         scripting.fail("P left a dock shown");
@@ -40,11 +40,11 @@ scripting.startTest.connect(function () {
 
 const QByteArray kSecondRun = R"(
 scripting.startTest.connect(function () {
-    var loupe = scripting.getSubObject(mainWindow, "dockWidgetLoupe");
-    if (!loupe.floating)
-        scripting.fail("the loupe dock no longer floats");
-    if (loupe.x != scripting.getSettingValue("testLoupeX") || loupe.y != scripting.getSettingValue("testLoupeY"))
-        scripting.fail("the loupe dock moved to " + loupe.x + ", " + loupe.y);
+    var dock = scripting.getSubObject(mainWindow, "dockWidgetSettings");
+    if (!dock.floating)
+        scripting.fail("the settings dock no longer floats");
+    if (dock.x != scripting.getSettingValue("testDockX") || dock.y != scripting.getSettingValue("testDockY"))
+        scripting.fail("the settings dock moved to " + dock.x + ", " + dock.y);
     if (scripting.isItemVisible(mainWindow, "dockWidgetSettings") || scripting.isItemVisible(mainWindow, "dockWidgetLoupe"))
         scripting.fail("a hidden dock came back");
     var controls = scripting.getSubObject(mainWindow, "actionHide_Controls");
