@@ -98,6 +98,8 @@ void CMainWindow::setupActions()
     connect(ui.actionSave_As, &QAction::triggered, this, &CBaseMainWindow::saveOpenedFileAsSlot);
     connect(ui.action_Close, &QAction::triggered, this, &CBaseMainWindow::closeOpenedFile);
     connect(ui.action_Exit, &QAction::triggered, this, &CBaseMainWindow::closeApp);
+    connect(ui.actionUndo, &QAction::triggered, this, &CMainWindow::onUndo);
+    connect(ui.actionRedo, &QAction::triggered, this, &CMainWindow::onRedo);
     connect(ui.actionFull_Screen, &QAction::triggered, this, &CMainWindow::onChangeScreenMode);
     connect(ui.actionHide_Controls, &QAction::triggered, this, &CMainWindow::onShowOrHideDockWidget);
     connect(ui.actionOnline_User_Guide, &QAction::triggered, this, &CMainWindow::onOnlineUserGuide);

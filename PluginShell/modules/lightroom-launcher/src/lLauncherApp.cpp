@@ -1,9 +1,6 @@
 #include "lLauncherApp.h"
 
-CLLauncherApp::CLLauncherApp(int& argc, char** argv, QStringList& filePaths)
-    : QApplication(argc, argv), m_filePaths(filePaths)
+CLLauncherApp::CLLauncherApp(int& argc, char** argv, QStringList& filePaths) : QApplication(argc, argv)
 {
-    m_filePaths = arguments().mid(1);
+    filePaths = arguments().mid(1);
 }
-
-CLLauncherApp::~CLLauncherApp() = default;

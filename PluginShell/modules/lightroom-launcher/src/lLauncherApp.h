@@ -10,8 +10,4 @@ class CLLauncherApp : public QApplication
 public:
     // Fills `filePaths` with the paths the launcher was started on.
     CLLauncherApp(int& argc, char** argv, QStringList& filePaths);
-    ~CLLauncherApp() override;
-
-private:
-    QStringList& m_filePaths;
 };

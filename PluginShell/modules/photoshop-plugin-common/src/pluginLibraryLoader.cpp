@@ -52,25 +52,28 @@ bool CPluginLibraryLoader::load()
         m_library = loadBesideAutomationPlugin();
 
     if (m_functions.empty()) {
-        std::string error;
-        if (!m_library)
-            error = m_texts.notLoadedError;
-        std::vector<void*> functions;
-        for (size_t i = 0; m_library && i < m_functionNames.size() && error.empty(); ++i) {
-            void* function = dlsym(m_library, m_functionNames[i]);
-            if (!function)
-                error = std::string("Couldn't find function ") + m_functionNames[i];
-            functions.push_back(function);
-        }
+        const std::string error = m_library ? bindFunctions() : std::string(m_texts.notLoadedError);
         if (!error.empty()) {
             writeLog(m_texts.errorPrefix + error);
             unload();
             return false;
         }
-        m_functions = std::move(functions);
     }
     writeLog(m_texts.successMessage);
     return true;
+}
+
+std::string CPluginLibraryLoader::bindFunctions()
+{
+    std::vector<void*> functions;
+    for (const char* name : m_functionNames) {
+        void* function = dlsym(m_library, name);
+        if (!function)
+            return std::string("Couldn't find function ") + name;
+        functions.push_back(function);
+    }
+    m_functions = std::move(functions);
+    return std::string();
 }
 
 void CPluginLibraryLoader::unload()

@@ -6,57 +6,55 @@
 #include "imageHostApi/actionHost.h"
 #include "photoshopPluginCommon/hostSuites.h"
 
-class HostDescriptor
+// A descriptor or reference the host makes and frees through its suite.
+template <class Suite, class Object>
+class HostActionObject
 {
 public:
-    // A new, empty descriptor.
-    explicit HostDescriptor(const imageHost::ActionDescriptorSuite& suite) : m_suite(suite)
+    // A new, empty object.
+    explicit HostActionObject(const Suite& suite) : m_suite(suite) { throwOnHostError(m_suite.make(&m_object)); }
+    ~HostActionObject()
     {
-        throwOnHostError(m_suite.make(&m_descriptor));
+        if (m_object)
+            m_suite.free(m_object);
     }
+    HostActionObject(const HostActionObject&) = delete;
+    HostActionObject& operator=(const HostActionObject&) = delete;
+
+    Object get() const { return m_object; }
+
+protected:
+    // Takes over an object the host has made already.
+    HostActionObject(const Suite& suite, Object made) : m_suite(suite), m_object(made) {}
+
+private:
+    const Suite& m_suite;
+    Object m_object = nullptr;
+};
+
+class HostDescriptor : public HostActionObject<imageHost::ActionDescriptorSuite, imageHost::ActionDescriptor>
+{
+public:
+    using HostActionObject::HostActionObject;
     // The descriptor held in its stored form; a failure when there is none.
-    HostDescriptor(const imageHost::ActionDescriptorSuite& suite, imageHost::HostHandle stored) : m_suite(suite)
+    HostDescriptor(const imageHost::ActionDescriptorSuite& suite, imageHost::HostHandle stored)
+        : HostActionObject(suite, readStored(suite, stored))
+    {
+    }
+
+private:
+    static imageHost::ActionDescriptor readStored(const imageHost::ActionDescriptorSuite& suite,
+                                                  imageHost::HostHandle stored)
     {
         if (!stored)
             throw HostCallFailure{imageHost::kFilterBadParameters};
-        throwOnHostError(m_suite.handleToDescriptor(stored, &m_descriptor));
+        imageHost::ActionDescriptor descriptor = nullptr;
+        throwOnHostError(suite.handleToDescriptor(stored, &descriptor));
+        return descriptor;
     }
-    ~HostDescriptor()
-    {
-        if (m_descriptor)
-            m_suite.free(m_descriptor);
-    }
-    HostDescriptor(const HostDescriptor&) = delete;
-    HostDescriptor& operator=(const HostDescriptor&) = delete;
-
-    imageHost::ActionDescriptor get() const { return m_descriptor; }
-
-private:
-    const imageHost::ActionDescriptorSuite& m_suite;
-    imageHost::ActionDescriptor m_descriptor = nullptr;
 };
 
-class HostReference
-{
-public:
-    explicit HostReference(const imageHost::ActionReferenceSuite& suite) : m_suite(suite)
-    {
-        throwOnHostError(m_suite.make(&m_reference));
-    }
-    ~HostReference()
-    {
-        if (m_reference)
-            m_suite.free(m_reference);
-    }
-    HostReference(const HostReference&) = delete;
-    HostReference& operator=(const HostReference&) = delete;
-
-    imageHost::ActionReference get() const { return m_reference; }
-
-private:
-    const imageHost::ActionReferenceSuite& m_suite;
-    imageHost::ActionReference m_reference = nullptr;
-};
+using HostReference = HostActionObject<imageHost::ActionReferenceSuite, imageHost::ActionReference>;
 
 inline const imageHost::ActionDescriptorSuite& actionDescriptors(CHostSuites& suites)
 {

@@ -48,6 +48,8 @@ private:
     void* loadFromSettingsFolder();
     void* loadBesideAutomationPlugin();
     void* loadCandidate(const std::string& path);
+    // Binds every function of the list; the reason when one is missing, else empty.
+    std::string bindFunctions();
     void writeLog(const std::string& text) const;
 
     PluginLibraryLoaderTexts m_texts;
