@@ -80,3 +80,37 @@ function(lmrv_add_gtest name)
   lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS GTest::gtest GTest::gtest_main ${ARG_LIBS}
                         TIMEOUT ${ARG_TIMEOUT} KIND gtest ENTRIES ${ARG_ENTRIES})
 endfunction()
+
+# lmrv_add_script_test(<name> SCRIPT <file.js> [EXIT <code>] [SETUP <command>...]
+#                      [EXPECT_FILE <name> <content>] [EXPECT_LOG <text>...]
+#                      [ARGS <program arguments>...])
+# A whole user session: the real lmrv2 runs the script with "--script" (see
+# cmake/run-script-test.sh). "@DIR@" in ARGS and SETUP is the session folder.
+# The script runs after PRELUDE, by default ${LMRV_SESSION_PRELUDE}.
+set(LMRV_SCRIPT_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-script-test.sh)
+function(lmrv_add_script_test name)
+  cmake_parse_arguments(ARG "" "SCRIPT;EXIT;TIMEOUT;PRELUDE" "SETUP;EXPECT_FILE;EXPECT_LOG;ARGS" ${ARGN})
+  if(NOT DEFINED ARG_EXIT)
+    set(ARG_EXIT 0)
+  endif()
+  set(driver_options)
+  foreach(setup IN LISTS ARG_SETUP)
+    list(APPEND driver_options --setup "${setup}")
+  endforeach()
+  if(ARG_EXPECT_FILE)
+    list(APPEND driver_options --expect-file ${ARG_EXPECT_FILE})
+  endif()
+  foreach(line IN LISTS ARG_EXPECT_LOG)
+    list(APPEND driver_options --expect-log "${line}")
+  endforeach()
+  if(NOT ARG_PRELUDE)
+    set(ARG_PRELUDE ${LMRV_SESSION_PRELUDE})
+  endif()
+  # A session starts the whole program and renders real pictures.
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  lmrv_add_test(NAME ${name} TIMEOUT ${ARG_TIMEOUT}
+    COMMAND ${LMRV_SCRIPT_TEST_RUNNER} $<TARGET_FILE:lmrv2> ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT}
+            ${ARG_PRELUDE} ${ARG_EXIT} ${driver_options} -- ${ARG_ARGS})
+endfunction()

@@ -1,5 +1,6 @@
 #include "qzBaseCorrection/baseCorrectionModule.h"
 
+#include "baseUIPanelWidget/outsidePanelWidget.h"
 #include "correctionModuleHost/correctionModuleHost.h"
 #include "interfaces/IProcessEngine.h"
 #include "utilsDll/logging.h"
@@ -23,6 +24,11 @@ void CBaseCorrectionModule::setHost(ICorrectionModuleHost* host)
 QObject* CBaseCorrectionModule::getQObject()
 {
     return this;
+}
+
+COutsidePanelWidget* CBaseCorrectionModule::createOutsidePanelWidget(QWidget* parent)
+{
+    return new COutsidePanelWidget(parent);
 }
 
 int CBaseCorrectionModule::order()

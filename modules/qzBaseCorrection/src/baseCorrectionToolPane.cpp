@@ -4,6 +4,18 @@
 #include "interfaces/userActivities.h"
 #include "undoRequests.h"
 
+#include <QColorDialog>
+
+namespace {
+
+CBaseCorrectionToolPane::ColorChooser& colorChooser()
+{
+    static CBaseCorrectionToolPane::ColorChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
 CBaseCorrectionToolPane::CBaseCorrectionToolPane(QWidget* parent, ICorrectionModuleHost* host,
                                                  const QString& moduleId)
     : QFrame(parent), m_moduleId(moduleId), m_host(host)
@@ -26,4 +38,18 @@ void CBaseCorrectionToolPane::reset()
 {
     m_host->makeAction(m_moduleId, UserActivity::CorrectionReset, QString());
     emit onCreateUndoCommand(tr("Reset tool"));
+}
+
+QColor CBaseCorrectionToolPane::chooseColor(QWidget* parent)
+{
+    if (colorChooser())
+        return colorChooser()(parent);
+    QColorDialog dialog(parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog, false);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
+}
+
+void CBaseCorrectionToolPane::setColorChooser(ColorChooser chooser)
+{
+    colorChooser() = std::move(chooser);
 }

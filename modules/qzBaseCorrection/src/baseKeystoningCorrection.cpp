@@ -9,6 +9,9 @@
 #include "qzStandaloneHelpClass/focusController.h"
 #include "sceneItemEngine.h"
 
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QDebug>
 #include <QGraphicsItemGroup>

@@ -8,10 +8,11 @@ QObject* createBaseCorrectionPanelsTests();
 QObject* createBaseCorrectionSettingsTests();
 QObject* createInfoWidgetTests();
 QObject* createOnImageGeometryTests();
+QObject* createSceneHandlesTests();
 
 int main(int argc, char** argv)
 {
     return runEngineTests(argc, argv,
                           {createBaseCorrectionModuleTests, createBaseCorrectionPanelsTests, createBaseCorrectionSettingsTests, createInfoWidgetTests,
-                                            createOnImageGeometryTests});
+                                            createOnImageGeometryTests, createSceneHandlesTests});
 }

@@ -5,6 +5,7 @@
 
 #include "qzBaseCorrection/baseKeystoningCorrection.h"
 
+#include "interfaces/correctionIds.h"
 #include "interfaces/correctionModuleHost.h"
 #include "interfaces/stateBlob.h"
 
@@ -20,8 +21,6 @@ public:
         setItemSets(std::make_unique<CCorrectionItems>(), std::make_unique<CCorrectionItems>());
     }
 
-    using CBaseKeystoningCorrection::afterItems;
-    using CBaseKeystoningCorrection::beforeItems;
     using CBaseKeystoningCorrection::setCurrentItems;
 
     QByteArray serialize() override
@@ -36,7 +35,6 @@ public:
     }
     QString id() override { return CorrectionId::Keystoning; }
     QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
-    COutsidePanelWidget* createOutsidePanelWidget(QWidget*) override { return nullptr; }
     void updateToolPaneIcon(QLayout*) override {}
     void setSingleMode() override {}
     void setSplitedMode() override {}

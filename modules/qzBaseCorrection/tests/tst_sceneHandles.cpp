@@ -13,6 +13,7 @@
 #include "dictionaryTestSupport.h"
 #include "recordingLogger.h"
 #include "utilsDll/logging.h"
+#include "viewMouse.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -53,10 +54,7 @@ struct ShownScene
     QPoint at(const QPointF& scenePoint) const { return view.mapFromScene(scenePoint); }
     void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(view.viewport(), button, Qt::NoModifier, at(from));
-        QTest::mouseMove(view.viewport(), at((from + to) / 2));
-        QTest::mouseMove(view.viewport(), at(to));
-        QTest::mouseRelease(view.viewport(), button, Qt::NoModifier, at(to));
+        dragMouse(view.viewport(), at(from), at(to), Qt::NoModifier, button);
     }
     void key(int key, QEvent::Type type = QEvent::KeyPress)
     {
@@ -118,6 +116,13 @@ private slots:
     {
         QVERIFY(!nodePictures()->normal.isNull());
         QVERIFY(engineApplication()->openPicture(QSize(320, 240)));
+        // The before scene takes its size from the engine's first render of the before picture.
+        CProcessEngine* engine = engineApplication()->engine();
+        QSignalSpy beforeRendered(engine, &CProcessEngine::loResInitialImageProcessed);
+        engine->processLoResInitialImage();
+        QVERIFY(beforeRendered.wait(kTimeout));
+        QVERIFY(waitUntilIdle(*engine));
+        QVERIFY(!engine->getCashedSizeOfProcessedInitialImage().isEmpty());
     }
     void init()
     {

@@ -1,10 +1,15 @@
 #include "application.h"
 
+#include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
+
+#include "mainWindow.h"
+
 #include "processEngine/processEngine.h"
 
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/scripting.h"
+#include "utilsDll/settings.h"
 
 #include <QFile>
 
@@ -56,9 +61,23 @@ void CApplication::setOpenedPluginImage(OrvoImagePtr)
 
 CBaseMainWindow* CApplication::createMainWindow()
 {
-    LOG_ERROR("The main window is not available in this build");
-    showWarning(tr("The main window is not available in this build."));
-    return nullptr;
+    auto* window = new CMainWindow(this);
+    window->setupControlsState(false);
+    if (MixpanelStatisticHandler* statistics = statisticHandler()) {
+        connect(window, &CMainWindow::firstTimeShowed, statistics, &MixpanelStatisticHandler::sendSessionStartedStatistics);
+        connect(window, &CMainWindow::imageSaved, statistics, &MixpanelStatisticHandler::sendImageSavedStatistics);
+    }
+    if (isMakeCrashEnabled())
+        window->addMakeCrashAction();
+    return window;
+}
+
+bool CApplication::isMakeCrashEnabled() const
+{
+    if (m_makeCrash)
+        return true;
+    const QVariant forced = ORVO_lmrv2::getSettingsValue(QStringLiteral("crashForceRegisterKey"));
+    return forced.isValid() && forced.toString() == QLatin1String("true");
 }
 
 void CApplication::handleApplicationOptions(const CommandLineOptions& options)
@@ -66,4 +85,6 @@ void CApplication::handleApplicationOptions(const CommandLineOptions& options)
     const QString script = options.value(QStringLiteral("script"));
     if (!script.isEmpty() && QFile::exists(script))
         ORVO_lmrv2::CScripting::getInstance()->setPathToScript(script);
+    if (options.value(QStringLiteral("mkcrm")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        m_makeCrash = true;
 }

@@ -22,7 +22,8 @@ public:
     // The picture needs nothing of this application before the window opens it.
     void setOpenedPluginImage(OrvoImagePtr picture) override;
     CBaseMainWindow* createMainWindow() override;
-    // "script": the test harness runs that script file when it exists.
+    // "script": the test harness runs that script file when it exists;
+    // "mkcrm" "true" in any letter case offers the crash-test action.
     void handleApplicationOptions(const CommandLineOptions& options) override;
 
     // Read by test scripts; nothing changes it.
@@ -32,6 +33,10 @@ signals:
     void appStateWasRestored();
 
 private:
+    // The option, or the settings key "crashForceRegisterKey" holding exactly "true".
+    bool isMakeCrashEnabled() const;
+
     CProcessEngine* m_processEngine = nullptr;
     const int m_singleLaunchCount = 0;
+    bool m_makeCrash = false;
 };

@@ -1,5 +1,7 @@
 #include "baseApplication.h"
 
+#include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
+
 #include "baseMainWindow.h"
 #include "customWindowsStyle.h"
 #include "crashWatcher.h"
@@ -161,6 +163,10 @@ AppInitCode CBaseApplication::initialize(CCrashWatcherHolder* crashWatchHolder)
         removeStaleResultFile(options.value(QStringLiteral("app-result-xml-file-path")));
     if (options.value(QStringLiteral("terminate-app")) == QLatin1String("true"))
         return AppInitTerminate;
+
+    m_statisticHandler = new MixpanelStatisticHandler(this);
+    m_statisticHandler->setApplication(this);
+    m_statisticHandler->setProcessEngine(getProcessEngine());
 
     setMode(mode);
     if (mode == Standalone)

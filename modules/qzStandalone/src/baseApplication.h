@@ -19,6 +19,8 @@ using CommandLineOptions = QHash<QString, QString>;
 
 // The generic application shell: command line, launch modes, engine start-up
 // and the run loop. Only CApplication is ever instantiated.
+class MixpanelStatisticHandler;
+
 class CBaseApplication : public IApplicationInterface
 {
     Q_OBJECT
@@ -85,6 +87,8 @@ public:
 
 protected:
     CBaseMainWindow* mainWindow() const { return m_mainWindow; }
+    // The usage-statistics handler; none before the launch mode is chosen.
+    MixpanelStatisticHandler* statisticHandler() const { return m_statisticHandler; }
     // Builds the main window unless it exists.
     CBaseMainWindow* ensureMainWindow();
     // A warning box without parent, titled with the application's title.
@@ -109,6 +113,7 @@ private:
     QString m_previousRunState;
     QString m_resultXmlFilePath;
     CBaseMainWindow* m_mainWindow = nullptr;
+    MixpanelStatisticHandler* m_statisticHandler = nullptr;
     ApplicationMode m_mode = Undefined;
     OrvoImagePtr m_openedPluginImage;
     QMap<QString, QVariant> m_recordedFilterSettings;

@@ -32,7 +32,6 @@ namespace {
 const char kRecentFolderKey[] = "mw.recentFolder";
 const char kLastSaveDirKey[] = "OrvoLastSaveDir";
 const int kControlsEnableDelayMs = 500;
-const int kPhotoshopProbeTimeoutMs = 30000;
 
 bool isExistingFolder(const QString& path)
 {
@@ -291,6 +290,11 @@ void CBaseMainWindow::closeOpenedFile()
 
 void CBaseMainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closed already (a test script's end closes it once more): nothing to ask.
+    if (isHidden()) {
+        event->accept();
+        return;
+    }
     if (saveImageBeforeClosing() == QMessageBox::Cancel) {
         event->ignore();
         return;

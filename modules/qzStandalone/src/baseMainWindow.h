@@ -73,6 +73,9 @@ public slots:
     void closeOpenedFile();
 
 protected:
+    // How long the plug-in library's socket is waited for, to connect and to disconnect.
+    static constexpr int kPhotoshopProbeTimeoutMs = 30000;
+
     CBaseApplication* application() const { return m_application; }
     QString openedFilePath() const { return m_openedFilePath; }
 

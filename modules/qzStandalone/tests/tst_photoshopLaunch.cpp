@@ -135,24 +135,55 @@ private slots:
         QVERIFY(shownWarnings(outcome.log).isEmpty());
     }
 
-    // A launch that shows its window, while none can be built, ends with one
-    // message and -1; the answer still says "nothing handed back". The test
-    // script answers the box.
-    void launchNeedingTheWindowClaimsNothing()
+    // The window opens on the host's picture; closed without a correction
+    // it hands nothing back. The quiet script closes the window when done.
+    void closingTheWindowUnchangedHandsNothingBack()
     {
         PluginSide plugin;
-        QVERIFY(plugin.writeRequest(rampPicture(40, 30, 8), true));
+        const Picture sent = rampPicture(64, 48, 8);
+        QVERIFY(plugin.writeRequest(sent, true));
         const QString script = m_dir.filePath("answers.js");
         QVERIFY(writeQuietScript(script));
         const QString exitFile = m_dir.filePath("window-exit.txt");
 
         const Outcome outcome = plugin.runProgram({"--script", script, "--exit-code-file", exitFile});
-        QCOMPARE(outcome.processStatus, 255);
+        QCOMPARE(outcome.processStatus, 3);
         QVERIFY(outcome.answerRead);
         QCOMPARE(outcome.recordExitCode, 3);
-        QCOMPARE(outcome.filesLeft, QStringList({"exchange"}));
-        QCOMPARE(fileContent(exitFile), QByteArray("-1"));
-        QCOMPARE(shownWarnings(outcome.log), QStringList({"The main window is not available in this build."}));
+        QCOMPARE(fileContent(exitFile), QByteArray("3"));
+        QVERIFY(shownWarnings(outcome.log).isEmpty());
+    }
+
+    // A corrected picture goes back with Save, which also closes the window.
+    void aCorrectedPictureIsHandedBack()
+    {
+        PluginSide plugin;
+        const Picture sent = rampPicture(64, 48, 8);
+        QVERIFY(plugin.writeRequest(sent, true));
+        const QString script = m_dir.filePath("handBack.js");
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("scripting.startTest.connect(function () {\n"
+                   "    processEngine.onCEPropertyBoolChanged('KeystoningActive', true);\n"
+                   "    processEngine.onCEPropertyFloatChanged('KeystoningHorizon', 5.0);\n"
+                   "    var waited = 0;\n"
+                   "    while (!mainWindow.isSaveEnabled() && waited < 60000) { scripting.wait(50); waited += 50; }\n"
+                   "    scripting.clickButton(mainWindow, 'saveButton');\n"
+                   "});\n");
+        file.close();
+
+        const Outcome outcome = plugin.runProgram({"--script", script});
+        QCOMPARE(outcome.processStatus, 0);
+        QVERIFY(outcome.answerRead);
+        QCOMPARE(outcome.recordExitCode, 0);
+        // The turned picture's frame grows to hold all of it.
+        const int width = plugin.record().pictureWidth();
+        const int height = plugin.record().pictureHeight();
+        QVERIFY2(width >= 64 && height >= 48, qPrintable(QString("%1 x %2").arg(width).arg(height)));
+        const QByteArray answer(reinterpret_cast<const char*>(plugin.record().inputPicture()),
+                                int(plugin.record().pictureSize()));
+        QCOMPARE(answer.size(), width * height * 3);
+        QVERIFY(answer != sent.bytes.left(answer.size()));
     }
 
     void missingExchangeEndsWithMinusOne()

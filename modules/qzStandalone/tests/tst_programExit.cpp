@@ -91,24 +91,27 @@ private slots:
         const QString notSupported = "Sorry, but this file type is not supported. Please, try again.";
         const QString severalNotSupported = "Sorry, but type of these files are not supported. Please, try again.";
         const QString several = "Sorry but this application doesn't support opening multiply images";
-        // Until the main window is built, a launch that needs it ends here,
-        // before its picture is looked at.
-        const QString noWindow = "The main window is not available in this build.";
+        // The main window refuses a picture whose header it cannot read with
+        // its own box; the log says why.
+        const QString windowRefusal = "Error opening file: file type is not supported";
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("launchMode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("standalone picture of another type") << QStringList{"x.png"} << "Standalone" << notSupported;
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("standalone picture of another type")
+            << QStringList{"x.png"} << "Standalone" << notSupported << QString();
         QTest::newRow("standalone pictures of other types")
-            << QStringList{"x.png", "y.gif"} << "Standalone" << severalNotSupported;
-        QTest::newRow("standalone without a picture") << QStringList{} << "Standalone" << noWindow;
-        QTest::newRow("lightroom with a missing picture") << QStringList{"--plugin-name=lightroom", "missing.jpg"}
-                                                          << "LR" << noWindow;
+            << QStringList{"x.png", "y.gif"} << "Standalone" << severalNotSupported << QString();
+        QTest::newRow("standalone with a missing picture")
+            << QStringList{"missing.jpg"} << "Standalone" << QString() << windowRefusal;
+        QTest::newRow("lightroom with a missing picture")
+            << QStringList{"--plugin-name=lightroom", "missing.jpg"} << "LR" << QString() << windowRefusal;
         QTest::newRow("lightroom with two pictures")
-            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << "LR" << several;
-        QTest::newRow("lightroom batch mode") << QStringList{"--plugin-name=lightroom", "--batch-mode=TRUE", "a.jpg"}
-                                              << "LR" << several;
+            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << "LR" << several << QString();
+        QTest::newRow("lightroom batch mode")
+            << QStringList{"--plugin-name=lightroom", "--batch-mode=TRUE", "a.jpg"} << "LR" << several << QString();
         QTest::newRow("aperture with two pictures")
-            << QStringList{"--plugin-name", "aperture", "a.tif", "b.tif"} << "AP" << several;
+            << QStringList{"--plugin-name", "aperture", "a.tif", "b.tif"} << "AP" << several << QString();
     }
 
     void refusedLaunchesEndWithMinusOne()
@@ -116,6 +119,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, launchMode);
         QFETCH(QString, message);
+        QFETCH(QString, logLine);
         const QString exitFile = m_dir.filePath("refused-exit.txt");
         const QString resultFile = m_dir.filePath("refused-result.xml");
         QFile::remove(resultFile);
@@ -130,7 +134,8 @@ private slots:
         else
             QVERIFY(!QFile::exists(resultFile));
         QVERIFY(run.log.contains(" I CApplication::AppInitCode=7\n"));
-        QCOMPARE(shownWarnings(run.log), QStringList{message});
+        QCOMPARE(shownWarnings(run.log), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(run.log.contains(logLine));
         QCOMPARE(userSetting("app_launchMode"), launchMode);
     }
 

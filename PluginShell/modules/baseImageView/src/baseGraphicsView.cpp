@@ -33,6 +33,8 @@ CBaseGraphicsView::CBaseGraphicsView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHint(QPainter::Antialiasing, true);
+    // The loupe follows the mouse over the picture, buttons held or not.
+    viewport()->setMouseTracking(true);
 
     m_progressDrawer = new CProgressDrawer(this, this);
     reloadGridOverlayParams();

@@ -97,5 +97,12 @@ void CViewCoordinatesConverter::mapPointToOtherImage(IProcessEngine* engine, IVi
 {
     ASSERT_X_RETURN(engine, "the converter needs the process engine");
     ASSERT_X_RETURN(view, "the converter needs a view");
-    otherPoint = engine->mapPoint(point, view->isInitial() ? 0 : 1);
+    // The engine maps into and from the uncropped result; a result scene shows it cropped.
+    const QRectF crop = engine->getEffectiveCropRect();
+    if (view->isInitial()) {
+        const QPointF resultCrop = cropOffset(crop, qobject_cast<QGraphicsView*>(view->otherVisibleView()));
+        otherPoint = engine->mapPoint(point, 0) - resultCrop;
+    } else {
+        otherPoint = engine->mapPoint(point + cropOffset(crop, view), 1);
+    }
 }

@@ -88,15 +88,8 @@ private slots:
     void initTestCase()
     {
         m_engine = testApplication()->engine();
-        const QString path = m_folder.filePath("quartered.jpg");
-        QVERIFY(writePicture(path, quarteredPicture(800, 600)));
-        QVERIFY(openInEngine(*m_engine, path));
-        // The result keeps the middle quarter: 400 x 300.
-        QSignalSpy preview(m_engine, &CProcessEngine::loResResultImageProcessed);
-        m_engine->addCEDictionaryParameters(dictionaryOf(
-            {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.25, 0.25, 0.5, 0.5})}}));
-        QVERIFY(preview.wait(kRenderTimeout));
-        QVERIFY(waitForEngine(*m_engine));
+        // The result keeps the middle quarter: 400 x 300 from (200, 150).
+        QVERIFY(openCroppedQuarters(*m_engine, m_folder.filePath("quartered.jpg")));
     }
 
     void cleanup() { QVERIFY(waitForEngine(*m_engine)); }

@@ -6,6 +6,7 @@
 #include "baseImageView/baseGraphicsView.h"
 #include "baseImageView/viewCoordinatesConverter.h"
 #include "dictionaryTestSupport.h"
+#include "viewTestGeometry.h"
 #include "viewTestPictures.h"
 #include "viewTests.h"
 
@@ -33,11 +34,6 @@ struct EngineView
     CBaseGraphicsScene scene;
     CBaseGraphicsView view;
 };
-
-bool closeTo(const QPointF& a, const QPointF& b, qreal tolerance)
-{
-    return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
-}
 
 } // namespace
 
@@ -183,6 +179,11 @@ private slots:
                                              resultPoint);
         QCOMPARE(resultPoint, QPointF(0, 125));
         QVERIFY(closeTo(initialPoint, QPointF(50, 175), 1));
+
+        // A point of the cropped result scene is found in the initial picture past the crop's corner.
+        QPointF mapped;
+        CViewCoordinatesConverter::mapPointToOtherImage(m_engine, &shown.view, QPointF(30, 20), mapped);
+        QVERIFY(closeTo(mapped, QPointF(130, 70), 1));
 
         QSignalSpy uncropped(m_engine, &CProcessEngine::loResResultImageProcessed);
         m_engine->addCEDictionaryParameters(dictionaryOf({{"CropActive", false}}));

@@ -34,15 +34,6 @@ QImage renderSceneRegion(QGraphicsScene& scene, const QRect& region)
     return image;
 }
 
-// Largest difference between neighbouring pixels of a row, over [from, to).
-int sharpness(const QImage& image, int y, int from, int to)
-{
-    int largest = 0;
-    for (int x = from; x + 1 < to; ++x)
-        largest = qMax(largest, qAbs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y))));
-    return largest;
-}
-
 } // namespace
 
 class TestScene : public QObject

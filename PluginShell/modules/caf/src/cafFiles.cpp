@@ -53,6 +53,11 @@ QString getListDatabasePath()
     return getModulesFolderPath() + "CAFList100.db";
 }
 
+QString getTemporaryListDatabasePath()
+{
+    return getModulesFolderPath() + "TmpCAFList.db";
+}
+
 QString getProgramModulesFolderPath()
 {
     return ORVO_lmrv2::getOrvoDataDir() + "calibration" + QDir::separator() + "Modules" + QDir::separator();

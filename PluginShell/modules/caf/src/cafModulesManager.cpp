@@ -46,6 +46,8 @@ bool CAFModulesManager::initialize()
     if (!QFile::exists(getListDatabasePath()) && !manager->copyBuiltInListDatabase())
         return false;
     manager->copyBuiltInModules();
+    if (isListReplacementPending())
+        replaceListDatabase();
     if (!manager->loadListDatabase())
         return false;
     manager->checkForListUpdate();
@@ -64,10 +66,13 @@ bool CAFModulesManager::finalize()
 
 void CAFModulesManager::createPrivateData()
 {
-    PrivateData* created = new PrivateData();
+    PrivateData* created = new PrivateData(this);
     delete m_private;
     m_private = created;
     connect(&m_private->loader, &CalibrationModuleLoader::loaded, this, &CAFModulesManager::onCalibrationModuleLoaded);
+    connect(&m_private->transport, &QtSoapHttpTransport::responseReady, this,
+            &CAFModulesManager::onCheckNewCafDbVersionFinished);
+    connect(m_private->downloader, &CDowloadManager::downloaded, this, &CAFModulesManager::onDownloadManagerFinished);
 }
 
 bool CAFModulesManager::loadListDatabase()
@@ -100,15 +105,8 @@ void CAFModulesManager::reset()
     m_private->picture.reset();
     m_private->candidateCache.clear();
     m_private->noModuleAvailable = false;
-    replaceRequestedListDatabase();
-}
-
-void CAFModulesManager::checkForListUpdate()
-{
-}
-
-void CAFModulesManager::replaceRequestedListDatabase()
-{
+    if (isListReplacementPending())
+        replaceLoadedListDatabase();
 }
 
 void CAFModulesManager::setNoModuleAvailable()

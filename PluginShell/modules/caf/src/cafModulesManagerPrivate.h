@@ -2,6 +2,9 @@
 
 #include "caf/cafModulesManager.h"
 #include "caf/calibrationModuleLoader.h"
+#include "downloadManager/downloadManager.h"
+#include "soap/serviceEndpoint.h"
+#include "soap/soapHttpTransport.h"
 
 #include "Orvo/CAFList.h"
 #include "Orvo/CalibrationModule.h"
@@ -9,6 +12,8 @@
 
 struct CAFModulesManager::PrivateData
 {
+    explicit PrivateData(CAFModulesManager* manager) : transport(manager) {}
+
     Orvo::CAFList list{std::string()};
     Orvo::CalibrationModuleDatabase moduleDatabase;
     CalibrationModuleLoader loader;
@@ -19,10 +24,21 @@ struct CAFModulesManager::PrivateData
     QStringList candidateCache;
     bool noModuleAvailable = false;
     QString currentModuleId;
+    // The daily list check: the service asked, and the list download.
+    QtSoapHttpTransport transport;
+    ServiceEndpoint listService;
+    CDowloadManager* downloader = new CDowloadManager(nullptr);
+    QString pendingListDownload;
 
     ~PrivateData()
     {
         if (currentModule)
             currentModule->Release();
+        // A list download of the old list is of no use to the next data.
+        downloader->cancelAllDownloads();
+        delete downloader;
     }
+
+    PrivateData(const PrivateData&) = delete;
+    PrivateData& operator=(const PrivateData&) = delete;
 };

@@ -102,8 +102,8 @@ private slots:
         QVERIFY(CAFModulesManager::initialize());
         const QString folder = getModulesFolderPath();
         QCOMPARE(fileBytes(getListDatabasePath()), fileBytes(":/caf/CAFList100.db"));
-        QVERIFY(QFile::exists(folder + "C15515a_000.caf"));
-        QVERIFY(QFile::exists(folder + "C1576a_000.caf"));
+        for (const char* module : {"C15515a_000.caf", "C1576a_000.caf"})
+            QCOMPARE(fileBytes(folder + module), fileBytes(QString(":/caf/") + module));
 
         // An installed module is never overwritten.
         QVERIFY(writeFileBytes(folder + "C1576a_000.caf", "installed"));

@@ -60,7 +60,6 @@ private:
     std::unique_ptr<SavedHandlers> m_saved;
     QString m_crashFlagName;
     mutable QMutex m_mutex;
-    bool m_threadHooksInstalled = false;
     bool m_processHooksInstalled = false;
     QMap<quint32, ThreadHookRecord> m_threadHooks;
     // Every context ever published stays alive: a handler on another thread

@@ -19,20 +19,6 @@ namespace {
 
 const char kRecordSuffix[] = ".crashes";
 
-QByteArray readAll(int descriptor)
-{
-    QByteArray content;
-    char block[4096];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, block, sizeof block);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return content;
-        content.append(block, static_cast<int>(count));
-    }
-}
-
 void lockExclusively(int descriptor)
 {
     while (::flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
@@ -64,7 +50,10 @@ int recordPendingCrashes()
     struct stat status {};
     int recorded = 0;
     if (::fstat(descriptor, &status) == 0 && status.st_nlink > 0) {
-        const QList<QByteArray> lines = readAll(descriptor).split('\n');
+        // Read through the descriptor that holds the lock; it stays ours to close.
+        QFile record;
+        record.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+        const QList<QByteArray> lines = record.readAll().split('\n');
         for (const QByteArray& line : lines) {
             const int tab = line.indexOf('\t');
             if (tab < 0)

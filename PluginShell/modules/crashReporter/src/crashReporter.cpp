@@ -145,7 +145,6 @@ bool CWinCrashReporter::installThreadHooks()
         m_saved->bus.install(SIGBUS, &fatalSignalHandler);
     }
     m_threadHooks.insert(thread, ThreadHookRecord{giveSignalStack()});
-    m_threadHooksInstalled = true;
     return false;
 }
 
@@ -158,7 +157,6 @@ void CWinCrashReporter::uninstallHooks()
 
 void CWinCrashReporter::restoreHandlers()
 {
-    m_threadHooksInstalled = false;
     if (m_processHooksInstalled) {
         setPureCallReported(false);
         m_saved->abort.restore(SIGABRT);
@@ -186,7 +184,7 @@ bool CWinCrashReporter::processHooksInstalled() const
 bool CWinCrashReporter::threadHooksInstalled() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_threadHooksInstalled;
+    return !m_threadHooks.isEmpty();
 }
 
 int CWinCrashReporter::threadRecordCount() const

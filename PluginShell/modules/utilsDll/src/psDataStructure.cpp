@@ -12,6 +12,13 @@ namespace {
 
 const char kExchangeFileName[] = "exchange";
 
+// The exchange's files hold the user's picture: readable by the user only.
+bool openPrivateForWriting(QFile& file)
+{
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 namespace ORVO_lmrv2 {
@@ -66,15 +73,19 @@ bool PSDataStructure::serializeMap()
     TRACE_SCOPE;
     if (m_fileName.isEmpty())
         return false;
-    if (!m_settingsFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!openPrivateForWriting(m_settingsFile)) {
+        m_settingsFile.close();
         return false;
+    }
     const bool mapWritten = writeMap(m_settingsFile) && m_settingsFile.error() == QFile::NoError;
     m_settingsFile.close();
     if (!mapWritten)
         return false;
 
-    if (!m_inputPictureFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!openPrivateForWriting(m_inputPictureFile)) {
+        m_inputPictureFile.close();
         return false;
+    }
     const qint64 size = qint64(pictureSize());
     bool pictureWritten = false;
     if (m_pInputPicture || size == 0) {

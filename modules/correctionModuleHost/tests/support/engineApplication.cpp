@@ -2,9 +2,12 @@
 
 #include "Orvo/LuaSerializer.h"
 #include "engineRenderWaits.h"
+#include "interfaces/stateBlob.h"
 #include "testPictures.h"
 
 #include <QtTest>
+
+#include <vector>
 
 EngineApplication::EngineApplication(int& argc, char** argv) : LaunchModeApplication(argc, argv)
 {
@@ -43,13 +46,35 @@ Orvo::Value engineResultParameter(const std::string& key)
     return Orvo::LuaSerializer(0).Read("dictionary", text).AsDictionary().GetValueForKey(key);
 }
 
+Orvo::Value engineStoredParameter(const std::string& key)
+{
+    const QString text = readStateBlob(engineApplication()->engine()->serialize()).value("result").toString();
+    return Orvo::LuaSerializer(0).Read("result", text.toStdString()).AsDictionary().GetValueForKey(key);
+}
+
 int runEngineTests(int argc, char** argv, std::initializer_list<TestFactory> factories)
 {
-    EngineApplication application(argc, argv);
+    QByteArray onlyClass;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "-class" && i + 1 < argc) {
+            onlyClass = argv[++i];
+            continue;
+        }
+        arguments.push_back(argv[i]);
+    }
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+
+    EngineApplication application(count, arguments.data());
     int failures = 0;
+    bool ran = false;
     for (TestFactory create : factories) {
         std::unique_ptr<QObject> tests(create());
-        failures += QTest::qExec(tests.get(), argc, argv);
+        if (!onlyClass.isEmpty() && onlyClass != tests->metaObject()->className())
+            continue;
+        ran = true;
+        failures += QTest::qExec(tests.get(), count, arguments.data());
     }
-    return failures;
+    return ran ? failures : 1;
 }

@@ -46,9 +46,13 @@ inline EngineApplication* engineApplication()
 // The engine's current result parameter of that name; invalid when it is absent
 // or holds its default.
 Orvo::Value engineResultParameter(const std::string& key);
+// The same as the engine holds it, defaults included, in the type it was given.
+Orvo::Value engineStoredParameter(const std::string& key);
 
 // Runs test classes one after the other with an EngineApplication as the
-// application object; the number of failed tests.
+// application object; the number of failed tests. "-class Name" (taken off
+// before QtTest sees the arguments) runs that class alone, so CTest can run
+// the classes of one program in parallel.
 using TestFactory = QObject* (*)();
 int runEngineTests(int argc, char** argv, std::initializer_list<TestFactory> factories);
 

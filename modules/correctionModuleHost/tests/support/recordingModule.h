@@ -22,7 +22,6 @@ public:
     QString id() override { return m_id; }
 
     QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
-    COutsidePanelWidget* createOutsidePanelWidget(QWidget*) override { return nullptr; }
     void updateToolPaneIcon(QLayout*) override {}
     void setSingleMode() override { note("setSingleMode"); }
     void setSplitedMode() override { note("setSplitedMode"); }

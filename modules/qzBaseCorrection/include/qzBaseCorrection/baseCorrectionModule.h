@@ -22,6 +22,8 @@ public:
     // host's signal.
     void setHost(ICorrectionModuleHost* host) override;
     QObject* getQObject() override;
+    // The collapsible frame that holds the module's settings panel in the column.
+    COutsidePanelWidget* createOutsidePanelWidget(QWidget* parent) override;
     int order() override;
     // Emits resetForNewImageSignal().
     void resetForNewImage() override;

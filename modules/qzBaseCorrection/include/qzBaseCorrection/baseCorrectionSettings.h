@@ -27,6 +27,7 @@ public:
     // A panel with a message builds it here, once, through setInfoWidget().
     virtual void createInfoWidget();
     bool isResetting() const { return m_resetting; }
+    bool isActualizing() const { return m_actualizing; }
 
 signals:
     void onCreateUndoCommand(QString text);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
+
+#include <functional>
 
 class CUndoCommand;
 class ICorrectionModuleHost;
@@ -13,6 +16,14 @@ class CBaseCorrectionToolPane : public QFrame
 
 public:
     CBaseCorrectionToolPane(QWidget* parent, ICorrectionModuleHost* host, const QString& moduleId);
+
+    // What the colour dialog answers: the chosen colour, or an invalid one
+    // when the user cancels.
+    using ColorChooser = std::function<QColor(QWidget* parent)>;
+    // A modal colour dialog over the parent, or the chooser tests set.
+    static QColor chooseColor(QWidget* parent);
+    // Tests answer the dialog in its place; an empty chooser brings the dialog back.
+    static void setColorChooser(ColorChooser chooser);
 
 signals:
     void preview();

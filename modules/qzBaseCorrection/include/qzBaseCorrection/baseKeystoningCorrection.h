@@ -11,6 +11,7 @@
 
 class CEdge;
 class CRectangleNode;
+class QGraphicsItem;
 class QGraphicsItemGroup;
 class QGraphicsSceneMouseEvent;
 class QKeyEvent;
@@ -54,20 +55,36 @@ public:
     void connectNode(CRectangleNode* node);
     void connectEdge(CEdge* edge);
 
+    // The host's group of the current set; null without a current set.
+    QGraphicsItem* currentSceneItemsGroup();
+    // Hides the module's groups on both scenes.
+    void hideSceneItemGroups();
+
+    CCorrectionItems* beforeItems() const { return m_beforeItems.get(); }
+    CCorrectionItems* afterItems() const { return m_afterItems.get(); }
+    // The set the user moves: the before set in the pair of views, the after set alone.
+    CCorrectionItems* currentItems() const { return m_currentItems; }
+
 public slots:
     // The loupe follows a node moved by the arrow keys.
     void itemPosChangedAfterKeyPress(const CRectangleNode* node, const CEdge* edge);
     void onScriptEvent(const CRectangleNode* node);
-    virtual void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event) = 0;
-    virtual void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event) = 0;
+    // A release in one of the picture views is a move of the user's: Ctrl
+    // held applies it at once on the after picture.
+    virtual void onMouseReleaseEvent(const CRectangleNode* node, const CEdge* edge, QGraphicsSceneMouseEvent* event);
+    virtual void onKeyReleaseEvent(const CRectangleNode* node, QKeyEvent* event);
 
 protected:
     // The derived module's constructor creates the two (empty) sets.
     void setItemSets(std::unique_ptr<CCorrectionItems> before, std::unique_ptr<CCorrectionItems> after);
-    CCorrectionItems* beforeItems() const { return m_beforeItems.get(); }
-    CCorrectionItems* afterItems() const { return m_afterItems.get(); }
-    CCorrectionItems* currentItems() const { return m_currentItems; }
     void setCurrentItems(CCorrectionItems* items) { m_currentItems = items; }
+    // The group of the view in use shows: the after group alone, or the
+    // before group of the pair.
+    void showItemGroupsForView(bool single);
+    // After a tool change no handle keeps the keyboard.
+    void clearNodesFocus();
+    // Repaints the scene of the current set's group.
+    void updateCurrentScene();
     const LinePointPixmaps* linePointPixmaps() const { return m_pixmaps; }
 
 private:

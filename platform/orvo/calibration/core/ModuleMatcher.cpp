@@ -90,10 +90,10 @@ std::vector<std::string> matchModules(const ListDatabase& list, const PictureLen
     if (byName.empty())
         return byLensInfo;
     // Lens names are spelled in many ways: of the lenses a name fits, the closest ones.
-    LensNameFit closest = byName.front().second;
-    for (const auto& candidate : byName)
-        if (closest < candidate.second)
-            closest = candidate.second;
+    const LensNameFit closest =
+        std::max_element(byName.begin(), byName.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->second;
     for (const auto& candidate : byName)
         if (candidate.second == closest)
             add(ids, candidate.first);

@@ -1,6 +1,8 @@
 #include "WorkerPool.h"
 
 #include <atomic>
+#include <future>
+#include <utility>
 
 namespace Orvo {
 
@@ -15,17 +17,10 @@ struct WorkerPool::Job {
 
 namespace {
 
-// Tells whoever replaced a pool that it is gone: its last holder destroyed it.
-struct Retirement {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-};
-
 struct SharedPool {
     std::mutex mutex;
     std::shared_ptr<WorkerPool> pool;
-    std::shared_ptr<Retirement> retirement;
+    std::future<void> retired; // ready once the pool's last holder has destroyed it
 };
 
 SharedPool& sharedPool()
@@ -34,35 +29,32 @@ SharedPool& sharedPool()
     return shared;
 }
 
-// A pool whose destruction, by whichever holder lets it go last, is announced.
-std::shared_ptr<WorkerPool> announcedPool(int threadCount, const std::shared_ptr<Retirement>& retirement)
+// A pool whose destruction, by whichever holder lets it go last, makes `retired` ready.
+std::shared_ptr<WorkerPool> announcedPool(int threadCount, std::future<void>* retired)
 {
-    return std::shared_ptr<WorkerPool>(new WorkerPool(threadCount), [retirement](WorkerPool* pool) {
+    auto announcement = std::make_shared<std::promise<void>>();
+    *retired = announcement->get_future();
+    return std::shared_ptr<WorkerPool>(new WorkerPool(threadCount), [announcement](WorkerPool* pool) {
         delete pool;
-        std::lock_guard<std::mutex> lock(retirement->mutex);
-        retirement->done = true;
-        retirement->ended.notify_all();
+        announcement->set_value();
     });
 }
 
 // Puts `next` in place of the shared pool and waits until the one it replaces is gone.
-void replaceSharedPool(std::shared_ptr<WorkerPool> next, std::shared_ptr<Retirement> nextRetirement)
+void replaceSharedPool(std::shared_ptr<WorkerPool> next, std::future<void> nextRetired)
 {
     SharedPool& shared = sharedPool();
     std::shared_ptr<WorkerPool> previous;
-    std::shared_ptr<Retirement> retirement;
+    std::future<void> retired;
     {
         std::lock_guard<std::mutex> lock(shared.mutex);
-        previous.swap(shared.pool);
-        retirement.swap(shared.retirement);
-        shared.pool = std::move(next);
-        shared.retirement = std::move(nextRetirement);
+        previous = std::exchange(shared.pool, std::move(next));
+        retired = std::exchange(shared.retired, std::move(nextRetired));
     }
     if (!previous)
         return;
     previous.reset();
-    std::unique_lock<std::mutex> lock(retirement->mutex);
-    retirement->ended.wait(lock, [&] { return retirement->done; });
+    retired.wait();
 }
 
 int threadsFor(int requested)
@@ -139,6 +131,20 @@ void WorkerPool::ParallelFor(std::size_t count, const std::function<void(std::si
     job->finished.wait(lock, [&] { return job->done.load(std::memory_order_acquire) == job->count; });
 }
 
+bool WorkerPool::ParallelForUntilCancelled(std::size_t count, const std::function<bool()>& cancelled,
+                                           const std::function<void(std::size_t)>& body)
+{
+    std::atomic<bool> stopped{false};
+    ParallelFor(count, [&](std::size_t index) {
+        if (stopped.load(std::memory_order_relaxed) || (cancelled && cancelled())) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+        }
+        body(index);
+    });
+    return !stopped.load();
+}
+
 std::shared_ptr<WorkerPool::Job> WorkerPool::jobWithWorkLeft() const
 {
     for (const auto& candidate : m_jobs) {
@@ -167,23 +173,21 @@ std::shared_ptr<WorkerPool> WorkerPool::Instance()
 {
     SharedPool& shared = sharedPool();
     std::lock_guard<std::mutex> lock(shared.mutex);
-    if (!shared.pool) {
-        shared.retirement = std::make_shared<Retirement>();
-        shared.pool = announcedPool(0, shared.retirement);
-    }
+    if (!shared.pool)
+        shared.pool = announcedPool(0, &shared.retired);
     return shared.pool;
 }
 
 void WorkerPool::Reset(int threadCount)
 {
-    auto retirement = std::make_shared<Retirement>();
-    std::shared_ptr<WorkerPool> next = announcedPool(threadCount, retirement);
-    replaceSharedPool(std::move(next), std::move(retirement));
+    std::future<void> retired;
+    std::shared_ptr<WorkerPool> next = announcedPool(threadCount, &retired);
+    replaceSharedPool(std::move(next), std::move(retired));
 }
 
 void WorkerPool::Stop()
 {
-    replaceSharedPool(nullptr, nullptr);
+    replaceSharedPool(nullptr, std::future<void>());
 }
 
 } // namespace Orvo

@@ -24,6 +24,11 @@ public:
 
     int ThreadCount() const { return static_cast<int>(m_threads.size()) + 1; }
     void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
+    // As ParallelFor, but `cancelled` (may be empty) is asked before each index: once it
+    // answers true, the indices not yet begun are passed over, so the threads are free again
+    // as soon as the bodies under way are done. False when it was cancelled.
+    bool ParallelForUntilCancelled(std::size_t count, const std::function<bool()>& cancelled,
+                                   const std::function<void(std::size_t)>& body);
 
     // The pool of the running engine, shared with the caller for as long as
     // it keeps it: a render keeps it from its first tile to its last, so no

@@ -1,5 +1,7 @@
 #include "viewTestPictures.h"
 
+#include "dictionaryTestSupport.h"
+
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,6 +26,14 @@ QImage stripedPicture(int width, int height)
         for (int x = 0; x < width; ++x)
             picture.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     return picture;
+}
+
+int sharpness(const QImage& image, int y, int from, int to)
+{
+    int largest = 0;
+    for (int x = from; x + 1 < to; ++x)
+        largest = qMax(largest, qAbs(qGray(image.pixel(x, y)) - qGray(image.pixel(x + 1, y))));
+    return largest;
 }
 
 QImage uniformPicture(int width, int height, const QColor& colour)
@@ -63,4 +73,14 @@ bool near(QRgb colour, const QColor& expected, int tolerance)
 {
     return qAbs(qRed(colour) - expected.red()) <= tolerance && qAbs(qGreen(colour) - expected.green()) <= tolerance
         && qAbs(qBlue(colour) - expected.blue()) <= tolerance;
+}
+
+bool openCroppedQuarters(CProcessEngine& engine, const QString& path)
+{
+    if (!writePicture(path, quarteredPicture(800, 600)) || !openInEngine(engine, path))
+        return false;
+    QSignalSpy preview(&engine, &CProcessEngine::loResResultImageProcessed);
+    engine.addCEDictionaryParameters(dictionaryOf(
+        {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.25, 0.25, 0.5, 0.5})}}));
+    return preview.wait(kRenderTimeout) && waitForEngine(engine);
 }

@@ -16,6 +16,8 @@
 // The user's Modules folder, with a trailing separator.
 QString getModulesFolderPath();
 QString getListDatabasePath();
+// Where a newer list database is downloaded before it takes the list's place.
+QString getTemporaryListDatabasePath();
 // The program's collection of modules, with a trailing separator.
 QString getProgramModulesFolderPath();
 

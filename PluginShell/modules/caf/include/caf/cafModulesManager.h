@@ -102,10 +102,17 @@ public slots:
     // needed, and loads the best installed version of the chosen one; 1 when
     // a choice was made, 0 without picture or when the user declined.
     int showCalibrationModulesDialog();
+    // The list download has ended: the list is replaced now, or with the next
+    // picture or start while a picture is open.
+    void onDownloadManagerFinished(const QString& id);
+    // The service's answer to the daily list check.
+    void onCheckNewCafDbVersionFinished();
     // Makes the module (or null) the current one.
     void onCalibrationModuleLoaded(Orvo::CalibrationModule* module);
 
 signals:
+    // The list service knows a newer list than the loaded one.
+    void detectedNewCafListVersion(const QString& currentVersion, const QString& newVersion);
     // Emitted with true after a module has been loaded; never with false.
     void arbitraryAvailableCalibrationModuleLoaded(bool loaded);
 
@@ -118,10 +125,18 @@ private:
     bool copyBuiltInModules();
     bool loadListDatabase();
     void releaseCurrentModule();
-    // The daily list check and the list replacement it may ask for come with
-    // the online services; until then there is nothing to check or replace.
+    // Whether a downloaded list waits to take the list's place.
+    static bool isListReplacementPending();
+    // Asks the list service for a newer list, at most once a day.
     void checkForListUpdate();
-    void replaceRequestedListDatabase();
+    // Puts the downloaded list in place of the list; only while no list is
+    // loaded.
+    static void replaceListDatabase();
+    // The downloaded list replaces the list now, or with the next picture or
+    // start while a picture is open.
+    void takeDownloadedList();
+    // Closes the list, replaces it and starts again with the new one.
+    void replaceLoadedListDatabase();
     // Drops a pending load without hearing of it, then the current module.
     void dropModule();
 

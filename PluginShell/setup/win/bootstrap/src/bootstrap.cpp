@@ -162,9 +162,9 @@ int runBootstrap(const std::vector<std::string>& arguments)
         if (options.pack) {
             error = packContainer({ownPath, options.setup32Path, options.setup64Path, options.outputPath,
                                    options.resellerId},
-                                  &progress);
+                                  progress);
         } else {
-            extraction = extractPart(part, options.extractionPath, &progress);
+            extraction = extractPart(part, options.extractionPath, progress);
             error = extraction.error;
         }
     }

@@ -89,24 +89,8 @@ FileDescriptor createOutput(const std::string& extractionPath, Extraction* extra
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
 }
 
-class Steps
-{
-public:
-    explicit Steps(Progress* progress) : m_progress(progress) {}
-    // False when a cancel request stops the work.
-    bool done()
-    {
-        if (m_progress)
-            m_progress->step();
-        return !cancelRequested();
-    }
-
-private:
-    Progress* m_progress;
-};
-
 bool copyRange(int from, int to, std::uint64_t length, const std::string& ownPath, Extraction* extraction,
-               Steps& steps)
+               Progress& progress)
 {
     std::vector<unsigned char> block(std::min<std::uint64_t>(length, kBlockSize));
     std::uint64_t left = length;
@@ -117,14 +101,14 @@ bool copyRange(int from, int to, std::uint64_t length, const std::string& ownPat
                 extraction->error = "Error reading data from file: " + ownPath;
             return false;
         }
-        if (!steps.done())
+        if (!progress.step())
             return false;
         if (!writeExactly(to, block.data(), size)) {
             if (!cancelRequested())
                 extraction->error = "Error writing data to file: " + extraction->extractedPath;
             return false;
         }
-        if (!steps.done())
+        if (!progress.step())
             return false;
         left -= size;
     }
@@ -142,10 +126,9 @@ std::string ownProgramPath()
     return std::string(path, static_cast<std::size_t>(length));
 }
 
-Extraction extractPart(PartChoice part, const std::string& extractionPath, Progress* progress)
+Extraction extractPart(PartChoice part, const std::string& extractionPath, Progress& progress)
 {
     Extraction extraction;
-    Steps steps(progress);
     if (cancelRequested())
         return extraction;
     const std::string ownPath = ownProgramPath();
@@ -184,9 +167,8 @@ Extraction extractPart(PartChoice part, const std::string& extractionPath, Progr
     }
     extraction.resellerId = container.resellerId;
     const Range range = partRange(part, container);
-    if (progress)
-        progress->setRange(5 + 2 * (range.length / kBlockSize));
-    if (!steps.done())
+    progress.setRange(5 + 2 * (range.length / kBlockSize));
+    if (!progress.step())
         return extraction;
 
     FileDescriptor output = createOutput(extractionPath, &extraction);
@@ -197,15 +179,15 @@ Extraction extractPart(PartChoice part, const std::string& extractionPath, Progr
         extraction.extractedPath.clear();
         return extraction;
     }
-    if (!steps.done())
+    if (!progress.step())
         return extraction;
     if (::lseek(own.get(), static_cast<off_t>(range.first), SEEK_SET) < 0) {
         extraction.error = "Error setting pointer for file " + ownPath;
         return extraction;
     }
-    if (!steps.done())
+    if (!progress.step())
         return extraction;
-    copyRange(own.get(), output.get(), range.length, ownPath, &extraction, steps);
+    copyRange(own.get(), output.get(), range.length, ownPath, &extraction, progress);
     return extraction;
 }
 

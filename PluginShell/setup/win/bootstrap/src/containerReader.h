@@ -21,7 +21,7 @@ struct Extraction
 
 // `part` is never Automatic here. The header's sizes are checked against the
 // file before anything is created or copied.
-Extraction extractPart(PartChoice part, const std::string& extractionPath, Progress* progress);
+Extraction extractPart(PartChoice part, const std::string& extractionPath, Progress& progress);
 
 // The running program's file.
 std::string ownProgramPath();

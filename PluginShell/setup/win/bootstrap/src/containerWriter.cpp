@@ -25,7 +25,7 @@ struct SetupFile
 class Writer
 {
 public:
-    Writer(const PackRequest& request, Progress* progress) : m_request(request), m_progress(progress) {}
+    Writer(const PackRequest& request, Progress& progress) : m_request(request), m_progress(progress) {}
 
     std::string run();
 
@@ -37,19 +37,13 @@ private:
             m_error = message;
         return false;
     }
-    bool step()
-    {
-        if (m_progress)
-            m_progress->step();
-        return !cancelRequested();
-    }
     bool readBootstrap(std::vector<unsigned char>& buffer, std::size_t* size);
     bool openSetup(SetupFile& setup);
     bool copySetup(SetupFile& setup, int output);
     bool checkOutputSize(std::uint64_t expected);
 
     const PackRequest& m_request;
-    Progress* m_progress;
+    Progress& m_progress;
     std::string m_error;
 };
 
@@ -99,11 +93,11 @@ bool Writer::copySetup(SetupFile& setup, int output)
         const std::optional<std::size_t> read = readUpTo(setup.file.get(), block.data(), size);
         if (!read || *read == 0)
             return fail(std::string("Error reading setup ") + setup.name + " data from file: " + setup.path);
-        if (!step())
+        if (!m_progress.step())
             return false;
         if (!writeExactly(output, block.data(), *read))
             return fail(std::string("Error writing setup ") + setup.name + " data to file: " + m_request.outputPath);
-        if (!step())
+        if (!m_progress.step())
             return false;
         left -= *read;
     }
@@ -147,8 +141,7 @@ bool Writer::pack()
     header.setup64Size = setup64.size;
     const auto headerBytes = buildHeader(header);
     std::copy(headerBytes.begin(), headerBytes.end(), buffer.begin() + static_cast<std::ptrdiff_t>(bootstrapSize));
-    if (m_progress)
-        m_progress->setRange(2 * ((setup32.size + setup64.size) / kBlockSize) + 7);
+    m_progress.setRange(2 * ((setup32.size + setup64.size) / kBlockSize) + 7);
 
     const std::string& outputPath = m_request.outputPath;
     FileDescriptor output(::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755));
@@ -156,22 +149,22 @@ bool Writer::pack()
         return fail("Error opening file for writing: " + outputPath);
     if (!writeExactly(output.get(), buffer.data(), bootstrapSize + kHeaderSize))
         return fail("Error writing data to file for bootstrapper data: " + outputPath);
-    if (!step())
+    if (!m_progress.step())
         return false;
     if (!writeExactly(output.get(), reseller.data(), reseller.size()))
         return fail("Error writing reseller ID data to file: " + outputPath);
-    if (!step() || !copySetup(setup32, output.get()) || !copySetup(setup64, output.get()))
+    if (!m_progress.step() || !copySetup(setup32, output.get()) || !copySetup(setup64, output.get()))
         return false;
     output.close();
     if (!checkOutputSize(bootstrapSize + kHeaderSize + reseller.size() + setup32.size + setup64.size))
         return false;
-    step();
+    m_progress.step();
     return true;
 }
 
 } // namespace
 
-std::string packContainer(const PackRequest& request, Progress* progress)
+std::string packContainer(const PackRequest& request, Progress& progress)
 {
     return Writer(request, progress).run();
 }

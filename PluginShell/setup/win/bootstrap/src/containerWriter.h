@@ -19,6 +19,6 @@ struct PackRequest
 };
 
 // The error message; empty when the container was written whole.
-std::string packContainer(const PackRequest& request, Progress* progress);
+std::string packContainer(const PackRequest& request, Progress& progress);
 
 } // namespace bootstrap

@@ -1,5 +1,7 @@
 #include "progress.h"
 
+#include "cancellation.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,11 +26,12 @@ void Progress::setRange(std::uint64_t steps)
     show();
 }
 
-void Progress::step()
+bool Progress::step()
 {
     if (m_done < m_range)
         ++m_done;
     show();
+    return !cancelRequested();
 }
 
 // Redrawn in place on a terminal only: a log of it would be noise.

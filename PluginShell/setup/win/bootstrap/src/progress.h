@@ -17,7 +17,8 @@ public:
 
     // The range is taken as a 16-bit number, as a progress bar takes it.
     void setRange(std::uint64_t steps);
-    void step();
+    // Counts one step of the work; false when a cancel request stops it.
+    bool step();
 
 private:
     void show() const;

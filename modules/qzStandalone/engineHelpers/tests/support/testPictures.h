@@ -7,6 +7,7 @@
 #include "standalone/pixelDataPtr.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <lcms2.h>
@@ -69,8 +70,21 @@ inline QByteArray sRgbProfileBytes()
     return bytes;
 }
 
+// The pixels of a Qt picture as an 8-bit block.
+inline PixelDataPtr pixelsOfImage(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    PixelDataPtr block = makePixelDataPtr(
+        Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, rgb.width(), rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(block->Row(y), rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    return block;
+}
+
 struct TestPicture
 {
+    // When set, the picture's pixels (8-bit); else the pattern of the size below.
+    QImage content;
     int width = 320;
     int height = 240;
     int sampleType = Orvo::kSampleTypeUInt8;
@@ -84,7 +98,9 @@ struct TestPicture
 
 inline bool writeTestPicture(const QString& path, const TestPicture& picture)
 {
-    const PixelDataPtr pixels = patternPixels(picture.width, picture.height, picture.sampleType);
+    const PixelDataPtr pixels = picture.content.isNull()
+                                    ? patternPixels(picture.width, picture.height, picture.sampleType)
+                                    : pixelsOfImage(picture.content);
     Orvo::Image* image = Orvo::CreateImageFromPixelData(pixels.get());
     if (!image)
         return false;

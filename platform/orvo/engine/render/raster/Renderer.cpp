@@ -275,21 +275,13 @@ bool render(const RenderRequest& request, WorkerPool& pool)
     pool.ParallelFor(tiles, [&](std::size_t tile) { renderer.chooseLevel(int(tile)); });
     if (!renderer.prepareLevels(pool))
         return false;
-    // Once cancelled, the remaining tiles are passed over: the threads are free again as soon
-    // as the tiles under way are done.
-    std::atomic<bool> stopped{false};
     std::atomic<std::size_t> rendered{0};
-    pool.ParallelFor(tiles, [&](std::size_t tile) {
-        if (stopped.load(std::memory_order_relaxed) || (request.cancelled && request.cancelled())) {
-            stopped.store(true, std::memory_order_relaxed);
-            return;
-        }
+    return pool.ParallelForUntilCancelled(tiles, request.cancelled, [&](std::size_t tile) {
         renderer.renderTile(int(tile));
         const std::size_t done = rendered.fetch_add(1, std::memory_order_relaxed) + 1;
         if (request.progress)
             request.progress(double(done) / double(tiles));
     });
-    return !stopped.load();
 }
 
 } // namespace Orvo::Render

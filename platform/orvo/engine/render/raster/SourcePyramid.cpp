@@ -1,7 +1,6 @@
 #include "raster/SourcePyramid.h"
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 
 namespace Orvo::Render {
@@ -60,12 +59,7 @@ std::shared_ptr<const LevelPixels> SourcePyramid::reduced(const ConstRaster& fro
     const Raster& raster = to->raster();
     constexpr int kRowsPerTask = 32;
     const std::size_t tasks = std::size_t(raster.height + kRowsPerTask - 1) / kRowsPerTask;
-    std::atomic<bool> stopped{false};
-    pool.ParallelFor(tasks, [&](std::size_t task) {
-        if (stopped.load(std::memory_order_relaxed) || (cancelled && cancelled())) {
-            stopped.store(true, std::memory_order_relaxed);
-            return;
-        }
+    const bool finished = pool.ParallelForUntilCancelled(tasks, cancelled, [&](std::size_t task) {
         const int first = int(task) * kRowsPerTask;
         const int end = std::min(raster.height, first + kRowsPerTask);
         if (from.depth == SampleDepth::Eight)
@@ -73,7 +67,7 @@ std::shared_ptr<const LevelPixels> SourcePyramid::reduced(const ConstRaster& fro
         else
             reduceRows<std::uint16_t>(from, raster, first, end);
     });
-    return stopped ? nullptr : to;
+    return finished ? to : nullptr;
 }
 
 bool SourcePyramid::prepare(int level, WorkerPool& pool, const std::function<bool()>& cancelled,

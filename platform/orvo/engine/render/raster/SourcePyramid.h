@@ -18,7 +18,6 @@ class PyramidLevels
 {
 public:
     const ConstRaster& level(int p) const { return views_[std::size_t(p)]; }
-    int count() const { return int(views_.size()); }
 
 private:
     friend class SourcePyramid;

@@ -1,0 +1,322 @@
+// The loupe against the real engine: it follows the mouse over the preview
+// views, asks once for a sharp render when the mouse rests, shows what the
+// engine renders of exactly its rectangle, and keeps its settings.
+
+#include "baseImageView/baseGraphicsScene.h"
+#include "baseImageView/baseGraphicsView.h"
+#include "loupeTool/loupeGraphicsView.h"
+#include "loupeTool/loupeWidget.h"
+#include "utilsDll/settings.h"
+#include "viewTestMain.h"
+#include "viewTestPictures.h"
+#include "viewTestPixels.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QSize kPicture(2400, 240);
+
+// The before and after views of a window with the loupe beside them, wired
+// to each other and to the engine as the main window does.
+struct LoupeBench
+{
+    LoupeBench()
+    {
+        CProcessEngine* engine = testApplication()->engine();
+        window.resize(1100, 330);
+        for (CBaseGraphicsView* view : {&before, &after}) {
+            view->setParent(&window);
+            view->setFrameShape(QFrame::NoFrame);
+            view->initialize(false, nullptr, engine);
+            loupe.connectToView(view);
+        }
+        before.setGeometry(0, 0, 380, 300);
+        before.setAndConnectScene(&beforeScene);
+        after.setGeometry(390, 0, 380, 300);
+        after.setAndConnectScene(&afterScene);
+        after.setInitial(false);
+        loupe.setParent(&window);
+        loupe.move(780, 0);
+        loupe.setBeforeScene(&beforeScene);
+        loupe.setAfterScene(&afterScene);
+        QObject::connect(&loupe, &CLoupeWidget::processLoupeRect, engine, &CProcessEngine::processLoupeRect);
+        QObject::connect(engine, &CProcessEngine::loupeResultImageProcessed, &loupe,
+                         &CLoupeWidget::onLoupeImageProcessed);
+        QObject::connect(engine, &CProcessEngine::loupeInitialImageProcessed, &loupe,
+                         &CLoupeWidget::onLoupeImageProcessed);
+        window.show();
+        rendered = renderPreviews(*engine);
+    }
+
+    ~LoupeBench() { QObject::disconnect(testApplication()->engine(), nullptr, &loupe, nullptr); }
+
+    void mouse(CBaseGraphicsView& view, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = view.viewport();
+        QMouseEvent event(type, pos, pos, viewport->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton
+                                                                                                 : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    void hover(CBaseGraphicsView& view, const QPoint& pos) { mouse(view, QEvent::MouseMove, pos, Qt::NoButton); }
+
+    void leave(CBaseGraphicsView& view)
+    {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(&view, &event);
+    }
+
+    template <class T>
+    T* part(const char* name)
+    {
+        return loupe.findChild<T*>(name);
+    }
+
+    // The scene point at the centre of what the loupe shows.
+    QPointF loupeCentre()
+    {
+        CLoupeGraphicsView* view = loupe.loupeView();
+        return view->mapToScene(view->viewport()->rect().center());
+    }
+
+    QWidget window;
+    CBaseGraphicsScene beforeScene{true};
+    CBaseGraphicsScene afterScene{false};
+    CBaseGraphicsView before;
+    CBaseGraphicsView after;
+    CLoupeWidget loupe;
+    bool rendered = false;
+};
+
+QRect requestedRect(const QSignalSpy& spy, int at)
+{
+    return spy.at(at).at(1).toRect();
+}
+
+} // namespace
+
+class TestLoupe : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+private slots:
+    void initTestCase()
+    {
+        const QString path = m_folder.filePath("striped.jpg");
+        QVERIFY(writePicture(path, stripedPicture(kPicture.width(), kPicture.height())));
+        QVERIFY(openInEngine(*testApplication()->engine(), path));
+    }
+
+    void cleanup()
+    {
+        ORVO_lmrv2::CSettings settings;
+        for (const char* key : {"app_loupeExpanded", "app_loupeAdvanceMode", "app_loupeZoom"})
+            settings.remove(key);
+        QVERIFY(waitForEngine(*testApplication()->engine()));
+    }
+
+    void itStartsExpandedAtFullSizeShowingToolActionsOnly()
+    {
+        {
+            CLoupeWidget loupe;
+            QVERIFY(loupe.findChild<QCheckBox*>("checkBoxExpanded")->isChecked());
+            QVERIFY(loupe.findChild<QCheckBox*>("checkBoxAdvancedMode")->isChecked());
+            QCOMPARE(loupe.findChild<QComboBox*>("comboBox")->currentText(), QString("100%"));
+            QCOMPARE(loupe.loupeView()->objectName(), QString("graphicsViewLoupe"));
+            loupe.findChild<QCheckBox*>("checkBoxExpanded")->setChecked(false);
+            loupe.findChild<QCheckBox*>("checkBoxAdvancedMode")->setChecked(false);
+            loupe.findChild<QComboBox*>("comboBox")->setCurrentIndex(1);
+        }
+        // The next loupe comes back as the last one was left.
+        CLoupeWidget loupe;
+        loupe.show();
+        QVERIFY(!loupe.findChild<QCheckBox*>("checkBoxExpanded")->isChecked());
+        QVERIFY(!loupe.findChild<QWidget*>("expandedWidget")->isVisible());
+        QVERIFY(!loupe.findChild<QCheckBox*>("checkBoxAdvancedMode")->isChecked());
+        QCOMPARE(loupe.findChild<QComboBox*>("comboBox")->currentText(), QString("200%"));
+        QCOMPARE(loupe.loupeView()->transform().m11(), 2.0);
+    }
+
+    void aRestingMouseAsksOnceForWhatTheLoupeShows()
+    {
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
+        for (const QPoint& pos : {QPoint(100, 100), QPoint(140, 120), QPoint(190, 150)})
+            bench.hover(bench.after, pos);
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(closeEnough(bench.loupeCentre(), bench.after.mapToScene(QPoint(190, 150))));
+
+        QTRY_COMPARE(requests.count(), 1);
+        QTest::qWait(300);
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.first().first().toBool(), false);
+        const QRect rect = requestedRect(requests, 0);
+        const QSize viewport = bench.loupe.loupeView()->viewport()->size();
+        QCOMPARE(rect.size(), viewport);
+        QVERIFY(closeEnough(QRectF(rect).center(), bench.after.mapToScene(QPoint(190, 150))));
+
+        // The render arrives; moving on takes it away at once.
+        QTRY_VERIFY(!bench.loupe.loupeView()->loupePixmap().isNull());
+        bench.hover(bench.after, QPoint(200, 150));
+        QVERIFY(bench.loupe.loupeView()->loupePixmap().isNull());
+    }
+
+    void theLoupeShowsTheEnginesRenderOfItsRectangle_data()
+    {
+        QTest::addColumn<int>("zoomIndex");
+        QTest::addColumn<int>("factor");
+        QTest::newRow("100 %") << 0 << 1;
+        QTest::newRow("200 %") << 1 << 2;
+    }
+
+    void theLoupeShowsTheEnginesRenderOfItsRectangle()
+    {
+        QFETCH(int, zoomIndex);
+        QFETCH(int, factor);
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        bench.part<QComboBox>("comboBox")->setCurrentIndex(zoomIndex);
+        QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
+        bench.hover(bench.before, QPoint(190, 150));
+        QTRY_COMPARE(requests.count(), 1);
+        QCOMPARE(requests.first().first().toBool(), true);
+        const QRect rect = requestedRect(requests, 0);
+        const QSize viewport = bench.loupe.loupeView()->viewport()->size();
+        QVERIFY(qAbs(rect.width() * factor - viewport.width()) <= 1);
+
+        QTRY_VERIFY(!bench.loupe.loupeView()->loupePixmap().isNull());
+        const QImage render = bench.loupe.loupeView()->loupePixmap().toImage();
+        QCOMPARE(render.size(), rect.size() * factor);
+        // The preview shows the one-pixel stripes grey; the render shows them
+        // (smoothed to two pixels each at 200 %).
+        const QImage shown = bench.loupe.loupeView()->viewport()->grab().toImage();
+        QVERIFY(sharpness(shown, shown.height() / 2, 2, shown.width() - 2) > 100);
+        // Darker than its neighbour where the picture's column is even: the
+        // render is of exactly that rectangle.
+        const int column = 10;
+        const bool even = (rect.x() + column) % 2 == 0;
+        const auto grey = [&render, factor](int at) {
+            return qGray(render.pixel(at * factor + factor / 2, render.height() / 2));
+        };
+        QCOMPARE(grey(column) < grey(column + 1), even);
+    }
+
+    void aRenderOfAnotherSizeIsDropped_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the rectangle's size") << QSize(100, 80) << true;
+        QTest::newRow("one pixel narrower") << QSize(99, 80) << false;
+        QTest::newRow("no pixels") << QSize() << false;
+    }
+
+    void aRenderOfAnotherSizeIsDropped()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(bool, shown);
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        QObject::disconnect(&bench.loupe, &CLoupeWidget::processLoupeRect, nullptr, nullptr);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        bench.hover(bench.after, QPoint(190, 150));
+        const PixelDataPtr render = pixels.isValid() ? solidPixels(pixels.width(), pixels.height(), Qt::red)
+                                                     : PixelDataPtr();
+        bench.loupe.onLoupeImageProcessed(render, QRect(10, 10, 100, 80));
+        QCOMPARE(!bench.loupe.loupeView()->loupePixmap().isNull(), shown);
+    }
+
+    void switchingTheZoomHalvesOrDoublesTheRequestInsideTheScene()
+    {
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
+        // At the picture's left edge.
+        bench.hover(bench.after, bench.after.mapFromScene(QPointF(5, 120)));
+        bench.leave(bench.after);
+        QCOMPARE(requests.count(), 1);
+        const QRect atFull = requestedRect(requests, 0);
+        QCOMPARE(atFull.x(), 0);
+        // Leaving again before any move asks for nothing more.
+        bench.leave(bench.after);
+        QCOMPARE(requests.count(), 1);
+
+        bench.part<QComboBox>("comboBox")->setCurrentIndex(1);
+        QCOMPARE(requests.count(), 2);
+        const QRect centralHalf = requestedRect(requests, 1);
+        QVERIFY(qAbs(centralHalf.width() - atFull.width() / 2) <= 1);
+        QVERIFY(qAbs(centralHalf.height() - atFull.height() / 2) <= 1);
+        QVERIFY(closeEnough(QRectF(centralHalf).center(), QRectF(atFull).center()));
+
+        bench.part<QComboBox>("comboBox")->setCurrentIndex(0);
+        QCOMPARE(requests.count(), 3);
+        const QRect doubled = requestedRect(requests, 2);
+        QCOMPARE(doubled.x(), 0);
+        QVERIFY(qAbs(doubled.width() - atFull.width()) <= 1);
+        QVERIFY(qAbs(doubled.y() - atFull.y()) <= 1);
+        QVERIFY(qAbs(doubled.height() - atFull.height()) <= 1);
+    }
+
+    void showingToolActionsOnlyFollowsOnlyADrag()
+    {
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
+        bench.hover(bench.after, QPoint(190, 150));
+        QVERIFY(!bench.loupe.loupeView()->scene());
+
+        // Dragging with the hand tool: the loupe follows, and asks at the release.
+        bench.loupe.onEnterHandTool();
+        bench.mouse(bench.after, QEvent::MouseButtonPress, QPoint(190, 150), Qt::LeftButton);
+        bench.mouse(bench.after, QEvent::MouseMove, QPoint(220, 160), Qt::LeftButton);
+        QCOMPARE(bench.loupe.loupeView()->scene(), &bench.afterScene);
+        QVERIFY(closeEnough(bench.loupeCentre(), bench.after.mapToScene(QPoint(220, 160))));
+        const int beforeRelease = requests.count();
+        bench.mouse(bench.after, QEvent::MouseButtonRelease, QPoint(220, 160), Qt::NoButton);
+        QCOMPARE(requests.count(), beforeRelease + 1);
+        QVERIFY(bench.loupe.loupeView()->isFrozen());
+    }
+
+    void onlyAPictureLargerThanTheLoupeGetsTheShadow()
+    {
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        bench.hover(bench.after, QPoint(190, 150));
+        QVERIFY(bench.loupe.styleSheet().contains("shadow.png"));
+
+        CBaseGraphicsScene small(false);
+        small.changeSceneSize(QSize(50, 40));
+        small.onLoResImageProcessed(solidPixels(50, 40, Qt::gray), QSize(50, 40));
+        bench.loupe.setAfterScene(&small);
+        bench.leave(bench.after);
+        bench.hover(bench.after, QPoint(190, 150));
+        QVERIFY(!bench.loupe.styleSheet().contains("shadow.png"));
+        QVERIFY(QPixmap(":/icons/loupeShadow/shadow.png").width() > 0);
+    }
+
+private:
+    static bool closeEnough(const QPointF& a, const QPointF& b)
+    {
+        return qAbs(a.x() - b.x()) <= 1.5 && qAbs(a.y() - b.y()) <= 1.5;
+    }
+};
+
+TestObjectFactory loupeTests()
+{
+    return testObject<TestLoupe>();
+}
+
+#include "tst_loupe.moc"

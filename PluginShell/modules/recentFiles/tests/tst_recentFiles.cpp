@@ -1,0 +1,401 @@
+// The recent pictures: the list and its menu, what survives a run, the sample
+// pictures of a fresh installation, and the start page that shows them.
+
+#include "scriptedAnswers.h"
+#include "testPictures.h"
+
+#include "recentFiles/recentFiles.h"
+#include "recentFiles/recentFilesBackgroundWidget.h"
+#include "recentFiles/recentFilesWidget.h"
+#include "utilsDll/appFolders.h"
+#include "utilsDll/settings.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kListKey[] = "recent-files";
+const char kMarkerKey[] = "RecentFilesSampleImagesFirstStartup";
+
+void forgetRecentFiles()
+{
+    ORVO_lmrv2::CSettings settings;
+    settings.remove(kListKey);
+    settings.remove(kMarkerKey);
+}
+
+// A JPEG or TIFF file (by its name) of one colour, or of two: `top` above
+// and below the middle half.
+QString writePicture(const QString& path, const QSize& size, QColor fill, QColor top = QColor(), int orientation = 1)
+{
+    TestPicture picture;
+    picture.content = QImage(size, QImage::Format_RGB888);
+    picture.content.fill(fill);
+    if (top.isValid()) {
+        QPainter painter(&picture.content);
+        painter.fillRect(0, 0, size.width(), size.height() / 4, top);
+        painter.fillRect(0, size.height() - size.height() / 4, size.width(), size.height() / 4, top);
+    }
+    picture.orientation = orientation;
+    picture.format = path.endsWith(".jpg") ? Orvo::kFileFormatJPEG : Orvo::kFileFormatTIFF;
+    return writeTestPicture(path, picture) ? path : QString();
+}
+
+QStringList menuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* entry : menu.actions())
+        texts.append(entry->text());
+    return texts;
+}
+
+bool closeTo(QColor actual, QColor expected)
+{
+    return qAbs(actual.red() - expected.red()) < 40 && qAbs(actual.green() - expected.green()) < 40
+           && qAbs(actual.blue() - expected.blue()) < 40;
+}
+
+// The start page over a list, as the main window lays it out.
+struct StartPage
+{
+    explicit StartPage(CRecentFiles& files)
+    {
+        page.resize(1000, 800);
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(150, 116, 150, 112);
+        grid = new CRecentFilesWidget(&page);
+        layout->addWidget(grid);
+        grid->setRecentFilesProvider(&files);
+    }
+
+    int loadedTiles() const
+    {
+        int loaded = 0;
+        for (int cell = 0; cell < 8; ++cell) {
+            if (!grid->model()->index(cell / 3, cell % 3).data(Qt::DecorationRole).value<QPixmap>().isNull())
+                ++loaded;
+        }
+        return loaded;
+    }
+
+    QColor tileColour(int cell, double fx, double fy)
+    {
+        const QRect tile = grid->visualRect(grid->model()->index(cell / 3, cell % 3)).adjusted(15, 15, -15, -15);
+        const QImage shot = grid->viewport()->grab().toImage();
+        return shot.pixelColor(tile.left() + int(fx * (tile.width() - 1)), tile.top() + int(fy * (tile.height() - 1)));
+    }
+
+    RecentFilesBackgroundWidget page;
+    CRecentFilesWidget* grid;
+};
+
+} // namespace
+
+class TestRecentFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    QString picture(const QString& name, QColor colour = Qt::red)
+    {
+        return writePicture(m_folder.filePath(name), QSize(60, 40), colour);
+    }
+
+private slots:
+    void init() { forgetRecentFiles(); }
+
+    void listKeepsTheEightLatestMostRecentFirst()
+    {
+        // The marker keeps the sample pictures out of this list.
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        QAction menuAction("Recent images", &window);
+        files.setMenuAction(&menuAction);
+        QVERIFY(files.getRecentFiles().isEmpty());
+        QVERIFY(!menuAction.isEnabled());
+
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.tif", "f.jpg", "g.jpg", "h.jpg"})
+            files.addRecentFile(m_folder.filePath(name));
+        QVERIFY(menuAction.isEnabled());
+        QCOMPARE(files.getRecentFiles().size(), 8);
+        QCOMPARE(files.getRecentFiles().first(), m_folder.filePath("h.jpg"));
+
+        // Opening the third again moves it to the head without a duplicate.
+        files.addRecentFile(m_folder.filePath("f.jpg"));
+        QCOMPARE(files.getRecentFiles().size(), 8);
+        QCOMPARE(files.getRecentFiles().mid(0, 3),
+                 QStringList({m_folder.filePath("f.jpg"), m_folder.filePath("h.jpg"), m_folder.filePath("g.jpg")}));
+
+        // A ninth drops the oldest.
+        files.addRecentFile(m_folder.filePath("i.jpg"));
+        QCOMPARE(files.getRecentFiles().size(), 8);
+        QVERIFY(!files.getRecentFiles().contains(m_folder.filePath("a.jpg")));
+
+        const QStringList texts = menuTexts(files);
+        QCOMPARE(texts.size(), 8);
+        QCOMPARE(texts.first(), QString("1.  i.jpg"));
+        QCOMPARE(texts.at(4), QString("5.  e.tif"));
+        QCOMPARE(texts.last(), QString("8.  b.jpg"));
+
+        // Entries are compared as exact text.
+        files.addRecentFile(m_folder.filePath("I.jpg"));
+        QCOMPARE(files.getRecentFiles().mid(0, 2), QStringList({m_folder.filePath("I.jpg"), m_folder.filePath("i.jpg")}));
+
+        files.removeRecentFile(20); // out of range: the menu is rebuilt all the same
+        QCOMPARE(menuTexts(files).size(), 8);
+        for (int i = 0; i < 8; ++i)
+            files.removeRecentFile(0);
+        QVERIFY(!menuAction.isEnabled());
+        QVERIFY(files.actions().isEmpty());
+    }
+
+    void longNamesKeepTheirExtension()
+    {
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        QAction menuAction(&window);
+        files.setMenuAction(&menuAction);
+        files.addRecentFile(m_folder.filePath(QString(200, 'w') + ".tiff"));
+        files.addRecentFile(m_folder.filePath("no extension"));
+        const QStringList texts = menuTexts(files);
+        QVERIFY2(texts.at(1).endsWith(QStringLiteral("\u2026.tiff")), qPrintable(texts.at(1)));
+        QVERIFY(texts.at(1).startsWith("2.  www"));
+        QVERIFY(QFontMetrics(files.font()).horizontalAdvance(texts.at(1)) <= 400 - 95);
+        // Without a full stop in the name the split falls after the number.
+        QCOMPARE(texts.at(0), QString("1.  no extension"));
+    }
+
+    void theListSurvivesTheRunAndTheMarkerIsWritten()
+    {
+        ORVO_lmrv2::setSettingsValue(kListKey, QStringList({"/x/one.jpg", "/x/two.tif"}));
+        {
+            QWidget window;
+            CRecentFiles files(&window, &window);
+            QCOMPARE(files.getRecentFiles(), QStringList({"/x/one.jpg", "/x/two.tif"}));
+            files.addRecentFile("/x/three.jpg");
+            // Written only when the list goes.
+            QCOMPARE(ORVO_lmrv2::getSettingsValue(kListKey).toStringList().size(), 2);
+        }
+        QCOMPARE(ORVO_lmrv2::getSettingsValue(kListKey).toStringList(),
+                 QStringList({"/x/three.jpg", "/x/one.jpg", "/x/two.tif"}));
+        QVERIFY(ORVO_lmrv2::CSettings().contains(kMarkerKey));
+    }
+
+    void aFreshInstallationOffersTheSamplePictures()
+    {
+        const QString samples = ORVO_lmrv2::getSamplePicturesLocation();
+        QVERIFY(QDir().mkpath(samples));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(!writePicture(samples + QString("sample%1.%2").arg(i).arg(i % 2 ? "jpg" : "tif"), QSize(8, 8),
+                                  Qt::gray).isEmpty());
+        QVERIFY(!writePicture(samples + "notes.png", QSize(8, 8), Qt::gray).isEmpty());
+        {
+            QWidget window;
+            CRecentFiles files(&window, &window);
+            const QStringList offered = files.getRecentFiles();
+            QCOMPARE(offered.size(), 8);
+            const QStringList listed = QDir(samples).entryList({"*.jpeg", "*.jpg", "*.tiff", "*.tif"}, QDir::Files,
+                                                               QDir::Unsorted);
+            for (int i = 0; i < 8; ++i)
+                QCOMPARE(offered.at(i), samples + listed.at(i));
+            for (int i = 0; i < 8; ++i)
+                files.removeRecentFile(0);
+        }
+        // Emptied after the first run: the samples do not come back.
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        QVERIFY(files.getRecentFiles().isEmpty());
+        QVERIFY(QDir(samples).removeRecursively());
+    }
+
+    void thePageShowsEachPictureFillingItsTile()
+    {
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        // A portrait picture: green above and below a red middle.
+        files.addRecentFile(writePicture(m_folder.filePath("portrait.jpg"), QSize(200, 600), Qt::red, Qt::green));
+        files.addRecentFile(writePicture(m_folder.filePath("landscape.tif"), QSize(300, 200), Qt::blue));
+        StartPage start(files);
+        start.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&start.page));
+        QTRY_COMPARE(start.loadedTiles(), 2);
+
+        QVERIFY(closeTo(start.tileColour(0, 0.5, 0.5), Qt::blue));
+        // Cropped at top and bottom: the tile shows the red middle, not the green bands.
+        QVERIFY(closeTo(start.tileColour(1, 0.5, 0.02), Qt::red));
+        QVERIFY(closeTo(start.tileColour(1, 0.5, 0.98), Qt::red));
+        QCOMPARE(start.grid->model()->index(0, 1).data(Qt::UserRole + 1).toString(),
+                 m_folder.filePath("portrait.jpg"));
+        QCOMPARE(start.grid->model()->index(2, 2).data(Qt::UserRole).toInt(), 1);
+        QCOMPARE(start.grid->model()->index(0, 0).data(Qt::UserRole).toInt(), 0);
+    }
+
+    void pictureTurnedByItsOrientationIsShownUpright()
+    {
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        // Stored lying on its side, red left and blue right; upright it is red above blue.
+        QImage sideways(300, 100, QImage::Format_RGB888);
+        sideways.fill(Qt::blue);
+        QPainter(&sideways).fillRect(0, 0, 150, 100, Qt::red);
+        TestPicture picture;
+        picture.content = sideways;
+        picture.orientation = 6;
+        picture.format = Orvo::kFileFormatTIFF;
+        QVERIFY(writeTestPicture(m_folder.filePath("sideways.tif"), picture));
+        files.addRecentFile(m_folder.filePath("sideways.tif"));
+        StartPage start(files);
+        start.page.show();
+        QTRY_COMPARE(start.loadedTiles(), 1);
+        QVERIFY(closeTo(start.tileColour(0, 0.5, 0.05), Qt::red));
+        QVERIFY(closeTo(start.tileColour(0, 0.5, 0.95), Qt::blue));
+    }
+
+    void unreadablePicturesLeaveTheList()
+    {
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        QAction menuAction(&window);
+        files.setMenuAction(&menuAction);
+        QFile notAPicture(m_folder.filePath("broken.jpg"));
+        QVERIFY(notAPicture.open(QIODevice::WriteOnly) && notAPicture.write("not a picture") > 0);
+        notAPicture.close();
+        files.addRecentFile(picture("kept.jpg"));
+        files.addRecentFile(m_folder.filePath("gone.jpg"));
+        files.addRecentFile(notAPicture.fileName());
+        files.addRecentFile(picture("first.jpg"));
+
+        StartPage start(files);
+        start.page.show();
+        QTRY_COMPARE(files.getRecentFiles().size(), 2);
+        QTRY_COMPARE(start.loadedTiles(), 2);
+        QCOMPARE(files.getRecentFiles(), QStringList({m_folder.filePath("first.jpg"), m_folder.filePath("kept.jpg")}));
+        QCOMPARE(menuTexts(files), QStringList({"1.  first.jpg", "2.  kept.jpg"}));
+    }
+
+    void aLongStoredListFillsTheGridAndStops()
+    {
+        QStringList stored;
+        for (int i = 0; i < 12; ++i)
+            stored.append(picture(QString("long%1.jpg").arg(i)));
+        ORVO_lmrv2::setSettingsValue(kListKey, stored);
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        StartPage start(files);
+        start.page.show();
+        QTRY_COMPARE(start.loadedTiles(), 8);
+        // Nothing more is queued once the grid is full: the event loop falls idle.
+        bool idle = false;
+        for (int turn = 0; turn < 1000 && !idle; ++turn)
+            idle = !QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+        QVERIFY(idle);
+        QCOMPARE(files.getRecentFiles().size(), 12);
+        QCOMPARE(start.loadedTiles(), 8);
+    }
+
+    void tilesOpenTheirPictureOrAskForAnother()
+    {
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        files.addRecentFile(picture("tile.jpg"));
+        StartPage start(files);
+        QSignalSpy opened(&files, &CRecentFiles::openFile);
+        QSignalSpy other(start.grid, &CRecentFilesWidget::openOtherFile);
+        start.page.show();
+        QTRY_COMPARE(start.loadedTiles(), 1);
+
+        start.grid->onItemActivated(start.grid->model()->index(0, 1)); // an empty slot
+        QVERIFY(opened.isEmpty());
+        QVERIFY(other.isEmpty());
+        start.grid->onItemActivated(start.grid->model()->index(2, 2));
+        QCOMPARE(other.count(), 1);
+        start.grid->onItemActivated(start.grid->model()->index(0, 0));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), m_folder.filePath("tile.jpg"));
+        // The page stayed up (nothing opened it away): it was reloaded.
+        QTRY_COMPARE(start.loadedTiles(), 1);
+    }
+
+    void aSecondClickWhileOpeningIsIgnored()
+    {
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        files.addRecentFile(picture("slow.jpg"));
+        StartPage start(files);
+        start.page.show();
+        QTRY_COMPARE(start.loadedTiles(), 1);
+        int opens = 0;
+        connect(&files, &CRecentFiles::openFile, this, [&] {
+            ++opens;
+            // The open runs the event loop; a click arriving meanwhile.
+            start.grid->onItemActivated(start.grid->model()->index(0, 0));
+        });
+        start.grid->onItemActivated(start.grid->model()->index(0, 0));
+        QCOMPARE(opens, 1);
+    }
+
+    void theTileToolTipIsTheFileName()
+    {
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        files.addRecentFile(picture("named.jpg"));
+        StartPage start(files);
+        start.page.show();
+        QTRY_COMPARE(start.loadedTiles(), 1);
+        const QRect tile = start.grid->visualRect(start.grid->model()->index(0, 0));
+        QHelpEvent help(QEvent::ToolTip, tile.center(), start.grid->viewport()->mapToGlobal(tile.center()));
+        QVERIFY(start.grid->itemDelegate()->helpEvent(&help, start.grid, QStyleOptionViewItem(),
+                                                      start.grid->model()->index(0, 0)));
+        QTRY_COMPARE(QToolTip::text(), QString(" named.jpg "));
+        QVERIFY(!start.grid->itemDelegate()->helpEvent(&help, start.grid, QStyleOptionViewItem(),
+                                                       start.grid->model()->index(1, 1)));
+    }
+
+    // Last: the message boxes are recorded only in scripting mode, which stays on.
+    void aMissingPictureIsReportedAndStaysListed()
+    {
+        QVERIFY(answerPromptsFromTheTest(m_folder.path()));
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        QAction menuAction(&window);
+        files.setMenuAction(&menuAction);
+        files.addRecentFile(m_folder.filePath("moved.jpg"));
+        QSignalSpy opened(&files, &CRecentFiles::openFile);
+        const int box = nextBoxIndex();
+        files.actions().first()->trigger();
+        QVERIFY(opened.isEmpty());
+        QVERIFY(ORVO_lmrv2::CScripting::getInstance()->isMessageBoxShown(
+            "The selected image could not be found. Please check that the file was not moved and that the disk is "
+            "connected.",
+            box));
+        QCOMPARE(files.getRecentFiles(), QStringList({m_folder.filePath("moved.jpg")}));
+
+        files.addRecentFile(picture("present.jpg"));
+        files.actions().first()->trigger();
+        QCOMPARE(opened.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestRecentFiles)
+#include "tst_recentFiles.moc"

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "viewTestMain.h"
+
+TestObjectFactory zoomControllerTests();
+TestObjectFactory zoomWidgetsTests();
+TestObjectFactory comparisonZoomTests();

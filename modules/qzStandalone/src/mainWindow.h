@@ -1,0 +1,239 @@
+#pragma once
+
+#include "baseMainWindow.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
+#include <QSize>
+#include <QTime>
+
+class CBaseGraphicsScene;
+class CBeforeAfterView;
+class CCorrectionModuleHost;
+class CProcessEngine;
+class IViewInterface;
+class QAction;
+class QMouseEvent;
+class IProcessEngine;
+class CRecentFiles;
+class QDockWidget;
+class QShortcut;
+class QToolButton;
+
+namespace Ui {
+class MainWindow;
+}
+namespace ORVO_lmrv2 {
+class CAboutDlg;
+}
+
+// The one main window of every launch mode that has a window: the form with
+// its views and docks, the menus and tool bars, the wiring of the process
+// engine, the correction modules and the objects test scripts reach by name.
+// The window wires and forwards; behaviour lives in the modules, the views
+// and the engine. Its sources are split by concern:
+//   mainWindow.cpp            construction, test-script objects
+//   mainWindowActions.cpp     actions, menus, tool bars, launch-mode visibility
+//   mainWindowDocument.cpp    opening, saving, the hand-back, rotation, dialogs
+//   mainWindowProcessing.cpp  render feedback, picture sizes, tool panes, keys
+//   mainWindowViews.cpp       the scenes and views, the comparison switch, clicks
+//   mainWindowCorrections.cpp the module host, the settings column, undo steps
+//   mainWindowState.cpp       views, stored arrangement, the window's state blob
+//   mainWindowDocks.cpp       the docks, the expand strip, the background
+//   mainWindowScreen.cpp      full screen and back
+class CMainWindow : public CBaseMainWindow
+{
+    Q_OBJECT
+    Q_INTERFACES(IMainWindowInterface ISerializableInterface ISerializableUiInterface SerializableUiImpl)
+
+public:
+    CMainWindow(CBaseApplication* application, QWidget* parent = nullptr);
+    ~CMainWindow() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    int getDockAvailableHeight() override;
+    void setCloseEnabled(bool enabled) override;
+    bool isCorrectionToolActive() override;
+    QList<QWidget*> getGraphicsViews() override;
+    bool isHandToolActive() override;
+
+    void setupControlsState(bool pictureOpened) override;
+    void doSetControlsEnabled(bool allControls, bool enabled) override;
+    void doResetBeforeOpen() override;
+    bool doOpenFilesInBatchMode(const QStringList& files) override;
+    bool doOpenFile(const QString& path) override;
+    bool isSupportedImageFile(const QString& path) override;
+    bool doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings) override;
+    void showRecentFilesPage() override;
+    bool doSaveImageToPS() override;
+    bool doSaveFile(const QString& path, int saveFormat) override;
+    void setPictureChanged(bool changed) override;
+    bool isPictureChanged() override { return m_pictureChanged; }
+    void changeCaption(const QString& text) override;
+    QMap<QString, QVariant> doGetWindowState() override { return {}; }
+    void doSetWindowState(const QMap<QString, QVariant>&) override {}
+    void saveSettings() override;
+
+    QString id() override;
+    QByteArray serializeUI() override;
+    void deserializeUI(const QByteArray& state) override;
+    QObject* getQObject() override { return this; }
+
+    // The crash-test action, offered only when the application asks for it.
+    void addMakeCrashAction();
+
+    static bool isImageTooBig(const QSize& size);
+
+signals:
+    void keyPressedSignal(QKeyEvent* event);
+    void keyReleasedSignal(QKeyEvent* event);
+    void resizeSignal();
+    void toolStateIsChanged(bool active);
+    void updateCropSizeLabelUnits();
+    void firstTimeShowed();
+    void imageSaved(const QString& formatName);
+
+public slots:
+    void onStartImageProcessing();
+    void onImageProcessingError(int code);
+    void onFinishImageProcessing();
+    void onInitialImageSizeChanged(QSize size);
+    void onPreferences();
+    void onAfterSceneRectChanged(const QRectF& rect);
+    void onAfterViewIsSwithedToOtherScene();
+    void onAfterViewIsSwithedToThisScene();
+    void onCEParamsChanged();
+    void onCorrectionOrModuleStateIsChanged();
+    void onCropTool();
+    void onUndo();
+    void onRedo();
+    void onResetAll();
+    void onMousePressInView(QMouseEvent* event, IViewInterface* view);
+    void onMouseReleaseInView(QMouseEvent* event, IViewInterface* view);
+    void onMakeCrash();
+    void on_actionAbout_triggered();
+    void onAboutDlgClosed();
+    void onViewSingleManually();
+    void onViewDoubleManually();
+    void onViewSingle();
+    void onViewDouble();
+    void onRotateLeft();
+    void onRotateRight();
+    int getAppStartupTime();
+    bool isSaveEnabled();
+    void onOnlineUserGuide();
+    void onGettingStarted();
+    void onVisitWebSite();
+    void onToggleGridOverlay();
+    void onRecentFileClick(const QString& path);
+    void onShowImageSizePropertyIsChanged();
+    void showHideDockWidget(bool show);
+    void onChangeScreenMode();
+    void onExitFullScreenModeShortcut();
+    void onFullScreenMode();
+    void onNormalScreenMode();
+    void onScreenModeChanged();
+    void onShowOrHideDockWidget();
+    void onPinUnpinDockWidget();
+    void onDockTopLevelChanged();
+    // Developer tool: the style sheets again, from the source tree.
+    void onUpdate_qss();
+    // The preferences stored a new background grey.
+    void setBackgroundColor();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Construction.
+    void initRecentFiles();
+    void connectProcessEngine();
+    void initScripting();
+
+    // Views and scenes.
+    void initGraphicsViews();
+    void initializeViews();
+    // Each view shows the whole picture, at most at 100 %.
+    void fitViewsToPicture();
+    // The key presses and releases the comparison switch of the after view needs.
+    void forwardKeyToAfterView(QEvent* event);
+
+    // Corrections: the one place where the correction modules join the window.
+    void registerCorrectionModules();
+    void initCorrections();
+    CCorrectionModuleHost* moduleHost() const;
+    // Takes the items of the widget's layout out and deletes their widgets later.
+    static void auxDeleteAllNestedWidgets(QWidget* widget);
+
+    // Actions, menus and tool bars.
+    void setupActions();
+    void initActionIcons();
+    void initViewToolBar();
+    void setupAppModeUI();
+
+    // Documents.
+    bool doImageRotation(bool right);
+    void emitImageSaved(const QString& path);
+    // The picture's size as its file's header states it; invalid when the
+    // header cannot be read or the file is of a kind the program refuses.
+    QSize readSupportedPictureSize(const QString& path);
+    void refuseTooBigPicture(const QSize& size);
+
+    // Window state, docks and screen modes.
+    void loadSettings();
+    void loadViewBackground();
+    void initDockWidgets();
+    void setupDockWidgetsWidth();
+    void adjustShowOrHideSettingsButtonAndActionsState();
+    void initEscapeShortcut();
+    void initFullScreenButton();
+    void updateFullScreenButtonToolTip();
+    void updateFullScreenActionText();
+    void adjustFullScreenButtonPos();
+    int screenNumber() const;
+    QList<QDockWidget*> allDocks() const;
+    QList<QDockWidget*> dockedDocks() const;
+    QList<QDockWidget*> visibleDocks() const;
+
+    // Processing feedback.
+    void updateImageSizeLabels();
+    void layOutDoubleViewPage(QWidget* page);
+
+    // Enables a command as far as the picture's state allows it; while the
+    // controls are off for a render, the command waits for them to come back.
+    void setActionAllowed(QAction* action, bool allowed);
+
+    IProcessEngine* engine() const;
+    CProcessEngine* engineObject() const;
+
+    Ui::MainWindow* m_ui;
+    bool m_pictureChanged = false;
+    QList<QWidget*> m_graphicsViews;
+    QString m_shownToolPaneId;
+    CBaseGraphicsScene* m_beforeScene = nullptr;
+    CBaseGraphicsScene* m_afterScene = nullptr;
+    // The view that receives the forwarded keys: single or double after view.
+    QPointer<CBeforeAfterView> m_currentAfterView;
+    bool m_toolActive = false;
+    bool m_mousePressedInView = false;
+    QHash<QAction*, bool> m_actionAllowed;
+    bool m_actionsOff = false;
+    QSize m_initialImageSize;
+    QSize m_resultImageSize;
+    bool m_afterViewShowsInitialScene = false;
+    bool m_firstShow = true;
+    bool m_firstImageProcessed = false;
+    bool m_openErrorShown = false;
+    CRecentFiles* m_recentFiles = nullptr;
+    QTime m_firstShowTime;
+    QToolButton* m_fullScreenButton = nullptr;
+    QIcon m_minimizeIcon;
+    QIcon m_fullScreenIcon;
+    QByteArray m_geometryBeforeFullScreen;
+    bool m_wasMaximizedBeforeFullScreen = false;
+    QShortcut* m_escapeShortcut = nullptr;
+    QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
+};

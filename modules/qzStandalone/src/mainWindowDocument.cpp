@@ -1,0 +1,429 @@
+// The main window's documents: opening a file or the host's picture, the
+// picture-size limit, saving with the save options, the hand-back to
+// Photoshop, the reset before an open, rotation and the help dialogs.
+
+#include "mainWindow.h"
+
+#include "ui_mainWindow.h"
+
+#include "baseApplication.h"
+#include "preferencesDlg.h"
+
+#include "baseDialogs/aboutDlg.h"
+#include "baseImageView/baseGraphicsScene.h"
+#include "baseImageView/baseGraphicsView.h"
+#include "baseStandaloneApplication/globalStrings.h"
+#include "correctionModuleHost/correctionModuleHost.h"
+#include "interfaces/correctionIds.h"
+#include "interfaces/userActivities.h"
+#include "undo/undoController.h"
+#include "engineHelpers/CEutils.h"
+#include "interfaces/stateBlob.h"
+#include "processEngine/processEngine.h"
+#include "qzStandaloneHelpClass/fileSaveDialog.h"
+#include "recentFiles/recentFiles.h"
+#include "utilsDll/logging.h"
+#include "utilsDll/messageBox.h"
+#include "utilsDll/operationCompletionWaiter.h"
+#include "utilsDll/photoshopDataStructure.h"
+#include "utilsDll/sharedConstants.h"
+#include "utilsDll/webRedirect.h"
+
+#include <Orvo/Image.h>
+#include <Orvo/ImageIO.h>
+
+#include <QDesktopServices>
+#include <QSignalBlocker>
+#include <QLocalSocket>
+#include <QUrl>
+
+using ORVO_lmrv2::CMessageBox;
+
+namespace {
+
+const qint64 kLargestPicturePixels = 24000000;
+
+bool hasJpegName(const QString& path)
+{
+    return path.endsWith(QLatin1String(ORVO_lmrv2::kExtensionJpg), Qt::CaseInsensitive)
+           || path.endsWith(QLatin1String(ORVO_lmrv2::kExtensionJpeg), Qt::CaseInsensitive);
+}
+
+bool hasPictureName(const QString& path)
+{
+    return hasJpegName(path) || path.endsWith(QLatin1String(ORVO_lmrv2::kExtensionTif), Qt::CaseInsensitive)
+           || path.endsWith(QLatin1String(ORVO_lmrv2::kExtensionTiff), Qt::CaseInsensitive);
+}
+
+qint64 pixelCount(const QSize& size)
+{
+    return qint64(size.width()) * qint64(size.height());
+}
+
+} // namespace
+
+// The product is taken in 64 bits: a 32-bit product wraps for sizes such as
+// 65536 x 65536 and would let them through.
+bool CMainWindow::isImageTooBig(const QSize& size)
+{
+    return pixelCount(size) > kLargestPicturePixels;
+}
+
+QSize CMainWindow::readSupportedPictureSize(const QString& path)
+{
+    if (!hasPictureName(path))
+        return QSize();
+    Orvo::StatusTemplate status;
+    Orvo::Image* info =
+        Orvo::LoadInfoImage(path.toUtf8().constData(), Orvo::kFileFormatUnknown, Orvo::Dictionary(), &status);
+    if (!info)
+        return QSize();
+    const int type = info->Format().Type();
+    const QSize size(int(info->Width()), int(info->Height()));
+    info->Release();
+    if (type == Orvo::kPixelTypeCMYK || type == Orvo::kPixelTypeUnsupported)
+        return QSize();
+    return size;
+}
+
+bool CMainWindow::isSupportedImageFile(const QString& path)
+{
+    return readSupportedPictureSize(path).isValid();
+}
+
+void CMainWindow::refuseTooBigPicture(const QSize& size)
+{
+    CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"), QMessageBox::Ok);
+    LOG_DEBUG("Error opening file: file is too big: " << pixelCount(size));
+    doResetBeforeOpen();
+    showRecentFilesPage();
+}
+
+bool CMainWindow::doOpenFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        CMessageBox::warning(this, g_appTitle, QStringLiteral("File path is empty"), QMessageBox::Ok);
+        LOG_DEBUG("Error opening file: File path is empty");
+        return false;
+    }
+    setControlsEnabled(true, false);
+
+    bool opened = false;
+    IProcessEngine* processEngine = engine();
+    const QSize headerSize = readSupportedPictureSize(path);
+    if (processEngine && headerSize.isValid()) {
+        // The limit is checked on the header, before the picture is decoded.
+        if (isImageTooBig(headerSize)) {
+            refuseTooBigPicture(headerSize);
+        } else {
+            ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(),
+                                                                     SIGNAL(fileOpenCompleated(bool)));
+            processEngine->openFile(path);
+            waiter.startWaiting();
+            if (!waiter.isOperationSuccess()) {
+                CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"), QMessageBox::Ok);
+            } else if (isImageTooBig(processEngine->getOriginalImageSize())) {
+                refuseTooBigPicture(processEngine->getOriginalImageSize());
+            } else {
+                if (m_ui->actionViewDouble->isChecked())
+                    onViewDouble();
+                else
+                    onViewSingle();
+                if (m_initialImageSize.isEmpty())
+                    m_initialImageSize = processEngine->getOriginalImageSize();
+                processEngine->processLoResInitialImage();
+                processEngine->processLoResResultImage();
+                opened = true;
+                if (!application()->isPluginMode())
+                    m_recentFiles->addRecentFile(path);
+            }
+        }
+    } else {
+        CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok);
+        LOG_DEBUG("Error opening file: file type is not supported");
+    }
+    setControlsEnabled(true, true);
+    return opened;
+}
+
+bool CMainWindow::doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings)
+{
+    if (!picture) {
+        CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"), QMessageBox::Ok);
+        return false;
+    }
+    setControlsEnabled(true, false);
+    doSetWindowState(recordedSettings);
+
+    IProcessEngine* processEngine = engine();
+    ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(processEngine->getQObject(),
+                                                             SIGNAL(fileOpenCompleated(bool)));
+    processEngine->openImage(picture);
+    waiter.startWaiting();
+    bool opened = false;
+    if (waiter.isOperationSuccess()) {
+        const QSize size = processEngine->getOriginalImageSize();
+        if (isImageTooBig(size)) {
+            LOG_DEBUG("Error opening file: file is too big: " << pixelCount(size));
+        } else {
+            CUndoController::instance()->createUndoCommand(tr("Image is opened"));
+            if (m_initialImageSize.isEmpty())
+                m_initialImageSize = size;
+            processEngine->processLoResInitialImage();
+            processEngine->processLoResResultImage();
+            opened = true;
+        }
+    }
+    setControlsEnabled(true, true);
+    activateWindow();
+    if (!opened)
+        CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"), QMessageBox::Ok);
+    return opened;
+}
+
+bool CMainWindow::doOpenFilesInBatchMode(const QStringList&)
+{
+    CMessageBox::warning(this, g_appTitle, tr("Sorry but this application doesn't support opening multiply images"),
+                         QMessageBox::Ok);
+    return true;
+}
+
+void CMainWindow::doResetBeforeOpen()
+{
+    m_resultImageSize = QSize();
+    m_initialImageSize = QSize();
+    m_afterViewShowsInitialScene = false;
+    for (QLabel* label : {m_ui->labelDBeforeSize, m_ui->labelDAfterSize, m_ui->labelSingleSize})
+        label->setText(QString());
+
+    m_firstImageProcessed = false;
+    m_openErrorShown = false;
+    setPictureChanged(false);
+    setActionAllowed(m_ui->action_Close, false);
+
+    for (QWidget* view : m_graphicsViews)
+        static_cast<CBaseGraphicsView*>(view)->doResetBeforeOpen();
+    m_beforeScene->doResetBeforeOpen();
+    m_afterScene->doResetBeforeOpen();
+
+    if (IProcessEngine* processEngine = engine())
+        processEngine->resetBeforeOpen();
+    moduleHost()->resetBeforeImageOpen();
+    m_shownToolPaneId.clear();
+    CUndoController::instance()->resetUndoStack();
+    onCorrectionOrModuleStateIsChanged();
+
+    setWindowTitle(g_appTitle);
+    setupControlsState(false);
+}
+
+void CMainWindow::showRecentFilesPage()
+{
+    setActionAllowed(m_ui->actionViewSingle, false);
+    setActionAllowed(m_ui->actionViewDouble, false);
+    m_ui->stackedWidget->setCurrentWidget(m_ui->recentFilesPage);
+}
+
+bool CMainWindow::doSaveFile(const QString& path, int saveFormat)
+{
+    const QString failure = tr("The file could not be saved. Please check that you have the required permissions.");
+    if (path.isEmpty()) {
+        CMessageBox::warning(this, g_appTitle, failure, QMessageBox::Ok);
+        return false;
+    }
+    int quality = 100;
+    bool compress = false;
+    bool convert = false;
+    Orvo::FileFormat kind = Orvo::kFileFormatUnknown;
+    if (application()->getAppMode() == Standalone) {
+        if (hasJpegName(path)) {
+            kind = Orvo::kFileFormatJPEG;
+            if (!CFileSaveDialog::askJpegOptions(this, quality))
+                return false;
+        } else {
+            kind = Orvo::kFileFormatTIFF;
+            if (!CFileSaveDialog::askTiffOptions(this, isHighBitDepthImageFile(openedFilePath()), compress, convert,
+                                                 saveFormat))
+                return false;
+        }
+    }
+    // The synchronous save waits for a save already under way first, so the
+    // answer awaited here is this save's own.
+    if (!engine()->saveOpenedFileSync(path, quality, compress, convert, kind)) {
+        CMessageBox::warning(this, g_appTitle, failure, QMessageBox::Ok);
+        return false;
+    }
+    emitImageSaved(path);
+    return true;
+}
+
+void CMainWindow::emitImageSaved(const QString& path)
+{
+    emit imageSaved(fileFormatName(hasJpegName(path) ? Orvo::kFileFormatJPEG : Orvo::kFileFormatTIFF));
+}
+
+bool CMainWindow::doSaveImageToPS()
+{
+    QLocalSocket socket;
+    socket.connectToServer(ORVO_lmrv2::PhotoshopDataStructure::waitingSocketPath(), QIODevice::ReadWrite);
+    if (!socket.waitForConnected(kPhotoshopProbeTimeoutMs)) {
+        if (CMessageBox::yesNoMessage(this, g_appTitle,
+                                      tr("Photoshop has been crashed. Would you like to save image to the file?"),
+                                      QMessageBox::No)
+            == QMessageBox::Yes)
+            saveOpenedFileAs(-1);
+        return false;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kPhotoshopProbeTimeoutMs);
+
+    // A hand-back without pixels would end the run as a success and lose the
+    // user's work: it fails here and the window stays with its edits.
+    const PixelDataPtr result = engine()->processOpenedImageForPS();
+    if (!result) {
+        CMessageBox::warning(this, g_appTitle, tr("The corrected picture could not be handed back to Photoshop."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    application()->setRecordedFilterSettings(writeStateBlob(getWindowState()));
+    application()->setResultPixelData(result);
+    engine()->setCurrentDictionaryAsSaveDictionary();
+    return true;
+}
+
+void CMainWindow::doSetControlsEnabled(bool allControls, bool enabled)
+{
+    if (allControls || enabled) {
+        for (QWidget* control : {static_cast<QWidget*>(m_ui->settingsWidget), static_cast<QWidget*>(m_ui->stackedWidget),
+                                 static_cast<QWidget*>(m_ui->menuBar), static_cast<QWidget*>(m_ui->toolBar)})
+            control->setEnabled(enabled);
+        // Undo and redo follow the undo stack alone; the commands that depend
+        // on the picture come back only as far as its state allows.
+        m_actionsOff = !enabled;
+        for (QAction* action : actions()) {
+            if (action != m_ui->actionUndo && action != m_ui->actionRedo)
+                action->setEnabled(enabled && m_actionAllowed.value(action, true));
+        }
+        // The tool bar's own copies of menu commands are not the window's actions.
+        for (auto entry = m_actionAllowed.cbegin(); entry != m_actionAllowed.cend(); ++entry)
+            entry.key()->setEnabled(enabled && entry.value());
+    }
+    m_ui->menuBar->setEnabled(enabled);
+    if (enabled) {
+        activateWindow();
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->setFocus();
+        else
+            setFocus();
+    }
+}
+
+void CMainWindow::setActionAllowed(QAction* action, bool allowed)
+{
+    m_actionAllowed.insert(action, allowed);
+    action->setEnabled(allowed && !m_actionsOff);
+}
+
+void CMainWindow::setupControlsState(bool pictureOpened)
+{
+    for (QAction* action : {m_ui->actionSave_As, m_ui->action_Close, m_ui->actionToolBarSaveAs, m_ui->actionRotate_Left,
+                            m_ui->actionRotate_Right, m_ui->actionTake_Snapshot, m_ui->actionRestore_Snapshot})
+        setActionAllowed(action, pictureOpened);
+}
+
+void CMainWindow::setPictureChanged(bool changed)
+{
+    m_pictureChanged = changed;
+    // While a tool is open its changes are not applied yet: nothing to save.
+    const bool saveAllowed = changed && moduleHost()->currentCorrectionId() == CorrectionId::Empty;
+    setActionAllowed(m_ui->action_Save, saveAllowed);
+    m_ui->saveButton->setEnabled(saveAllowed);
+    setActionAllowed(m_ui->actionTake_Snapshot, saveAllowed || m_toolActive);
+}
+
+void CMainWindow::changeCaption(const QString& text)
+{
+    const ApplicationMode mode = application()->getAppMode();
+    setWindowTitle(mode == Photoshop || mode == Aperture ? QString::fromLatin1(ORVO_lmrv2::kProductName) : text);
+}
+
+bool CMainWindow::doImageRotation(bool right)
+{
+    IProcessEngine* processEngine = engine();
+    if (!processEngine->isPictureLoaded() || processEngine->isProcessingActive())
+        return false;
+    if (processEngine->isAnyCorrectionApplyed(true)) {
+        if (!CMessageBox::rotateQuestion(this, g_appTitle,
+                                         tr("All your corrections will be reset. Do you want to rotate image?")))
+            return false;
+        moduleHost()->makeAction(CorrectionId::Empty, UserActivity::ResetAndCloseAllTools, QString());
+    }
+    processEngine->rotateImageFromCurrentState(right ? RotationDirections::QuarterTurnRight
+                                                     : RotationDirections::QuarterTurnLeft);
+    return true;
+}
+
+void CMainWindow::onRotateLeft()
+{
+    if (doImageRotation(false))
+        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Left"));
+}
+
+void CMainWindow::onRotateRight()
+{
+    if (doImageRotation(true))
+        CUndoController::instance()->createUndoCommand(tr("Image is rotated to Right"));
+}
+
+void CMainWindow::onRecentFileClick(const QString& path)
+{
+    saveOldAndOpenNewFile(path);
+}
+
+void CMainWindow::on_actionAbout_triggered()
+{
+    if (m_aboutDialog) {
+        m_aboutDialog->show();
+        m_aboutDialog->activateWindow();
+        m_aboutDialog->raise();
+        return;
+    }
+    m_aboutDialog = new ORVO_lmrv2::CAboutDlg(this);
+    m_aboutDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_aboutDialog, &QDialog::finished, this, &CMainWindow::onAboutDlgClosed);
+    m_aboutDialog->myExec();
+}
+
+void CMainWindow::onAboutDlgClosed()
+{
+    m_aboutDialog = nullptr;
+}
+
+void CMainWindow::onOnlineUserGuide()
+{
+    QDesktopServices::openUrl(QUrl(ORVO_lmrv2::getWebRedirectUrl(ORVO_lmrv2::SupportPage, true)));
+}
+
+void CMainWindow::onGettingStarted()
+{
+    QDesktopServices::openUrl(QUrl(ORVO_lmrv2::getWebRedirectUrl(ORVO_lmrv2::AcademyPage, true)));
+}
+
+void CMainWindow::onVisitWebSite()
+{
+    QDesktopServices::openUrl(QUrl(ORVO_lmrv2::getWebRedirectUrl(ORVO_lmrv2::HomePage, true)));
+}
+
+void CMainWindow::onPreferences()
+{
+    // The action or the button that opened the dialog stays quiet while it runs.
+    const QSignalBlocker blockTrigger(sender());
+    CPreferencesDlg dialog(this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.exec();
+    for (QWidget* view : {static_cast<QWidget*>(m_ui->graphicsViewDAfter), static_cast<QWidget*>(m_ui->graphicsViewDBefore),
+                          static_cast<QWidget*>(m_ui->graphicsViewSingle)})
+        static_cast<CBaseGraphicsView*>(view)->reloadGridOverlayParams();
+    onShowImageSizePropertyIsChanged();
+}

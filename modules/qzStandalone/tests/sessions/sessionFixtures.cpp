@@ -1,0 +1,34 @@
+// Writes into the folder given as argument the picture files whose headers
+// state sizes the program must refuse before it decodes anything:
+//   huge65536.tif  a TIFF of 65536 x 65536 (a 32-bit pixel count wraps to 0)
+//   huge50000.jpg  a JPEG of 50000 x 50000 (a 32-bit pixel count turns negative)
+//   over24m.jpg    a JPEG of 6001 x 4000, just over 24,000,000 pixels
+// Only the headers are large: each file is a few hundred bytes.
+
+#include "pictureHeaders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const bool written = writeFile(folder.filePath("huge65536.tif"), tiffStating(65536, 65536))
+                         && writeFile(folder.filePath("huge50000.jpg"), jpegStating(50000, 50000))
+                         && writeFile(folder.filePath("over24m.jpg"), jpegStating(6001, 4000));
+    return written ? 0 : 1;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QVector>
+
+class CBaseGraphicsView;
+class CMainWindow;
+class CProcessEngine;
+
+// Runs in the main window test program, on its window.
+class TestMainWindowPreview : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestMainWindowPreview(CMainWindow* window, CProcessEngine* engine) : m_window(window), m_engine(engine) {}
+
+private slots:
+    void initTestCase();
+    void theViewsShowTheRenderedPicture();
+    void theAfterViewsFollowTheEngine();
+    void theVisiblePartIsSharpAtFullSize();
+
+private:
+    CBaseGraphicsView* view(const char* name);
+    bool open(const QString& path);
+    void waitUntilIdle();
+    void verifyQuadrants(CBaseGraphicsView* shown, const QVector<int>& expected);
+
+    CMainWindow* m_window;
+    CProcessEngine* m_engine;
+    QTemporaryDir m_folder;
+};

@@ -1,0 +1,139 @@
+// The real program crashes: what the crash leaves behind (exit code, log,
+// dump, crash flag and counter, the run of the crash-report program from the
+// program's folder) and what the next start in the same launch mode reads.
+
+#include "childRun.h"
+#include "programRun.h"
+#include "quietScript.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QVariant userSetting(const QString& key)
+{
+    const QSettings settings(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
+                                 + "/Orvo Labs/Orvo Lumaro 2.conf",
+                             QSettings::IniFormat);
+    return settings.value(key);
+}
+
+QString dumpPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+           + "/Orvo Lumaro 2/CrashReports/Temp/Orvo Lumaro 2.dmp";
+}
+
+QString program()
+{
+    return QStringLiteral(LMRV_BIN_DIR "/lmrv2");
+}
+
+QString watchTrace(const QString& key, const QString& previous)
+{
+    return QString("crash flag \"%1\" was \"%2\" now \"started\"").arg(key, previous);
+}
+
+// Presses Help > Make Crash once the window is up; a program that lives on
+// afterwards fails the script.
+bool writeMakeCrashScript(const QString& path)
+{
+    QFile script(path);
+    return script.open(QIODevice::WriteOnly)
+           && script.write("scripting.startTest.connect(function () {\n"
+                           "    if (!scripting.isItemVisible(mainWindow, \"actionMake_Crash\"))\n"
+                           "        scripting.fail(\"Help offers no Make Crash\");\n"
+                           "    scripting.triggerAction(mainWindow, \"actionMake_Crash\");\n"
+                           "    scripting.fail(\"the program lived on after Make Crash\");\n"
+                           "});\n")
+                  > 0;
+}
+
+// The crash lines of the log from `logStart` on, the dump and the run of
+// the crash-report program.
+void verifyCrashReported(const ChildRun& crash, qint64 logStart)
+{
+    QVERIFY2(crash.exited && crash.exitCode == 1, qPrintable(crash.output));
+    const QString log = readProgramLog(logStart);
+    const QRegularExpression crashLines(" F ===================Crash====================\n[^\n]* F SIGSEGV\n");
+    QVERIFY2(crashLines.match(log).hasMatch(), qPrintable(log));
+    QVERIFY(fileContent(dumpPath()).startsWith("Orvo Lumaro 2 crash dump\nkind: SIGSEGV\n"));
+    // The crash-report program ran from the program's folder and recorded the crash.
+    QVERIFY2(crash.output.contains("CrashSender: crashes recorded: 1\n"), qPrintable(crash.output));
+}
+
+} // namespace
+
+class TestProgramCrash : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    // A Photoshop launch whose exchange file is a pipe waits in its read,
+    // past the watch of its launch mode, for as long as the pipe stays open
+    // and empty: a fault there meets the crash handling of a running program.
+    void faultWhileWaitingForTheExchange()
+    {
+        const QString exchange = m_dir.filePath("exchange");
+        QCOMPARE(::mkfifo(QFile::encodeName(exchange).constData(), 0600), 0);
+        const QStringList photoshop{"--plugin-name", "photoshop", "--process-image"};
+        const qint64 logStart = programLogSize();
+
+        int writer = -1;
+        const auto faultOnceReading = [&](pid_t child) {
+            // Returns once the program has opened the pipe for reading.
+            writer = ::open(QFile::encodeName(exchange).constData(), O_WRONLY | O_CLOEXEC);
+            ::kill(child, SIGSEGV);
+        };
+        const ChildRun crash = runChildToTheEnd(program(), photoshop + QStringList{exchange}, {}, 0, faultOnceReading);
+        ::close(writer);
+        verifyCrashReported(crash, logStart);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(userSetting("appPSCrashFlag").toString(), QString("crashed"));
+        QCOMPARE(userSetting("crashCounter_PS").toInt(), 1);
+
+        // The next Photoshop launch reads the crash even when it fails at once.
+        const ChildRun next = runChildToTheEnd(program(), photoshop + QStringList{m_dir.filePath("missing")});
+        QVERIFY2(next.exited && next.exitCode == 255, qPrintable(next.output));
+        QVERIFY2(next.output.contains(watchTrace("appPSCrashFlag", "crashed")), qPrintable(next.output));
+        QVERIFY(!next.output.contains("CrashSender"));
+        QCOMPARE(userSetting("appPSCrashFlag").toString(), QString("finished"));
+        QCOMPARE(userSetting("crashCounter_PS").toInt(), 1);
+    }
+    void makeCrashFromTheHelpMenu()
+    {
+        const QString script = m_dir.filePath("makeCrash.js");
+        QVERIFY(writeMakeCrashScript(script));
+        const qint64 logStart = programLogSize();
+
+        const ChildRun crash = runChildToTheEnd(program(), {"--mkcrm=TRUE", "--script", script});
+        const QByteArray report = fileContent(m_dir.filePath("makeCrashReport.txt"));
+        QVERIFY2(!report.contains("FAIL"), report.constData());
+        verifyCrashReported(crash, logStart);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(userSetting("appStandaloneCrashFlag").toString(), QString("crashed"));
+        QCOMPARE(userSetting("crashCounter_Standalone").toInt(), 1);
+
+        // A standalone start that refuses its picture has watched its launch mode first.
+        const QString answers = m_dir.filePath("answers.js");
+        QVERIFY(writeQuietScript(answers));
+        const ChildRun next = runChildToTheEnd(program(), {"--script", answers, m_dir.filePath("picture.png")});
+        QVERIFY2(next.exited && next.exitCode == 255, qPrintable(next.output));
+        QVERIFY2(next.output.contains(watchTrace("appStandaloneCrashFlag", "crashed")), qPrintable(next.output));
+        QCOMPARE(userSetting("appStandaloneCrashFlag").toString(), QString("finished"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramCrash)
+#include "tst_programCrash.moc"
