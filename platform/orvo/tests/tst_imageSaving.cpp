@@ -265,7 +265,7 @@ TEST_F(ImageSaving, ASaveThatCannotWriteItsWholeFileKeepsTheOriginal)
     PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
     ImageHolder image(correctedImage(*opened, *corrected));
 
-    constexpr std::size_t kRoom = 100;
+    static constexpr std::size_t kRoom = 100;
     const SinkMaker fullDisk = [](int descriptor) { return std::make_unique<FullDiskSink>(descriptor, kRoom); };
     const SinkMaker losing = [](int descriptor) { return std::make_unique<LosingSink>(descriptor, kRoom); };
     for (const FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {

@@ -37,7 +37,8 @@ Bytes truncated(Bytes bytes, double fraction)
 
 Bytes withJpegSize(Bytes bytes, std::uint16_t width, std::uint16_t height)
 {
-    patchJpegSize(bytes, width, height);
+    if (!patchJpegSize(bytes, width, height))
+        ADD_FAILURE() << "no frame header to patch";
     return bytes;
 }
 
@@ -149,6 +150,33 @@ Bytes libtiffPixels(const std::string& path)
     return pixels;
 }
 
+// A picture of one colour, arithmetic-coded and progressive: the smallest file a size can take.
+void writeFlatArithmeticJpeg(const std::string& path, int width, int height, int components)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    info.arith_code = TRUE;
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    const Bytes row(std::size_t(width) * components, 0x5C);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW pointer = const_cast<unsigned char*>(row.data());
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
 Bytes pixelsOf(const Image& image)
 {
     const PixelData& pixels = *image.GetPixelData();
@@ -214,6 +242,46 @@ TEST(MalformedFiles, CompressedDataThatCannotFillThePictureAreRefusedAtOnce)
         EXPECT_EQ(status.GetCode(), kStatusCorruptData) << c.name << ": " << status.GetMessage();
         EXPECT_LT(cost.cpuSeconds, 0.5) << c.name;
         EXPECT_LT(cost.peakMegabytes, 50.0) << c.name;
+    }
+}
+
+// Arithmetic coding has no least size per block, so the size a small arithmetic-coded file
+// states is only doubted beyond what any file may state: pictures of one colour up to that
+// size, however small their files, and a photograph-like picture past it still open, as
+// libjpeg decodes them.
+TEST(MalformedFiles, LargeArithmeticPicturesWithTheirDataStillOpen)
+{
+    TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int components;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"grey, one colour, 4000 x 4000", 4000, 4000, 1, true},
+        {"colour, one colour, 2800 x 2800", 2800, 2800, 3, true},
+        {"colour pattern, 2600 x 2600", 2600, 2600, 3, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("large.jpg");
+        if (c.flat)
+            writeFlatArithmeticJpeg(path, c.width, c.height, c.components);
+        else
+            writeTestJpeg(path, c.width, c.height, c.components, 90, JpegCoding::ArithmeticProgressive);
+        StatusTemplate status;
+        ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
+        ASSERT_TRUE(image) << c.name << " (" << std::filesystem::file_size(path) << " bytes): " << status.GetMessage();
+        ASSERT_EQ(image->Width(), unsigned(c.width)) << c.name;
+        Bytes reference = libjpegPixels(path);
+        if (c.components == 1) {
+            // libjpeg gave the grey picture as RGB: one sample of each three.
+            for (std::size_t i = 0; i < reference.size() / 3; ++i)
+                reference[i] = reference[i * 3];
+            reference.resize(reference.size() / 3);
+        }
+        EXPECT_TRUE(pixelsOf(*image) == reference) << c.name;
     }
 }
 

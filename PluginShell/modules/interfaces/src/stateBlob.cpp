@@ -3,9 +3,12 @@
 #include "utilsDll/logging.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QIODevice>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 
 namespace {
@@ -16,6 +19,8 @@ constexpr int kMaximumDepth = 16;
 constexpr quint32 kValueHeaderBytes = 5;
 // A text's length word.
 constexpr quint32 kTextHeaderBytes = 4;
+// The type number a float has in streams of Qt 4's versions (Qt 5 numbers it 38).
+constexpr quint32 kQt4FloatType = 135;
 
 bool markCorrupt(QDataStream& stream)
 {
@@ -112,6 +117,22 @@ bool readValue(QDataStream& stream, QVariant& value, int depth)
         return readPlain<quint64>(stream, value);
     case QMetaType::Double:
         return readPlain<double>(stream, value);
+    case kQt4FloatType:
+        return readPlain<float>(stream, value);
+    case QMetaType::QDate:
+        return readPlain<QDate>(stream, value);
+    case QMetaType::QTime:
+        return readPlain<QTime>(stream, value);
+    case QMetaType::QDateTime:
+        return readPlain<QDateTime>(stream, value);
+    case QMetaType::QSize:
+        return readPlain<QSize>(stream, value);
+    case QMetaType::QSizeF:
+        return readPlain<QSizeF>(stream, value);
+    case QMetaType::QLine:
+        return readPlain<QLine>(stream, value);
+    case QMetaType::QLineF:
+        return readPlain<QLineF>(stream, value);
     case QMetaType::QPoint:
         return readPlain<QPoint>(stream, value);
     case QMetaType::QPointF:

@@ -6,9 +6,11 @@
 #include "ProcessFigures.h"
 
 #include <QDataStream>
-#include <QDate>
+#include <QDateTime>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QtTest>
 
 namespace {
@@ -59,12 +61,21 @@ private slots:
                              {"long", qlonglong(1) << 40},
                              {"ulong", qulonglong(1) << 63},
                              {"double", 0.125},
+                             {"float", 0.5f},
+                             {"when", QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15), Qt::UTC)},
+                             {"time", QTime(1, 2, 3)},
+                             {"size", QSize(6, 7)},
+                             {"sizef", QSizeF(0.5, 1.5)},
+                             {"line", QLineF(0, 1, 2, 3)},
                              {"rect", QRect(1, 2, 3, 4)},
                              {"rectf", QRectF(0.1, 0.2, 0.3, 0.4)},
                              {"texts", QStringList{"a", "b"}},
                              {"nothing", QVariant()},
                              {"map", inner}};
-        QCOMPARE(readStateBlob(writeStateBlob(state)), state);
+        const StateMap read = readStateBlob(writeStateBlob(state));
+        for (auto i = state.begin(); i != state.end(); ++i)
+            QVERIFY2(read.value(i.key()) == i.value(), qPrintable(i.key()));
+        QCOMPARE(read, state);
     }
 
     // Damaged or hostile blobs (they come back from hosts and files we do not control) read as

@@ -73,7 +73,7 @@ std::string messageOf(j_common_ptr info)
 bool meansDamagedPixels(int code)
 {
     return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
-           code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL;
+           code == JWRN_ARITH_BAD_CODE || code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL;
 }
 
 void onMessage(j_common_ptr info, int level)
@@ -128,20 +128,32 @@ private:
     std::FILE* m_file;
 };
 
-// A sequential Huffman-coded scan spends at least two bits on every block
-// (its DC difference and end of block), a progressive one at least one bit
-// in the scan of the first DC bits; a file shorter than that for the size it
-// states lies about its size, and is refused before the library sets aside
-// memory for that size. Arithmetic coding has no such floor: a flat picture
-// takes a few hundred bytes at any size, and a file that runs out of data
-// ends at the point where it does.
-std::uint64_t minimumHuffmanBytes(const jpeg_decompress_struct& info)
+// Blocks any JPEG may state whatever its length: a ten-megapixel picture,
+// 32 MB of coefficients for a progressive one.
+constexpr std::uint64_t kBlocksAnyFileMayState = std::uint64_t(1) << 18;
+// Blocks beyond those that an arithmetic-coded file must hold a byte for.
+constexpr std::uint64_t kArithmeticBlocksPerByte = 64;
+
+// The fewest bytes a file must hold for the blocks it states; a shorter one
+// is refused before the library sets memory aside for that many blocks (all
+// their coefficients when the file is progressive).
+//
+// Huffman coding has a true floor: a sequential scan spends at least two
+// bits on every block (its DC difference and end of block), a progressive
+// one at least one bit in the scan of the first DC bits. Arithmetic coding
+// has none: a run of the likeliest decisions emits zero bytes and encoders
+// drop the zero bytes that end a scan, so a flat picture of any size takes a
+// few bytes a scan, and so does a small file whose stated size was raised.
+// Photographs come nowhere near that, so past the blocks any file may state,
+// an arithmetic-coded one must hold a byte for every 64 blocks (a bit for
+// every 512 pixels of a component).
+std::uint64_t minimumDataBytes(const jpeg_decompress_struct& info)
 {
-    if (info.arith_code)
-        return 0;
     std::uint64_t blocks = 0;
     for (int c = 0; c < info.num_components; ++c)
         blocks += std::uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    if (info.arith_code)
+        return blocks > kBlocksAnyFileMayState ? (blocks - kBlocksAnyFileMayState) / kArithmeticBlocksPerByte : 0;
     return info.progressive_mode ? blocks / 8 : blocks / 4;
 }
 
@@ -202,7 +214,7 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
     }
     if (std::uint64_t(info.image_width) * info.image_height > kMaximumImagePixels)
         failWith(reinterpret_cast<j_common_ptr>(&info), "the picture is too large", kStatusImageTooLarge);
-    if (fileBytes < minimumHuffmanBytes(info))
+    if (fileBytes < minimumDataBytes(info))
         failWith(reinterpret_cast<j_common_ptr>(&info), "the file is too short for the picture size it states");
     if (picture.format.Type() != kPixelTypeRGB && picture.format.Type() != kPixelTypeGray)
         failWith(reinterpret_cast<j_common_ptr>(&info), "only greyscale and colour pictures can be opened");

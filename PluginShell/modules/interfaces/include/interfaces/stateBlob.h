@@ -22,8 +22,9 @@ StateMap readStateBlob(const QByteArray& blob);
 // Blobs come back from undo steps, snapshots and the recorded settings of a
 // host, which another program keeps: they are read as outside input. Reads a
 // map as the blobs hold it, taking only the value types the program writes
-// (texts and lists of texts, byte arrays, numbers, booleans, points and
-// rectangles, and lists and maps of these) and no count larger than the
+// (texts and lists of texts, byte arrays, numbers, booleans, dates and times,
+// points, sizes, lines and rectangles, and lists and maps of these: values
+// of a few bytes each) and no count larger than the
 // bytes left could hold. Anything else marks the stream corrupt; false then,
 // and the map is not to be used.
 bool readStateMap(QDataStream& stream, StateMap& map);
