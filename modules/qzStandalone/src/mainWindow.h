@@ -5,11 +5,13 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QSize>
 #include <QTime>
 
 class CBaseGraphicsScene;
 class CBeforeAfterView;
+class CCheckForUpdateManager;
 class CCorrectionModuleHost;
 class CProcessEngine;
 class IViewInterface;
@@ -42,6 +44,7 @@ class CAboutDlg;
 //   mainWindowState.cpp       views, stored arrangement, the window's state blob
 //   mainWindowDocks.cpp       the docks, the expand strip, the background
 //   mainWindowScreen.cpp      full screen and back
+//   mainWindowOnline.cpp      the update check, the performance logger
 class CMainWindow : public CBaseMainWindow
 {
     Q_OBJECT
@@ -198,6 +201,11 @@ private:
     QList<QDockWidget*> dockedDocks() const;
     QList<QDockWidget*> visibleDocks() const;
 
+    // Online services and diagnostics.
+    void initUpdateCheck();
+    void scheduleAutomaticUpdateCheck();
+    void describePictureToPerformanceLogger(const QString& path, const QSize& size);
+
     // Processing feedback.
     void updateImageSizeLabels();
     void layOutDoubleViewPage(QWidget* page);
@@ -236,4 +244,5 @@ private:
     bool m_wasMaximizedBeforeFullScreen = false;
     QShortcut* m_escapeShortcut = nullptr;
     QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
+    QSharedPointer<CCheckForUpdateManager> m_updateManager;
 };

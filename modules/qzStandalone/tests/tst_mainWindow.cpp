@@ -8,6 +8,7 @@
 #include "scriptedAnswers.h"
 #include "testArguments.h"
 #include "testPictures.h"
+#include "tst_mainWindowOnline.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_preferencesDlg.h"
 
@@ -609,6 +610,9 @@ int main(int argc, char** argv)
     QTemporaryDir answers;
     if (!answerPromptsFromTheTest(answers.path()))
         return 2;
+    if (!TestUpdateCheckAtStart::makeUpdateServiceUnreachable())
+        return 2;
+    const int firstBoxOfTheRun = nextBoxIndex();
     if (application.initialize(nullptr) != AppInitRunEventLoop)
         return 2;
     auto* window = dynamic_cast<CMainWindow*>(application.getMainWindow());
@@ -618,8 +622,11 @@ int main(int argc, char** argv)
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
     TestPreferencesDlg preferences(window);
-    const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
-                       | QTest::qExec(&preferences, argc, argv);
+    TestUpdateCheckAtStart updateCheckAtStart(firstBoxOfTheRun);
+    TestMainWindowOnline online(window, engine);
+    const int result = QTest::qExec(&updateCheckAtStart, argc, argv) | QTest::qExec(&tests, argc, argv)
+                       | QTest::qExec(&preview, argc, argv) | QTest::qExec(&preferences, argc, argv)
+                       | QTest::qExec(&online, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }
