@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QSize>
 #include <QTime>
 
@@ -12,6 +13,7 @@
 
 class CBaseGraphicsScene;
 class CBeforeAfterView;
+class CCheckForUpdateManager;
 class CCorrectionModuleHost;
 class CAnamorphosisCorrection;
 class CDistortionCorrection;
@@ -52,6 +54,7 @@ class CAboutDlg;
 //   mainWindowScreen.cpp      full screen and back
 //   mainWindowNavigation.cpp  zoom, hand tool, space bar and loupe
 //   mainWindowSnapshots.cpp   the snapshot file, take and recall
+//   mainWindowOnline.cpp      the update check, the performance logger
 class CMainWindow : public CBaseMainWindow
 {
     Q_OBJECT
@@ -234,6 +237,11 @@ private:
     QList<QDockWidget*> dockedDocks() const;
     QList<QDockWidget*> visibleDocks() const;
 
+    // Online services and diagnostics.
+    void initUpdateCheck();
+    void scheduleAutomaticUpdateCheck();
+    void describePictureToPerformanceLogger(const QString& path, const QSize& size);
+
     // Processing feedback.
     void updateImageSizeLabels();
     void layOutDoubleViewPage(QWidget* page);
@@ -276,6 +284,7 @@ private:
     boost::shared_ptr<CAnamorphosisCorrection> m_anamorphosisCorrection;
     boost::shared_ptr<CHorizonCorrection> m_horizonCorrection;
     boost::shared_ptr<CKeystoningCorrection> m_keystoningCorrection;
+    QSharedPointer<CCheckForUpdateManager> m_updateManager;
     // 0 the hand tool, 1 the pointer tool, 2 nothing.
     int m_toolToRestore = 2;
     bool m_spaceHandActive = false;
