@@ -41,6 +41,11 @@ int main(int argc, char** argv)
     fs::create_directories(work);
     context.workFolder = work.string();
 
+    // The engine's start-up line names its threads and the vector instructions it samples with.
+    Orvo::SetLoggingToUseCallback([](Orvo::LogLevel, const char*, const char* message) {
+        if (std::strncmp(message, "engine started", 14) == 0)
+            std::printf("# %s\n", message);
+    });
     Orvo::Engine::Configuration configuration;
     configuration.workerThreadCount = context.threads;
     Orvo::Engine::Initialize(configuration);
