@@ -1,11 +1,13 @@
 // The figures a user feels, on the 24-megapixel camera picture with every correction on:
 //
-//     open_to_preview_ms  the file on disk to its first level-2 preview
+//     open_to_preview_ms  the file on disk to its first level-2 preview (from a reduced
+//                         decode, the whole decode running behind it)
+//     open_to_whole_picture_ms  the file on disk to the whole picture taking over
 //     param_change_ms     a horizon change on the open picture to its new level-2 preview
 //     save_job_ms         open, correct, render at full size (bicubic) and save as JPEG Q90
 //                         with the metadata, flushed to disk, as one job
-//     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file + its encode of the
-//                         job's output), taken in the same rounds
+//     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file into a reused
+//                         buffer + its encode of the job's output), taken in the same rounds
 //     save_job_peak_mb    the job's peak resident memory beyond what the process held before,
 //                         next to save_job_budget_mb: the decoded picture plus one output
 
@@ -17,14 +19,26 @@
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kRuns = 7;
 constexpr int kPreviewLevel = 2;
 constexpr int kSaveQuality = 90;
+// The long side of the view the first preview is made for: a quarter of the picture's.
+constexpr unsigned kViewLongSide = kBenchWidth >> kPreviewLevel;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // Renders a target's whole output at `level` into a new block; the block, or none on failure.
 Block renderedBlock(Orvo::Target* target, int level)
@@ -48,19 +62,37 @@ public:
     }
     ~Job() { filter_->Release(); }
 
-    bool openToPreview() const
+    // Opens the picture as the program does: a reduced decode for a view of kViewLongSide
+    // pixels first, its preview, and the whole decode behind it. Milliseconds to the first
+    // preview and to the whole picture taking over, or negative ones on failure.
+    struct OpeningTimes {
+        double previewMs = -1;
+        double wholeMs = -1;
+    };
+    OpeningTimes open() const
     {
-        Orvo::Image* picture = Orvo::LoadFullImage(path_, Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
-        if (!picture)
-            return false;
-        bool shown = false;
+        OpeningTimes times;
+        const Clock::time_point start = Clock::now();
+        Orvo::Image* reduced =
+            Orvo::LoadSmallImage(path_, Orvo::kFileFormatUnknown, kViewLongSide, openingLoadOptions(), nullptr);
+        if (!reduced)
+            return times;
+        Orvo::Image* whole = nullptr;
+        std::thread wholeDecode(
+            [&] { whole = Orvo::LoadFullImage(path_, Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr); });
         {
-            Orvo::Agent agent(picture);
+            Orvo::Agent agent(reduced);
             Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, everyCorrection(), filter_);
-            shown = target && renderedBlock(target, kPreviewLevel);
+            if (target && renderedBlock(target, kPreviewLevel))
+                times.previewMs = millisecondsSince(start);
+            wholeDecode.join();
+            if (whole && agent.CompleteImage(whole))
+                times.wholeMs = millisecondsSince(start);
         }
-        picture->Release();
-        return shown;
+        if (whole)
+            whole->Release();
+        reduced->Release();
+        return times;
     }
 
     // The job of saving, as the program's save runs it; the output's pixels stay in `kept` when
@@ -95,7 +127,7 @@ private:
         Orvo::Exif* metadata = new Orvo::Exif(*picture.GetExif());
         metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, "engine_bench");
         metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
-        Orvo::Image* image = Orvo::CreateImageFromPixelData(&pixels);
+        Orvo::Image* image = Orvo::CreateImageViewingPixelData(&pixels);
         bool saved = false;
         if (image) {
             image->SetExif(metadata);
@@ -145,7 +177,7 @@ const BenchGroup group("job", [](const BenchContext& context) {
 
     // Warms the file cache and every path; keeps the job's output for the reference encode.
     Block output(nullptr, &Orvo::PixelData::Destroy);
-    if (!job.openToPreview() || !job.save(&output) || !output) {
+    if (job.open().wholeMs < 0 || !job.save(&output) || !output) {
         std::printf("# the save job failed\n");
         return;
     }
@@ -157,15 +189,26 @@ const BenchGroup group("job", [](const BenchContext& context) {
     job.save();
     const double peakMb = (processStatusKilobytes("VmHWM:") - before) / 1024.0;
 
-    const std::vector<double> times = interleavedMedianMilliseconds(
-        kRuns, {[&] { job.openToPreview(); }, [&] { job.save(); }, [&] { rawDecode(job.path()); },
-                [&] { rawEncode(*output, reference, kSaveQuality); }});
-    context.report("open_to_preview_ms", times[0]);
+    std::vector<double> previewMs;
+    std::vector<double> wholeMs;
+    for (int run = 0; run < kRuns; ++run) {
+        const Job::OpeningTimes opening = job.open();
+        previewMs.push_back(opening.previewMs);
+        wholeMs.push_back(opening.wholeMs);
+    }
+    context.report("open_to_preview_ms", medianOf(previewMs));
+    context.report("open_to_whole_picture_ms", medianOf(wholeMs));
     context.report("param_change_ms", parameterChangeMilliseconds(job));
-    context.report("save_job_ms", times[1]);
-    context.report("codec_decode_ms", times[2]);
-    context.report("codec_encode_ms", times[3]);
-    context.report("save_job_vs_codec", times[1] / (times[2] + times[3]));
+
+    // The reference decodes into one buffer all along: the codec's work alone.
+    std::vector<unsigned char> decoded;
+    const std::vector<double> times = interleavedMedianMilliseconds(
+        kRuns, {[&] { job.save(); }, [&] { rawDecode(job.path(), &decoded); },
+                [&] { rawEncode(*output, reference, kSaveQuality); }});
+    context.report("save_job_ms", times[0]);
+    context.report("codec_decode_ms", times[1]);
+    context.report("codec_encode_ms", times[2]);
+    context.report("save_job_vs_codec", times[0] / (times[1] + times[2]));
     context.report("save_job_peak_mb", peakMb);
     context.report("save_job_budget_mb", decodedMb + outputMb);
 });

@@ -8,7 +8,7 @@
 
 #include <jpeglib.h>
 
-void rawDecode(const std::string& path)
+void rawDecode(const std::string& path, std::vector<unsigned char>* reused)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
@@ -22,7 +22,10 @@ void rawDecode(const std::string& path)
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const std::size_t rowBytes = std::size_t(info.output_width) * 3;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(rowBytes * info.output_height));
+    const std::size_t bytes = rowBytes * info.output_height;
+    if (reused && reused->size() < bytes)
+        reused->resize(bytes);
+    auto* pixels = reused ? reused->data() : static_cast<unsigned char*>(std::malloc(bytes));
     JSAMPROW rows[16];
     while (info.output_scanline < info.output_height) {
         const JDIMENSION first = info.output_scanline;
@@ -34,7 +37,8 @@ void rawDecode(const std::string& path)
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
-    std::free(pixels);
+    if (!reused)
+        std::free(pixels);
 }
 
 void rawEncode(const Orvo::PixelData& pixels, const std::string& path, int quality, bool subsampled,
