@@ -8,9 +8,12 @@
 #include <QSize>
 #include <QTime>
 
+#include <boost/shared_ptr.hpp>
+
 class CBaseGraphicsScene;
 class CBeforeAfterView;
 class CCorrectionModuleHost;
+class CDistortionCorrection;
 class CProcessEngine;
 class IViewInterface;
 class QAction;
@@ -164,6 +167,7 @@ private:
     // Corrections: the one place where the correction modules join the window.
     void registerCorrectionModules();
     void initCorrections();
+    void initSettingsColumn();
     CCorrectionModuleHost* moduleHost() const;
     // Takes the items of the widget's layout out and deletes their widgets later.
     static void auxDeleteAllNestedWidgets(QWidget* widget);
@@ -236,4 +240,5 @@ private:
     bool m_wasMaximizedBeforeFullScreen = false;
     QShortcut* m_escapeShortcut = nullptr;
     QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
+    boost::shared_ptr<CDistortionCorrection> m_distortionCorrection;
 };

@@ -8,6 +8,7 @@
 #include "scriptedAnswers.h"
 #include "testArguments.h"
 #include "testPictures.h"
+#include "tst_mainWindowDistortion.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_preferencesDlg.h"
 
@@ -117,7 +118,11 @@ class TestMainWindow : public QObject
 
     void waitUntilIdle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isProcessingActive() && !m_engine->hasTasksForProcessing(), 60000);
+        // Without a picture a module's parameter change stays queued for the next
+        // picture, so only a loaded picture's queue has to run dry.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isProcessingActive()
+                                     && (!m_engine->isPictureLoaded() || !m_engine->hasTasksForProcessing()),
+                                 60000);
         QTRY_VERIFY_WITH_TIMEOUT(child<QToolBar>("toolBar")->isEnabled(), 10000);
     }
 
@@ -618,8 +623,9 @@ int main(int argc, char** argv)
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
     TestPreferencesDlg preferences(window);
+    TestMainWindowDistortion distortion(window, engine);
     const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
-                       | QTest::qExec(&preferences, argc, argv);
+                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }
