@@ -4,6 +4,7 @@
 //                         decode, the whole decode running behind it)
 //     open_to_whole_picture_ms  the file on disk to the whole picture taking over
 //     param_change_ms     a horizon change on the open picture to its new level-2 preview
+//                         (param_change_geometry_ms of it building the changed geometry)
 //     save_job_ms         open, correct, render at full size (bicubic) and save as JPEG Q90
 //                         with the metadata, flushed to disk, as one job
 //     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file into a reused
@@ -145,28 +146,41 @@ private:
     Orvo::Filter* filter_ = nullptr;
 };
 
-// Milliseconds of horizon changes on an open picture, each to its new level-2 preview.
-double parameterChangeMilliseconds(const Job& job)
+// Milliseconds of horizon changes on an open picture, each to its new level-2 preview, and of
+// the part that builds the changed geometry; negative ones on failure.
+struct ChangeTimes {
+    double previewMs = -1;
+    double geometryMs = -1;
+};
+ChangeTimes parameterChangeMilliseconds(const Job& job)
 {
+    ChangeTimes times;
     Orvo::Image* picture = Orvo::LoadFullImage(job.path(), Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
     if (!picture)
-        return -1;
-    double median = -1;
+        return times;
     {
         Orvo::Agent agent(picture);
         Orvo::Dictionary parameters = everyCorrection();
         Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, job.filter());
         if (target && renderedBlock(target, kPreviewLevel)) {
-            int change = 0;
-            median = medianMilliseconds(3 * kRuns, [&] {
-                parameters.SetValueForKey("KeystoningHorizon", 3.0 + 0.05 * (++change % 20));
+            std::vector<double> previewMs;
+            std::vector<double> geometryMs;
+            for (int change = 1; change <= 3 * kRuns; ++change) {
+                const Clock::time_point start = Clock::now();
+                parameters.SetValueForKey("KeystoningHorizon", 3.0 + 0.05 * (change % 20));
                 target->SetParameters(parameters);
+                int width = 0;
+                int height = 0;
+                target->ComputeScaledOutputSize(kPreviewLevel, &width, &height);
+                geometryMs.push_back(millisecondsSince(start));
                 renderedBlock(target, kPreviewLevel);
-            });
+                previewMs.push_back(millisecondsSince(start));
+            }
+            times = {medianOf(previewMs), medianOf(geometryMs)};
         }
     }
     picture->Release();
-    return median;
+    return times;
 }
 
 const BenchGroup group("job", [](const BenchContext& context) {
@@ -198,7 +212,9 @@ const BenchGroup group("job", [](const BenchContext& context) {
     }
     context.report("open_to_preview_ms", medianOf(previewMs));
     context.report("open_to_whole_picture_ms", medianOf(wholeMs));
-    context.report("param_change_ms", parameterChangeMilliseconds(job));
+    const ChangeTimes change = parameterChangeMilliseconds(job);
+    context.report("param_change_ms", change.previewMs);
+    context.report("param_change_geometry_ms", change.geometryMs);
 
     // The reference decodes into one buffer all along: the codec's work alone.
     std::vector<unsigned char> decoded;
