@@ -3,7 +3,6 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -98,21 +97,14 @@ bool borderIsValid(const Box& r, Size frame, const std::function<bool(Point)>& i
     const double perimeter = 2.0 * ((x1 - x0) + (y1 - y0));
     const int samples = std::max(4, std::min(kBorderSamples, int(perimeter / 2.0)));
     const int perSide = std::max(1, samples / 4);
-    // In runs on the engine's threads; once one finds an invalid sample the others stop.
-    constexpr int kSamplesPerRun = 64;
-    std::atomic<bool> valid{true};
-    WorkerPool::Instance()->ParallelFor(std::size_t(perSide / kSamplesPerRun) + 1, [&](std::size_t run) {
-        const int first = int(run) * kSamplesPerRun;
-        const int end = std::min(perSide + 1, first + kSamplesPerRun);
-        for (int k = first; k < end && valid.load(std::memory_order_relaxed); ++k) {
-            const double t = double(k) / perSide;
-            const double x = x0 + (x1 - x0) * t;
-            const double y = y0 + (y1 - y0) * t;
-            if (!isValid({x, y0}) || !isValid({x, y1}) || !isValid({x0, y}) || !isValid({x1, y}))
-                valid.store(false, std::memory_order_relaxed);
-        }
-    });
-    return valid.load();
+    for (int k = 0; k <= perSide; ++k) {
+        const double t = double(k) / perSide;
+        const double x = x0 + (x1 - x0) * t;
+        const double y = y0 + (y1 - y0) * t;
+        if (!isValid({x, y0}) || !isValid({x, y1}) || !isValid({x0, y}) || !isValid({x1, y}))
+            return false;
+    }
+    return true;
 }
 
 Box scaledAbout(Point centre, double width, double height)

@@ -52,16 +52,16 @@ protected:
     {
         Engine::Configuration configuration;
         configuration.workerThreadCount = 4;
-        Engine::Initialize(configuration);
-        Engine::RegisterCorrection(DistortionCorrection::CreateV2());
-        Engine::RegisterCorrection(new Keystoning);
+        ASSERT_TRUE(startEngine(configuration));
         path_ = new std::string(::testing::TempDir() + "/reduced-opening.jpg");
         writeCameraPicture(*path_);
     }
     static void TearDownTestSuite()
     {
-        std::filesystem::remove(*path_);
+        if (path_)
+            std::filesystem::remove(*path_);
         delete path_;
+        path_ = nullptr;
         Engine::Finalize();
     }
 
