@@ -42,8 +42,6 @@ double cancelLatencyMilliseconds(Orvo::Target* target, Orvo::PixelData* block)
 }
 
 const BenchGroup group("cancel", [](const BenchContext& context) {
-    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
-    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
     Orvo::Image* picture = benchPicture(context);
     Orvo::Filter* filter = new Orvo::Filter;
     {

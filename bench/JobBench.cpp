@@ -184,8 +184,6 @@ ChangeTimes parameterChangeMilliseconds(const Job& job)
 }
 
 const BenchGroup group("job", [](const BenchContext& context) {
-    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
-    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
     const Job job(context);
     const std::string reference = context.workFolder + "/reference.jpg";
 

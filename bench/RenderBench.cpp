@@ -120,8 +120,6 @@ struct OpenCvWarp {
 #endif
 
 const BenchGroup group("render", [](const BenchContext& context) {
-    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
-    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
     Orvo::Image* picture = benchPicture(context);
     Orvo::Filter* filter = new Orvo::Filter;
 

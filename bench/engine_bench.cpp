@@ -5,7 +5,7 @@
 
 #include "BenchRegistry.h"
 
-#include "Orvo/Engine.h"
+#include "Orvo/CorrectionEngine.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +49,8 @@ int main(int argc, char** argv)
     Orvo::Engine::Configuration configuration;
     configuration.workerThreadCount = context.threads;
     Orvo::Engine::Initialize(configuration);
+    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
+    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
     context.report("threads", context.threads);
     for (const BenchGroup::Entry& group : BenchGroup::all()) {
         if (only.empty() || only == group.name)
