@@ -9,6 +9,7 @@
 #include "testArguments.h"
 #include "testPictures.h"
 #include "tst_mainWindowDistortion.h"
+#include "tst_mainWindowGeometry.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_preferencesDlg.h"
 
@@ -624,8 +625,10 @@ int main(int argc, char** argv)
     TestMainWindowPreview preview(window, engine);
     TestPreferencesDlg preferences(window);
     TestMainWindowDistortion distortion(window, engine);
+    TestMainWindowGeometry geometry(window, engine);
     const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
-                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv);
+                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv)
+                       | QTest::qExec(&geometry, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }
