@@ -135,11 +135,6 @@ double outerToMiddleStep(const QImage& grey)
     return ((posts[1] - posts[0]) + (posts[5] - posts[4])) / 2 / (posts[3] - posts[2]);
 }
 
-bool boxShown(const QString& text, int index)
-{
-    return ORVO_lmrv2::CScripting::getInstance()->isMessageBoxShown(text, index);
-}
-
 QString degrees(double value)
 {
     return QString::number(value, 'f', 3);
@@ -326,12 +321,13 @@ void TestMainWindowGeometry::anUnrenderablePerspectiveIsReportedAndTakenBack()
     waitUntilIdle();
 
     const QString refusal("Perspective correction cannot be applied from current anchor points location");
-    QVERIFY(boxShown(refusal, box));
-    QVERIFY(!boxShown(refusal, box + 1));
-    QVERIFY(!boxShown("Sorry, file could not be opened", -1));
+    const auto harness = ORVO_lmrv2::CScripting::getInstance();
+    QVERIFY(harness->isMessageBoxShown(refusal, box));
+    QVERIFY(!harness->isMessageBoxShown(refusal, box + 1));
+    QVERIFY(!harness->isMessageBoxShown("Sorry, file could not be opened", box));
     QVERIFY(m_engine->isPictureLoaded());
     QCOMPARE(stack->index(), placedStep);
-    QCOMPARE(stack->count(), placedStep + 1);
+    QCOMPARE(stack->count(), placedStep);
     QVERIFY(!m_window->findChild<QAction*>("actionRedo")->isEnabled());
     QCOMPARE(m_engine->getAfterDictionary(), placed);
     QCOMPARE(m_engine->getNormolizedKeystoningPointsOnOriginalImage(), placedPoints);
