@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QLineF>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -21,6 +22,8 @@ constexpr quint32 kValueHeaderBytes = 5;
 constexpr quint32 kTextHeaderBytes = 4;
 // The type number a float has in streams of Qt 4's versions (Qt 5 numbers it 38).
 constexpr quint32 kQt4FloatType = 135;
+// The widest and tallest picture a state holds: an icon.
+constexpr quint32 kMaximumPictureSide = 256;
 
 bool markCorrupt(QDataStream& stream)
 {
@@ -44,6 +47,29 @@ bool readPlain(QDataStream& stream, QVariant& value)
     stream >> read;
     value = QVariant::fromValue(read);
     return stream.status() == QDataStream::Ok;
+}
+
+// Tool panes keep their small icons in their state. A picture is PNG data
+// that can claim any size, so it is decoded only when its header states an
+// icon's size.
+bool readSmallPicture(QDataStream& stream, QVariant& value)
+{
+    // The null marker, the PNG signature, the header chunk's length and name,
+    // then its width and height.
+    constexpr int kHeaderBytes = 4 + 8 + 4 + 4 + 4 + 4;
+    static const QByteArray kSignature = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+    const QByteArray head = stream.device()->peek(kHeaderBytes);
+    if (head.startsWith(QByteArray(4, '\0')))
+        return readPlain<QPixmap>(stream, value);
+    if (head.size() < kHeaderBytes || head.mid(4, kSignature.size()) != kSignature)
+        return markCorrupt(stream);
+    const auto word = [&head](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16)
+               | (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    if (word(20) > kMaximumPictureSide || word(24) > kMaximumPictureSide)
+        return markCorrupt(stream);
+    return readPlain<QPixmap>(stream, value);
 }
 
 bool readValue(QDataStream& stream, QVariant& value, int depth);
@@ -176,9 +202,11 @@ bool readValue(QDataStream& stream, QVariant& value, int depth)
         value = map;
         return true;
     }
+    case QMetaType::QPixmap:
+        return readSmallPicture(stream, value);
     default:
-        // Pictures, fonts, user types, ...: nothing the program writes, and
-        // some cost far more to decode than the blob is long.
+        // Fonts, user types, ...: nothing the program writes, and some cost
+        // far more to decode than the blob is long.
         return markCorrupt(stream);
     }
 }

@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QLineF>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -78,6 +79,24 @@ private slots:
         QCOMPARE(read, state);
     }
 
+    // Tool panes keep their icons in their state: an icon comes back, a picture of a size no icon
+    // has reads as a damaged state.
+    void iconsReadBackAndLargerPicturesDoNot()
+    {
+        QPixmap icon(16, 16);
+        icon.fill(Qt::red);
+        const StateMap read = readStateBlob(writeStateBlob({{"icon", icon}, {"none", QPixmap()}}));
+        const QImage readIcon = read.value("icon").value<QPixmap>().toImage();
+        QCOMPARE(readIcon.size(), QSize(16, 16));
+        QCOMPARE(QColor(readIcon.pixel(8, 8)), QColor(Qt::red));
+        QVERIFY(read.contains("none"));
+        QVERIFY(read.value("none").value<QPixmap>().isNull());
+
+        QPixmap large(257, 10);
+        large.fill(Qt::blue);
+        QVERIFY(readStateBlob(writeStateBlob({{"picture", large}})).isEmpty());
+    }
+
     // Damaged or hostile blobs (they come back from hosts and files we do not control) read as
     // empty, at once and with little memory, whatever size they claim.
     void unreadableBlobsReadAsEmpty_data()
@@ -132,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateBlob)
+QTEST_MAIN(TestStateBlob)
 #include "tst_stateBlob.moc"
