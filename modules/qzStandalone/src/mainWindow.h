@@ -6,11 +6,15 @@
 #include <QIcon>
 #include <QPointer>
 #include <QSize>
+#include <QScriptValue>
 #include <QTime>
+
+#include <boost/shared_ptr.hpp>
 
 class CBaseGraphicsScene;
 class CBeforeAfterView;
 class CCorrectionModuleHost;
+class CCropCorrection;
 class CProcessEngine;
 class IViewInterface;
 class QAction;
@@ -39,6 +43,8 @@ class CAboutDlg;
 //   mainWindowProcessing.cpp  render feedback, picture sizes, tool panes, keys
 //   mainWindowViews.cpp       the scenes and views, the comparison switch, clicks
 //   mainWindowCorrections.cpp the module host, the settings column, undo steps
+//   mainWindowCrop.cpp        the crop correction joining the window
+//   mainWindowScriptPoints.cpp nodes and crop handles for test scripts
 //   mainWindowState.cpp       views, stored arrangement, the window's state blob
 //   mainWindowDocks.cpp       the docks, the expand strip, the background
 //   mainWindowScreen.cpp      full screen and back
@@ -122,6 +128,11 @@ public slots:
     void onRotateLeft();
     void onRotateRight();
     int getAppStartupTime();
+    // For test scripts: a perspective node or crop handle by its object name.
+    QScriptValue getPointPosition(const QString& name);
+    bool movePoint(const QString& name, int x, int y);
+    // The point as fractions of the size of the picture file at the path.
+    bool movePointNormalized(const QString& name, const QString& picturePath, float nx, float ny);
     bool isSaveEnabled();
     void onOnlineUserGuide();
     void onGettingStarted();
@@ -164,6 +175,7 @@ private:
     // Corrections: the one place where the correction modules join the window.
     void registerCorrectionModules();
     void initCorrections();
+    void registerCropCorrection();
     CCorrectionModuleHost* moduleHost() const;
     // Takes the items of the widget's layout out and deletes their widgets later.
     static void auxDeleteAllNestedWidgets(QWidget* widget);
@@ -236,4 +248,5 @@ private:
     bool m_wasMaximizedBeforeFullScreen = false;
     QShortcut* m_escapeShortcut = nullptr;
     QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
+    boost::shared_ptr<CCropCorrection> m_cropCorrection;
 };

@@ -31,6 +31,7 @@ void CMainWindow::registerCorrectionModules()
     if (IProcessEngine* processEngine = engine())
         undo->addSerializableObject(processEngine);
     undo->addSerializableObject(moduleHost());
+    registerCropCorrection();
 }
 
 void CMainWindow::initCorrections()

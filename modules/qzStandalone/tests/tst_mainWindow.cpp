@@ -8,6 +8,7 @@
 #include "scriptedAnswers.h"
 #include "testArguments.h"
 #include "testPictures.h"
+#include "tst_mainWindowCrop.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_preferencesDlg.h"
 
@@ -618,8 +619,9 @@ int main(int argc, char** argv)
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
     TestPreferencesDlg preferences(window);
+    TestMainWindowCrop crop(window, engine);
     const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
-                       | QTest::qExec(&preferences, argc, argv);
+                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&crop, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }
