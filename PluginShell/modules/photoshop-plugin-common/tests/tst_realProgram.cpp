@@ -69,10 +69,8 @@ TEST(HostWithTheRealProgram, SessionLeftWithoutSavingChangesNothing)
     const EnvironmentSetting folder(PluginSettings::kLibraryFolderName, installation.pluginFolder());
     const RealProgramSession session("scripting.startTest.connect(function () { mainWindow.close(); });\n");
     Host host;
-    ASSERT_TRUE(host.loadAutomation(installation.automationPath()));
-    ASSERT_TRUE(host.loadFilter(installation.filterPath()));
     const Document document = patternDocument(40, 30);
-    host.openDocument(document);
+    ASSERT_TRUE(installation.startHostWith(host, document));
 
     EXPECT_EQ(host.runFilter(), -128);
 
