@@ -15,6 +15,7 @@ class CBaseGraphicsScene;
 class CBeforeAfterView;
 class CCorrectionModuleHost;
 class CCropCorrection;
+class CDistortionCorrection;
 class CProcessEngine;
 class IViewInterface;
 class QAction;
@@ -175,6 +176,7 @@ private:
     // Corrections: the one place where the correction modules join the window.
     void registerCorrectionModules();
     void initCorrections();
+    void initSettingsColumn();
     void registerCropCorrection();
     CCorrectionModuleHost* moduleHost() const;
     // Takes the items of the widget's layout out and deletes their widgets later.
@@ -248,5 +250,6 @@ private:
     bool m_wasMaximizedBeforeFullScreen = false;
     QShortcut* m_escapeShortcut = nullptr;
     QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
+    boost::shared_ptr<CDistortionCorrection> m_distortionCorrection;
     boost::shared_ptr<CCropCorrection> m_cropCorrection;
 };

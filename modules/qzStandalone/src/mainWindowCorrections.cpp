@@ -8,6 +8,8 @@
 
 #include "baseImageView/baseGraphicsScene.h"
 #include "correctionModuleHost/correctionModuleHost.h"
+#include "qzDistortionCorrection/distortionCorrection.h"
+#include "settingsWidget/settingsWidget.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionIds.h"
 #include "interfaces/userActivities.h"
@@ -15,6 +17,7 @@
 #include "utilsDll/logging.h"
 
 #include <QLayout>
+#include <QVBoxLayout>
 
 CCorrectionModuleHost* CMainWindow::moduleHost() const
 {
@@ -25,6 +28,10 @@ CCorrectionModuleHost* CMainWindow::moduleHost() const
 // the undo controller need: the host sorts them by their order numbers.
 void CMainWindow::registerCorrectionModules()
 {
+    // The distortion correction stands first in the settings column.
+    m_distortionCorrection.reset(new CDistortionCorrection(0));
+    moduleHost()->addCorrectionModule(m_distortionCorrection);
+
     CUndoController* undo = CUndoController::instance();
     undo->setProcessEngine(engine());
     undo->addSerializableObject(this);
@@ -41,10 +48,22 @@ void CMainWindow::initCorrections()
             &CMainWindow::onCorrectionOrModuleStateIsChanged);
     host->initialize(m_beforeScene, m_afterScene);
     registerCorrectionModules();
+    initSettingsColumn();
 
     QUndoStack* stack = CUndoController::instance()->undoStack();
     connect(stack, &QUndoStack::canUndoChanged, m_ui->actionUndo, &QAction::setEnabled);
     connect(stack, &QUndoStack::canRedoChanged, m_ui->actionRedo, &QAction::setEnabled);
+}
+
+// One outside panel per registered module, in the host's order.
+void CMainWindow::initSettingsColumn()
+{
+    auto* layout = new QVBoxLayout(m_ui->settingsWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* column = new CSettingsWidget(m_ui->settingsWidget);
+    column->setObjectName(QStringLiteral("settingsColumn"));
+    layout->addWidget(column);
+    column->addCorrectionModules(moduleHost()->correctionModules(), moduleHost());
 }
 
 void CMainWindow::onCorrectionOrModuleStateIsChanged()

@@ -9,6 +9,7 @@
 #include "testArguments.h"
 #include "testPictures.h"
 #include "tst_mainWindowCrop.h"
+#include "tst_mainWindowDistortion.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_preferencesDlg.h"
 
@@ -118,7 +119,11 @@ class TestMainWindow : public QObject
 
     void waitUntilIdle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isProcessingActive() && !m_engine->hasTasksForProcessing(), 60000);
+        // Without a picture a module's parameter change stays queued for the next
+        // picture, so only a loaded picture's queue has to run dry.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isProcessingActive()
+                                     && (!m_engine->isPictureLoaded() || !m_engine->hasTasksForProcessing()),
+                                 60000);
         QTRY_VERIFY_WITH_TIMEOUT(child<QToolBar>("toolBar")->isEnabled(), 10000);
     }
 
@@ -619,9 +624,11 @@ int main(int argc, char** argv)
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
     TestPreferencesDlg preferences(window);
+    TestMainWindowDistortion distortion(window, engine);
     TestMainWindowCrop crop(window, engine);
     const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
-                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&crop, argc, argv);
+                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv)
+                       | QTest::qExec(&crop, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }

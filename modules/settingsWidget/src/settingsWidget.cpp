@@ -105,11 +105,11 @@ void CSettingsWidget::showEvent(QShowEvent* event)
 {
     TRACE_SCOPE;
     QWidget::showEvent(event);
+    // A window being shown is not active yet, so nothing in it has the focus: what it will give
+    // the focus to on activation is its focus widget, and a numbered control there stays.
     const QMap<int, QWidget*> controls = numberedControls();
-    for (QWidget* control : controls) {
-        if (control->hasFocus())
-            return;
-    }
+    if (controls.values().contains(window()->focusWidget()))
+        return;
     for (QWidget* control : controls) {
         if (control->isVisible()) {
             control->setFocus();

@@ -19,10 +19,12 @@ function waitFor(condition, what, limitMs) {
     }
 }
 
-// The program is idle: no render runs or waits, and the controls came back.
+// The program is idle: no render runs or waits for the open picture, and the
+// controls came back. Without a picture a change waits in the queue for one.
 function waitUntilIdle() {
     waitFor(function () {
-        return !processEngine.isProcessingActive() && !processEngine.hasTasksForProcessing();
+        return !processEngine.isProcessingActive()
+            && (!processEngine.isPictureLoaded() || !processEngine.hasTasksForProcessing());
     }, "the renders to end");
     waitFor(function () { return scripting.isItemEnabled(mainWindow, "toolBar"); }, "the controls to come back");
 }
