@@ -14,7 +14,9 @@
 #include "interfaces/correctionIds.h"
 #include "mainWindow.h"
 #include "processEngine/processEngine.h"
+#include "qzDistortionCorrection/distortionSettings.h"
 #include "qzCropCorrection/cropPoint.h"
+#include "qzCropCorrection/cropSettings.h"
 #include "qzCropCorrection/cropToolPane.h"
 #include "undo/undoController.h"
 #include "utilsDll/nativeDialogs.h"
@@ -90,14 +92,19 @@ QString TestMainWindowCrop::currentCorrection()
     return CCorrectionModuleHost::instance()->currentCorrectionId();
 }
 
-void TestMainWindowCrop::dragHandle(const char* name, const QPointF& to)
+CCropPoint* TestMainWindowCrop::handle(const char* name)
 {
-    CCropPoint* handle = nullptr;
     for (QGraphicsItem* item : singleView()->scene()->items()) {
         auto* point = dynamic_cast<CCropPoint*>(item);
         if (point && point->objectName() == QLatin1String(name))
-            handle = point;
+            return point;
     }
+    return nullptr;
+}
+
+void TestMainWindowCrop::dragHandle(const char* name, const QPointF& to)
+{
+    CCropPoint* handle = this->handle(name);
     QVERIFY2(handle && handle->isVisible(), name);
     CBaseGraphicsView* view = singleView();
     dragMouse(view->viewport(), view->mapFromScene(handle->scenePos()), view->mapFromScene(to));
@@ -135,6 +142,13 @@ void TestMainWindowCrop::theCropCommandOpensTheToolOnTheWholePicture()
     auto* pane = m_window->findChild<CCropToolPane*>();
     QVERIFY(pane);
     QVERIFY(pane->isVisible());
+    // The crop's panel stands in the settings column, below the distortion's.
+    auto* column = m_window->findChild<QWidget*>("settingsColumn");
+    QVERIFY(column);
+    auto* cropPanel = column->findChild<CCropSettings*>();
+    auto* distortionPanel = column->findChild<CDistortionSettings*>();
+    QVERIFY(cropPanel && distortionPanel);
+    QVERIFY(cropPanel->mapTo(column, QPoint()).y() > distortionPanel->mapTo(column, QPoint()).y());
     // Saving waits until the tool is applied or closed.
     QVERIFY(!m_window->findChild<QAction*>("actionSave_As")->isEnabled());
 }
@@ -146,6 +160,7 @@ void TestMainWindowCrop::aDraggedFrameCropsTheRenderAndTheSave()
     m_window->findChild<CCropToolPane*>()->findChild<QPushButton*>("applyButton")->click();
     waitUntilIdle();
     QCOMPARE(currentCorrection(), CorrectionId::Empty);
+    QVERIFY(!handle("CropLeftTop")->isVisible());
     QVERIFY(m_engine->getLastTransformInParams().GetValueForKey("CropActive").AsBool());
     QVERIFY(!m_engine->getLastTransformInParams().GetValueForKey("CropAuto").AsBool());
 
@@ -155,15 +170,21 @@ void TestMainWindowCrop::aDraggedFrameCropsTheRenderAndTheSave()
              qPrintable(QString("%1 x %2").arg(shown.width()).arg(shown.height())));
     CBaseGraphicsView* view = singleView();
     const QImage grabbed = view->viewport()->grab().toImage();
+    // At 100 % a pixel's top left corner maps onto the view's pixel.
+    QCOMPARE(view->currentViewZoom(), 100);
     int wrong = 0;
+    QString first;
     for (int y = 10; y < kRegion.height() - 10; y += 9)
         for (int x = 10; x < kRegion.width() - 10; x += 7) {
-            const QRgb pixel = grabbed.pixel(view->mapFromScene(QPointF(x + 0.5, y + 0.5)));
-            const int red = patternValue(kRegion.x() + x, kRegion.y() + y, 0, Orvo::kSampleTypeUInt8);
-            if (qAbs(qRed(pixel) - red) > 2)
-                ++wrong;
+            const QRgb pixel = grabbed.pixel(view->mapFromScene(QPointF(x, y)));
+            const int channels[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+            for (int channel = 0; channel < 3; ++channel) {
+                const int value = patternValue(kRegion.x() + x, kRegion.y() + y, channel, Orvo::kSampleTypeUInt8);
+                if (qAbs(channels[channel] - value) > 2 && ++wrong == 1)
+                    first = QString("%1 for %2 at %3, %4").arg(channels[channel]).arg(value).arg(x).arg(y);
+            }
         }
-    QCOMPARE(wrong, 0);
+    QVERIFY2(wrong == 0, qPrintable(QString("%1 samples wrong, the first %2").arg(wrong).arg(first)));
 
     const QString cropped = m_folder.filePath("cropped.tif");
     DialogDriver options([](QDialog& dialog) { dialog.accept(); });

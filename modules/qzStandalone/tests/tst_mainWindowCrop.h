@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 class CBaseGraphicsView;
+class CCropPoint;
 class CMainWindow;
 class CProcessEngine;
 
@@ -28,6 +29,7 @@ private:
     bool open(const QString& path);
     void waitUntilIdle();
     CBaseGraphicsView* singleView();
+    CCropPoint* handle(const char* name);
     // Drags the crop handle to the point of the picture, in the single view.
     void dragHandle(const char* name, const QPointF& to);
     QSizeF shownPictureSize();

@@ -34,7 +34,7 @@ scripting.startTest.connect(function () {
     var far = mainWindow.getPointPosition("CropRightBottom");
     check(near.x > 0 && Math.abs(far.x - 3 * near.x) < 2 && Math.abs(far.y - 3 * near.y) < 2,
           "the corners stand where they were moved: " + near.x + ", " + near.y + " and " + far.x + ", " + far.y);
-    check(!mainWindow.getPointPosition("NoSuchHandle").isValid(), "a handle that does not exist has no position");
+    check(mainWindow.getPointPosition("NoSuchHandle") === undefined, "a handle that does not exist has no position");
 
     scripting.triggerAction(mainWindow, "actionCrop");
     waitUntilIdle();
@@ -67,7 +67,7 @@ scripting.startTest.connect(function () {
     });
     scripting.triggerAction(mainWindow, "action_Save");
     check(scripting.isEqualImagesBySize(picture, testDir + "/middle.jpg", 1), "the saved picture is the middle's size");
-    check(scripting.isEqualImages(picture, testDir + "/middle.jpg", 2.0), "the saved picture is the middle");
+    check(scripting.isEqualImages(picture, testDir + "/middle.jpg", 1.0), "the saved picture is the middle");
     check(!mainWindow.isSaveEnabled(), "nothing is left to save");
 
     scripting.triggerAction(mainWindow, "action_Close");
