@@ -33,14 +33,12 @@ struct ModuleTestBench
     QPointer<Panel> panel;
     QWidget toolArea;
     QMetaObject::Connection undoRefresh;
+    // Both scenes received their first pictures.
+    bool scenesShown = false;
 
     explicit ModuleTestBench(Module* tested) : module(tested)
     {
         CProcessEngine* engine = engineApplication()->engine();
-        // Both pictures' sizes, as the engine keeps them once it showed both previews.
-        engine->calculateImageSize();
-        beforeScene.changeSceneSize(engine->getCashedSizeOfProcessedInitialImage());
-        afterScene.changeSceneSize(engine->getCashedSizeOfProcessedResultImage());
         showView(singleView, afterScene, QPoint(0, 0));
         showView(beforeView, beforeScene, QPoint(620, 0));
 
@@ -58,6 +56,12 @@ struct ModuleTestBench
             host->addCorrectionModule(boost::shared_ptr<ICorrectionModuleInterface>(added));
         }
         panel = static_cast<Panel*>(module->createSettingsWidget(nullptr));
+        // Both previews, which give the scenes their pictures and sizes, come
+        // after the modules, as in the program.
+        engine->processLoResInitialImage();
+        engine->processLoResResultImage();
+        scenesShown = waitUntilIdle(*engine) && beforeScene.isFirstLoResImageReceived() &&
+                      afterScene.isFirstLoResImageReceived();
 
         undo = CUndoController::instance();
         undo->setProcessEngine(engine);
