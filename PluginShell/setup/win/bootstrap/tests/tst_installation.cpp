@@ -85,7 +85,13 @@ private slots:
         const ProgramResult libraries = runProgram("ldd", {programFolder + "/plugins/libPhotoshopPlugin-qtlmrv2.so"});
         QVERIFY2(libraries.finished && libraries.exitCode == 0, libraries.output + libraries.errors);
         QVERIFY2(!libraries.output.contains("not found"), libraries.output);
-        QVERIFY2(libraries.output.contains(programFolder.toUtf8() + "/libUtilsDlllmrv2.so"), libraries.output);
+        // Found one folder up, beside the program.
+        const QByteArray utilities = "libUtilsDlllmrv2.so => ";
+        const int found = libraries.output.indexOf(utilities);
+        QVERIFY2(found >= 0, libraries.output);
+        const int start = found + utilities.size();
+        const QString foundPath = QString::fromUtf8(libraries.output.mid(start, libraries.output.indexOf(' ', start) - start));
+        QCOMPARE(QFileInfo(foundPath).canonicalPath(), QFileInfo(programFolder).canonicalFilePath());
 
         const ProgramResult launcher = runProgram(programFolder + "/LightroomLauncher", {});
         QVERIFY2(launcher.finished, launcher.errors);
