@@ -14,13 +14,12 @@
 
 class CBaseMainWindow;
 class CCrashWatcherHolder;
+class MixpanelStatisticHandler;
 
 using CommandLineOptions = QHash<QString, QString>;
 
 // The generic application shell: command line, launch modes, engine start-up
 // and the run loop. Only CApplication is ever instantiated.
-class MixpanelStatisticHandler;
-
 class CBaseApplication : public IApplicationInterface
 {
     Q_OBJECT

@@ -109,6 +109,8 @@ void CMainWindow::initScripting()
 {
     const QSharedPointer<ORVO_lmrv2::CScripting> harness = ORVO_lmrv2::CScripting::getInstance();
     connect(harness.data(), &ORVO_lmrv2::CScripting::testFinished, this, &QWidget::close);
+    connect(harness.data(), &ORVO_lmrv2::CScripting::createUndoCommandForSlider, this,
+            &CMainWindow::scriptSliderUndoHelper);
     ORVO_lmrv2::CMessageBox::initializeScripting();
 
     harness->makeObjectScriptable(QStringLiteral("mainWindow"), this);

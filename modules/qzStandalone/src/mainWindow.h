@@ -14,8 +14,11 @@
 class CBaseGraphicsScene;
 class CBeforeAfterView;
 class CCorrectionModuleHost;
+class CAnamorphosisCorrection;
 class CCropCorrection;
 class CDistortionCorrection;
+class CHorizonCorrection;
+class CKeystoningCorrection;
 class CProcessEngine;
 class IViewInterface;
 class QAction;
@@ -116,6 +119,8 @@ public slots:
     void onCropTool();
     void onUndo();
     void onRedo();
+    // A test script moved a slider: the move becomes an undo step of its own.
+    void scriptSliderUndoHelper(const QString& sliderName);
     void onResetAll();
     void onMousePressInView(QMouseEvent* event, IViewInterface* view);
     void onMouseReleaseInView(QMouseEvent* event, IViewInterface* view);
@@ -175,6 +180,9 @@ private:
 
     // Corrections: the one place where the correction modules join the window.
     void registerCorrectionModules();
+    // The corrections of the picture's geometry (mainWindowGeometryCorrections.cpp).
+    void addVolumeCorrection();
+    void addPointCorrections();
     void initCorrections();
     void initSettingsColumn();
     void registerCropCorrection();
@@ -251,5 +259,8 @@ private:
     QShortcut* m_escapeShortcut = nullptr;
     QPointer<ORVO_lmrv2::CAboutDlg> m_aboutDialog;
     boost::shared_ptr<CDistortionCorrection> m_distortionCorrection;
+    boost::shared_ptr<CAnamorphosisCorrection> m_anamorphosisCorrection;
+    boost::shared_ptr<CHorizonCorrection> m_horizonCorrection;
+    boost::shared_ptr<CKeystoningCorrection> m_keystoningCorrection;
     boost::shared_ptr<CCropCorrection> m_cropCorrection;
 };

@@ -13,6 +13,7 @@
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionIds.h"
 #include "interfaces/userActivities.h"
+#include "undo/customUndoCommands.h"
 #include "undo/undoController.h"
 #include "utilsDll/logging.h"
 
@@ -31,6 +32,7 @@ void CMainWindow::registerCorrectionModules()
     // The distortion correction stands first in the settings column.
     m_distortionCorrection.reset(new CDistortionCorrection(0));
     moduleHost()->addCorrectionModule(m_distortionCorrection);
+    addVolumeCorrection();
 
     CUndoController* undo = CUndoController::instance();
     undo->setProcessEngine(engine());
@@ -38,6 +40,8 @@ void CMainWindow::registerCorrectionModules()
     if (IProcessEngine* processEngine = engine())
         undo->addSerializableObject(processEngine);
     undo->addSerializableObject(moduleHost());
+
+    addPointCorrections();
     registerCropCorrection();
 }
 
@@ -132,6 +136,12 @@ void CMainWindow::onUndo()
 void CMainWindow::onRedo()
 {
     CUndoController::instance()->redo();
+}
+
+void CMainWindow::scriptSliderUndoHelper(const QString& sliderName)
+{
+    CUndoController::instance()->pushUndoCommand(
+        new CSliderCustomUndoCommnd(QStringLiteral("Slider value changed from script"), sliderName));
 }
 
 void CMainWindow::onResetAll()

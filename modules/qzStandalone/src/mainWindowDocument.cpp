@@ -422,8 +422,7 @@ void CMainWindow::onPreferences()
     CPreferencesDlg dialog(this);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.exec();
-    for (QWidget* view : {static_cast<QWidget*>(m_ui->graphicsViewDAfter), static_cast<QWidget*>(m_ui->graphicsViewDBefore),
-                          static_cast<QWidget*>(m_ui->graphicsViewSingle)})
+    for (QWidget* view : m_graphicsViews)
         static_cast<CBaseGraphicsView*>(view)->reloadGridOverlayParams();
     onShowImageSizePropertyIsChanged();
 }

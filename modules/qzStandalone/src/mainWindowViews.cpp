@@ -128,9 +128,7 @@ void CMainWindow::onAfterViewIsSwithedToThisScene()
 
 void CMainWindow::onCEParamsChanged()
 {
-    CBaseGraphicsView* view = m_currentAfterView == m_ui->graphicsViewSingle
-                                  ? static_cast<CBaseGraphicsView*>(m_ui->graphicsViewSingle)
-                                  : static_cast<CBaseGraphicsView*>(m_ui->graphicsViewDAfter);
+    CBeforeAfterView* view = m_currentAfterView ? m_currentAfterView.data() : m_ui->graphicsViewDAfter;
     view->emitVisibleRectChanged(true);
 }
 

@@ -10,6 +10,7 @@
 #include "testPictures.h"
 #include "tst_mainWindowCrop.h"
 #include "tst_mainWindowDistortion.h"
+#include "tst_mainWindowGeometry.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_preferencesDlg.h"
 
@@ -625,10 +626,11 @@ int main(int argc, char** argv)
     TestMainWindowPreview preview(window, engine);
     TestPreferencesDlg preferences(window);
     TestMainWindowDistortion distortion(window, engine);
+    TestMainWindowGeometry geometry(window, engine);
     TestMainWindowCrop crop(window, engine);
     const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
                        | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv)
-                       | QTest::qExec(&crop, argc, argv);
+                       | QTest::qExec(&geometry, argc, argv) | QTest::qExec(&crop, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "baseImageView/baseGraphicsScene.h"
 
+#include "baseImageView/viewDecorations.h"
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "engineHelpers/CEutils.h"
 #include "processEngine/processEngine.h"
@@ -19,15 +20,6 @@ constexpr qreal kHiResZ = 200;
 // shrinks and still covers the previous picture.
 const QRectF kEmptySceneRect(0, 0, 0, 1e-9);
 
-// The order drawShadowRect expects: round from the top-left corner down the
-// left side, along the bottom, up the right side and back along the top.
-const char* const kShadowPieces[] = {
-    ":/icons/previewShadow/preview-shadow-left-top.png",    ":/icons/previewShadow/preview-shadow-left.png",
-    ":/icons/previewShadow/preview-shadow-left-bottom.png", ":/icons/previewShadow/preview-shadow-bottom.png",
-    ":/icons/previewShadow/preview-shadow-right-bottom.png", ":/icons/previewShadow/preview-shadow-right.png",
-    ":/icons/previewShadow/preview-shadow-right-top.png",  ":/icons/previewShadow/preview-shadow-top.png",
-};
-
 void deleteItem(QGraphicsPixmapItem*& item)
 {
     delete item;
@@ -39,8 +31,6 @@ void deleteItem(QGraphicsPixmapItem*& item)
 CBaseGraphicsScene::CBaseGraphicsScene(bool isInitial, QObject* parent)
     : ISceneInterface(parent), m_isInitial(isInitial)
 {
-    for (const char* path : kShadowPieces)
-        m_shadowPieces.append(QPixmap(path));
     connectToEngine();
 }
 
@@ -149,7 +139,7 @@ void CBaseGraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
     picture.setWidth(picture.width() * scale);
     picture.setHeight(picture.height() * scale);
     painter->setTransform(QTransform::fromScale(1 / scale, 1 / scale), true);
-    ORVO_lmrv2::drawShadowRect(painter, picture.toRect(), m_shadowPieces);
+    ORVO_lmrv2::drawShadowRect(painter, picture.toRect(), previewShadowPieces());
     painter->restore();
 }
 

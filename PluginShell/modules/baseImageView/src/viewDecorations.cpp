@@ -7,12 +7,9 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
-namespace {
-
-// The eight pieces of the preview's shadow, loaded on the first page paint
-// and shared by all pages.
-const QList<QPixmap>& shadowPieces()
+const QList<QPixmap>& previewShadowPieces()
 {
+    // In the order drawShadowRect expects.
     static const QList<QPixmap> pieces = [] {
         QList<QPixmap> loaded;
         for (const char* side : {"left-top", "left", "left-bottom", "bottom", "right-bottom", "right", "right-top",
@@ -23,12 +20,19 @@ const QList<QPixmap>& shadowPieces()
     return pieces;
 }
 
+namespace {
+
+const QPixmap& haloPicture()
+{
+    static const QPixmap picture(":/icons/halo.png");
+    return picture;
+}
+
 // The halo picture scaled to cover size, drawn into a transparent pixmap of
 // that size shifted left by shift.
 QPixmap composedHalo(const QSize& size, int shift)
 {
-    const QPixmap scaled =
-        QPixmap(":/icons/halo.png").scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QPixmap scaled = haloPicture().scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     QPixmap composed(size);
     composed.fill(Qt::transparent);
     QPainter painter(&composed);
@@ -36,9 +40,11 @@ QPixmap composedHalo(const QSize& size, int shift)
     return composed;
 }
 
+// The width composedHalo scales the picture to, worked out without scaling it.
 int haloWidthOf(const QSize& size)
 {
-    return QPixmap(":/icons/halo.png").scaled(size, Qt::KeepAspectRatioByExpanding).width();
+    const QPixmap& halo = haloPicture();
+    return halo.isNull() || size.isEmpty() ? 0 : halo.size().scaled(size, Qt::KeepAspectRatioByExpanding).width();
 }
 
 } // namespace
@@ -71,7 +77,7 @@ void CShadowPage::paintEvent(QPaintEvent* event)
     QRectF framed(0, 0, width, height);
     framed.moveCenter(viewRect.center() + m_view->pos());
     QPainter painter(this);
-    ORVO_lmrv2::drawShadowRect(&painter, framed.toRect(), shadowPieces());
+    ORVO_lmrv2::drawShadowRect(&painter, framed.toRect(), previewShadowPieces());
 }
 
 void CHaloDrawer::paint(QPaintEvent*, QRect viewRect, QWidget* target)

@@ -19,26 +19,22 @@ void releaseHeldPixels(void* held)
     delete static_cast<PixelDataPtr*>(held);
 }
 
-// An 8-bit block of the 16-bit block's pixels, each sample scaled to the
-// nearest 8-bit value; null for another sample type.
-PixelDataPtr eightBitCopy(const PixelDataPtr& pixels)
+// The 16-bit block's pixels in an image of their own, each sample scaled to
+// the nearest 8-bit value; null for another sample type.
+QImage eightBitImage(const Orvo::PixelData& pixels)
 {
-    const int type = pixels->SampleType();
+    const int type = pixels.SampleType();
     if (type != Orvo::kSampleTypeUInt16 && type != Orvo::kSampleTypeUInt16Host)
-        return PixelDataPtr();
-    const int width = pixels->Width();
-    const int height = pixels->Height();
-    PixelDataPtr copy = makePixelDataPtr(
-        Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, width, height));
-    if (!copy || copy->IsInvalid())
-        return PixelDataPtr();
-    for (int y = 0; y < height; ++y) {
-        const quint16* source = reinterpret_cast<const quint16*>(pixels->Row(y));
-        unsigned char* target = copy->Row(y);
+        return QImage();
+    const int width = pixels.Width();
+    QImage image(width, pixels.Height(), QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        const quint16* source = reinterpret_cast<const quint16*>(pixels.Row(y));
+        uchar* target = image.scanLine(y);
         for (int i = 0; i < 3 * width; ++i)
-            target[i] = static_cast<unsigned char>((source[i] + 128u) / 257u);
+            target[i] = static_cast<uchar>((source[i] + 128u) / 257u);
     }
-    return copy;
+    return image;
 }
 
 QString oneDecimalRange(double first, double second)
@@ -142,13 +138,16 @@ QImage pixelDataToQImage(const PixelDataPtr& pixels)
     ASSERT_X_RETURN_VALUE(pixels && !pixels->IsInvalid(), "no pixels to convert", QImage());
     ASSERT_X_RETURN_VALUE(pixels->SampleLayout() == Orvo::kSampleLayoutRGBInterleaved,
                           "pixels are not interleaved RGB", QImage());
-    const PixelDataPtr shown = pixels->SampleType() == Orvo::kSampleTypeUInt8 ? pixels : eightBitCopy(pixels);
-    ASSERT_X_RETURN_VALUE(shown, "pixels of an unknown sample type", QImage());
+    if (pixels->SampleType() != Orvo::kSampleTypeUInt8) {
+        const QImage converted = eightBitImage(*pixels);
+        ASSERT_X_RETURN_VALUE(!converted.isNull(), "pixels of an unknown sample type", QImage());
+        return converted;
+    }
     // The image holds its own reference: it may outlive every other holder
     // of the block (a pixmap made later, a copy kept by a view).
-    return QImage(static_cast<const uchar*>(shown->Buffer()), shown->Width(), shown->Height(),
-                  static_cast<int>(shown->Stride()), QImage::Format_RGB888, &releaseHeldPixels,
-                  new PixelDataPtr(shown));
+    return QImage(static_cast<const uchar*>(pixels->Buffer()), pixels->Width(), pixels->Height(),
+                  static_cast<int>(pixels->Stride()), QImage::Format_RGB888, &releaseHeldPixels,
+                  new PixelDataPtr(pixels));
 }
 
 bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path)

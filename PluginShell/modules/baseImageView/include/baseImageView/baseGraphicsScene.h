@@ -3,7 +3,6 @@
 #include "baseImageView/sceneInterface.h"
 #include "standalone/pixelDataPtr.h"
 
-#include <QList>
 #include <QPixmap>
 #include <QSize>
 
@@ -57,5 +56,4 @@ private:
     QSize m_pictureSize;
     bool m_isInitial;
     bool m_firstLoResImageReceived = false;
-    QList<QPixmap> m_shadowPieces;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QGraphicsPixmapItem>
+#include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 class CBaseGraphicsView;
+
+// The eight pieces of the preview's drop shadow, loaded once and shared by
+// the scenes and the pages.
+const QList<QPixmap>& previewShadowPieces();
 
 // The page that holds a view in the main window: paints a drop shadow round
 // the part of the view that shows the picture.
