@@ -30,9 +30,9 @@
 
 namespace {
 
-const QSize kPicture(400, 300);
+const QSize kPatternPicture(400, 300);
 // The middle of the picture, a quarter of it.
-const QRect kRegion(100, 75, 200, 150);
+const QRect kCropRegion(100, 75, 200, 150);
 
 // How many samples of the block differ from the block at the offset in the
 // other, and by how much at most.
@@ -116,14 +116,14 @@ void TestMainWindowCrop::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     TestPicture pattern;
-    pattern.width = kPicture.width();
-    pattern.height = kPicture.height();
+    pattern.width = kPatternPicture.width();
+    pattern.height = kPatternPicture.height();
     pattern.format = Orvo::kFileFormatTIFF;
     QVERIFY(writeTestPicture(m_folder.filePath("pattern.tif"), pattern));
     QVERIFY(open(m_folder.filePath("pattern.tif")));
     m_window->onViewSingle();
     waitUntilIdle();
-    QCOMPARE(shownPictureSize(), QSizeF(kPicture));
+    QCOMPARE(shownPictureSize(), QSizeF(kPatternPicture));
 
     // The picture as opened, saved through the window: the whole of it.
     m_whole = m_folder.filePath("whole.tif");
@@ -138,7 +138,7 @@ void TestMainWindowCrop::theCropCommandOpensTheToolOnTheWholePicture()
     crop->trigger();
     waitUntilIdle();
     QCOMPARE(currentCorrection(), CorrectionId::Crop);
-    QCOMPARE(shownPictureSize(), QSizeF(kPicture));
+    QCOMPARE(shownPictureSize(), QSizeF(kPatternPicture));
     auto* pane = m_window->findChild<CCropToolPane*>();
     QVERIFY(pane);
     QVERIFY(pane->isVisible());
@@ -155,8 +155,8 @@ void TestMainWindowCrop::theCropCommandOpensTheToolOnTheWholePicture()
 
 void TestMainWindowCrop::aDraggedFrameCropsTheRenderAndTheSave()
 {
-    dragHandle("CropLeftTop", kRegion.topLeft());
-    dragHandle("CropRightBottom", QPointF(kRegion.right() + 1, kRegion.bottom() + 1));
+    dragHandle("CropLeftTop", kCropRegion.topLeft());
+    dragHandle("CropRightBottom", QPointF(kCropRegion.right() + 1, kCropRegion.bottom() + 1));
     m_window->findChild<CCropToolPane*>()->findChild<QPushButton*>("applyButton")->click();
     waitUntilIdle();
     QCOMPARE(currentCorrection(), CorrectionId::Empty);
@@ -166,7 +166,7 @@ void TestMainWindowCrop::aDraggedFrameCropsTheRenderAndTheSave()
 
     // The view shows only the region, and shows it where its own pixels are.
     const QSizeF shown = shownPictureSize();
-    QVERIFY2(qAbs(shown.width() - kRegion.width()) <= 1 && qAbs(shown.height() - kRegion.height()) <= 1,
+    QVERIFY2(qAbs(shown.width() - kCropRegion.width()) <= 1 && qAbs(shown.height() - kCropRegion.height()) <= 1,
              qPrintable(QString("%1 x %2").arg(shown.width()).arg(shown.height())));
     CBaseGraphicsView* view = singleView();
     const QImage grabbed = view->viewport()->grab().toImage();
@@ -174,12 +174,12 @@ void TestMainWindowCrop::aDraggedFrameCropsTheRenderAndTheSave()
     QCOMPARE(view->currentViewZoom(), 100);
     int wrong = 0;
     QString first;
-    for (int y = 10; y < kRegion.height() - 10; y += 9)
-        for (int x = 10; x < kRegion.width() - 10; x += 7) {
+    for (int y = 10; y < kCropRegion.height() - 10; y += 9)
+        for (int x = 10; x < kCropRegion.width() - 10; x += 7) {
             const QRgb pixel = grabbed.pixel(view->mapFromScene(QPointF(x, y)));
             const int channels[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
             for (int channel = 0; channel < 3; ++channel) {
-                const int value = patternValue(kRegion.x() + x, kRegion.y() + y, channel, Orvo::kSampleTypeUInt8);
+                const int value = patternValue(kCropRegion.x() + x, kCropRegion.y() + y, channel, Orvo::kSampleTypeUInt8);
                 if (qAbs(channels[channel] - value) > 2 && ++wrong == 1)
                     first = QString("%1 for %2 at %3, %4").arg(channels[channel]).arg(value).arg(x).arg(y);
             }
@@ -196,11 +196,11 @@ void TestMainWindowCrop::aDraggedFrameCropsTheRenderAndTheSave()
     const Orvo::PixelData& partPixels = *part->GetPixelData();
     const QSize partSize(partPixels.Width(), partPixels.Height());
     const QSize wholeSize(wholePixels.Width(), wholePixels.Height());
-    const Difference difference = compareBlocks(partPixels, wholePixels, kRegion.topLeft());
+    const Difference difference = compareBlocks(partPixels, wholePixels, kCropRegion.topLeft());
     whole->Release();
     part->Release();
-    QCOMPARE(wholeSize, kPicture);
-    QCOMPARE(partSize, kRegion.size());
+    QCOMPARE(wholeSize, kPatternPicture);
+    QCOMPARE(partSize, kCropRegion.size());
     QVERIFY2(difference.samples == 0,
              qPrintable(QString("%1 samples differ, by up to %2").arg(difference.samples).arg(difference.largest)));
 }
@@ -220,7 +220,7 @@ void TestMainWindowCrop::undoGivesTheUncroppedPictureBackAndRedoTheCrop()
     undo->trigger();
     waitUntilIdle();
     QCOMPARE(currentCorrection(), CorrectionId::Empty);
-    QCOMPARE(shownPictureSize(), QSizeF(kPicture));
+    QCOMPARE(shownPictureSize(), QSizeF(kPatternPicture));
     QVERIFY(m_engine->getLastTransformInParams().GetValueForKey("CropAuto").AsBool());
     QTRY_VERIFY(!m_window->findChild<CCropToolPane*>());
 
@@ -231,5 +231,5 @@ void TestMainWindowCrop::undoGivesTheUncroppedPictureBackAndRedoTheCrop()
         waitUntilIdle();
     }
     QCOMPARE(currentCorrection(), CorrectionId::Empty);
-    QCOMPARE(shownPictureSize(), QSizeF(kRegion.size()));
+    QCOMPARE(shownPictureSize(), QSizeF(kCropRegion.size()));
 }
