@@ -20,6 +20,7 @@
 #include "uiControls/slider.h"
 #include "undo/undoController.h"
 #include "utilsDll/nativeDialogs.h"
+#include "utilsDll/scripting.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -226,6 +227,39 @@ void TestMainWindowGeometry::theColumnHoldsTheGeometryPanelsInOrder()
     }
 }
 
+void TestMainWindowGeometry::dragBeforeHandle(CRectangleNode* node, const QPointF& onPicture)
+{
+    auto* view = m_window->findChild<CBaseGraphicsView*>("graphicsViewDBefore");
+    QVERIFY(view && view->isVisible());
+    QVERIFY(node->isVisible());
+    const double scale = view->scene()->sceneRect().width() / m_engine->getOriginalImageSize().width();
+    dragMouse(view->viewport(), view->mapFromScene(node->pos()), view->mapFromScene(onPicture * scale));
+    waitUntilIdle();
+    QVERIFY2(QLineF(node->pos(), onPicture * scale).length() < 1.5, qPrintable(node->objectName()));
+}
+
+CKeystoningCorrection* TestMainWindowGeometry::perspective() const
+{
+    return static_cast<CKeystoningCorrection*>(CCorrectionModuleHost::instance()->module("Keystoning").get());
+}
+
+void TestMainWindowGeometry::placeVerticalHandlesOnTheSides()
+{
+    click("verticalTool");
+    QCOMPARE(perspective()->toolType(), int(CKeystoningCorrection::VerticalTool));
+    CCorrectionItems* handles = perspective()->beforeItems();
+    const QList<QPair<CRectangleNode*, QPointF>> placements = {{handles->leftTop, kLeftSide.p2()},
+                                                               {handles->leftBottom, kLeftSide.p1()},
+                                                               {handles->rightTop, kRightSide.p2()},
+                                                               {handles->rightBottom, kRightSide.p1()}};
+    for (const auto& [node, onPicture] : placements) {
+        dragBeforeHandle(node, onPicture);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(CUndoController::instance()->undoStack()->undoText(), QString("Keystoning correction scene point moved"));
+}
+
 // The Vertical tool's handles dragged onto the two leaning sides in the
 // before view, then Apply: both sides come out plumb. Undo, step by step
 // back to the opened picture, gives its render back.
@@ -239,24 +273,9 @@ void TestMainWindowGeometry::perspectiveHandlesMakeConvergingSidesVertical()
     QVERIFY2(leaning.first < -10 && leaning.second > 10, qPrintable(degrees(leaning.first)));
     const int openedStep = CUndoController::instance()->undoStack()->index();
 
-    click("verticalTool");
-    auto* module = static_cast<CKeystoningCorrection*>(CCorrectionModuleHost::instance()->module("Keystoning").get());
-    QCOMPARE(module->toolType(), int(CKeystoningCorrection::VerticalTool));
-    auto* view = m_window->findChild<CBaseGraphicsView*>("graphicsViewDBefore");
-    QVERIFY(view && view->isVisible());
-    const double scale = view->scene()->sceneRect().width() / m_engine->getOriginalImageSize().width();
-    CCorrectionItems* handles = module->beforeItems();
-    const QList<QPair<CRectangleNode*, QPointF>> placements = {{handles->leftTop, kLeftSide.p2()},
-                                                               {handles->leftBottom, kLeftSide.p1()},
-                                                               {handles->rightTop, kRightSide.p2()},
-                                                               {handles->rightBottom, kRightSide.p1()}};
-    for (const auto& [node, onPicture] : placements) {
-        QVERIFY(node->isVisible());
-        dragMouse(view->viewport(), view->mapFromScene(node->pos()), view->mapFromScene(onPicture * scale));
-        waitUntilIdle();
-        QVERIFY2(QLineF(node->pos(), onPicture * scale).length() < 1.5, qPrintable(node->objectName()));
-    }
-    QCOMPARE(CUndoController::instance()->undoStack()->undoText(), QString("Keystoning correction scene point moved"));
+    placeVerticalHandlesOnTheSides();
+    if (QTest::currentTestFailed())
+        return;
 
     click("applyButton");
     QCOMPARE(CCorrectionModuleHost::instance()->currentCorrectionId(), CorrectionId::Empty);
@@ -269,6 +288,54 @@ void TestMainWindowGeometry::perspectiveHandlesMakeConvergingSidesVertical()
     const QPair<double, double> again = sidesLeaning(rendered());
     QVERIFY2(qAbs(again.first - leaning.first) < 0.05 && qAbs(again.second - leaning.second) < 0.05,
              qPrintable(degrees(again.first)));
+}
+
+// A handle dragged across the other side makes the two lines cross: no
+// perspective follows from them, so the render fails. The user is told so
+// once, the move is taken back and cannot be redone, and the correction of
+// the handles placed before it stays, on the picture and on the handles.
+void TestMainWindowGeometry::anUnrenderablePerspectiveIsReportedAndTakenBack()
+{
+    QVERIFY(open(m_folder.filePath("front.jpg")));
+    m_window->findChild<QAction*>("actionViewDouble")->trigger();
+    waitUntilIdle();
+    placeVerticalHandlesOnTheSides();
+    if (QTest::currentTestFailed())
+        return;
+    QUndoStack* stack = CUndoController::instance()->undoStack();
+    const int placedStep = stack->index();
+    const QString placed = m_engine->getAfterDictionary();
+    const QVector<QPointF> placedPoints = m_engine->getNormolizedKeystoningPointsOnOriginalImage();
+    const QImage straightened = rendered();
+    const QPair<double, double> plumb = sidesLeaning(straightened);
+    QVERIFY2(qAbs(plumb.first) < 0.5 && qAbs(plumb.second) < 0.5, qPrintable(degrees(plumb.first)));
+    CRectangleNode* leftTop = perspective()->beforeItems()->leftTop;
+    const QPointF leftTopPlaced = leftTop->pos();
+
+    const int box = nextBoxIndex();
+    auto* view = m_window->findChild<CBaseGraphicsView*>("graphicsViewDBefore");
+    const double scale = view->scene()->sceneRect().width() / m_engine->getOriginalImageSize().width();
+    // Beyond the right side's top: the left line now crosses the right one.
+    dragMouse(view->viewport(), view->mapFromScene(leftTop->pos()),
+              view->mapFromScene(QPointF(kRightSide.p1().x() + 40, kRightSide.p2().y()) * scale));
+    waitUntilIdle();
+
+    const QString refusal("Perspective correction cannot be applied from current anchor points location");
+    const auto harness = ORVO_lmrv2::CScripting::getInstance();
+    QVERIFY(harness->isMessageBoxShown(refusal, box));
+    QVERIFY(!harness->isMessageBoxShown(refusal, box + 1));
+    QVERIFY(!harness->isMessageBoxShown("Sorry, file could not be opened", box));
+    QVERIFY(m_engine->isPictureLoaded());
+    QCOMPARE(stack->index(), placedStep);
+    QCOMPARE(stack->count(), placedStep);
+    QVERIFY(!m_window->findChild<QAction*>("actionRedo")->isEnabled());
+    QCOMPARE(m_engine->getAfterDictionary(), placed);
+    QCOMPARE(m_engine->getNormolizedKeystoningPointsOnOriginalImage(), placedPoints);
+    QEXPECT_FAIL("", "the handle stays where the failed move left it since the modules read their state through the "
+                     "shared state reader",
+                 Continue);
+    QVERIFY2(QLineF(leftTop->pos(), leftTopPlaced).length() < 0.5, qPrintable(QString::number(leftTop->pos().x())));
+    QCOMPARE(rendered(), straightened);
 }
 
 // An angle typed into the horizon panel turns the picture so that a line

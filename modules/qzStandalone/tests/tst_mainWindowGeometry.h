@@ -5,8 +5,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class CKeystoningCorrection;
 class CMainWindow;
 class CProcessEngine;
+class CRectangleNode;
+class QPointF;
 
 // Runs in the main window test program, on its window: the perspective,
 // horizon and volume corrections as the user reaches them, through the
@@ -23,6 +26,7 @@ private slots:
     void initTestCase();
     void theColumnHoldsTheGeometryPanelsInOrder();
     void perspectiveHandlesMakeConvergingSidesVertical();
+    void anUnrenderablePerspectiveIsReportedAndTakenBack();
     void horizonAngleLevelsTheSlantedLine();
     void volumeSqueezesTheEdgesMoreAsItsIntensityGrows();
 
@@ -30,6 +34,11 @@ private:
     bool open(const QString& path);
     void waitUntilIdle();
     void click(const char* button);
+    CKeystoningCorrection* perspective() const;
+    // Drags a handle of the before view onto a point of the picture.
+    void dragBeforeHandle(CRectangleNode* node, const QPointF& onPicture);
+    // The Vertical tool, its handles dragged onto the front's leaning sides.
+    void placeVerticalHandlesOnTheSides();
     // Types a value into a slider's edit of the settings column and confirms it.
     void typeIntoSlider(const char* slider, const QString& text);
     // Undo until the stack stands where it stood.
