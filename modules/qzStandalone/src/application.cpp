@@ -5,12 +5,14 @@
 #include "mainWindow.h"
 
 #include "processEngine/processEngine.h"
+#include "undo/undoController.h"
 
 #include "utilsDll/appLook.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 
+#include <QDataStream>
 #include <QFile>
 
 CApplication::CApplication(int& argc, char** argv)
@@ -32,15 +34,29 @@ IProcessEngine* CApplication::getProcessEngine()
     return m_processEngine;
 }
 
+// The state of every object the undo controller captures, as one blob.
 QByteArray CApplication::saveApplicationState()
 {
-    LOG_ERROR("The undo controller is not available in this build: no state captured");
-    return QByteArray();
+    CUndoCommand capture(QStringLiteral("Fake command"));
+    CUndoController::instance()->initializeCommand(&capture, UndoStateMap());
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << capture.afterState();
+    return state;
 }
 
-void CApplication::restoreApplicationState(const QByteArray&)
+// Every captured object that has an entry in the blob takes its state back.
+void CApplication::restoreApplicationState(const QByteArray& state)
 {
-    LOG_ERROR("The undo controller is not available in this build: no state restored");
+    UndoStateMap objects;
+    QDataStream stream(state);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream >> objects;
+    CUndoCommand apply(QStringLiteral("Fake command"));
+    CUndoController::instance()->initializeCommandWithState(&apply, objects);
+    apply.undo();
+    emit appStateWasRestored();
 }
 
 AppInitCode CApplication::startBatchWithPresetSelection(const QString&)

@@ -27,6 +27,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
 {
     TRACE_SCOPE;
     m_ui->setupUi(this);
+    initDockTitleButtons();
 
     m_recentFiles = new CRecentFiles(this, this);
     m_ui->recentFilesWidget->setRecentFilesProvider(m_recentFiles);
@@ -47,6 +48,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     connectProcessEngine();
     initCorrections();
     initializeViews();
+    initNavigation();
     initRecentFiles();
     initViewToolBar();
     initDockWidgets();

@@ -27,7 +27,9 @@ class QAction;
 class QMouseEvent;
 class IProcessEngine;
 class CRecentFiles;
+class QDateTime;
 class QDockWidget;
+class QKeyEvent;
 class QShortcut;
 class QToolButton;
 
@@ -54,6 +56,8 @@ class CAboutDlg;
 //   mainWindowState.cpp       views, stored arrangement, the window's state blob
 //   mainWindowDocks.cpp       the docks, the expand strip, the background
 //   mainWindowScreen.cpp      full screen and back
+//   mainWindowNavigation.cpp  zoom, hand tool, space bar and loupe
+//   mainWindowSnapshots.cpp   the snapshot file, take and recall
 //   mainWindowOnline.cpp      the update check, the performance logger
 class CMainWindow : public CBaseMainWindow
 {
@@ -158,6 +162,8 @@ public slots:
     void onShowOrHideDockWidget();
     void onPinUnpinDockWidget();
     void onDockTopLevelChanged();
+    void onTakeSnapshot();
+    void onRestoreSnapshot();
     // Developer tool: the style sheets again, from the source tree.
     void onUpdate_qss();
     // The preferences stored a new background grey.
@@ -176,8 +182,6 @@ private:
     // Views and scenes.
     void initGraphicsViews();
     void initializeViews();
-    // Each view shows the whole picture, at most at 100 %.
-    void fitViewsToPicture();
     // The key presses and releases the comparison switch of the after view needs.
     void forwardKeyToAfterView(QEvent* event);
 
@@ -206,6 +210,26 @@ private:
     // header cannot be read or the file is of a kind the program refuses.
     QSize readSupportedPictureSize(const QString& path);
     void refuseTooBigPicture(const QSize& size);
+
+    // Navigation: zoom, hand tool and loupe.
+    void initNavigation();
+    void initLoupe();
+    void addZoomBoxToToolBar();
+    void addZoomSliderToToolBar();
+    void resetNavigationBeforeOpen();
+    void onFirstRenderForNavigation();
+    void setNavigationBlocked(bool blocked);
+    // Whether the event was the space bar and is taken: it lends the hand tool.
+    bool takeSpaceBar(QKeyEvent* event);
+    // A point-based tool opens: the hand tool steps aside until it closes.
+    void handOverNavigationTool(const QString& correction);
+    void restoreNavigationTool();
+
+    // Snapshots.
+    void initDockTitleButtons();
+    void updateRecallFromFile();
+    void setRecallAvailable(bool available, const QDateTime& taken);
+    void setTakeSnapshotAllowed(bool allowed);
 
     // Window state, docks and screen modes.
     void loadSettings();
@@ -271,5 +295,11 @@ private:
     boost::shared_ptr<CHorizonCorrection> m_horizonCorrection;
     boost::shared_ptr<CKeystoningCorrection> m_keystoningCorrection;
     QSharedPointer<CCheckForUpdateManager> m_updateManager;
+    // 0 the hand tool, 1 the pointer tool, 2 nothing.
+    int m_toolToRestore = 2;
+    bool m_spaceHandActive = false;
+    QToolButton* m_recallButton = nullptr;
+    QString m_recallToolTip;
+    QToolButton* m_takeSnapshotButton = nullptr;
     boost::shared_ptr<CCropCorrection> m_cropCorrection;
 };

@@ -152,6 +152,7 @@ void CMainWindow::initViewToolBar()
     ui.toolBar->setFixedHeight(kToolBarHeight);
     connect(ui.actionGridOverlay, &QAction::triggered, ui.actionToggleGridOverlay, &QAction::trigger);
 
+    addZoomBoxToToolBar();
     ui.toolBar->addSeparator();
     ui.toolBar->addAction(ui.actionToggleGridOverlay);
     ui.toolBar->addAction(ui.actionFastPreview);
@@ -162,6 +163,7 @@ void CMainWindow::initViewToolBar()
     spacer->setObjectName(QStringLiteral("widget"));
     spacer->setFixedWidth(kSliderSpacerWidth);
     ui.toolBar->addWidget(spacer);
+    addZoomSliderToToolBar();
 
     if (!application()->isPluginMode()) {
         ui.toolBar->addSeparator();

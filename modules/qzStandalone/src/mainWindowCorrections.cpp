@@ -85,9 +85,10 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
         setActionAllowed(ui.actionToolBarSaveAs, true);
         setActionAllowed(ui.actionRotate_Left, true);
         setActionAllowed(ui.actionRotate_Right, true);
+        restoreNavigationTool();
     } else {
         m_toolActive = true;
-        setActionAllowed(ui.actionTake_Snapshot, true);
+        setTakeSnapshotAllowed(true);
         if (current != m_shownToolPaneId) {
             auxDeleteAllNestedWidgets(ui.correctionToolPane);
             m_shownToolPaneId = current;
@@ -98,6 +99,7 @@ void CMainWindow::onCorrectionOrModuleStateIsChanged()
             ui.saveButton->setEnabled(false);
             for (QAction* action : {ui.actionSave_As, ui.actionToolBarSaveAs, ui.actionRotate_Left, ui.actionRotate_Right})
                 setActionAllowed(action, false);
+            handOverNavigationTool(current);
         } else if (const boost::shared_ptr<ICorrectionModuleInterface> module = host->module(current)) {
             module->updateToolPaneIcon(ui.correctionToolPane->layout());
         }

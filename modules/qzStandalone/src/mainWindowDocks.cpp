@@ -6,7 +6,10 @@
 
 #include "ui_mainWindow.h"
 
+#include "dockWidget/dockWidget.h"
 #include "languageSupport/languageManager.h"
+#include "loupeTool/loupeWidget.h"
+#include "settingsWidget/settingsWidget.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -60,6 +63,21 @@ void CMainWindow::setBackgroundColor()
 
 void CMainWindow::initDockWidgets()
 {
+    CDockWidget* settingsDock = m_ui->dockWidgetSettings;
+    CDockWidget* loupeDock = m_ui->dockWidgetLoupe;
+    connect(m_ui->loupeWidget, &CLoupeWidget::heightIsChanged, loupeDock, &CDockWidget::onWidgetHeightChanged);
+    // The settings dock is as high as its column until the column reports
+    // its panels' height.
+    if (auto* column = m_ui->settingsWidget->findChild<CSettingsWidget*>())
+        connect(column, &CSettingsWidget::heightIsChanged, settingsDock, &CDockWidget::onWidgetHeightChanged);
+    settingsDock->onWidgetHeightChanged(qMax(0, m_ui->settingsWidget->sizeHint().height()));
+    settingsDock->setAdjustSizeWidget(this);
+    loupeDock->setAdjustSizeWidget(this);
+    settingsDock->enableSizeAdjusting(true);
+    // The settings dock takes the height the loupe and the window leave it.
+    connect(m_ui->loupeWidget, &CLoupeWidget::heightIsChanged, settingsDock, &CDockWidget::adjustDockHeight);
+    connect(this, &CMainWindow::resizeSignal, settingsDock, &CDockWidget::adjustDockHeight);
+    connect(loupeDock, &QDockWidget::topLevelChanged, settingsDock, &CDockWidget::adjustDockHeight);
     connect(m_ui->dockWidgetLoupe, &QDockWidget::topLevelChanged, this, &CMainWindow::onDockTopLevelChanged);
     connect(m_ui->dockWidgetSettings, &QDockWidget::topLevelChanged, this, &CMainWindow::onDockTopLevelChanged);
     setupDockWidgetsWidth();

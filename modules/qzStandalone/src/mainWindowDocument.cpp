@@ -32,6 +32,7 @@
 #include <Orvo/Image.h>
 #include <Orvo/ImageIO.h>
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QSignalBlocker>
 #include <QLocalSocket>
@@ -207,6 +208,7 @@ void CMainWindow::doResetBeforeOpen()
         static_cast<CBaseGraphicsView*>(view)->doResetBeforeOpen();
     m_beforeScene->doResetBeforeOpen();
     m_afterScene->doResetBeforeOpen();
+    resetNavigationBeforeOpen();
 
     if (IProcessEngine* processEngine = engine())
         processEngine->resetBeforeOpen();
@@ -297,6 +299,7 @@ bool CMainWindow::doSaveImageToPS()
 void CMainWindow::doSetControlsEnabled(bool allControls, bool enabled)
 {
     if (allControls || enabled) {
+        setNavigationBlocked(!enabled);
         for (QWidget* control : {static_cast<QWidget*>(m_ui->settingsWidget), static_cast<QWidget*>(m_ui->stackedWidget),
                                  static_cast<QWidget*>(m_ui->menuBar), static_cast<QWidget*>(m_ui->toolBar)})
             control->setEnabled(enabled);
@@ -330,8 +333,14 @@ void CMainWindow::setActionAllowed(QAction* action, bool allowed)
 void CMainWindow::setupControlsState(bool pictureOpened)
 {
     for (QAction* action : {m_ui->actionSave_As, m_ui->action_Close, m_ui->actionToolBarSaveAs, m_ui->actionRotate_Left,
-                            m_ui->actionRotate_Right, m_ui->actionTake_Snapshot, m_ui->actionRestore_Snapshot})
+                            m_ui->actionRotate_Right})
         setActionAllowed(action, pictureOpened);
+    setTakeSnapshotAllowed(pictureOpened);
+    // Recall is offered only while there is a snapshot to recall.
+    if (pictureOpened)
+        updateRecallFromFile();
+    else
+        setRecallAvailable(false, QDateTime());
 }
 
 void CMainWindow::setPictureChanged(bool changed)
@@ -341,7 +350,7 @@ void CMainWindow::setPictureChanged(bool changed)
     const bool saveAllowed = changed && moduleHost()->currentCorrectionId() == CorrectionId::Empty;
     setActionAllowed(m_ui->action_Save, saveAllowed);
     m_ui->saveButton->setEnabled(saveAllowed);
-    setActionAllowed(m_ui->actionTake_Snapshot, saveAllowed || m_toolActive);
+    setTakeSnapshotAllowed(saveAllowed || m_toolActive);
 }
 
 void CMainWindow::changeCaption(const QString& text)

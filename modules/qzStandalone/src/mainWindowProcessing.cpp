@@ -18,6 +18,7 @@
 #include "utilsDll/sizeTexts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QResizeEvent>
 
@@ -44,9 +45,13 @@ void CMainWindow::onFinishImageProcessing()
 {
     setControlsEnabled(false, true);
     setPictureChanged(engine()->isPictureChanged());
-    if (m_firstImageProcessed || !m_beforeScene->isFirstLoResImageReceived())
+    if (m_firstImageProcessed)
+        return;
+    updateRecallFromFile();
+    if (!m_beforeScene->isFirstLoResImageReceived())
         return;
     m_ui->settingsWidget->setEnabled(true);
+    onFirstRenderForNavigation();
     m_firstImageProcessed = true;
     // The history starts with the opened picture's state.
     CUndoController* undo = CUndoController::instance();
@@ -134,10 +139,11 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
         onPinUnpinDockWidget();
     if (event->type() == QEvent::Resize && (watched == m_ui->widgetGVBefore || watched == m_ui->widgetGVAfter))
         layOutDoubleViewPage(static_cast<QWidget*>(watched));
-    if (event->type() == QEvent::Resize && m_graphicsViews.contains(qobject_cast<QWidget*>(watched)))
-        fitViewsToPicture();
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isActiveWindow()) {
+        if (takeSpaceBar(static_cast<QKeyEvent*>(event)))
+            return true;
         forwardKeyToAfterView(event);
+    }
     return CBaseMainWindow::eventFilter(watched, event);
 }
 

@@ -86,6 +86,7 @@ void CMainWindow::onChangeScreenMode()
         onFullScreenMode();
         showFullScreen();
     }
+    m_ui->dockWidgetSettings->adjustDockHeight();
     m_ui->dockWidgetLoupe->move(m_ui->dockWidgetSettings->pos() + QPoint(0, m_ui->dockWidgetSettings->height()));
 }
 

@@ -85,6 +85,8 @@ QList<QDockWidget*> CMainWindow::visibleDocks() const
 
 void CMainWindow::saveSettings()
 {
+    m_ui->dockWidgetSettings->saveState();
+    m_ui->dockWidgetLoupe->saveState();
     QMap<int, QString> positions;
     bool dockedVisible = false;
     for (QDockWidget* dock : dockedDocks()) {
@@ -107,6 +109,8 @@ void CMainWindow::saveSettings()
 
 void CMainWindow::loadSettings()
 {
+    m_ui->dockWidgetSettings->loadState();
+    m_ui->dockWidgetLoupe->loadState();
     QMap<int, QString> positions;
     QDataStream stream(ORVO_lmrv2::getSettingsValue(kWindowStateKey).toByteArray());
     stream.setVersion(QDataStream::Qt_4_8);
@@ -209,11 +213,6 @@ bool CMainWindow::isCorrectionToolActive()
 QList<QWidget*> CMainWindow::getGraphicsViews()
 {
     return m_graphicsViews;
-}
-
-bool CMainWindow::isHandToolActive()
-{
-    return m_ui->actionHandTool->isChecked();
 }
 
 QString CMainWindow::id()

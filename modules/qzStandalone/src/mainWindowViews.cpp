@@ -67,10 +67,6 @@ void CMainWindow::initGraphicsViews()
         connect(view, &CBeforeAfterView::switchedToThisScene, this, &CMainWindow::onAfterViewIsSwithedToThisScene);
         connect(view, &CBeforeAfterView::switchedToOtherScene, this, &CMainWindow::onAfterViewIsSwithedToOtherScene);
     }
-    // A new picture, a turn or a new view size shows the whole picture again;
-    // a render alone keeps the zoom the user chose.
-    connect(m_afterScene, &QGraphicsScene::sceneRectChanged, this, &CMainWindow::fitViewsToPicture);
-    connect(m_beforeScene, &QGraphicsScene::sceneRectChanged, this, &CMainWindow::fitViewsToPicture);
 }
 
 void CMainWindow::initializeViews()
@@ -80,21 +76,6 @@ void CMainWindow::initializeViews()
     m_ui->graphicsViewDBefore->initialize(false, this, processEngine);
     m_ui->graphicsViewDAfter->initialize(false, host, this, processEngine);
     m_ui->graphicsViewSingle->initialize(false, host, this, processEngine);
-    // The sharp render of a visible rectangle is made for the zoom the views show.
-    // The engine may outlive the window.
-    QPointer<CMainWindow> window = this;
-    if (processEngine)
-        processEngine->setViewZoomSource([window] {
-            return window && window->m_currentAfterView ? window->m_currentAfterView->currentViewZoom() : 100;
-        });
-}
-
-void CMainWindow::fitViewsToPicture()
-{
-    for (QWidget* widget : m_graphicsViews) {
-        auto* view = static_cast<CBaseGraphicsView*>(widget);
-        view->setCurrentViewZoom(view->fitToViewZoom());
-    }
 }
 
 void CMainWindow::forwardKeyToAfterView(QEvent* event)

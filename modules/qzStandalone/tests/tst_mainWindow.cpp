@@ -11,8 +11,10 @@
 #include "tst_mainWindowCrop.h"
 #include "tst_mainWindowDistortion.h"
 #include "tst_mainWindowGeometry.h"
+#include "tst_mainWindowNavigation.h"
 #include "tst_mainWindowOnline.h"
 #include "tst_mainWindowPreview.h"
+#include "tst_mainWindowSnapshots.h"
 #include "tst_preferencesDlg.h"
 
 #include "application.h"
@@ -179,9 +181,9 @@ private slots:
     {
         QCOMPARE(actionNames(child<QToolBar>("toolBar")),
                  (QStringList{"actionToolBarOpen", "actionToolBarSaveAs", "|", "actionViewSingle", "actionViewDouble",
-                              "|", "actionFit", "actionZoom_Default", "|", "actionToggleGridOverlay",
-                              "actionFastPreview", "actionHandTool", "|", "widget", "|", "actionRotate_Left",
-                              "actionRotate_Right"}));
+                              "|", "actionFit", "actionZoom_Default", "widget", "|", "actionToggleGridOverlay",
+                              "actionFastPreview", "actionHandTool", "|", "widget", "widget", "|",
+                              "actionRotate_Left", "actionRotate_Right"}));
         QCOMPARE(child<QToolBar>("toolBar")->iconSize(), QSize(34, 34));
         QCOMPARE(child<QToolBar>("toolBar")->height(), 41);
         // The full-screen button sits on the tool bar, 6 pixels from its right and 7 from its bottom.
@@ -628,6 +630,8 @@ int main(int argc, char** argv)
         return 2;
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
+    TestMainWindowNavigation navigation(window, engine);
+    TestMainWindowSnapshots snapshots(window, engine);
     TestPreferencesDlg preferences(window);
     TestMainWindowDistortion distortion(window, engine);
     TestMainWindowGeometry geometry(window, engine);
@@ -635,7 +639,8 @@ int main(int argc, char** argv)
     TestMainWindowOnline online(window, engine);
     TestMainWindowCrop crop(window, engine);
     const int result = QTest::qExec(&updateCheckAtStart, argc, argv) | QTest::qExec(&tests, argc, argv)
-                       | QTest::qExec(&preview, argc, argv) | QTest::qExec(&preferences, argc, argv)
+                       | QTest::qExec(&preview, argc, argv) | QTest::qExec(&navigation, argc, argv)
+                       | QTest::qExec(&snapshots, argc, argv) | QTest::qExec(&preferences, argc, argv)
                        | QTest::qExec(&distortion, argc, argv) | QTest::qExec(&geometry, argc, argv)
                        | QTest::qExec(&online, argc, argv) | QTest::qExec(&crop, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);

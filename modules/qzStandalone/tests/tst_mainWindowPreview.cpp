@@ -12,6 +12,7 @@
 #include "processEngine/processEngine.h"
 #include "utilsDll/nativeDialogs.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -147,7 +148,7 @@ void TestMainWindowPreview::theVisiblePartIsSharpAtFullSize()
     QVERIFY(open(m_folder.filePath("stripes.tif")));
     m_window->onViewSingle();
     CBaseGraphicsView* single = view("graphicsViewSingle");
-    single->setCurrentViewZoom(100);
+    m_window->findChild<QAction*>("actionZoom_Default")->trigger();
     waitUntilIdle();
     // Renders keep the zoom the user chose.
     QCOMPARE(single->currentViewZoom(), 100);

@@ -7,12 +7,15 @@
 #include "utilsDll/settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace {
@@ -123,6 +126,28 @@ void CScripting::clickButton(QWidget* widget, const QString& name)
         button->click();
         widget->repaint();
     }
+}
+
+void CScripting::dragMouse(QWidget* widget, const QString& name, int fromX, int fromY, int toX, int toY)
+{
+    QWidget* target = findNamedChild<QWidget>(widget, name);
+    if (!target)
+        return;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
+        target = area->viewport();
+    // Sent to the widget itself: a platform without a real mouse turns no
+    // cursor move into an event.
+    const auto send = [target](QEvent::Type type, const QPoint& position, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, position, target->mapToGlobal(position), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    const QPoint from(fromX, fromY);
+    const QPoint to(toX, toY);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 void CScripting::triggerAction(QWidget* widget, const QString& name)

@@ -4,10 +4,12 @@
 #include "utilsDll/scripting.h"
 #include "utilsDll/settings.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -44,6 +46,25 @@ protected:
             return;
         keys.append(event->key());
         modifiers = event->modifiers();
+    }
+};
+
+// Records the mouse events it sees as "type x,y buttons".
+template <class Base>
+class MouseRecorder : public Base
+{
+public:
+    QStringList events;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { record("press", event); }
+    void mouseMoveEvent(QMouseEvent* event) override { record("move", event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { record("release", event); }
+
+private:
+    void record(const char* kind, const QMouseEvent* event)
+    {
+        events.append(QString("%1 %2,%3 %4").arg(kind).arg(event->x()).arg(event->y()).arg(int(event->buttons())));
     }
 };
 
@@ -153,6 +174,25 @@ private slots:
         m_harness->shortcut(&recorder, 'z', Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(recorder.keys, QList<int>({Qt::Key_Z}));
         QCOMPARE(recorder.modifiers, Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier));
+    }
+
+    // The drag reaches a plain widget, and a scroll area through its viewport,
+    // with the left button held until the release.
+    void dragMouseSendsPressMovesAndRelease()
+    {
+        const QStringList expected{"press 10,20 1", "move 30,25 1", "move 50,30 1", "release 50,30 0"};
+        QWidget window;
+        auto* plain = new MouseRecorder<QWidget>;
+        plain->setParent(&window);
+        plain->setObjectName("plain");
+        auto* area = new MouseRecorder<QAbstractScrollArea>;
+        area->setParent(&window);
+        area->setObjectName("area");
+        m_harness->dragMouse(&window, "plain", 10, 20, 50, 30);
+        m_harness->dragMouse(&window, "area", 10, 20, 50, 30);
+        m_harness->dragMouse(&window, "unknown", 10, 20, 50, 30);
+        QCOMPARE(plain->events, expected);
+        QCOMPARE(area->events, expected);
     }
 
     void folderCountAndClearing()

@@ -78,6 +78,9 @@ public slots:
     void setLineEditText(QWidget* widget, const QString& name, const QString& text);
     QString getLineEditText(QWidget* widget, const QString& name);
     void clickButton(QWidget* widget, const QString& name);
+    // A drag with the left button held, in the named child's coordinates
+    // (a scroll area's viewport for a scroll area): press, two moves, release.
+    void dragMouse(QWidget* widget, const QString& name, int fromX, int fromY, int toX, int toY);
     void triggerAction(QWidget* widget, const QString& name);
     void setItemChecked(QWidget* widget, const QString& name, bool checked);
     bool isItemChecked(QWidget* widget, const QString& name);
