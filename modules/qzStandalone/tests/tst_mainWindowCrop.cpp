@@ -5,9 +5,9 @@
 #include "tst_mainWindowCrop.h"
 
 #include "dialogDriver.h"
-#include "scriptedAnswers.h"
 #include "testPictures.h"
 #include "viewMouse.h"
+#include "windowTestSteps.h"
 
 #include "baseImageView/baseGraphicsView.h"
 #include "correctionModuleHost/correctionModuleHost.h"
@@ -19,12 +19,10 @@
 #include "qzCropCorrection/cropSettings.h"
 #include "qzCropCorrection/cropToolPane.h"
 #include "undo/undoController.h"
-#include "utilsDll/nativeDialogs.h"
 
 #include <QAction>
 #include <QGraphicsScene>
 #include <QPushButton>
-#include <QToolBar>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -62,19 +60,12 @@ Difference compareBlocks(const Orvo::PixelData& part, const Orvo::PixelData& who
 
 bool TestMainWindowCrop::open(const QString& path)
 {
-    // A picture an earlier test changed is not kept.
-    if (m_window->isPictureChanged())
-        queueSaveAnswers(AnswerDiscard);
-    ORVO_lmrv2::CNativeDialogs::getInstance()->setOpenFileName(path);
-    const bool opened = m_window->saveOldAndOpenNewFile();
-    waitUntilIdle();
-    return opened;
+    return openThroughTheMenu(m_window, m_engine, path);
 }
 
 void TestMainWindowCrop::waitUntilIdle()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isProcessingActive() && !m_engine->hasTasksForProcessing(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QToolBar*>("toolBar")->isEnabled(), 10000);
+    waitForIdleWindow(m_window, m_engine);
 }
 
 CBaseGraphicsView* TestMainWindowCrop::singleView()
