@@ -27,9 +27,10 @@ endfunction()
 # Builds a test program into build/<preset>/tests and registers it: as one CTest entry, or,
 # with ENTRIES, as one entry per part and one for whatever the parts leave out, so that the
 # parts of a long program run in parallel. KIND (qt or gtest) says how a part is named: QtTest
-# function names joined by commas, or a GoogleTest filter.
+# function names joined by commas, or a GoogleTest filter. With CLASSES instead, a QtTest program
+# that runs several test classes (and takes "-class <name>") gets one entry per class.
 function(lmrv_add_test_program name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;KIND" "SOURCES;LIBS;ENTRIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;KIND" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -37,6 +38,12 @@ function(lmrv_add_test_program name)
   set(timeout_args)
   if(ARG_TIMEOUT)
     set(timeout_args TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_CLASSES)
+    foreach(class IN LISTS ARG_CLASSES)
+      lmrv_add_test(NAME ${name}.${class} COMMAND $<TARGET_FILE:${name}> -class ${class} ${timeout_args})
+    endforeach()
+    return()
   endif()
   if(NOT ARG_ENTRIES)
     lmrv_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${timeout_args})
@@ -66,12 +73,12 @@ function(lmrv_add_test_program name)
   endif()
 endfunction()
 
-# lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <functions,...>...]):
-# a QtTest program.
+# lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <functions,...>...]
+#                  [CLASSES <test classes...>]): a QtTest program.
 function(lmrv_add_qt_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENTRIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
   lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS Qt5::Test ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT}
-                        KIND qt ENTRIES ${ARG_ENTRIES})
+                        KIND qt ENTRIES ${ARG_ENTRIES} CLASSES ${ARG_CLASSES})
 endfunction()
 
 # lmrv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <filters...>]): a

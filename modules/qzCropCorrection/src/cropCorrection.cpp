@@ -50,9 +50,11 @@ void CCropCorrection::doInitialize()
     IProcessEngine* processEngine = engine();
     auto* engineObject = qobject_cast<CProcessEngine*>(processEngine ? processEngine->getQObject() : nullptr);
     ASSERT_X(engineObject, "the crop follows the process engine's results");
-    if (engineObject)
+    if (engineObject) {
         connect(engineObject, &CProcessEngine::transformOutParamsChanged, this,
                 &CCropCorrection::transformOutParamsChanged);
+        connect(engineObject, &CProcessEngine::rotationProcessed, this, &CCropCorrection::onPictureTurned);
+    }
 
     QGraphicsItemGroup* items = moduleHost->afterSceneItemsGroup(id());
     m_cropGraphicsRect = new CCropGraphicsRect(this, items, this);

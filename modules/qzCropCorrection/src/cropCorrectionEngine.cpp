@@ -135,6 +135,18 @@ void CCropCorrection::transformOutParamsChanged()
         requestAutoCrop();
 }
 
+// The engine's ratio is the shape of the picture as shown: a quarter turn
+// turns the crop with the picture, or the turned picture would be cut to the
+// shape it had before. A free ratio has no shape to turn.
+void CCropCorrection::onPictureTurned(RotationDirections::RotationDirectionsEnum turns)
+{
+    if (turns % 2 == 0)
+        return;
+    const qreal inForce = engineCropRatio();
+    if (inForce > 0)
+        setRatio(1 / inForce);
+}
+
 NormalizedCropRect CCropCorrection::autoCropRect()
 {
     IProcessEngine* processEngine = engine();

@@ -185,6 +185,39 @@ private slots:
         QVERIFY2(atCrop < 4 && elsewhere > 4 * atCrop, qPrintable(QString("%1 %2").arg(atCrop).arg(elsewhere)));
     }
 
+    // A quarter turn of the picture turns the crop's shape with it; a half
+    // turn and a free ratio leave it.
+    void aTurnedPictureTurnsTheCrop_data()
+    {
+        QTest::addColumn<double>("chosen");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<double>("turned");
+        QTest::addColumn<QSize>("saved");
+        QTest::newRow("picture's own, right") << 0.0 << 1 << 0.75 << QSize(600, 800);
+        QTest::newRow("16:9, left") << 16.0 / 9 << 3 << 9.0 / 16 << QSize(450, 800);
+        QTest::newRow("16:9, half turn") << 16.0 / 9 << 2 << 16.0 / 9 << QSize(800, 450);
+        QTest::newRow("free, right") << -1.0 << 1 << -1.0 << QSize(600, 800);
+    }
+    void aTurnedPictureTurnsTheCrop()
+    {
+        QFETCH(double, chosen);
+        QFETCH(int, turns);
+        QFETCH(double, turned);
+        QFETCH(QSize, saved);
+        QVERIFY(engineApplication()->openPicture(QSize(800, 600)));
+        CropSession session;
+        session.crop->applyRatio(chosen);
+        QVERIFY(session.settle());
+        QVERIFY(renderAfter([&] {
+            cropEngine()->rotateImageFromCurrentState(static_cast<RotationDirections::RotationDirectionsEnum>(turns));
+        }));
+        QVERIFY(qAbs(engineParameter("CropRatio") - turned) < 1e-6);
+        const QSize result = cropEngine()->getSizeOfProcessedResultImage();
+        QVERIFY2(qAbs(result.width() - saved.width()) <= 1 && qAbs(result.height() - saved.height()) <= 1,
+                 qPrintable(QString("%1 x %2").arg(result.width()).arg(result.height())));
+        cropEngine()->rotateImageFromInitialState(RotationDirections::NoRotation);
+    }
+
     // Crop is on after opening unless the user switched it off; the
     // automatic crop follows the engine's rectangle.
     void aNewPicture_data()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QSize>
+#include <QScriptValue>
 #include <QTime>
 
 #include <boost/shared_ptr.hpp>
@@ -16,6 +17,7 @@ class CBeforeAfterView;
 class CCheckForUpdateManager;
 class CCorrectionModuleHost;
 class CAnamorphosisCorrection;
+class CCropCorrection;
 class CDistortionCorrection;
 class CHorizonCorrection;
 class CKeystoningCorrection;
@@ -49,6 +51,8 @@ class CAboutDlg;
 //   mainWindowProcessing.cpp  render feedback, picture sizes, tool panes, keys
 //   mainWindowViews.cpp       the scenes and views, the comparison switch, clicks
 //   mainWindowCorrections.cpp the module host, the settings column, undo steps
+//   mainWindowCrop.cpp        the crop correction joining the window
+//   mainWindowScriptPoints.cpp nodes and crop handles for test scripts
 //   mainWindowState.cpp       views, stored arrangement, the window's state blob
 //   mainWindowDocks.cpp       the docks, the expand strip, the background
 //   mainWindowScreen.cpp      full screen and back
@@ -137,6 +141,11 @@ public slots:
     void onRotateLeft();
     void onRotateRight();
     int getAppStartupTime();
+    // For test scripts: a perspective node or crop handle by its object name.
+    QScriptValue getPointPosition(const QString& name);
+    bool movePoint(const QString& name, int x, int y);
+    // The point as fractions of the size of the picture file at the path.
+    bool movePointNormalized(const QString& name, const QString& picturePath, float nx, float ny);
     bool isSaveEnabled();
     void onOnlineUserGuide();
     void onGettingStarted();
@@ -183,6 +192,7 @@ private:
     void addPointCorrections();
     void initCorrections();
     void initSettingsColumn();
+    void registerCropCorrection();
     CCorrectionModuleHost* moduleHost() const;
     // Takes the items of the widget's layout out and deletes their widgets later.
     static void auxDeleteAllNestedWidgets(QWidget* widget);
@@ -291,4 +301,5 @@ private:
     QToolButton* m_recallButton = nullptr;
     QString m_recallToolTip;
     QToolButton* m_takeSnapshotButton = nullptr;
+    boost::shared_ptr<CCropCorrection> m_cropCorrection;
 };

@@ -115,6 +115,7 @@ void CMainWindow::setupActions()
     connect(ui.saveButton, &QPushButton::clicked, ui.action_Save, &QAction::trigger);
     connect(ui.cancelButton, &QPushButton::clicked, ui.action_Exit, &QAction::trigger);
     connect(ui.actionToggleGridOverlay, &QAction::triggered, this, &CMainWindow::onToggleGridOverlay);
+    connect(ui.actionCrop, &QAction::triggered, this, &CMainWindow::onCropTool);
 }
 
 void CMainWindow::initActionIcons()

@@ -42,6 +42,7 @@ void CMainWindow::registerCorrectionModules()
     undo->addSerializableObject(moduleHost());
 
     addPointCorrections();
+    registerCropCorrection();
 }
 
 void CMainWindow::initCorrections()

@@ -8,6 +8,7 @@
 #include "scriptedAnswers.h"
 #include "testArguments.h"
 #include "testPictures.h"
+#include "tst_mainWindowCrop.h"
 #include "tst_mainWindowDistortion.h"
 #include "tst_mainWindowGeometry.h"
 #include "tst_mainWindowNavigation.h"
@@ -636,11 +637,12 @@ int main(int argc, char** argv)
     TestMainWindowGeometry geometry(window, engine);
     TestUpdateCheckAtStart updateCheckAtStart(firstBoxOfTheRun);
     TestMainWindowOnline online(window, engine);
+    TestMainWindowCrop crop(window, engine);
     const int result = QTest::qExec(&updateCheckAtStart, argc, argv) | QTest::qExec(&tests, argc, argv)
                        | QTest::qExec(&preview, argc, argv) | QTest::qExec(&navigation, argc, argv)
                        | QTest::qExec(&snapshots, argc, argv) | QTest::qExec(&preferences, argc, argv)
                        | QTest::qExec(&distortion, argc, argv) | QTest::qExec(&geometry, argc, argv)
-                       | QTest::qExec(&online, argc, argv);
+                       | QTest::qExec(&online, argc, argv) | QTest::qExec(&crop, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }

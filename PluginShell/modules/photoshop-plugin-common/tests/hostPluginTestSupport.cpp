@@ -91,6 +91,14 @@ void PluginInstallation::placeProgramScript(const std::string& text)
                               fs::perms::others_read | fs::perms::others_exec);
 }
 
+bool PluginInstallation::startHostWith(simulatedHost::Host& host, const simulatedHost::Document& document) const
+{
+    if (!host.loadAutomation(automationPath()) || !host.loadFilter(filterPath()))
+        return false;
+    host.openDocument(document);
+    return true;
+}
+
 bool PluginInstallation::libraryLoaded() const
 {
     void* library = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);

@@ -37,6 +37,10 @@ public:
     // user only, where the library looks first for the program.
     void placeProgramScript(const std::string& text);
 
+    // Loads the automation module and the filter into the host, as it does
+    // when it starts, and opens the document there.
+    bool startHostWith(simulatedHost::Host& host, const simulatedHost::Document& document) const;
+
     // Whether the plug-in library is loaded in this process now.
     bool libraryLoaded() const;
 

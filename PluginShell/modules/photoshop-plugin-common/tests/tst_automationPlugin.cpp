@@ -89,10 +89,8 @@ TEST(AutomationPlugin, BringsTheCorrectedPictureIntoTheDocument)
         SCOPED_TRACE(run.name);
         const StubProgramPlan plan(run.answer);
         Host host(run.options);
-        ASSERT_TRUE(host.loadAutomation(installation.automationPath()));
-        ASSERT_TRUE(host.loadFilter(installation.filterPath()));
         const Document document = patternDocument(5, 3, run.depth);
-        host.openDocument(document);
+        ASSERT_TRUE(installation.startHostWith(host, document));
 
         EXPECT_EQ(host.runFilter(), 0);
         EXPECT_EQ(plan.report().value("size"), QString("5x3x%1").arg(run.depth));
@@ -151,10 +149,8 @@ TEST(AutomationPlugin, CancelledRunLeavesTheDocumentAlone)
     PluginInstallation& installation = PluginInstallation::instance();
     const StubProgramPlan plan("no-answer");
     Host host;
-    ASSERT_TRUE(host.loadAutomation(installation.automationPath()));
-    ASSERT_TRUE(host.loadFilter(installation.filterPath()));
     const Document document = patternDocument(3, 3);
-    host.openDocument(document);
+    ASSERT_TRUE(installation.startHostWith(host, document));
 
     EXPECT_EQ(host.runFilter(), -128);
     EXPECT_EQ(host.history().size(), 1u);

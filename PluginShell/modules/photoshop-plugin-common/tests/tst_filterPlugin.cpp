@@ -84,9 +84,7 @@ TEST(FilterPlugin, LibraryFoundBesideTheAutomationPluginAndSettingsFromTheFile)
     }
     const StubProgramPlan plan("no-answer");
     Host host;
-    ASSERT_TRUE(host.loadAutomation(installation.automationPath()));
-    ASSERT_TRUE(host.loadFilter(installation.filterPath()));
-    host.openDocument(patternDocument(2, 2));
+    ASSERT_TRUE(installation.startHostWith(host, patternDocument(2, 2)));
 
     // The program ended without answering: the run counts as cancelled.
     EXPECT_EQ(host.runFilter(), -128);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -50,8 +51,15 @@ public:
 
     // The arguments the plug-in library gave the program.
     std::vector<std::string> programArguments() const { return fileLines(m_argumentsPath); }
-    // The report the program wrote for the script.
-    std::vector<std::string> scriptReport() const { return fileLines(m_folder + "/hostSessionReport.txt"); }
+    // The report the program wrote for the script, without its CR LF line ends.
+    std::vector<std::string> scriptReport() const
+    {
+        std::vector<std::string> lines = fileLines(m_folder + "/hostSessionReport.txt");
+        for (std::string& line : lines)
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+        return lines;
+    }
 
 private:
     std::string m_folder;
@@ -59,7 +67,82 @@ private:
     std::string m_argumentsPath;
 };
 
+// A document whose every pixel differs from its neighbours, so that a picture
+// shifted by one pixel shows.
+Document neighbourPatternDocument(int32_t width, int32_t height)
+{
+    Document document = patternDocument(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                document.pixels[(size_t(y) * width + x) * 3 + channel] = uint8_t((x * 7 + y * 13 + channel * 50) % 256);
+    return document;
+}
+
+// The rows of the region of an 8-bit document.
+std::vector<uint8_t> regionOf(const Document& document, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    std::vector<uint8_t> region;
+    for (int32_t y = top; y < top + height; ++y) {
+        const auto row = document.pixels.begin() + std::ptrdiff_t((size_t(y) * document.width + left) * 3);
+        region.insert(region.end(), row, row + std::ptrdiff_t(width) * 3);
+    }
+    return region;
+}
+
+// The user in front of the program's window in Photoshop mode: the crop
+// command opens the crop tool, the frame's corners go a quarter in from each
+// side, the command again applies the crop and Save hands the picture back.
+const char kCropAndSaveScript[] = R"(
+function waitUntilIdle() {
+    for (var waited = 0; processEngine.isProcessingActive() || processEngine.hasTasksForProcessing()
+             || !scripting.isItemEnabled(mainWindow, "toolBar"); waited += 50) {
+        if (waited > 60000)
+            scripting.fail("timed out waiting for the renders");
+        scripting.wait(50);
+    }
+}
+scripting.startTest.connect(function () {
+    waitUntilIdle();
+    scripting.triggerAction(mainWindow, "actionCrop");
+    waitUntilIdle();
+    var corner = mainWindow.getPointPosition("CropRightBottom");
+    scripting.log("whole picture " + corner.x + " x " + corner.y);
+    if (!mainWindow.movePoint("CropLeftTop", corner.x / 4, corner.y / 4)
+            || !mainWindow.movePoint("CropRightBottom", corner.x * 3 / 4, corner.y * 3 / 4))
+        scripting.fail("the crop frame's corners are missing");
+    scripting.triggerAction(mainWindow, "actionCrop");
+    waitUntilIdle();
+    scripting.log("cropped to " + processEngine.getCropWidth() + " x " + processEngine.getCropHeight());
+    scripting.clickButton(mainWindow, "saveButton");
+});
+)";
+
 } // namespace
+
+// The user crops the picture to its middle and saves: the host's document
+// holds that region of its pixels, at the region's size.
+TEST(HostWithTheRealProgram, CroppedAndSavedPictureComesBack)
+{
+    PluginInstallation& installation = PluginInstallation::instance();
+    const EnvironmentSetting folder(PluginSettings::kLibraryFolderName, installation.pluginFolder());
+    const RealProgramSession session(kCropAndSaveScript);
+    Host host;
+    const Document document = neighbourPatternDocument(400, 300);
+    ASSERT_TRUE(installation.startHostWith(host, document));
+
+    const int16_t result = host.runFilter();
+    std::string report;
+    for (const std::string& line : session.scriptReport())
+        report += line + '\n';
+    ASSERT_EQ(result, 0) << report;
+    const Document& cropped = host.document();
+    ASSERT_EQ(cropped.width, 200);
+    ASSERT_EQ(cropped.height, 150);
+    EXPECT_EQ(cropped.pixels, regionOf(document, 100, 75, 200, 150));
+    EXPECT_EQ(host.outstandingSuites(), 0);
+    EXPECT_EQ(host.outstandingHandles(), 0);
+}
 
 // The user leaves the program without saving: the document keeps its pixels
 // and no exchange file stays behind.
@@ -69,10 +152,10 @@ TEST(HostWithTheRealProgram, SessionLeftWithoutSavingChangesNothing)
     const EnvironmentSetting folder(PluginSettings::kLibraryFolderName, installation.pluginFolder());
     const RealProgramSession session("scripting.startTest.connect(function () { mainWindow.close(); });\n");
     Host host;
-    ASSERT_TRUE(host.loadAutomation(installation.automationPath()));
-    ASSERT_TRUE(host.loadFilter(installation.filterPath()));
-    const Document document = patternDocument(40, 30);
-    host.openDocument(document);
+    // Large enough for the program, which refuses pictures below 32 pixels
+    // before its window shows: the script would never run.
+    const Document document = patternDocument(40, 32);
+    ASSERT_TRUE(installation.startHostWith(host, document));
 
     EXPECT_EQ(host.runFilter(), -128);
 
@@ -83,10 +166,13 @@ TEST(HostWithTheRealProgram, SessionLeftWithoutSavingChangesNothing)
     EXPECT_EQ(arguments[2], "--process-image");
     EXPECT_FALSE(fileExists(arguments[3]));
     EXPECT_FALSE(fileExists(arguments[3] + "-image"));
-    // The program itself read the command line: it opened the script's report.
+    // The program itself read the command line: it opened the script's
+    // report, showed its window and ran the script to its end.
     const std::vector<std::string> report = session.scriptReport();
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report[0].rfind("Build number: ", 0), 0u) << report[0];
+    EXPECT_NE(std::find(report.begin(), report.end(), "[startTest] start of execute"), report.end());
+    EXPECT_EQ(report.back(), "PASS");
 
     EXPECT_EQ(host.document().pixels, document.pixels);
     EXPECT_EQ(host.history().size(), 1u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qzBaseCorrection/baseCorrectionModule.h"
+#include "interfaces/processEngineTypes.h"
 #include "qzCropCorrection/normalizedCropRect.h"
 
 #include <QMap>
@@ -81,6 +82,8 @@ public slots:
     void setRatio(qreal ratio);
     // A new engine result.
     void transformOutParamsChanged();
+    // The engine turned the picture by this many quarter turns.
+    void onPictureTurned(RotationDirections::RotationDirectionsEnum turns);
     // The engine's crop parameters and the items' visibility for the tool now open.
     void updateParametersInCE();
     // The size label measures itself again in the size unit now chosen.

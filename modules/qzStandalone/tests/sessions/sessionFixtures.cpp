@@ -4,12 +4,16 @@
 //   huge50000.jpg  a JPEG of 50000 x 50000 (a 32-bit pixel count turns negative)
 //   over24m.jpg    a JPEG of 6001 x 4000, just over 24,000,000 pixels
 // Only the headers are large: each file is a few hundred bytes.
+// With "--middle <picture> <target>" it writes instead the middle of the
+// picture (the half of its width and height about its centre) as a JPEG, the
+// picture a crop to the middle should save.
 
 #include "pictureHeaders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -19,11 +23,24 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The crop's edges at a quarter of each side, rounded as the engine rounds them.
+int writeMiddle(const QString& picturePath, const QString& targetPath)
+{
+    const QImage picture(picturePath);
+    if (picture.isNull())
+        return 1;
+    const QRect middle(qRound(picture.width() * 0.25), qRound(picture.height() * 0.25), qRound(picture.width() * 0.5),
+                       qRound(picture.height() * 0.5));
+    return picture.copy(middle).save(targetPath, "JPG", 100) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--middle")
+        return writeMiddle(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc < 2)
         return 2;
     const QDir folder(QString::fromLocal8Bit(argv[1]));

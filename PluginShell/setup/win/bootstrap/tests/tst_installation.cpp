@@ -73,6 +73,32 @@ private slots:
         verifyProgramStarts(prefix);
     }
 
+    // The image host's plug-ins in a folder of the program's folder, their
+    // library finding its own libraries there, and the Lightroom launcher
+    // beside the program.
+    void hostPluginsAndLauncherAreInstalled()
+    {
+        const QString programFolder = path("installed") + "/lib/lmrv2";
+        for (const char* name : {"libPhotoshopPlugin-qtlmrv2.so", "PhotoshopPlugin-filterlmrv2.8bf",
+                                 "PhotoshopPlugin-automationlmrv2.8li"})
+            QVERIFY2(QFile::exists(programFolder + "/plugins/" + name), name);
+        const ProgramResult libraries = runProgram("ldd", {programFolder + "/plugins/libPhotoshopPlugin-qtlmrv2.so"});
+        QVERIFY2(libraries.finished && libraries.exitCode == 0, libraries.output + libraries.errors);
+        QVERIFY2(!libraries.output.contains("not found"), libraries.output);
+        // Found one folder up, beside the program.
+        const QByteArray utilities = "libUtilsDlllmrv2.so => ";
+        const int found = libraries.output.indexOf(utilities);
+        QVERIFY2(found >= 0, libraries.output);
+        const int start = found + utilities.size();
+        const QString foundPath = QString::fromUtf8(libraries.output.mid(start, libraries.output.indexOf(' ', start) - start));
+        QCOMPARE(QFileInfo(foundPath).canonicalPath(), QFileInfo(programFolder).canonicalFilePath());
+
+        const ProgramResult launcher = runProgram(programFolder + "/LightroomLauncher", {});
+        QVERIFY2(launcher.finished, launcher.errors);
+        QCOMPARE(launcher.exitCode, 255);
+        QVERIFY2(launcher.errors.contains("Lumaro Lightroom Launcher"), launcher.errors);
+    }
+
     void containerInstallsTheTree()
     {
         const ProgramResult packing =

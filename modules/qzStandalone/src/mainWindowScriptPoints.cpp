@@ -1,0 +1,84 @@
+// The window's point commands for test scripts: a script finds a perspective
+// node or a crop handle by its object name, reads where it stands and moves
+// it as a drag of the user would.
+
+#include "mainWindow.h"
+
+#include "baseImageView/baseGraphicsScene.h"
+#include "qzBaseCorrection/rectangleNode.h"
+#include "qzCropCorrection/cropPoint.h"
+#include "utilsDll/scripting.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+struct ScriptPoint
+{
+    CRectangleNode* node = nullptr;
+    CCropPoint* cropHandle = nullptr;
+
+    bool found() const { return node || cropHandle; }
+    QPointF position() const { return node ? node->pos() : cropHandle->pos(); }
+};
+
+template <class Item>
+Item* itemNamed(QGraphicsScene* scene, const QString& name)
+{
+    if (!scene)
+        return nullptr;
+    for (QGraphicsItem* item : scene->items()) {
+        auto* named = dynamic_cast<Item*>(item);
+        if (named && named->objectName() == name)
+            return named;
+    }
+    return nullptr;
+}
+
+// Nodes of the after picture have names beginning "After"; crop handles live
+// only on the after picture.
+ScriptPoint findScriptPoint(QGraphicsScene* before, QGraphicsScene* after, const QString& name)
+{
+    ScriptPoint point;
+    point.node = itemNamed<CRectangleNode>(name.startsWith(QLatin1String("After")) ? after : before, name);
+    if (!point.node)
+        point.cropHandle = itemNamed<CCropPoint>(after, name);
+    return point;
+}
+
+} // namespace
+
+QScriptValue CMainWindow::getPointPosition(const QString& name)
+{
+    const ScriptPoint point = findScriptPoint(m_beforeScene, m_afterScene, name);
+    if (!point.found())
+        return QScriptValue();
+    QScriptValue position = ORVO_lmrv2::CScripting::getInstance()->getEngine()->newObject();
+    position.setProperty(QStringLiteral("x"), point.position().x());
+    position.setProperty(QStringLiteral("y"), point.position().y());
+    return position;
+}
+
+bool CMainWindow::movePoint(const QString& name, int x, int y)
+{
+    const ScriptPoint point = findScriptPoint(m_beforeScene, m_afterScene, name);
+    if (point.node)
+        point.node->setPosByScript(QPointF(x, y));
+    else if (point.cropHandle)
+        point.cropHandle->moveByScript(QPointF(x, y));
+    return point.found();
+}
+
+// The fractions are of the picture file's size, so a script states a point of
+// the picture whatever size the engine shows it at.
+bool CMainWindow::movePointNormalized(const QString& name, const QString& picturePath, float nx, float ny)
+{
+    const QImage picture(picturePath);
+    if (picture.isNull())
+        return false;
+    const float x = float(picture.width()) * nx;
+    const float y = float(picture.height()) * ny;
+    return movePoint(name, int(std::lround(x)), int(std::lround(y)));
+}
