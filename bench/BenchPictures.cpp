@@ -1,30 +1,116 @@
 #include "BenchPictures.h"
 
-#include <cstring>
+#include "BenchRegistry.h"
+#include "DemoScene.h"
+#include "RawJpeg.h"
 
-Block makeBlock(int width, int height)
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void renderScene(const DemoPicture::DemoScene& scene, Orvo::PixelData& block)
 {
-    Block block(Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, width, height),
-                &Orvo::PixelData::Destroy);
+    const int bands = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (int band = 0; band < bands; ++band) {
+        const int first = block.Height() * band / bands;
+        const int end = block.Height() * (band + 1) / bands;
+        workers.emplace_back([&, first, end] {
+            scene.renderRows(first, end, block.Row(first), std::ptrdiff_t(block.Stride()));
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// Sensor noise, so that the codec meets the entropy of a photograph rather than of a drawing.
+void addNoise(Orvo::PixelData& block)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 3.0f);
+    for (int y = 0; y < block.Height(); ++y) {
+        unsigned char* row = block.Row(y);
+        for (int i = 0; i < block.Width() * 3; ++i)
+            row[i] = static_cast<unsigned char>(std::clamp(row[i] + noise(random), 0.0f, 255.0f));
+    }
+}
+
+// The EXIF segment of the demo camera, as our saver writes it.
+std::vector<unsigned char> cameraExif(const std::string& folder, const DemoPicture::DemoCamera& camera)
+{
+    Block tiny = touchedBlock(32, 32);
+    Orvo::Image* image = Orvo::CreateImageFromPixelData(tiny.get());
+    Orvo::Exif* exif = new Orvo::Exif;
+    exif->SetValue(Orvo::Exif::kMetaDataMakerKey, "Lumaro");
+    exif->SetValue(Orvo::Exif::kMetaDataModelKey, "Demo Camera");
+    exif->SetValue(Orvo::Exif::kMetaDataLensModelKey, "Demo 24mm");
+    exif->SetValue(Orvo::Exif::kMetaDataFocalLengthKey, camera.focal35mm);
+    exif->SetValue(Orvo::Exif::kMetaDataExifFocalLengthIn35mmFilmKey, int(camera.focal35mm + 0.5));
+    exif->SetValue(Orvo::Exif::kMetaDataApertureKey, 8.0);
+    exif->SetValue(Orvo::Exif::kMetaDataDateTimeOriginalKey, "2026:07:14 10:11:12");
+    image->SetExif(exif);
+    exif->Release();
+    const std::string path = folder + "/exif-carrier.jpg";
+    image->Save(path, Orvo::kFileFormatJPEG, Orvo::Dictionary(), nullptr);
+    image->Release();
+    return exifSegmentOf(path);
+}
+
+} // namespace
+
+Block newBlock(int width, int height)
+{
+    return Block(Orvo::PixelData::Create(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, width, height),
+                 &Orvo::PixelData::Destroy);
+}
+
+Block touchedBlock(int width, int height)
+{
+    Block block = newBlock(width, height);
     for (int y = 0; y < height; ++y)
         std::memset(block->Row(y), 0, block->Stride());
     return block;
 }
 
-Orvo::Image* benchPicture()
+const std::string& benchCameraJpeg(const BenchContext& context)
 {
-    Block block = makeBlock(kBenchWidth, kBenchHeight);
-    unsigned state = 1;
-    for (int y = 0; y < kBenchHeight; ++y) {
-        unsigned char* row = block->Row(y);
-        for (int x = 0; x < kBenchWidth; ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[3 * x] = static_cast<unsigned char>(x * 255 / kBenchWidth + (state >> 29));
-            row[3 * x + 1] = static_cast<unsigned char>(y * 255 / kBenchHeight + ((state >> 26) & 7));
-            row[3 * x + 2] = static_cast<unsigned char>(((x / 40 + y / 40) % 2) * 160 + ((state >> 22) & 15));
-        }
-    }
-    return Orvo::CreateImageFromPixelData(block.get());
+    static std::string path;
+    if (!path.empty())
+        return path;
+    DemoPicture::DemoCamera camera;
+    camera.width = kBenchWidth;
+    camera.height = kBenchHeight;
+    const DemoPicture::DemoScene scene(camera);
+    Block pixels = newBlock(kBenchWidth, kBenchHeight);
+    renderScene(scene, *pixels);
+    addNoise(*pixels);
+    const std::vector<unsigned char> exif = cameraExif(context.workFolder, camera);
+    if (exif.empty())
+        std::printf("# the camera's EXIF segment could not be made\n");
+    path = context.workFolder + "/camera.jpg";
+    rawEncode(*pixels, path, 95, true, exif);
+    context.report("bench_picture_file_mb", double(std::filesystem::file_size(path)) / (1 << 20));
+    return path;
+}
+
+Orvo::Dictionary openingLoadOptions()
+{
+    Orvo::Dictionary options;
+    options.SetValueForKey(Orvo::kImageLoadOptionEXIFData, true);
+    options.SetValueForKey(Orvo::kImageLoadOptionEXIFMakerNote, true);
+    options.SetValueForKey(Orvo::kImageLoadOptionXMPSidecar, true);
+    return options;
+}
+
+Orvo::Image* benchPicture(const BenchContext& context)
+{
+    return Orvo::LoadFullImage(benchCameraJpeg(context), Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
 }
 
 Orvo::Dictionary everyCorrection()

@@ -1,22 +1,35 @@
 #pragma once
 
-// The picture and the corrections the rendering figures are taken with.
+// The picture and the corrections the figures are taken with.
 
 #include "Orvo/Framework.h"
 
 #include <memory>
+#include <string>
 
-// The bench picture's size: 24 megapixels.
+struct BenchContext;
+
+// The bench picture's size: 24 megapixels, as a current camera takes them.
 constexpr int kBenchWidth = 6000;
 constexpr int kBenchHeight = 4000;
 
 using Block = std::unique_ptr<Orvo::PixelData, void (*)(Orvo::PixelData*)>;
 
-// An 8-bit RGB block with every page touched, so that timings do not include first-use faults.
-Block makeBlock(int width, int height);
+// A new 8-bit RGB block as the program allocates them: its pages untouched until rendered into.
+Block newBlock(int width, int height);
+// An 8-bit RGB block with every page touched, for figures that must not include first-use faults.
+Block touchedBlock(int width, int height);
 
-// Gradients with fine detail, so that no part of the picture is flat; the caller releases it.
-Orvo::Image* benchPicture();
+// The bench picture as a camera writes it: the demo scene (a building front taken by a hand-held
+// wide-angle camera) with sensor noise, JPEG quality 95 with 4:2:0 chroma and the camera's
+// EXIF data. Written once per run into the work folder; returns its path.
+const std::string& benchCameraJpeg(const BenchContext& context);
+
+// Load options of the program's opening: with the metadata.
+Orvo::Dictionary openingLoadOptions();
+
+// The bench picture opened as the program opens it; the caller releases it.
+Orvo::Image* benchPicture(const BenchContext& context);
 
 // Every correction composed: lens, volume, perspective, horizon and the automatic crop.
 Orvo::Dictionary everyCorrection();

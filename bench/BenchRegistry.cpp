@@ -40,11 +40,6 @@ double millisecondsOf(const std::function<void()>& body)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-double fastest(const std::vector<double>& times)
-{
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
-}
-
 } // namespace
 
 double medianOf(std::vector<double> values)
@@ -61,7 +56,7 @@ double medianMilliseconds(int runs, const std::function<void()>& body)
     return medianOf(times);
 }
 
-std::vector<double> interleavedFastestMilliseconds(int runs, const std::vector<std::function<void()>>& bodies)
+std::vector<double> interleavedMedianMilliseconds(int runs, const std::vector<std::function<void()>>& bodies)
 {
     std::vector<std::vector<double>> times(bodies.size());
     for (int i = 0; i < runs; ++i)
@@ -69,13 +64,6 @@ std::vector<double> interleavedFastestMilliseconds(int runs, const std::vector<s
             times[b].push_back(millisecondsOf(bodies[b]));
     std::vector<double> result;
     for (const std::vector<double>& bodyTimes : times)
-        result.push_back(fastest(bodyTimes));
+        result.push_back(medianOf(bodyTimes));
     return result;
-}
-
-PairedTimes pairedFastestMilliseconds(int runs, const std::function<void()>& first,
-                                     const std::function<void()>& second)
-{
-    const std::vector<double> times = interleavedFastestMilliseconds(runs, {first, second});
-    return {times[0], times[1]};
 }

@@ -38,16 +38,6 @@ double medianOf(std::vector<double> values);
 // Median wall time of `runs` calls of `body`, in milliseconds.
 double medianMilliseconds(int runs, const std::function<void()>& body);
 
-// Fastest wall times of `runs` rounds that call `first` then `second`, so
-// that both meet the same machine state (clock speed, caches, other load);
-// the fastest run is the one least disturbed by the rest of the machine.
-struct PairedTimes {
-    double firstMs;
-    double secondMs;
-};
-PairedTimes pairedFastestMilliseconds(int runs, const std::function<void()>& first,
-                                     const std::function<void()>& second);
-
-// The same for any number of bodies: fastest wall time of each over `runs`
-// rounds that call every body in turn.
-std::vector<double> interleavedFastestMilliseconds(int runs, const std::vector<std::function<void()>>& bodies);
+// Median wall time of each body over `runs` rounds that call every body in turn, so that all
+// meet the same machine states (clock speed, caches, the other load of a shared machine).
+std::vector<double> interleavedMedianMilliseconds(int runs, const std::vector<std::function<void()>>& bodies);

@@ -42,9 +42,7 @@ double cancelLatencyMilliseconds(Orvo::Target* target, Orvo::PixelData* block)
 }
 
 const BenchGroup group("cancel", [](const BenchContext& context) {
-    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
-    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
-    Orvo::Image* picture = benchPicture();
+    Orvo::Image* picture = benchPicture(context);
     Orvo::Filter* filter = new Orvo::Filter;
     {
         Orvo::Agent agent(picture);
@@ -54,7 +52,7 @@ const BenchGroup group("cancel", [](const BenchContext& context) {
         if (!target || !target->ComputeScaledOutputSize(0, &width, &height)) {
             std::printf("# the corrections could not be rendered\n");
         } else {
-            Block block = makeBlock(width, height);
+            Block block = touchedBlock(width, height);
             // A first, whole render builds what later renders reuse.
             target->ComputeScaledOutputImage(block.get(), 0, nullptr);
             std::vector<double> latencies;

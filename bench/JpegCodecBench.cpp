@@ -5,17 +5,16 @@
 //     jpeg_decode_overhead = our decode time / libjpeg-turbo's decode time
 //     jpeg_encode_overhead = our encode time / libjpeg-turbo's encode time
 
+#include "BenchPictures.h"
 #include "BenchRegistry.h"
+#include "RawJpeg.h"
 
 #include "Orvo/Framework.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -47,64 +46,6 @@ Orvo::PixelData* makeScene()
     return pixels;
 }
 
-// The reference: libjpeg-turbo's own decode of a file into RGB rows.
-void rawDecode(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    const std::size_t rowBytes = std::size_t(info.output_width) * 3;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(rowBytes * info.output_height));
-    JSAMPROW rows[16];
-    while (info.output_scanline < info.output_height) {
-        const JDIMENSION first = info.output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels + (first + i) * rowBytes;
-        jpeg_read_scanlines(&info, rows, count);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    std::free(pixels);
-}
-
-// The reference: libjpeg-turbo's own Q90 encode of RGB rows into a file,
-// with the sampling our saver uses at that quality (full colour resolution).
-void rawEncode(const Orvo::PixelData& pixels, const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(pixels.Width());
-    info.image_height = JDIMENSION(pixels.Height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, kQuality, TRUE);
-    for (int c = 0; c < 3; ++c) {
-        info.comp_info[c].h_samp_factor = 1;
-        info.comp_info[c].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = pixels.Row(int(info.next_scanline));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
-}
-
 void run(const BenchContext& context)
 {
     Orvo::PixelData* scene = makeScene();
@@ -119,10 +60,7 @@ void run(const BenchContext& context)
 
     Orvo::Dictionary saveOptions;
     saveOptions.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, kQuality);
-    Orvo::Dictionary loadOptions;
-    loadOptions.SetValueForKey(Orvo::kImageLoadOptionEXIFData, true);
-    loadOptions.SetValueForKey(Orvo::kImageLoadOptionEXIFMakerNote, true);
-    loadOptions.SetValueForKey(Orvo::kImageLoadOptionXMPSidecar, true);
+    const Orvo::Dictionary loadOptions = openingLoadOptions();
 
     const std::string ours = context.workFolder + "/ours.jpg";
     const std::string raw = context.workFolder + "/raw.jpg";
@@ -139,16 +77,16 @@ void run(const BenchContext& context)
     };
     // Warm up every path (and the file cache) once.
     ourEncode();
-    rawEncode(*scene, raw);
+    rawEncode(*scene, raw, kQuality);
     ourDecode();
     rawDecode(ours);
 
-    const PairedTimes encode = pairedFastestMilliseconds(kRuns, [&] { rawEncode(*scene, raw); }, ourEncode);
-    const PairedTimes decode = pairedFastestMilliseconds(kRuns, [&] { rawDecode(ours); }, ourDecode);
-    const double rawEncodeMs = encode.firstMs;
-    const double ourEncodeMs = encode.secondMs;
-    const double rawDecodeMs = decode.firstMs;
-    const double ourDecodeMs = decode.secondMs;
+    const std::vector<double> times = interleavedMedianMilliseconds(
+        kRuns, {[&] { rawEncode(*scene, raw, kQuality); }, ourEncode, [&] { rawDecode(ours); }, ourDecode});
+    const double rawEncodeMs = times[0];
+    const double ourEncodeMs = times[1];
+    const double rawDecodeMs = times[2];
+    const double ourDecodeMs = times[3];
 
     context.report("jpeg_decode_raw_ms", rawDecodeMs);
     context.report("jpeg_decode_ours_ms", ourDecodeMs);

@@ -1,6 +1,7 @@
-// Rendering figures: a 24-megapixel picture with every correction composed, at full size
-// bilinear and bicubic, as a level-2 preview, and OpenCV's perspective warp of the same
-// picture to an output of the same size as a reference when OpenCV is installed.
+// Rendering figures: the 24-megapixel camera picture with every correction composed, at full
+// size bilinear and bicubic, as a level-2 preview, each into a newly allocated block, and
+// OpenCV's bilinear and bicubic perspective warps of the same picture to an output of the same
+// size as references when OpenCV is installed. Medians of the rounds.
 
 #include "BenchPictures.h"
 #include "BenchRegistry.h"
@@ -24,12 +25,14 @@ namespace {
 
 constexpr int kRuns = 9;
 
-// One render of the whole output of a target at `level`, rendered once already so that its
-// caches (the geometry and, for previews, the reduced levels) are built; none on failure.
+// A render of the whole output of a target at `level` into a newly allocated block, as the
+// program renders; the target rendered once already, so that its caches (the geometry and,
+// for previews, the reduced levels) are built. None when the target cannot be rendered.
 struct PreparedRender {
     Orvo::Target* target;
     int level;
-    Block block;
+    int width;
+    int height;
 
     static std::unique_ptr<PreparedRender> of(Orvo::Target* target, int level)
     {
@@ -37,12 +40,17 @@ struct PreparedRender {
         int height = 0;
         if (!target->ComputeScaledOutputSize(level, &width, &height))
             return nullptr;
-        auto render = std::make_unique<PreparedRender>(PreparedRender{target, level, makeBlock(width, height)});
-        if (!target->ComputeScaledOutputImage(render->block.get(), level, nullptr))
+        auto render = std::make_unique<PreparedRender>(PreparedRender{target, level, width, height});
+        if (!render->renderOnce())
             return nullptr;
         return render;
     }
-    void operator()() const { target->ComputeScaledOutputImage(block.get(), level, nullptr); }
+    bool renderOnce() const
+    {
+        Block block = newBlock(width, height);
+        return target->ComputeScaledOutputImage(block.get(), level, nullptr);
+    }
+    void operator()() const { renderOnce(); }
 };
 
 // Resident memory that the first renders of a picture need beyond their output blocks, in
@@ -58,8 +66,8 @@ double renderExtraMegabytes(Orvo::Image* picture, Orvo::Filter* filter)
     if (!target->ComputeScaledOutputSize(0, &width, &height) ||
         !target->ComputeScaledOutputSize(2, &previewWidth, &previewHeight))
         return -1;
-    Block block = makeBlock(width, height);
-    Block preview = makeBlock(previewWidth, previewHeight);
+    Block block = touchedBlock(width, height);
+    Block preview = touchedBlock(previewWidth, previewHeight);
     const long before = processStatusKilobytes("VmRSS:");
     restartPeakResidentSize();
     target->ComputeScaledOutputImage(block.get(), 0, nullptr);
@@ -77,44 +85,42 @@ double firstPreviewMilliseconds(Orvo::Image* picture, Orvo::Filter* filter)
     int height = 0;
     if (!target->ComputeScaledOutputSize(2, &width, &height))
         return -1;
-    Block block = makeBlock(width, height);
+    Block block = newBlock(width, height);
     return medianMilliseconds(1, [&] { target->ComputeScaledOutputImage(block.get(), 2, nullptr); });
 }
 
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-// One perspective warp of the picture into an output of the engine's output size, centred on
-// the picture, so that both renders make the same number of pixels.
+// One perspective warp of the picture into a newly allocated output of the engine's output
+// size, centred on the picture, so that both renders make the same number of pixels.
 struct OpenCvWarp {
     cv::Mat source;
     cv::Mat homography;
-    cv::Mat output;
+    cv::Size size;
 
-    OpenCvWarp(const Orvo::Image* picture, int width, int height, int threads)
+    OpenCvWarp(const Orvo::Image* picture, int width, int height, int threads) : size(width, height)
     {
         cv::setNumThreads(threads);
         const Orvo::PixelData* pixels = picture->GetPixelData();
-        source = cv::Mat(kBenchHeight, kBenchWidth, CV_8UC3, const_cast<void*>(pixels->Buffer()), pixels->Stride());
+        source = cv::Mat(pixels->Height(), pixels->Width(), CV_8UC3, const_cast<void*>(pixels->Buffer()),
+                         pixels->Stride());
         // Output position -> picture position: a slight perspective about the two centres.
         const cv::Mat toPictureCentre =
-            (cv::Mat_<double>(3, 3) << 1, 0, kBenchWidth / 2.0, 0, 1, kBenchHeight / 2.0, 0, 0, 1);
+            (cv::Mat_<double>(3, 3) << 1, 0, pixels->Width() / 2.0, 0, 1, pixels->Height() / 2.0, 0, 0, 1);
         const cv::Mat perspective = (cv::Mat_<double>(3, 3) << 1.02, 0.03, 0, -0.02, 0.99, 0, 1.5e-6, -2e-6, 1);
         const cv::Mat fromOutputCentre = (cv::Mat_<double>(3, 3) << 1, 0, -width / 2.0, 0, 1, -height / 2.0, 0, 0, 1);
         homography = toPictureCentre * perspective * fromOutputCentre;
-        output = cv::Mat(height, width, CV_8UC3, cv::Scalar::all(0));
-        (*this)();
     }
-    void operator()()
+    void operator()(int interpolation) const
     {
-        cv::warpPerspective(source, output, homography, output.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+        cv::Mat output(size, CV_8UC3);
+        cv::warpPerspective(source, output, homography, size, interpolation | cv::WARP_INVERSE_MAP,
                             cv::BORDER_CONSTANT);
     }
 };
 #endif
 
 const BenchGroup group("render", [](const BenchContext& context) {
-    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
-    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
-    Orvo::Image* picture = benchPicture();
+    Orvo::Image* picture = benchPicture(context);
     Orvo::Filter* filter = new Orvo::Filter;
 
     context.report("render_extra_mb", renderExtraMegabytes(picture, filter));
@@ -129,23 +135,25 @@ const BenchGroup group("render", [](const BenchContext& context) {
         if (!bilinear || !bicubic || !preview) {
             std::printf("# the corrections could not be rendered\n");
         } else {
-            const int width = bilinear->block->Width();
-            const int height = bilinear->block->Height();
+            const int width = bilinear->width;
+            const int height = bilinear->height;
             std::vector<std::function<void()>> bodies{[&] { (*bilinear)(); }, [&] { (*bicubic)(); },
                                                       [&] { (*preview)(); }};
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-            OpenCvWarp warp(picture, width, height, context.threads);
-            bodies.push_back([&] { warp(); });
+            const OpenCvWarp warp(picture, width, height, context.threads);
+            bodies.push_back([&] { warp(cv::INTER_LINEAR); });
+            bodies.push_back([&] { warp(cv::INTER_CUBIC); });
 #endif
-            const std::vector<double> times = interleavedFastestMilliseconds(kRuns, bodies);
+            const std::vector<double> times = interleavedMedianMilliseconds(kRuns, bodies);
             context.report("all_output_megapixels", width * double(height) / 1e6);
             context.report("all_bilinear_ms", times[0]);
             context.report("all_bicubic_ms", times[1]);
             context.report("preview_level2_ms", times[2]);
 #ifdef ENGINE_BENCH_HAVE_OPENCV
             context.report("opencv_warp_ms", times[3]);
+            context.report("opencv_warp_bicubic_ms", times[4]);
             context.report("all_bilinear_vs_opencv", times[0] / times[3]);
-            context.report("all_bicubic_vs_opencv", times[1] / times[3]);
+            context.report("all_bicubic_vs_opencv", times[1] / times[4]);
 #else
             std::printf("# OpenCV was not found at build time: no opencv_warp_ms\n");
 #endif

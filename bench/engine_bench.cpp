@@ -5,7 +5,7 @@
 
 #include "BenchRegistry.h"
 
-#include "Orvo/Engine.h"
+#include "Orvo/CorrectionEngine.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +41,16 @@ int main(int argc, char** argv)
     fs::create_directories(work);
     context.workFolder = work.string();
 
+    // The engine's start-up line names its threads and the vector instructions it samples with.
+    Orvo::SetLoggingToUseCallback([](Orvo::LogLevel, const char*, const char* message) {
+        if (std::strncmp(message, "engine started", 14) == 0)
+            std::printf("# %s\n", message);
+    });
     Orvo::Engine::Configuration configuration;
     configuration.workerThreadCount = context.threads;
     Orvo::Engine::Initialize(configuration);
+    Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
+    Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
     context.report("threads", context.threads);
     for (const BenchGroup::Entry& group : BenchGroup::all()) {
         if (only.empty() || only == group.name)

@@ -21,11 +21,14 @@ Agent::~Agent()
     m_private->profile.clear();
     if (m_private->image)
         m_private->image->Release();
+    if (Image* whole = m_private->wholeImage.load())
+        whole->Release();
 }
 
 Image* Agent::GetImage() const
 {
-    return m_private->image;
+    Image* whole = m_private->wholeImage.load();
+    return whole ? whole : m_private->image;
 }
 
 Target* Agent::AddTarget(int correctionMode, const Dictionary& parameters, Filter* filter)

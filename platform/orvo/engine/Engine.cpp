@@ -4,6 +4,7 @@
 #include "EngineMemory.h"
 #include "WorkerPool.h"
 #include "raster/LevelCache.h"
+#include "raster/Samplers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -71,9 +72,10 @@ bool Engine::Initialize(const Configuration& configuration)
     }
     engineLevelCache().setLimit(poolBytes(configuration.tilePoolMaxBytes));
     WorkerPool::Reset(configuration.workerThreadCount);
-    engineLog(kLogLevelInfo, "engine started: %d worker threads, tile pool %llu bytes, algorithm pool %llu bytes",
+    engineLog(kLogLevelInfo,
+              "engine started: %d worker threads, tile pool %llu bytes, algorithm pool %llu bytes, %s samplers",
               WorkerPool::Instance()->ThreadCount(), static_cast<unsigned long long>(configuration.tilePoolMaxBytes),
-              static_cast<unsigned long long>(configuration.algorithmPoolMaxBytes));
+              static_cast<unsigned long long>(configuration.algorithmPoolMaxBytes), Render::rowSamplerInstructions());
     return true;
 }
 

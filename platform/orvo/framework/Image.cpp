@@ -57,27 +57,56 @@ void Image::SetColorSpace(ColorSpace* colorSpace)
     m_colorSpace = colorSpace;
 }
 
-Image* CreateImageFromPixelData(const PixelData* pixels)
+namespace {
+
+// The stored sample type of a block's kind: host samples are plain 16-bit ones.
+int storedSampleType(const PixelData& pixels)
 {
-    if (!pixels || pixels->IsInvalid())
-        return nullptr;
-    const int channels = pixels->ChannelCount();
-    const int sampleBytes = pixels->BytesPerSample();
-    if (channels == 0 || sampleBytes == 0)
-        return nullptr;
-    const int storedType = sampleBytes == 1 ? kSampleTypeUInt8 : kSampleTypeUInt16;
-    PixelData* copy = PixelData::Create(storedType, pixels->SampleLayout(), pixels->Width(), pixels->Height());
-    if (!copy || copy->IsInvalid()) {
-        PixelData::Destroy(copy);
+    return pixels.BytesPerSample() == 1 ? kSampleTypeUInt8 : kSampleTypeUInt16;
+}
+
+bool isStorable(const PixelData* pixels)
+{
+    return pixels && !pixels->IsInvalid() && pixels->ChannelCount() != 0 && pixels->BytesPerSample() != 0;
+}
+
+Image* imageOf(PixelData* stored, const PixelData& pixels)
+{
+    if (!stored || stored->IsInvalid()) {
+        PixelData::Destroy(stored);
         return nullptr;
     }
-    const std::size_t rowBytes = copy->Stride();
-    for (int y = 0; y < pixels->Height(); ++y)
-        std::memcpy(copy->Row(y), pixels->Row(y), rowBytes);
-    const PixelFormat format(channels == 1 ? kPixelTypeGray : kPixelTypeRGB, channels, sampleBytes * 8);
-    const auto width = static_cast<unsigned int>(pixels->Width());
-    const auto height = static_cast<unsigned int>(pixels->Height());
-    return new Image(copy, format, width, height, width, height);
+    const int channels = pixels.ChannelCount();
+    const PixelFormat format(channels == 1 ? kPixelTypeGray : kPixelTypeRGB, channels, pixels.BytesPerSample() * 8);
+    const auto width = static_cast<unsigned int>(pixels.Width());
+    const auto height = static_cast<unsigned int>(pixels.Height());
+    return new Image(stored, format, width, height, width, height);
+}
+
+} // namespace
+
+Image* CreateImageFromPixelData(const PixelData* pixels)
+{
+    if (!isStorable(pixels))
+        return nullptr;
+    PixelData* copy = PixelData::Create(storedSampleType(*pixels), pixels->SampleLayout(), pixels->Width(),
+                                        pixels->Height());
+    if (copy && !copy->IsInvalid()) {
+        const std::size_t rowBytes = copy->Stride();
+        for (int y = 0; y < pixels->Height(); ++y)
+            std::memcpy(copy->Row(y), pixels->Row(y), rowBytes);
+    }
+    return imageOf(copy, *pixels);
+}
+
+Image* CreateImageViewingPixelData(const PixelData* pixels)
+{
+    if (!isStorable(pixels))
+        return nullptr;
+    void* const planes[] = {pixels->Buffer()};
+    return imageOf(PixelData::CreateNoOwnership(planes, 1, storedSampleType(*pixels), pixels->SampleLayout(),
+                                                pixels->Width(), pixels->Height(), pixels->Stride()),
+                   *pixels);
 }
 
 } // namespace Orvo

@@ -1,6 +1,7 @@
 #include "Orvo/PixelData.h"
 
-#include <cstdlib>
+#include "PixelMemory.h"
+
 #include <new>
 
 namespace Orvo {
@@ -8,7 +9,6 @@ namespace Orvo {
 namespace {
 
 constexpr std::size_t kMaximumBlockBytes = std::size_t(1) << 31;
-constexpr std::size_t kBufferAlignment = 64;
 
 int channelsOf(int layout)
 {
@@ -64,9 +64,7 @@ PixelData* PixelData::Create(int sampleType, int sampleLayout, int width, int he
     const std::size_t rowBytes = packedRowBytes(sampleType, sampleLayout, width, height);
     if (rowBytes == 0)
         return block;
-    const std::size_t size = rowBytes * std::size_t(height);
-    const std::size_t rounded = (size + kBufferAlignment - 1) / kBufferAlignment * kBufferAlignment;
-    block->m_buffer = std::aligned_alloc(kBufferAlignment, rounded);
+    block->m_buffer = PixelMemory::allocate(rowBytes * std::size_t(height));
     if (block->m_buffer) {
         block->m_stride = rowBytes;
         block->m_ownsBuffer = true;
@@ -96,7 +94,7 @@ void PixelData::Destroy(PixelData* block)
 PixelData::~PixelData()
 {
     if (m_ownsBuffer)
-        std::free(m_buffer);
+        PixelMemory::release(m_buffer);
 }
 
 int PixelData::ChannelCount() const

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -470,5 +473,110 @@ TEST_F(ImageSaving, ReadOnlyFoldersAndFilesRefuseTheSaveAndKeepTheOriginal)
             ++entries;
         }
         EXPECT_EQ(entries, 1u) << "a temporary file was left behind in " << folderPath;
+    }
+}
+
+namespace {
+
+// A block of `bits`-bit samples showing the pattern, its rows `padding` bytes longer than the
+// pixels, as blocks of a host application come.
+struct PaddedBlock {
+    std::vector<unsigned char> bytes;
+    PixelHolder pixels{nullptr, &PixelData::Destroy};
+
+    PaddedBlock(int width, int height, int channels, int sampleType, std::size_t padding)
+    {
+        PixelHolder pattern(makePatternPixels(width, height, channels, sampleType == kSampleTypeUInt8 ? 8 : 16),
+                            &PixelData::Destroy);
+        const std::size_t rowBytes = pattern->Stride() + padding;
+        bytes.assign(rowBytes * std::size_t(height), 0xA5);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bytes.data() + rowBytes * std::size_t(y), pattern->Row(y), pattern->Stride());
+        void* const planes[] = {bytes.data()};
+        pixels.reset(PixelData::CreateNoOwnership(planes, 1, sampleType,
+                                                  channels == 1 ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
+                                                  width, height, rowBytes));
+    }
+};
+
+} // namespace
+
+TEST_F(ImageSaving, SavingABlockInPlaceWritesTheFileOfItsCopy)
+{
+    const std::string source = folder.file("camera.jpg");
+    writeTestJpeg(source, 64, 48, 3, 95, false);
+    addCameraMetadata(folder, source);
+    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
+    ASSERT_TRUE(opened);
+    struct Case {
+        const char* name;
+        int channels;
+        int sampleType;
+        std::size_t padding;
+        FileFormat format;
+        Dictionary options;
+    };
+    const Case cases[] = {
+        {"8-bit RGB JPEG Q90", 3, kSampleTypeUInt8, 0, kFileFormatJPEG, jpegOptions(90)},
+        {"8-bit RGB JPEG Q75, padded rows", 3, kSampleTypeUInt8, 13, kFileFormatJPEG, jpegOptions(75)},
+        {"16-bit RGB JPEG", 3, kSampleTypeUInt16, 0, kFileFormatJPEG, jpegOptions(90)},
+        {"16-bit host RGB TIFF, padded rows", 3, kSampleTypeUInt16Host, 6, kFileFormatTIFF, tiffOptions(false)},
+        {"8-bit grey compressed TIFF", 1, kSampleTypeUInt8, 0, kFileFormatTIFF, tiffOptions(true)},
+        {"8-bit grey JPEG, padded rows", 1, kSampleTypeUInt8, 3, kFileFormatJPEG, jpegOptions(90)},
+    };
+    for (const Case& c : cases) {
+        const PaddedBlock block(61, 37, c.channels, c.sampleType, c.padding);
+        ASSERT_TRUE(block.pixels && !block.pixels->IsInvalid()) << c.name;
+        ImageHolder copied(correctedImage(*opened, *block.pixels));
+        ImageHolder viewed(CreateImageViewingPixelData(block.pixels.get()));
+        ASSERT_TRUE(viewed) << c.name;
+        EXPECT_EQ(viewed->GetPixelData()->Buffer(), block.pixels->Buffer()) << c.name << ": the pixels were copied";
+        EXPECT_EQ(viewed->Format().Size(), copied->Format().Size()) << c.name;
+        viewed->SetExif(copied->GetExif());
+        viewed->SetColorSpace(copied->GetColorSpace());
+        const std::string fromCopy = folder.file("copy");
+        const std::string inPlace = folder.file("in-place");
+        ASSERT_TRUE(copied->Save(fromCopy, c.format, c.options, nullptr)) << c.name;
+        ASSERT_TRUE(viewed->Save(inPlace, c.format, c.options, nullptr)) << c.name;
+        EXPECT_EQ(readBytes(inPlace), readBytes(fromCopy)) << c.name;
+    }
+    PixelHolder invalid(PixelData::Create(kSampleTypeInvalid, kSampleLayoutGray, 4, 4), &PixelData::Destroy);
+    EXPECT_FALSE(ImageHolder(CreateImageViewingPixelData(invalid.get())));
+    EXPECT_FALSE(ImageHolder(CreateImageViewingPixelData(nullptr)));
+}
+
+TEST_F(ImageSaving, ASaveThatFailsMidwayLeavesTheTargetAsItWas)
+{
+    const std::string folderPath = folder.file("midway");
+    std::filesystem::create_directory(folderPath);
+    const std::string target = folderPath + "/photo.jpg";
+    writeTestJpeg(target, 16, 16, 3, 90, false);
+    const std::vector<unsigned char> before = readBytes(target);
+    PixelHolder pixels(makePatternPixels(1024, 768, 3, 8), &PixelData::Destroy);
+
+    for (FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+        // The file system refuses to let the temporary file grow past 16 KiB: the encoder fails
+        // after it has written part of the picture.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{16 << 10, 16 << 10};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(3);
+            ImageHolder image(CreateImageViewingPixelData(pixels.get()));
+            StatusTemplate status;
+            const bool saved = image->Save(target, format, format == kFileFormatJPEG ? jpegOptions(95) : tiffOptions(false),
+                                           &status);
+            ::_exit(saved ? 1 : (status.IsError() ? 0 : 2));
+        }
+        int result = -1;
+        ASSERT_EQ(::waitpid(child, &result, 0), child);
+        ASSERT_TRUE(WIFEXITED(result));
+        EXPECT_EQ(WEXITSTATUS(result), 0) << "format " << format;
+        EXPECT_EQ(readBytes(target), before) << "format " << format;
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(folderPath))
+            entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{"photo.jpg"}) << "a temporary file was left behind";
     }
 }

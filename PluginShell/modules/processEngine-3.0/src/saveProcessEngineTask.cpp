@@ -79,7 +79,8 @@ bool CSaveProcessEngineTask::saveToFile(const PixelDataPtr& pixels)
     metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, ORVO_lmrv2::kProductName);
     metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
 
-    Orvo::Image* image = Orvo::CreateImageFromPixelData(pixels.get());
+    // The rendered block is saved where it lies: a copy would double the memory of the save.
+    Orvo::Image* image = Orvo::CreateImageViewingPixelData(pixels.get());
     bool saved = false;
     if (image) {
         if (Orvo::ColorSpace* profile = opened->GetExif()->GetICCProfileCopy()) {

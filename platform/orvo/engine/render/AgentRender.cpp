@@ -4,6 +4,7 @@
 #include "EngineLog.h"
 #include "EngineMemory.h"
 #include "Histogram.h"
+#include "Orvo/Image.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/ThreadGraph.h"
 #include "TargetRendering.h"
@@ -42,6 +43,33 @@ bool renderForHistogram(Target& target, int level, const Render::PixelRect& rect
 }
 
 } // namespace
+
+bool Agent::CompleteImage(Image* image)
+{
+    Private& agent = *m_private;
+    const PixelData* pixels = image ? image->GetPixelData() : nullptr;
+    if (!agent.image || decodedLevelOf(*agent.image) == 0 || !pixels || pixels->IsInvalid() ||
+        decodedLevelOf(*image) != 0) {
+        engineLog(kLogLevelWarning, "the agent's picture cannot be completed with this image");
+        return false;
+    }
+    const Render::Size size = pictureSizeOf(*agent.image);
+    if (int(image->Width()) != size.width || int(image->Height()) != size.height) {
+        engineLog(kLogLevelWarning, "the whole picture is %ux%u, not %dx%d", image->Width(), image->Height(),
+                  size.width, size.height);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(agent.render.mutex);
+    if (agent.wholeImage.load()) {
+        engineLog(kLogLevelWarning, "the agent's picture is complete already");
+        return false;
+    }
+    image->Retain();
+    agent.wholeImage.store(image);
+    // The next render builds its pyramid from the whole picture.
+    agent.render.pyramid.reset();
+    return true;
+}
 
 bool Agent::ScheduleProcess(const std::string& targetName, int level, const Region* region,
                             const std::string& outputName, ThreadGraph* graph, Progress*)

@@ -37,8 +37,10 @@ struct TargetRenderState {
 
 // What the renderer keeps for one picture (shared by the agent's targets).
 struct AgentRenderState {
-    std::mutex mutex; // guards `pyramid`
-    std::unique_ptr<Render::SourcePyramid> pyramid;
+    std::mutex mutex; // guards `pyramid` and the agent's `wholeImage`
+    // Shared with the renders that sample it, so that a pyramid replaced meanwhile (the whole
+    // picture arrived) stays until they end.
+    std::shared_ptr<Render::SourcePyramid> pyramid;
     OutputColourConversions colours;
 };
 

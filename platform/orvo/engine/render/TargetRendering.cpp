@@ -39,8 +39,9 @@ private:
 
 Render::CameraGeometry cameraOf(const Image& image, const CalibrationProfile* profile)
 {
-    const unsigned longSide = std::max(image.Width(), image.Height());
-    const unsigned shortSide = std::min(image.Width(), image.Height());
+    const Render::Size size = pictureSizeOf(image);
+    const unsigned longSide = unsigned(std::max(size.width, size.height));
+    const unsigned shortSide = unsigned(std::min(size.width, size.height));
     float fieldOfView = 0.0f;
     if (!CameraBody::GetFieldOfView(image.GetExif(), longSide, shortSide, profile ? profile->module : nullptr,
                                     &fieldOfView) ||
@@ -62,24 +63,26 @@ std::shared_ptr<const Render::RadialModel> calibratedModelOf(const CalibrationPr
     return std::make_shared<CalibratedLensModel>(profile->geometry);
 }
 
-Render::SourcePyramid* pyramidOf(Agent::Private& agent, std::string* failure)
+std::shared_ptr<Render::SourcePyramid> pyramidOf(Agent::Private& agent, std::string* failure)
 {
     std::lock_guard<std::mutex> lock(agent.render.mutex);
     if (!agent.render.pyramid) {
-        const PixelData* pixels = agent.image ? agent.image->GetPixelData() : nullptr;
+        const Image* whole = agent.wholeImage.load();
+        const Image* image = whole ? whole : agent.image;
+        const PixelData* pixels = image ? image->GetPixelData() : nullptr;
         const int channels = pixels && !pixels->IsInvalid() ? pixels->ChannelCount() : 0;
         const int bytes = pixels && !pixels->IsInvalid() ? pixels->BytesPerSample() : 0;
         if ((channels != 1 && channels != 3) || (bytes != 1 && bytes != 2)) {
             *failure = "the picture has no pixels to render";
             return nullptr;
         }
-        agent.render.pyramid = std::make_unique<Render::SourcePyramid>(
+        agent.render.pyramid = std::make_shared<Render::SourcePyramid>(
             Render::ConstRaster{static_cast<const std::uint8_t*>(pixels->Buffer()), pixels->Width(), pixels->Height(),
                                 std::ptrdiff_t(pixels->Stride()), channels,
                                 bytes == 1 ? Render::SampleDepth::Eight : Render::SampleDepth::Sixteen},
-            &engineLevelCache());
+            decodedLevelOf(*image), &engineLevelCache());
     }
-    return agent.render.pyramid.get();
+    return agent.render.pyramid;
 }
 
 std::vector<unsigned char> pictureProfileOf(const Image& image)
@@ -110,6 +113,31 @@ void fillBlack(PixelData& block)
 
 } // namespace
 
+int decodedLevelOf(const Image& image)
+{
+    unsigned int width = 0;
+    unsigned int height = 0;
+    if (!image.GetActualImageSize(&width, &height))
+        return 0;
+    // Decoders reduce by 2^level rounding up, as the DCT scaling of JPEG files does.
+    for (int level = 0; level <= kMaximumDecodedLevel; ++level) {
+        const unsigned int round = (1u << level) - 1;
+        if ((width + round) >> level == image.Width() && (height + round) >> level == image.Height())
+            return level;
+    }
+    return 0;
+}
+
+Render::Size pictureSizeOf(const Image& image)
+{
+    const int level = decodedLevelOf(image);
+    unsigned int width = image.Width();
+    unsigned int height = image.Height();
+    if (level > 0)
+        image.GetActualImageSize(&width, &height);
+    return {int(width), int(height)};
+}
+
 int servedLevel(int level)
 {
     return std::clamp(level, 0, std::max(0, Engine::GetConfiguration().maxPreviewLevel));
@@ -130,7 +158,7 @@ std::shared_ptr<const Render::CorrectionPipeline> targetPipeline(Target& target,
         state.pipeline.reset();
         if (state.pipelineFailure.empty())
             state.pipeline = Render::CorrectionPipeline::build(
-                settings, {int(image.Width()), int(image.Height())}, cameraOf(image, profile.get()),
+                settings, pictureSizeOf(image), cameraOf(image, profile.get()),
                 std::move(calibrated), &state.pipelineFailure);
         state.pipelineProfile = profile;
         state.pipelineBuilt = true;
@@ -180,9 +208,14 @@ bool renderPixels(Target& target, int level, const Render::PixelRect& region, Pi
         return false;
     }
     Agent::Private& agent = target.GetAgent()->GetPrivate();
-    Render::SourcePyramid* pyramid = pyramidOf(agent, failure);
+    const std::shared_ptr<Render::SourcePyramid> pyramid = pyramidOf(agent, failure);
     if (!pyramid)
         return false;
+    if (target.GetCorrectionMode() == kCorrectionModeFinal && pyramid->baseLevel() > 0) {
+        // Final renders are saved and printed: never from a picture still reduced.
+        *failure = "the whole picture is not decoded yet";
+        return false;
+    }
     const Render::SampleDepth depth =
         block.SampleType() == kSampleTypeUInt8 ? Render::SampleDepth::Eight : Render::SampleDepth::Sixteen;
     std::shared_ptr<const Render::PixelTransform> colour;
@@ -194,7 +227,7 @@ bool renderPixels(Target& target, int level, const Render::PixelRect& region, Pi
         fillBlack(block);
     Render::RenderRequest request;
     request.pipeline = pipeline.get();
-    request.source = pyramid;
+    request.source = pyramid.get();
     request.level = served;
     request.region = inside;
     request.target = {static_cast<std::uint8_t*>(block.Row(inside.y - region.y)) +

@@ -9,9 +9,19 @@
 namespace Orvo {
 
 class Histogram;
+class Image;
 class PixelData;
 class Progress;
 class Target;
+
+// Decoders reduce a picture by at most 2^kMaximumDecodedLevel (JPEG's DCT scaling to 1/8).
+inline constexpr int kMaximumDecodedLevel = 3;
+// The power-of-two reduction at which the image's pixels were decoded from its file (0 for
+// the whole picture, and for pixels reduced by other means).
+int decodedLevelOf(const Image& image);
+// The size of the picture the corrections apply to: the file's picture size for a reduced
+// decode, so that its renders have the geometry of the whole picture.
+Render::Size pictureSizeOf(const Image& image);
 
 // The level a target renders at: requests coarser than the engine's coarsest preview level
 // are served at that level.

@@ -50,7 +50,18 @@ public:
     Agent(const Agent&) = delete;
     Agent& operator=(const Agent&) = delete;
 
+    // The whole picture once CompleteImage gave it, the picture the agent was made with before.
     Image* GetImage() const;
+
+    // An agent may be made with a picture decoded at a reduced size (LoadSmallImage), so that
+    // its first previews need not wait for the whole decode; its corrections have the
+    // geometry of the whole picture all the same. This gives it the whole picture of the same
+    // file (LoadFullImage), taking a reference: renders begun from now on sample it, renders
+    // under way end on the reduced pixels. Until then, finer previews than the reduced
+    // picture upsample it and final-quality renders fail. False, and nothing changed, when
+    // the agent's picture is not a reduced one or `image` has no pixels of its whole size;
+    // safe while other threads render the agent's targets.
+    bool CompleteImage(Image* image);
 
     // The calibration module the "Auto" distortion uses, or null.
     CalibrationModule* GetProfile() const;

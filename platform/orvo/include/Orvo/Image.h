@@ -69,5 +69,9 @@ private:
 // A new image holding a copy of the block's pixels (8- or 16-bit grey or
 // interleaved RGB); null when the block is invalid or of another kind.
 ORVO_FRAMEWORK_API Image* CreateImageFromPixelData(const PixelData* pixels);
+// As CreateImageFromPixelData, but the image shows the block's own pixels
+// instead of a copy, for saving a rendered block without doubling the memory
+// it takes: the block must outlive the image and stay unchanged meanwhile.
+ORVO_FRAMEWORK_API Image* CreateImageViewingPixelData(const PixelData* pixels);
 
 } // namespace Orvo

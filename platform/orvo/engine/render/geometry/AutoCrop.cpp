@@ -1,5 +1,7 @@
 #include "geometry/AutoCrop.h"
 
+#include "WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,9 +23,12 @@ public:
         columns_ = std::max(1, int(std::ceil(frame.width / cell_)));
         rows_ = std::max(1, int(std::ceil(frame.height / cell_)));
         std::vector<char> vertex((columns_ + 1) * (rows_ + 1));
-        for (int j = 0; j <= rows_; ++j)
+        // The map is evaluated tens of thousands of times: spread over the engine's threads.
+        WorkerPool::Instance()->ParallelFor(std::size_t(rows_) + 1, [&](std::size_t row) {
+            const int j = int(row);
             for (int i = 0; i <= columns_; ++i)
                 vertex[j * (columns_ + 1) + i] = isValid(pixelCentreNear(i, j));
+        });
         // Summed table of invalid cells; a cell is valid when its four corners are.
         invalidSum_.assign((columns_ + 1) * (rows_ + 1), 0);
         for (int j = 0; j < rows_; ++j)

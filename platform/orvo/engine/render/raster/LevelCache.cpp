@@ -1,6 +1,9 @@
 #include "raster/LevelCache.h"
 
+#include "PixelMemory.h"
+
 #include <iterator>
+#include <new>
 
 namespace Orvo::Render {
 
@@ -11,8 +14,15 @@ LevelPixels::LevelPixels(int width, int height, int channels, SampleDepth depth)
     raster_.channels = channels;
     raster_.depth = depth;
     raster_.stride = std::ptrdiff_t(width) * raster_.pixelBytes();
-    storage_.reset(new std::uint8_t[std::size_t(raster_.stride) * std::size_t(height)]);
+    storage_.reset(static_cast<std::uint8_t*>(PixelMemory::allocate(std::size_t(raster_.stride) * std::size_t(height))));
+    if (!storage_)
+        throw std::bad_alloc();
     raster_.data = storage_.get();
+}
+
+void LevelPixels::Release::operator()(std::uint8_t* buffer) const
+{
+    PixelMemory::release(buffer);
 }
 
 LevelCache::LevelCache(std::size_t limitBytes) : limit_(limitBytes) {}

@@ -24,7 +24,10 @@ public:
     std::size_t bytes() const { return std::size_t(raster_.stride) * std::size_t(raster_.height); }
 
 private:
-    std::unique_ptr<std::uint8_t[]> storage_;
+    struct Release {
+        void operator()(std::uint8_t* buffer) const;
+    };
+    std::unique_ptr<std::uint8_t, Release> storage_;
     Raster raster_;
 };
 

@@ -62,7 +62,7 @@ public:
     {
         if (!r_.source->prepare(deepestLevel(), pool, r_.cancelled, &levels_))
             return false;
-        sampler_ = rowSamplerFor(levels_.level(0), r_.target.depth, r_.interpolation);
+        sampler_ = rowSamplerFor(levels_.level(levels_.firstLevel()), r_.target.depth, r_.interpolation);
         return true;
     }
 
@@ -132,9 +132,9 @@ private:
             if (!(area > 0.0) || !std::isfinite(area))
                 continue;
             const int level = int(std::floor(std::log2(std::sqrt(area)) + 0.5));
-            return std::clamp(level, 0, SourcePyramid::kMaxLevel);
+            return std::clamp(level, r_.source->baseLevel(), SourcePyramid::kMaxLevel);
         }
-        return std::min(r_.level, SourcePyramid::kMaxLevel);
+        return std::clamp(r_.level, r_.source->baseLevel(), SourcePyramid::kMaxLevel);
     }
 
     void renderProjective(const TileContext& context) const

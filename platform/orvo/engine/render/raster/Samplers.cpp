@@ -47,13 +47,32 @@ RowSampler forInput(SampleDepth outputDepth, Interpolation interpolation)
 
 } // namespace
 
+std::vector<VectorRowSampler> vectorRgb8RowSamplers(Interpolation interpolation)
+{
+    cubicWeights();
+    std::vector<VectorRowSampler> samplers;
+    if (RowSampler sampler = avx2Rgb8RowSampler(interpolation))
+        samplers.push_back({"avx2", sampler});
+    if (RowSampler sampler = sse41Rgb8RowSampler(interpolation))
+        samplers.push_back({"sse4.1", sampler});
+    return samplers;
+}
+
 RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation)
 {
     cubicWeights();
-    if (source.depth == SampleDepth::Eight && source.channels == 3 && outputDepth == SampleDepth::Eight)
-        if (RowSampler simd = simdRgb8RowSampler(interpolation))
-            return simd;
+    if (source.depth == SampleDepth::Eight && source.channels == 3 && outputDepth == SampleDepth::Eight) {
+        const std::vector<VectorRowSampler> fastest = vectorRgb8RowSamplers(interpolation);
+        if (!fastest.empty())
+            return fastest.front().sampler;
+    }
     return portableRowSamplerFor(source, outputDepth, interpolation);
+}
+
+const char* rowSamplerInstructions()
+{
+    const std::vector<VectorRowSampler> fastest = vectorRgb8RowSamplers(Interpolation::Bilinear);
+    return fastest.empty() ? "portable" : fastest.front().instructions;
 }
 
 RowSampler portableRowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation)

@@ -38,6 +38,9 @@ using RowSampler = void (*)(const ConstRaster& source, const std::int64_t* xs, c
 
 // The fastest sampler of the processor for the formats.
 RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation);
+// The instructions the fastest samplers of 8-bit RGB pictures use: "avx2", "sse4.1" or
+// "portable".
+const char* rowSamplerInstructions();
 // The sampler in plain C++, which the vector-instruction samplers match pixel for pixel.
 RowSampler portableRowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation);
 

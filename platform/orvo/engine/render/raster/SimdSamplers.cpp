@@ -103,7 +103,7 @@ SSE41 void bicubicRow(const ConstRaster& s, const std::int64_t* xs, const std::i
 
 } // namespace
 
-RowSampler simdRgb8RowSampler(Interpolation interpolation)
+RowSampler sse41Rgb8RowSampler(Interpolation interpolation)
 {
     if (!__builtin_cpu_supports("sse4.1"))
         return nullptr;
@@ -112,7 +112,7 @@ RowSampler simdRgb8RowSampler(Interpolation interpolation)
 
 #else
 
-RowSampler simdRgb8RowSampler(Interpolation)
+RowSampler sse41Rgb8RowSampler(Interpolation)
 {
     return nullptr;
 }

@@ -36,8 +36,13 @@ LevelCache& cacheOf(LevelCache* given, std::unique_ptr<LevelCache>& own)
 
 } // namespace
 
-SourcePyramid::SourcePyramid(ConstRaster level0, LevelCache* cache)
-    : level0_(level0), cache_(cacheOf(cache, ownCache_)), owner_(cache_.newOwner())
+SourcePyramid::SourcePyramid(ConstRaster level0, LevelCache* cache) : SourcePyramid(level0, 0, cache) {}
+
+SourcePyramid::SourcePyramid(ConstRaster base, int baseLevel, LevelCache* cache)
+    : level0_(base),
+      baseLevel_(std::clamp(baseLevel, 0, kMaxLevel)),
+      cache_(cacheOf(cache, ownCache_)),
+      owner_(cache_.newOwner())
 {
 }
 
@@ -74,10 +79,11 @@ bool SourcePyramid::prepare(int level, WorkerPool& pool, const std::function<boo
                             PyramidLevels* levels)
 {
     std::lock_guard<std::mutex> lock(buildMutex_);
-    level = std::clamp(level, 0, kMaxLevel);
-    levels->views_.assign(1, level0_);
+    level = std::clamp(level, baseLevel_, kMaxLevel);
+    levels->first_ = baseLevel_;
+    levels->views_.assign(std::size_t(baseLevel_) + 1, level0_);
     levels->held_.clear();
-    for (int p = 1; p <= level; ++p) {
+    for (int p = baseLevel_ + 1; p <= level; ++p) {
         std::shared_ptr<const LevelPixels> pixels = cache_.find({owner_, p});
         if (!pixels) {
             pixels = reduced(levels->views_.back(), pool, cancelled);

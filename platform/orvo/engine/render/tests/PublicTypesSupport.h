@@ -3,6 +3,7 @@
 // Pixel blocks and pictures of the engine's public types, for the tests that render through
 // targets as the program does.
 
+#include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
 
 #include <cstring>
@@ -11,6 +12,15 @@
 namespace Orvo {
 
 using Block = std::unique_ptr<PixelData, void (*)(PixelData*)>;
+
+// Starts the engine with the corrections the program registers; false when it would not start.
+inline bool startEngine(const Engine::Configuration& configuration)
+{
+    const bool started = Engine::Initialize(configuration);
+    Engine::RegisterCorrection(DistortionCorrection::CreateV2());
+    Engine::RegisterCorrection(new Keystoning);
+    return started;
+}
 
 inline Block makeBlock(int sampleType, int width, int height)
 {

@@ -37,9 +37,7 @@ TEST(EngineMemory, RendersOfALargePictureStayWithinThePoolsAndTheirOutputs)
     configuration.workerThreadCount = 4;
     configuration.tilePoolMaxBytes = kLimit;
     configuration.algorithmPoolMaxBytes = kLimit;
-    ASSERT_TRUE(Engine::Initialize(configuration));
-    Engine::RegisterCorrection(DistortionCorrection::CreateV2());
-    Engine::RegisterCorrection(new Keystoning);
+    ASSERT_TRUE(startEngine(configuration));
     {
         std::unique_ptr<Image, ImageReleaser> picture(patternImage(6000, 4000));
         std::unique_ptr<Filter, ImageReleaser> filter(new Filter);

@@ -25,20 +25,13 @@ Engine::Configuration configuration(int threads)
     return configuration;
 }
 
-void startEngine(const Engine::Configuration& configuration)
-{
-    EXPECT_TRUE(Engine::Initialize(configuration));
-    Engine::RegisterCorrection(DistortionCorrection::CreateV2());
-    Engine::RegisterCorrection(new Keystoning);
-}
-
 // A picture, its agent and one target with every correction, rendering at final quality.
 class PictureTarget : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        startEngine(configuration(4));
+        EXPECT_TRUE(startEngine(configuration(4)));
         image_.reset(patternImage(kWidth, kHeight));
         filter_.reset(new Filter);
         agent_ = std::make_unique<Agent>(image_.get());
@@ -129,7 +122,7 @@ TEST_F(EngineLifetime, AProcessRendersInStripsWithinTheWorkingMemory)
     // Strips of two rows or so: the counts add up to those of the whole.
     Engine::Configuration narrow = configuration(4);
     narrow.algorithmPoolMaxBytes = std::uint64_t(width_) * 3;
-    startEngine(narrow);
+    EXPECT_TRUE(startEngine(narrow));
     ThreadGraph strips;
     ASSERT_TRUE(agent_->ScheduleProcess(target_->Name(), 1, nullptr, "strips", &strips, nullptr));
     ASSERT_TRUE(strips.Run(nullptr, "strips"));

@@ -2,6 +2,7 @@
 // sampling without overshoot, pre-filtered previews and geometric accuracy.
 
 #include "RenderTestSupport.h"
+#include "raster/SimdSamplers.h"
 
 #include <gtest/gtest.h>
 
@@ -241,12 +242,19 @@ TEST(Renderer, VectorSamplersMatchThePortableOnes)
         ys.push_back(std::int64_t(next() % (76 * 65536)) - 3 * 65536);
     }
     for (const Interpolation interpolation : {Interpolation::Bilinear, Interpolation::Bicubic}) {
-        const RowSampler fast = rowSamplerFor(picture.view(), SampleDepth::Eight, interpolation);
         const RowSampler portable = portableRowSamplerFor(picture.view(), SampleDepth::Eight, interpolation);
-        std::vector<std::uint8_t> a(xs.size() * 3), b(xs.size() * 3);
-        fast(picture.view(), xs.data(), ys.data(), int(xs.size()), a.data());
-        portable(picture.view(), xs.data(), ys.data(), int(xs.size()), b.data());
-        EXPECT_EQ(a, b);
+        std::vector<std::uint8_t> expected(xs.size() * 3);
+        portable(picture.view(), xs.data(), ys.data(), int(xs.size()), expected.data());
+        std::vector<VectorRowSampler> samplers = vectorRgb8RowSamplers(interpolation);
+        samplers.push_back({"chosen", rowSamplerFor(picture.view(), SampleDepth::Eight, interpolation)});
+        for (const VectorRowSampler& vector : samplers) {
+            // Rows of every length, odd ones too, as the renderer's cells hand them over.
+            std::vector<std::uint8_t> got(xs.size() * 3);
+            for (std::size_t first = 0, length = 1; first < xs.size(); first += length, length = length % 67 + 1)
+                vector.sampler(picture.view(), xs.data() + first, ys.data() + first,
+                               int(std::min(length, xs.size() - first)), got.data() + 3 * first);
+            EXPECT_EQ(got, expected) << vector.instructions << (interpolation == Interpolation::Bicubic ? " bicubic" : " bilinear");
+        }
     }
 }
 

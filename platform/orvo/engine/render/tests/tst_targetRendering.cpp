@@ -30,9 +30,7 @@ protected:
     {
         Engine::Configuration configuration;
         configuration.workerThreadCount = 4;
-        Engine::Initialize(configuration);
-        Engine::RegisterCorrection(DistortionCorrection::CreateV2());
-        Engine::RegisterCorrection(new Keystoning);
+        ASSERT_TRUE(startEngine(configuration));
     }
     static void TearDownTestSuite() { Engine::Finalize(); }
 

@@ -1,0 +1,230 @@
+// The figures a user feels, on the 24-megapixel camera picture with every correction on:
+//
+//     open_to_preview_ms  the file on disk to its first level-2 preview (from a reduced
+//                         decode, the whole decode running behind it)
+//     open_to_whole_picture_ms  the file on disk to the whole picture taking over
+//     param_change_ms     a horizon change on the open picture to its new level-2 preview
+//                         (param_change_geometry_ms of it building the changed geometry)
+//     save_job_ms         open, correct, render at full size (bicubic) and save as JPEG Q90
+//                         with the metadata, flushed to disk, as one job
+//     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file into a reused
+//                         buffer + its encode of the job's output), taken in the same rounds
+//     save_job_peak_mb    the job's peak resident memory beyond what the process held before,
+//                         next to save_job_budget_mb: the decoded picture plus one output
+
+#include "BenchPictures.h"
+#include "BenchRegistry.h"
+#include "ProcessFigures.h"
+#include "RawJpeg.h"
+
+#include "Orvo/CorrectionEngine.h"
+#include "Orvo/Framework.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 7;
+constexpr int kPreviewLevel = 2;
+constexpr int kSaveQuality = 90;
+// The long side of the view the first preview is made for: a quarter of the picture's.
+constexpr unsigned kViewLongSide = kBenchWidth >> kPreviewLevel;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Renders a target's whole output at `level` into a new block; the block, or none on failure.
+Block renderedBlock(Orvo::Target* target, int level)
+{
+    int width = 0;
+    int height = 0;
+    if (!target->ComputeScaledOutputSize(level, &width, &height))
+        return Block(nullptr, &Orvo::PixelData::Destroy);
+    Block block = newBlock(width, height);
+    if (!target->ComputeScaledOutputImage(block.get(), level, nullptr))
+        return Block(nullptr, &Orvo::PixelData::Destroy);
+    return block;
+}
+
+class Job
+{
+public:
+    Job(const BenchContext& context) : path_(benchCameraJpeg(context)), output_(context.workFolder + "/saved.jpg")
+    {
+        filter_ = new Orvo::Filter;
+    }
+    ~Job() { filter_->Release(); }
+
+    // Opens the picture as the program does: a reduced decode for a view of kViewLongSide
+    // pixels first, its preview, and the whole decode behind it. Milliseconds to the first
+    // preview and to the whole picture taking over, or negative ones on failure.
+    struct OpeningTimes {
+        double previewMs = -1;
+        double wholeMs = -1;
+    };
+    OpeningTimes open() const
+    {
+        OpeningTimes times;
+        const Clock::time_point start = Clock::now();
+        Orvo::Image* reduced =
+            Orvo::LoadSmallImage(path_, Orvo::kFileFormatUnknown, kViewLongSide, openingLoadOptions(), nullptr);
+        if (!reduced)
+            return times;
+        Orvo::Image* whole = nullptr;
+        std::thread wholeDecode(
+            [&] { whole = Orvo::LoadFullImage(path_, Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr); });
+        {
+            Orvo::Agent agent(reduced);
+            Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, everyCorrection(), filter_);
+            if (target && renderedBlock(target, kPreviewLevel))
+                times.previewMs = millisecondsSince(start);
+            wholeDecode.join();
+            if (whole && agent.CompleteImage(whole))
+                times.wholeMs = millisecondsSince(start);
+        }
+        if (whole)
+            whole->Release();
+        reduced->Release();
+        return times;
+    }
+
+    // The job of saving, as the program's save runs it; the output's pixels stay in `kept` when
+    // asked, for the reference encode.
+    bool save(Block* kept = nullptr) const
+    {
+        Orvo::Image* picture = Orvo::LoadFullImage(path_, Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
+        if (!picture)
+            return false;
+        bool saved = false;
+        {
+            Orvo::Agent agent(picture);
+            Orvo::Dictionary parameters = everyCorrection();
+            parameters.SetValueForKey("OutputICCProfile", "AsShot");
+            Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, parameters, filter_);
+            Block pixels = target ? renderedBlock(target, 0) : Block(nullptr, &Orvo::PixelData::Destroy);
+            if (pixels)
+                saved = saveBlock(*picture, *pixels);
+            if (kept)
+                *kept = std::move(pixels);
+        }
+        picture->Release();
+        return saved;
+    }
+
+    const std::string& path() const { return path_; }
+    Orvo::Filter* filter() const { return filter_; }
+
+private:
+    bool saveBlock(const Orvo::Image& picture, const Orvo::PixelData& pixels) const
+    {
+        Orvo::Exif* metadata = new Orvo::Exif(*picture.GetExif());
+        metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, "engine_bench");
+        metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
+        Orvo::Image* image = Orvo::CreateImageViewingPixelData(&pixels);
+        bool saved = false;
+        if (image) {
+            image->SetExif(metadata);
+            Orvo::Dictionary options;
+            options.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, kSaveQuality);
+            saved = image->Save(output_, Orvo::kFileFormatJPEG, options, nullptr);
+            image->Release();
+        }
+        metadata->Release();
+        return saved;
+    }
+
+    std::string path_;
+    std::string output_;
+    Orvo::Filter* filter_ = nullptr;
+};
+
+// Milliseconds of horizon changes on an open picture, each to its new level-2 preview, and of
+// the part that builds the changed geometry; negative ones on failure.
+struct ChangeTimes {
+    double previewMs = -1;
+    double geometryMs = -1;
+};
+ChangeTimes parameterChangeMilliseconds(const Job& job)
+{
+    ChangeTimes times;
+    Orvo::Image* picture = Orvo::LoadFullImage(job.path(), Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
+    if (!picture)
+        return times;
+    {
+        Orvo::Agent agent(picture);
+        Orvo::Dictionary parameters = everyCorrection();
+        Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, job.filter());
+        if (target && renderedBlock(target, kPreviewLevel)) {
+            std::vector<double> previewMs;
+            std::vector<double> geometryMs;
+            for (int change = 1; change <= 3 * kRuns; ++change) {
+                const Clock::time_point start = Clock::now();
+                parameters.SetValueForKey("KeystoningHorizon", 3.0 + 0.05 * (change % 20));
+                target->SetParameters(parameters);
+                int width = 0;
+                int height = 0;
+                target->ComputeScaledOutputSize(kPreviewLevel, &width, &height);
+                geometryMs.push_back(millisecondsSince(start));
+                renderedBlock(target, kPreviewLevel);
+                previewMs.push_back(millisecondsSince(start));
+            }
+            times = {medianOf(previewMs), medianOf(geometryMs)};
+        }
+    }
+    picture->Release();
+    return times;
+}
+
+const BenchGroup group("job", [](const BenchContext& context) {
+    const Job job(context);
+    const std::string reference = context.workFolder + "/reference.jpg";
+
+    // Warms the file cache and every path; keeps the job's output for the reference encode.
+    Block output(nullptr, &Orvo::PixelData::Destroy);
+    if (job.open().wholeMs < 0 || !job.save(&output) || !output) {
+        std::printf("# the save job failed\n");
+        return;
+    }
+
+    const double decodedMb = kBenchWidth * double(kBenchHeight) * 3 / (1 << 20);
+    const double outputMb = output->Width() * double(output->Height()) * 3 / (1 << 20);
+    const long before = processStatusKilobytes("VmRSS:");
+    restartPeakResidentSize();
+    job.save();
+    const double peakMb = (processStatusKilobytes("VmHWM:") - before) / 1024.0;
+
+    std::vector<double> previewMs;
+    std::vector<double> wholeMs;
+    for (int run = 0; run < kRuns; ++run) {
+        const Job::OpeningTimes opening = job.open();
+        previewMs.push_back(opening.previewMs);
+        wholeMs.push_back(opening.wholeMs);
+    }
+    context.report("open_to_preview_ms", medianOf(previewMs));
+    context.report("open_to_whole_picture_ms", medianOf(wholeMs));
+    const ChangeTimes change = parameterChangeMilliseconds(job);
+    context.report("param_change_ms", change.previewMs);
+    context.report("param_change_geometry_ms", change.geometryMs);
+
+    // The reference decodes into one buffer all along: the codec's work alone.
+    std::vector<unsigned char> decoded;
+    const std::vector<double> times = interleavedMedianMilliseconds(
+        kRuns, {[&] { job.save(); }, [&] { rawDecode(job.path(), &decoded); },
+                [&] { rawEncode(*output, reference, kSaveQuality); }});
+    context.report("save_job_ms", times[0]);
+    context.report("codec_decode_ms", times[1]);
+    context.report("codec_encode_ms", times[2]);
+    context.report("save_job_vs_codec", times[0] / (times[1] + times[2]));
+    context.report("save_job_peak_mb", peakMb);
+    context.report("save_job_budget_mb", decodedMb + outputMb);
+});
+
+} // namespace
