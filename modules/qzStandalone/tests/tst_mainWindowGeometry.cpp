@@ -331,9 +331,7 @@ void TestMainWindowGeometry::anUnrenderablePerspectiveIsReportedAndTakenBack()
     QVERIFY(!m_window->findChild<QAction*>("actionRedo")->isEnabled());
     QCOMPARE(m_engine->getAfterDictionary(), placed);
     QCOMPARE(m_engine->getNormolizedKeystoningPointsOnOriginalImage(), placedPoints);
-    QEXPECT_FAIL("", "the handle stays where the failed move left it since the modules read their state through the "
-                     "shared state reader",
-                 Continue);
+    QEXPECT_FAIL("", "the handle stays where the failed move left it", Continue);
     QVERIFY2(QLineF(leftTop->pos(), leftTopPlaced).length() < 0.5, qPrintable(QString::number(leftTop->pos().x())));
     QCOMPARE(rendered(), straightened);
 }
