@@ -16,10 +16,12 @@ function(lmrv_add_test)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
   add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${ARG_COMMAND})
+  # A program that passes its test script lingers only briefly before it ends:
+  # the tests read its report and exit code, nobody watches its window.
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${LMRV_TSAN_SUPPRESSIONS}:halt_on_error=1:second_deadlock_stack=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${LMRV_TSAN_SUPPRESSIONS}:halt_on_error=1:second_deadlock_stack=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LMRV_SCRIPT_PASS_LINGER_MS=20")
 endfunction()
 
 # Builds a test program into build/<preset>/tests and registers it: as one CTest entry, or,

@@ -121,9 +121,8 @@ QString CCorrectionModuleHost::currentCorrectionId()
 
 bool CCorrectionModuleHost::isAnyModuleActive()
 {
-    const auto modules = correctionModules();
-    return std::any_of(modules.begin(), modules.end(),
-                       [](const boost::shared_ptr<ICorrectionModuleInterface>& module) {
-                           return module->moduleActivity();
-                       });
+    // Any module will do, so the modules need no sorting.
+    return std::any_of(m_modules.cbegin(), m_modules.cend(), [](const auto& entry) {
+        return entry.second->moduleActivity();
+    });
 }

@@ -10,6 +10,7 @@
 #include "utilsDll/logging.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -18,25 +19,12 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// Counts the dispatches in progress for the length of one dispatch.
-class DispatchDepth
-{
-public:
-    explicit DispatchDepth(int& depth) : m_depth(depth) { ++m_depth; }
-    ~DispatchDepth() { --m_depth; }
-    DispatchDepth(const DispatchDepth&) = delete;
-    DispatchDepth& operator=(const DispatchDepth&) = delete;
-
-private:
-    int& m_depth;
-};
-
 } // namespace
 
 // The depth covers the signal too: its slots may report activities again.
 void CCorrectionModuleHost::makeAction(const QString& moduleId, const QString& userActivity, const QString& argument)
 {
-    const DispatchDepth depth(m_dispatchDepth);
+    const QScopedValueRollback<int> depth(m_dispatchDepth, m_dispatchDepth + 1);
     doMakeAction(moduleId, userActivity, argument);
     emit correctionOrModuleStateIsChanged();
 }

@@ -43,7 +43,7 @@ void setVisibleSilently(QWidget* widget, bool visible)
 
 CAnamorphosisSettings::CAnamorphosisSettings(CAnamorphosisCorrection* module, QWidget* parent)
     : CBaseCorrectionSettings(module->host(), module->id(), parent), m_form(new AnamorphosisSettingsForm),
-      m_moduleId(module->id()), m_module(module)
+      m_module(module)
 {
     TRACE_SCOPE;
     m_form->setupUi(this);
@@ -57,9 +57,7 @@ CAnamorphosisSettings::CAnamorphosisSettings(CAnamorphosisCorrection* module, QW
         connect(slider, &CSlider::parameterChanged, this, &CAnamorphosisSettings::sliderValueChanged);
         connect(slider, &CSlider::valueChangedManually, this, &CAnamorphosisSettings::onSliderValueChangedManually);
     }
-    for (QWidget* hidden : {m_form->fisheyeIntensityWidget, m_form->horizontalIntensityWidget, m_form->widget,
-                            static_cast<QWidget*>(m_form->line)})
-        hidden->hide();
+    hideSliders();
     connect(m_form->hvTool, &QToolButton::toggled, this, &CAnamorphosisSettings::onHVCorrection);
     connect(m_form->fisheyeTool, &QToolButton::toggled, this, &CAnamorphosisSettings::onFisheye);
 }
@@ -95,9 +93,9 @@ void CAnamorphosisSettings::chooseTool(QToolButton* button, QToolButton* other, 
     }
     if (checked) {
         setCheckedSilently(other, false);
-        host()->makeAction(m_moduleId, UserActivity::SpecificCorrectionActivated, tool);
+        host()->makeAction(moduleId(), UserActivity::SpecificCorrectionActivated, tool);
     } else {
-        host()->makeAction(m_moduleId, UserActivity::CorrectionApplyed, QString());
+        host()->makeAction(moduleId(), UserActivity::CorrectionApplyed, QString());
     }
     emit onCreateUndoCommand(checked ? enabledText : disabledText);
 }
@@ -113,9 +111,7 @@ void CAnamorphosisSettings::modulesStateWasChanged()
     } else if (m_form->hvTool->isChecked()) {
         showSliders(m_form->horizontalIntensityWidget, m_form->fisheyeIntensityWidget);
     } else {
-        for (QWidget* hidden : {m_form->horizontalIntensityWidget, m_form->fisheyeIntensityWidget, m_form->widget,
-                                static_cast<QWidget*>(m_form->line)})
-            hidden->hide();
+        hideSliders();
         emit showHideAvailable(false);
     }
 }
@@ -128,6 +124,13 @@ void CAnamorphosisSettings::showSliders(QWidget* shown, QWidget* hidden)
     m_form->widget->setVisible(m_additionalOptionsShown);
     m_form->line->setVisible(m_additionalOptionsShown);
     emit showHideAvailable(true);
+}
+
+void CAnamorphosisSettings::hideSliders()
+{
+    for (QWidget* hidden : {m_form->fisheyeIntensityWidget, m_form->horizontalIntensityWidget, m_form->widget,
+                            static_cast<QWidget*>(m_form->line)})
+        hidden->hide();
 }
 
 void CAnamorphosisSettings::onShowAdditionalOptions(bool show)
@@ -154,7 +157,7 @@ void CAnamorphosisSettings::sliderValueChanged(QString key, int value)
     }
     if (key.isEmpty())
         return;
-    host()->makeAction(m_moduleId, UserActivity::AdditionalControlTouched, kStrengthActivityArgument);
+    host()->makeAction(moduleId(), UserActivity::AdditionalControlTouched, kStrengthActivityArgument);
     m_module->setCEFloatPropertyFromInt(key, value);
 }
 
@@ -162,9 +165,7 @@ void CAnamorphosisSettings::resetWidgetControls()
 {
     TRACE_SCOPE;
     CBaseCorrectionSettings::resetWidgetControls();
-    for (QWidget* hidden : {m_form->fisheyeIntensityWidget, m_form->horizontalIntensityWidget, m_form->widget,
-                            static_cast<QWidget*>(m_form->line)})
-        hidden->hide();
+    hideSliders();
     setCheckedSilently(m_form->hvTool, false);
     setCheckedSilently(m_form->fisheyeTool, false);
     emit showHideAvailable(false);

@@ -9,22 +9,7 @@
 #include "undoRequests.h"
 #include "utilsDll/logging.h"
 
-namespace {
-
-// Runs for as long as it lives with the flag set.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-} // namespace
+#include <QScopedValueRollback>
 
 CBaseCorrectionSettings::CBaseCorrectionSettings(ICorrectionModuleHost* host, const QString& moduleId,
                                                  QWidget* parent)
@@ -72,14 +57,14 @@ void CBaseCorrectionSettings::setInfoWidget(CorrectionInfoWidget* widget)
 
 void CBaseCorrectionSettings::actualizeSlidersVAlue()
 {
-    const FlagScope actualizing(m_actualizing);
+    const QScopedValueRollback<bool> actualizing(m_actualizing, true);
     for (CSlider* slider : findChildren<CSlider*>())
         slider->actualizeValue();
 }
 
 void CBaseCorrectionSettings::moduleReseted()
 {
-    const FlagScope resetting(m_resetting);
+    const QScopedValueRollback<bool> resetting(m_resetting, true);
     resetWidgetControls();
     for (CSlider* slider : findChildren<CSlider*>())
         slider->resetToDefault();

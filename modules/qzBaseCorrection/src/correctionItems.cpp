@@ -33,7 +33,6 @@ QVector<QPointF> CCorrectionItems::nodesScenePositions() const
 
 void CCorrectionItems::setConstrainToImage(bool constrain)
 {
-    m_constrainToImage = constrain;
     for (CRectangleNode* node : nodes())
         node->setConstrainToImage(constrain);
     for (CEdge* edge : edges())

@@ -124,7 +124,6 @@ void Ckeystoning8PointsItems::setVisible(bool visible)
 
 void Ckeystoning8PointsItems::setConstrainToImage(bool constrain)
 {
-    m_constrainToImage = constrain;
     for (CEdge* line : lines())
         line->setConstrainToImage(constrain);
     for (CRectangleNode* node : nodes())

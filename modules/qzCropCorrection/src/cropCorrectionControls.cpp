@@ -82,13 +82,8 @@ void CCropCorrection::setAutoCrop(bool automatic)
     m_cropTypeIsAuto = automatic;
     if (!automatic)
         return;
-    IProcessEngine* processEngine = engine();
-    bool isNumber = false;
-    const qreal ratio = processEngine
-                            ? processEngine->getLastTransformInParams().GetValueForKey("CropRatio").AsDouble(&isNumber)
-                            : 0;
-    if (isNumber)
-        setRatio(ratio);
+    if (const std::optional<qreal> ratio = cropRatioInEngine())
+        setRatio(*ratio);
     else
         applyRatio(0);
 }

@@ -20,19 +20,6 @@
 
 namespace {
 
-// The engine's "CropRatio", when it holds one.
-std::optional<qreal> currentCropRatio(IProcessEngine* engine)
-{
-    if (!engine)
-        return std::nullopt;
-    const Orvo::Dictionary parameters = engine->getLastTransformInParams();
-    bool isNumber = false;
-    const qreal ratio = parameters.GetValueForKey("CropRatio").AsDouble(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    return ratio;
-}
-
 // The tools that change the picture's geometry: while one is open the engine
 // renders the picture uncropped.
 bool isGeometricTool(const QString& correctionId)
@@ -205,7 +192,7 @@ void CCropCorrection::setRatio(qreal ratio)
     if (!host() || !processEngine || processEngine->getLastTransformInParams().IsEmpty())
         return;
     qDebug() << "in setRatio" << m_ratioSent;
-    const std::optional<qreal> inForce = currentCropRatio(processEngine);
+    const std::optional<qreal> inForce = cropRatioInEngine();
     if (inForce && qFuzzyCompare(*inForce, ratio) && m_ratioSent)
         return;
 
@@ -241,7 +228,17 @@ void CCropCorrection::invertCropRatio()
 
 qreal CCropCorrection::engineCropRatio()
 {
-    if (!host())
-        return 0;
-    return currentCropRatio(engine()).value_or(0);
+    return cropRatioInEngine().value_or(0);
+}
+
+std::optional<qreal> CCropCorrection::cropRatioInEngine() const
+{
+    IProcessEngine* processEngine = engine();
+    if (!processEngine)
+        return std::nullopt;
+    bool isNumber = false;
+    const qreal ratio = processEngine->getLastTransformInParams().GetValueForKey("CropRatio").AsDouble(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return ratio;
 }

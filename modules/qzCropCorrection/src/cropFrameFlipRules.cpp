@@ -42,16 +42,15 @@ bool CCropGraphicsRect::flipRatioIfDraggedAcross(CCropPoint* point, const QPoint
     const qreal dx = qAbs(requested.x() - anchor.x());
     const qreal dy = qAbs(requested.y() - anchor.y());
     const bool across = m_aspectRatio < 1 ? dx > dy : dx < dy;
-    return across && flipRatioOrientation(point->cornerType());
+    return across && flipRatioOrientation(point->cornerType(), anchor);
 }
 
-bool CCropGraphicsRect::flipRatioOrientation(int cornerType)
+bool CCropGraphicsRect::flipRatioOrientation(int cornerType, const QPointF& anchor)
 {
     QGraphicsScene* scene = frameScene();
     if (m_isPointsMovedByMainRect || isRatioFree() || !scene)
         return false;
     const QRectF sceneRect(scene->sceneRect().toRect());
-    const QPointF anchor = anchorCorner(cornerType);
     const qreal savedRatio = m_aspectRatio;
     if (m_aspectRatio != 0)
         m_aspectRatio = 1 / m_aspectRatio;
@@ -83,27 +82,6 @@ bool CCropGraphicsRect::flipRatioOrientation(int cornerType)
         point->setCropRatioValue(m_aspectRatio);
     ASSERT_X(QRectF(scene->sceneRect().toRect()) == sceneRect, "turning the frame keeps the scene");
     return true;
-}
-
-// The frame corner that stays where it is: the one opposite the dragged corner.
-QPointF CCropGraphicsRect::anchorCorner(int cornerType) const
-{
-    const QPointF frame = m_mainRect->pos();
-    const qreal w = m_mainRect->rect().width();
-    const qreal h = m_mainRect->rect().height();
-    switch (cornerType) {
-    case CCropPoint::RightBottom:
-        return frame;
-    case CCropPoint::LeftBottom:
-        return QPointF(frame.x() + w, frame.y());
-    case CCropPoint::RightTop:
-        return QPointF(frame.x(), frame.y() + h);
-    case CCropPoint::LeftTop:
-        return QPointF(frame.x() + w, frame.y() + h);
-    default:
-        ASSERT_X(false, "only corners anchor a turn");
-        return QPointF(frame.x() + w, frame.y() + h);
-    }
 }
 
 // The frame of the ratio in force grown from the anchor towards the dragged

@@ -13,6 +13,7 @@
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
+#include <QPen>
 
 CCropGraphicsRect::CCropGraphicsRect(CCropCorrection* module, QGraphicsItemGroup* items, QObject* parent)
     : QObject(parent), m_module(module)
@@ -71,12 +72,12 @@ void CCropGraphicsRect::createHandles(QGraphicsItemGroup* items)
 
 void CCropGraphicsRect::createGrid(QGraphicsItemGroup* items)
 {
-    m_gridPen = QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    m_gridPen.setDashPattern({2, 2});
-    m_gridPen.setDashOffset(2);
+    QPen gridPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    gridPen.setDashPattern({2, 2});
+    gridPen.setDashOffset(2);
     for (CLine** line : {&m_firstHorizontal, &m_secondHorizontal, &m_firstVertical, &m_secondVertical}) {
         *line = new CLine;
-        (*line)->setPen(m_gridPen);
+        (*line)->setPen(gridPen);
         if (items)
             items->addToGroup(*line);
     }
@@ -104,8 +105,9 @@ void CCropGraphicsRect::placeFrame(const QPointF& topLeft, const QSizeF& size)
     m_mainRect->setPos(topLeft);
 }
 
-// Handles on the corners and edge middles, grid lines at the thirds. Outside
-// a scene change the frame reports itself and is kept as normalised edges.
+// Handles on the corners and edge middles, grid lines at the thirds. The mask
+// and the label always follow; outside a scene change the frame also reports
+// itself as moved and is kept as normalised edges.
 void CCropGraphicsRect::layoutItems()
 {
     m_isPointsMovedByMainRect = true;
@@ -130,8 +132,10 @@ void CCropGraphicsRect::layoutItems()
     refreshHandleHitAreas();
     m_isPointsMovedByMainRect = false;
 
-    if (m_inOnSceneRectChanged)
+    if (m_inOnSceneRectChanged) {
+        emit cropRectChanged(sceneCropRect());
         return;
+    }
     emit cropRectMoved();
     emit cropRectChanged(sceneCropRect());
     m_cropRect = normalizedCropRect();
@@ -158,7 +162,6 @@ void CCropGraphicsRect::fitToScene()
     } else {
         placeFrame(rounded.topLeft(), QSizeF(kMinimumSize, kMinimumSize));
     }
-    emit cropRectChanged(sceneCropRect());
     layoutItems();
     setSceneRectChecked(rounded);
 }

@@ -107,7 +107,6 @@ bool CCropGraphicsRect::refitRatioRectToScene(const QRectF& rect)
         ASSERT_X(sceneHeight > height && sceneWidth > width, "two thirds of the picture hold the ratio");
     }
     placeFrame(QPointF((sceneWidth - width) / 2, (sceneHeight - height) / 2), QSizeF(width, height));
-    emit cropRectChanged(sceneCropRect());
     layoutItems();
     m_cropRect = normalizedCropRect();
     setSceneRectChecked(rect);

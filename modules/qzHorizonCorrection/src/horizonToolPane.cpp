@@ -132,8 +132,7 @@ void CHorizonToolPane::onSetPreviewButtonVisible(bool visible)
 void CHorizonToolPane::onSerializeToolPaneData(QMap<QString, QVariant>& state)
 {
     state.insert(kPreviewEnabledKey, m_previewButton->isEnabled());
-    const QPixmap* icon = m_correctionIcon->pixmap();
-    state.insert(kCorrectionIconKey, icon ? *icon : QPixmap());
+    state.insert(kCorrectionIconKey, m_correctionIcon->pixmap(Qt::ReturnByValue));
 }
 
 void CHorizonToolPane::onDeserializeToolPaneData(QMap<QString, QVariant> state)

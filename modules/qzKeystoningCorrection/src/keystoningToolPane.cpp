@@ -117,8 +117,7 @@ void CKeystoningToolPane::onSetPreviewButtonVisible(bool visible)
 void CKeystoningToolPane::onSerializeToolPaneData(QMap<QString, QVariant>& state)
 {
     state.insert(kPreviewEnabledKey, m_form->previewButton->isEnabled());
-    const QPixmap* icon = m_form->correctionIcon->pixmap();
-    state.insert(kCorrectionIconKey, icon ? *icon : QPixmap());
+    state.insert(kCorrectionIconKey, m_form->correctionIcon->pixmap(Qt::ReturnByValue));
     state.insert(kToolPageKey, m_form->keystoningToolStackWidget->currentIndex());
 }
 

@@ -29,7 +29,8 @@ void drag(CBaseGraphicsView& view, const QPointF& from, const QPointF& to, Qt::K
 
 QColor swatchColour(QLabel* label)
 {
-    return label->pixmap() ? QColor(label->pixmap()->toImage().pixel(7, 7)) : QColor();
+    const QPixmap swatch = label->pixmap(Qt::ReturnByValue);
+    return swatch.isNull() ? QColor() : QColor(swatch.toImage().pixel(7, 7));
 }
 
 QImage drawnView(CBaseGraphicsView& view)
@@ -260,7 +261,7 @@ private slots:
         fixture.module->deserialize(state, false, QString());
         QVERIFY(preview->isEnabled());
         QCOMPARE(pages->currentIndex(), 0);
-        QVERIFY(!pane->findChild<QLabel*>("correctionIcon")->pixmap()->isNull());
+        QVERIFY(!pane->findChild<QLabel*>("correctionIcon")->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(preview->isHidden());
     }
 

@@ -18,6 +18,7 @@ namespace {
 
 const int kScriptStartDelayMs = 100;
 const int kPassLingerMs = 3000;
+const char kPassLingerVariable[] = "LMRV_SCRIPT_PASS_LINGER_MS";
 
 } // namespace
 
@@ -32,7 +33,7 @@ QSharedPointer<CScripting> CScripting::getInstance()
     return sp_instance;
 }
 
-CScripting::CScripting() : m_passLingerMs(kPassLingerMs)
+CScripting::CScripting() : m_passLingerMs(passLingerFromEnvironment())
 {
     m_report.setCodec(QTextCodec::codecForName("UTF-8"));
     connect(&m_engine, SIGNAL(signalHandlerException(const QScriptValue&)), this,
@@ -89,6 +90,13 @@ void CScripting::startScript()
 void CScripting::setPassLinger(int milliseconds)
 {
     m_passLingerMs = milliseconds;
+}
+
+int CScripting::passLingerFromEnvironment()
+{
+    bool isNumber = false;
+    const int milliseconds = qEnvironmentVariableIntValue(kPassLingerVariable, &isNumber);
+    return isNumber && milliseconds >= 0 ? milliseconds : kPassLingerMs;
 }
 
 bool CScripting::isScriptingMode() const

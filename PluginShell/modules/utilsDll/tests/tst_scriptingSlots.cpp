@@ -309,6 +309,44 @@ private slots:
         QCOMPARE(resent.at(0).at(0).value<QObject*>(), &dialog);
         QCOMPARE(m_harness->platformName(), QString("linux"));
     }
+
+    // The suite shortens the linger through the environment; anything else
+    // there keeps the 3 s a person watching the run needs.
+    void passLingerComesFromTheEnvironment_data()
+    {
+        QTest::addColumn<bool>("isSet");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expectedMs");
+
+        QTest::newRow("unset") << false << QByteArray() << 3000;
+        QTest::newRow("short") << true << QByteArray("20") << 20;
+        QTest::newRow("none") << true << QByteArray("0") << 0;
+        QTest::newRow("empty") << true << QByteArray() << 3000;
+        QTest::newRow("not a number") << true << QByteArray("soon") << 3000;
+        QTest::newRow("negative") << true << QByteArray("-5") << 3000;
+    }
+
+    void passLingerComesFromTheEnvironment()
+    {
+        QFETCH(bool, isSet);
+        QFETCH(QByteArray, value);
+        QFETCH(int, expectedMs);
+        const char* variable = "LMRV_SCRIPT_PASS_LINGER_MS";
+        const bool wasSet = qEnvironmentVariableIsSet(variable);
+        const QByteArray previous = qgetenv(variable);
+        if (isSet)
+            qputenv(variable, value);
+        else
+            qunsetenv(variable);
+
+        const int lingerMs = CScripting::passLingerFromEnvironment();
+
+        if (wasSet)
+            qputenv(variable, previous);
+        else
+            qunsetenv(variable);
+        QCOMPARE(lingerMs, expectedMs);
+    }
 };
 
 QTEST_MAIN(TestScriptingSlots)

@@ -45,9 +45,10 @@ private:
     void chooseTool(QToolButton* button, QToolButton* other, bool checked, const QString& tool,
                     const QString& enabledText, const QString& disabledText);
     void showSliders(QWidget* shown, QWidget* hidden);
+    // Both tools' sliders, the additional options and the separating line.
+    void hideSliders();
 
     AnamorphosisSettingsForm* m_form;
     bool m_additionalOptionsShown = false;
-    QString m_moduleId;
     CAnamorphosisCorrection* m_module;
 };

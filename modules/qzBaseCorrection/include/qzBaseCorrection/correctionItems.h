@@ -51,6 +51,4 @@ public:
 private:
     // Corner nodes, then edges, in the order of the layout tables.
     void showLayout(const QVector<bool>& nodesShown, const QVector<bool>& edgesShown);
-
-    bool m_constrainToImage = false;
 };

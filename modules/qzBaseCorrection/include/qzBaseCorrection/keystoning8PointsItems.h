@@ -58,5 +58,4 @@ private:
     CEdge* m_top;
     CEdge* m_bottom;
     bool m_visible = false;
-    bool m_constrainToImage = false;
 };

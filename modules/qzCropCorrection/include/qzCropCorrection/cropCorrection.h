@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QPointF>
 
+#include <optional>
+
 class CCropGraphicsRect;
 class CCropOverlayRect;
 class CCropSizeLabel;
@@ -89,6 +91,8 @@ protected:
 
 private:
     IProcessEngine* engine() const;
+    // The engine's "CropRatio", when it holds one.
+    std::optional<qreal> cropRatioInEngine() const;
     void setAutoCrop(bool automatic);
     NormalizedCropRect autoCropRect();
     // Moves the frame without taking it for a user's edit.

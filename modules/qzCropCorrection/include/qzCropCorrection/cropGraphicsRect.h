@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QPen>
 #include <QPointer>
 #include <QRectF>
 
@@ -106,10 +105,10 @@ private:
 
     // Dragging rules.
     bool flipRatioIfDraggedAcross(CCropPoint* point, const QPointF& requested);
-    bool flipRatioOrientation(int cornerType);
+    // The anchor is the frame corner opposite the dragged one, which stays where it is.
+    bool flipRatioOrientation(int cornerType, const QPointF& anchor);
     void ratioRectForCorner(const QRectF& sceneRect, int cornerType, const QPointF& anchor, QRectF* size,
                             QPointF* topLeft) const;
-    QPointF anchorCorner(int cornerType) const;
     void enforceMinimumSize(CCropPoint* point, QPointF* topLeft, QSizeF* size) const;
     void reanchor(CCropPoint* point, QPointF* topLeft, const QSizeF& size) const;
     std::optional<QPointF> snapPosToImageOutline(IProcessEngine* engine, const QRectF& picture,
@@ -130,7 +129,6 @@ private:
     CCropPoint* m_leftBottom = nullptr;
     CCropPoint* m_middleBottom = nullptr;
     CCropPoint* m_rightBottom = nullptr;
-    QPen m_gridPen;
     CLine* m_firstHorizontal = nullptr;
     CLine* m_secondHorizontal = nullptr;
     CLine* m_firstVertical = nullptr;

@@ -42,6 +42,10 @@ public:
     // that whoever watches the run sees where it ended (3 s); test programs
     // that run scripts by the dozen shorten it.
     void setPassLinger(int milliseconds);
+    // The linger a new harness starts with: the milliseconds in the
+    // environment variable LMRV_SCRIPT_PASS_LINGER_MS, which the test suite
+    // sets short for every program it starts, or else 3 s.
+    static int passLingerFromEnvironment();
     bool isScriptingMode() const;
     // Makes the object a script global under the name. The first live object
     // registered under a name keeps it.
