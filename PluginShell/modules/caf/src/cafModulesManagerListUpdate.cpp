@@ -21,8 +21,6 @@ const char kLastCheckKey[] = "CafListLastCheckUpdateTime";
 const char kReplaceKey[] = "CafRequestToReplaceDb";
 const char kListProduct[] = "CAFList100";
 const char kMethod[] = "FindUpdate";
-// The service knows only this platform value.
-const char kPlatform[] = "Win";
 
 bool isListVersion(const QString& version)
 {
@@ -61,18 +59,12 @@ void CAFModulesManager::checkForListUpdate()
     ORVO_lmrv2::setSettingsValue(kLastCheckKey, now.toString(Qt::ISODate));
 
     m_private->listService = endpoint;
-    const QString serviceNamespace = ORVO_lmrv2::updateServiceNamespace(endpoint);
-    QtSoapHttpTransport& transport = m_private->transport;
-    transport.setHost(endpoint.host(), endpoint.useSecureHttp(), endpoint.port());
-    transport.setAction(serviceNamespace + "/" + kMethod);
-    transport.setTimeout(ORVO_lmrv2::onlineRequestTimeoutMs());
-    QtSoapMessage request;
-    request.setMethod(QtSoapQName(kMethod, serviceNamespace));
+    QtSoapMessage request = ORVO_lmrv2::updateServiceRequest(m_private->transport, endpoint, kMethod);
     request.addMethodArgument(QStringLiteral("product"), QString(), kListProduct);
-    request.addMethodArgument(QStringLiteral("platform"), QString(), kPlatform);
+    request.addMethodArgument(QStringLiteral("platform"), QString(), ORVO_lmrv2::kUpdateServicePlatform);
     request.addMethodArgument(QStringLiteral("version"), QString(),
                               QString::fromStdString(m_private->list.GetVersion()));
-    transport.submitRequest(request, ORVO_lmrv2::kUpdateServicePath);
+    m_private->transport.submitRequest(request, ORVO_lmrv2::kUpdateServicePath);
 }
 
 void CAFModulesManager::onCheckNewCafDbVersionFinished()

@@ -17,8 +17,6 @@ const char kGroup[] = "CheckForUpdate";
 const char kAutoCheckKey[] = "isAutoCheck";
 const char kLastCheckKey[] = "lastCheckDate";
 const char kMethod[] = "FindUpdateWithNotes";
-// The service knows only this platform value.
-const char kPlatform[] = "Win";
 
 QString settingsKey(const char* name)
 {
@@ -99,16 +97,10 @@ void CCheckForUpdateManager::sendRequest()
         }
         return;
     }
-    const QString serviceNamespace = ORVO_lmrv2::updateServiceNamespace(m_endpoint);
-    m_transport.setHost(m_endpoint.host(), m_endpoint.useSecureHttp(), m_endpoint.port());
-    m_transport.setAction(serviceNamespace + "/" + kMethod);
-    m_transport.setTimeout(ORVO_lmrv2::onlineRequestTimeoutMs());
-
-    QtSoapMessage request;
-    request.setMethod(QtSoapQName(kMethod, serviceNamespace));
+    QtSoapMessage request = ORVO_lmrv2::updateServiceRequest(m_transport, m_endpoint, kMethod);
     request.addMethodArgument(QStringLiteral("locale"), QString(), serviceLocale());
     request.addMethodArgument(QStringLiteral("product"), QString(), ORVO_lmrv2::kProductName);
-    request.addMethodArgument(QStringLiteral("platform"), QString(), kPlatform);
+    request.addMethodArgument(QStringLiteral("platform"), QString(), ORVO_lmrv2::kUpdateServicePlatform);
     request.addMethodArgument(QStringLiteral("version"), QString(), ORVO_lmrv2::kProductVersion);
     m_transport.submitRequest(request, ORVO_lmrv2::kUpdateServicePath);
 }

@@ -80,7 +80,6 @@ bool CDowloadManager::cancelAllDownloads()
     QMutexLocker lock(&m_mutex);
     for (const QString& id : m_downloads.keys())
         abort(id);
-    m_downloads.clear();
     emit totalProgressChanged(0);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "onlineServices/onlineServiceSettings.h"
 
+#include "soap/soapHttpTransport.h"
 #include "utilsDll/settings.h"
 
 #include <QSettings>
@@ -22,6 +23,7 @@ QVariant onlineServiceSetting(const QString& name)
 } // namespace
 
 const char kUpdateServicePath[] = "/CheckForUpdates/WSCheckForUpdates.asmx";
+const char kUpdateServicePlatform[] = "Win";
 
 ServiceEndpoint updateServiceEndpoint()
 {
@@ -43,12 +45,24 @@ int onlineRequestTimeoutMs()
     return qMax(1, onlineServiceSetting(QStringLiteral("RequestTimeoutMs")).toInt());
 }
 
-QString updateServiceNamespace(const ServiceEndpoint& endpoint)
+void prepareServiceTransport(QtSoapHttpTransport& transport, const ServiceEndpoint& endpoint, const QString& action)
+{
+    transport.setHost(endpoint.host(), endpoint.useSecureHttp(), endpoint.port());
+    transport.setAction(action);
+    transport.setTimeout(onlineRequestTimeoutMs());
+}
+
+QtSoapMessage updateServiceRequest(QtSoapHttpTransport& transport, const ServiceEndpoint& endpoint,
+                                   const QString& method)
 {
     QString host = endpoint.host();
     if (endpoint.port() > 0)
         host += QStringLiteral(":%1").arg(endpoint.port());
-    return QStringLiteral("http://%1/CheckForUpdates").arg(host);
+    const QString serviceNamespace = QStringLiteral("http://%1/CheckForUpdates").arg(host);
+    prepareServiceTransport(transport, endpoint, serviceNamespace + "/" + method);
+    QtSoapMessage request;
+    request.setMethod(QtSoapQName(method, serviceNamespace));
+    return request;
 }
 
 } // namespace ORVO_lmrv2

@@ -25,8 +25,8 @@ struct HardwareCollector::Private
 {
     QSharedPointer<IHardwareInfo> info;
     bool ready = false;
-    bool running = false;
     SHardwareInfo record;
+    // Set while a collection runs.
     HardwareCollectorThread* worker = nullptr;
 };
 
@@ -71,7 +71,7 @@ void HardwareCollector::dropWorker()
 
 void HardwareCollector::start(bool synchronous)
 {
-    if (d->ready || d->running)
+    if (d->ready || d->worker)
         return;
     if (synchronous) {
         d->record = buildHardwareInfo(d->info);
@@ -79,7 +79,6 @@ void HardwareCollector::start(bool synchronous)
         emit finished();
         return;
     }
-    d->running = true;
     d->worker = new HardwareCollectorThread(d->info);
     connect(d->worker, &QThread::finished, this, &HardwareCollector::onFinished);
     d->worker->start();
@@ -100,7 +99,6 @@ void HardwareCollector::reset(QSharedPointer<IHardwareInfo> info)
     dropWorker();
     d->info = std::move(info);
     d->ready = false;
-    d->running = false;
     d->record = SHardwareInfo();
 }
 
@@ -110,7 +108,6 @@ void HardwareCollector::onFinished()
         return;
     d->record = d->worker->hardwareInfo();
     d->ready = true;
-    d->running = false;
     dropWorker();
     emit finished();
 }

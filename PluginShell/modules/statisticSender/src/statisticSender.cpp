@@ -77,9 +77,7 @@ void CStatisticSender::sendRequest()
     addExtraInfo(message, 0);
     addPluginInfo(message, 0);
 
-    m_transport.setHost(endpoint.host(), endpoint.useSecureHttp(), endpoint.port());
-    m_transport.setAction(actionUrl());
-    m_transport.setTimeout(ORVO_lmrv2::onlineRequestTimeoutMs());
+    ORVO_lmrv2::prepareServiceTransport(m_transport, endpoint, actionUrl());
     m_transport.submitRequest(message, kServicePath);
 }
 
@@ -115,10 +113,8 @@ void CStatisticSender::checkProductVersion()
 void CStatisticSender::resetCounters()
 {
     ORVO_lmrv2::CSettings settings;
-    for (const QString& name : counterKeys().mid(0, 6)) {
-        settings.setValue(key(name), 0);
+    for (const QString& name : counterKeys().mid(0, 6))
         settings.remove(key(name));
-    }
     for (const char* mode : {"LR", "PS", "AP", "Standalone"})
         ORVO_lmrv2::crashCounterReset(mode);
 }

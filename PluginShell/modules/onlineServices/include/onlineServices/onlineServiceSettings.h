@@ -1,8 +1,11 @@
 #pragma once
 
 #include "soap/serviceEndpoint.h"
+#include "soap/soapMessage.h"
 
 #include <QString>
+
+class QtSoapHttpTransport;
 
 namespace ORVO_lmrv2 {
 
@@ -20,10 +23,18 @@ QString analyticsProjectToken();
 // "OnlineServices/RequestTimeoutMs"; at least one millisecond.
 int onlineRequestTimeoutMs();
 
-// "http://<host>/CheckForUpdates": the namespace of the update service's
-// methods, whatever scheme the requests travel by.
-QString updateServiceNamespace(const ServiceEndpoint& endpoint);
+// Points the transport at the endpoint, sending the action as "SOAPAction",
+// with the configured time-out.
+void prepareServiceTransport(QtSoapHttpTransport& transport, const ServiceEndpoint& endpoint, const QString& action);
+// Prepares the transport for the method of the update service at the endpoint
+// and returns the method's request, its arguments still to add. The methods'
+// namespace is "http://<host>[:<port>]/CheckForUpdates", whatever scheme the
+// requests travel by.
+QtSoapMessage updateServiceRequest(QtSoapHttpTransport& transport, const ServiceEndpoint& endpoint,
+                                   const QString& method);
 // The path of the update service's methods.
 extern const char kUpdateServicePath[];
+// The platform the update service is told of: the only value it knows.
+extern const char kUpdateServicePlatform[];
 
 } // namespace ORVO_lmrv2
