@@ -63,6 +63,18 @@ if(LMRV_THREAD_SANITIZER)
   set(CMAKE_C_FLAGS_DEBUG "-g1 -O1")
 endif()
 
+option(LMRV_FUZZ "Build the fuzz targets as libFuzzer programs (clang only)" OFF)
+if(LMRV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang: use the fuzz preset")
+  endif()
+  # Everything the targets reach is instrumented for the fuzzer's coverage and the sanitizers.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1 -O1")
+  set(CMAKE_C_FLAGS_DEBUG "-g1 -O1")
+endif()
+
 option(LMRV_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
 if(LMRV_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)

@@ -6,6 +6,7 @@
 
 #include "baseUIPanelWidget/outsidePanelWidget.h"
 #include "correctionModuleHost/correctionModuleHost.h"
+#include "performanceLogger/performanceLogger.h"
 #include "processEngine/processEngine.h"
 #include "qzBaseCorrection/baseCorrectionSettings.h"
 #include "undo/undoController.h"
@@ -49,6 +50,7 @@ CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     initRecentFiles();
     initViewToolBar();
     initDockWidgets();
+    initUpdateCheck();
 
     ORVO_lmrv2::setCustomStyleSheet(this, false, QString());
     onShowImageSizePropertyIsChanged();
@@ -118,6 +120,8 @@ void CMainWindow::initScripting()
         harness->makeObjectScriptable(QStringLiteral("processEngine"), processEngine->getQObject());
     harness->makeObjectScriptable(QStringLiteral("undoController"), CUndoController::instance());
     harness->makeObjectScriptable(QStringLiteral("nativeDialogs"), ORVO_lmrv2::CNativeDialogs::getInstance().data());
+    harness->makeObjectScriptable(QStringLiteral("performanceLogger"),
+                                  ORVO_lmrv2::CPerformanceLogger::getInstance().data());
     harness->makeObjectScriptable(QStringLiteral("cafManager"), CAFModulesManager::instance());
     harness->makeObjectScriptable(QStringLiteral("application"), application());
     for (COutsidePanelWidget* panel : findChildren<COutsidePanelWidget*>())

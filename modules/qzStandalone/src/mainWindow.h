@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QSize>
 #include <QTime>
 
@@ -12,6 +13,7 @@
 
 class CBaseGraphicsScene;
 class CBeforeAfterView;
+class CCheckForUpdateManager;
 class CCorrectionModuleHost;
 class CAnamorphosisCorrection;
 class CDistortionCorrection;
@@ -48,6 +50,7 @@ class CAboutDlg;
 //   mainWindowState.cpp       views, stored arrangement, the window's state blob
 //   mainWindowDocks.cpp       the docks, the expand strip, the background
 //   mainWindowScreen.cpp      full screen and back
+//   mainWindowOnline.cpp      the update check, the performance logger
 class CMainWindow : public CBaseMainWindow
 {
     Q_OBJECT
@@ -210,6 +213,11 @@ private:
     QList<QDockWidget*> dockedDocks() const;
     QList<QDockWidget*> visibleDocks() const;
 
+    // Online services and diagnostics.
+    void initUpdateCheck();
+    void scheduleAutomaticUpdateCheck();
+    void describePictureToPerformanceLogger(const QString& path, const QSize& size);
+
     // Processing feedback.
     void updateImageSizeLabels();
     void layOutDoubleViewPage(QWidget* page);
@@ -252,4 +260,5 @@ private:
     boost::shared_ptr<CAnamorphosisCorrection> m_anamorphosisCorrection;
     boost::shared_ptr<CHorizonCorrection> m_horizonCorrection;
     boost::shared_ptr<CKeystoningCorrection> m_keystoningCorrection;
+    QSharedPointer<CCheckForUpdateManager> m_updateManager;
 };

@@ -129,8 +129,10 @@ bool CMainWindow::doOpenFile(const QString& path)
                     onViewDouble();
                 else
                     onViewSingle();
-                if (m_initialImageSize.isEmpty())
+                if (m_initialImageSize.isEmpty()) {
                     m_initialImageSize = processEngine->getOriginalImageSize();
+                    describePictureToPerformanceLogger(path, m_initialImageSize);
+                }
                 processEngine->processLoResInitialImage();
                 processEngine->processLoResResultImage();
                 opened = true;

@@ -41,6 +41,7 @@ void CMainWindow::showEvent(QShowEvent* event)
     if (!m_firstShow)
         return;
     ORVO_lmrv2::CScripting::getInstance()->startScript();
+    scheduleAutomaticUpdateCheck();
     m_firstShowTime = QTime::currentTime();
     m_firstShow = false;
     loadSettings();

@@ -10,6 +10,7 @@
 #include "testPictures.h"
 #include "tst_mainWindowDistortion.h"
 #include "tst_mainWindowGeometry.h"
+#include "tst_mainWindowOnline.h"
 #include "tst_mainWindowPreview.h"
 #include "tst_preferencesDlg.h"
 
@@ -615,6 +616,9 @@ int main(int argc, char** argv)
     QTemporaryDir answers;
     if (!answerPromptsFromTheTest(answers.path()))
         return 2;
+    if (!TestUpdateCheckAtStart::makeUpdateServiceUnreachable())
+        return 2;
+    const int firstBoxOfTheRun = nextBoxIndex();
     if (application.initialize(nullptr) != AppInitRunEventLoop)
         return 2;
     auto* window = dynamic_cast<CMainWindow*>(application.getMainWindow());
@@ -626,9 +630,12 @@ int main(int argc, char** argv)
     TestPreferencesDlg preferences(window);
     TestMainWindowDistortion distortion(window, engine);
     TestMainWindowGeometry geometry(window, engine);
-    const int result = QTest::qExec(&tests, argc, argv) | QTest::qExec(&preview, argc, argv)
-                       | QTest::qExec(&preferences, argc, argv) | QTest::qExec(&distortion, argc, argv)
-                       | QTest::qExec(&geometry, argc, argv);
+    TestUpdateCheckAtStart updateCheckAtStart(firstBoxOfTheRun);
+    TestMainWindowOnline online(window, engine);
+    const int result = QTest::qExec(&updateCheckAtStart, argc, argv) | QTest::qExec(&tests, argc, argv)
+                       | QTest::qExec(&preview, argc, argv) | QTest::qExec(&preferences, argc, argv)
+                       | QTest::qExec(&distortion, argc, argv) | QTest::qExec(&geometry, argc, argv)
+                       | QTest::qExec(&online, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
     return result;
 }

@@ -7,9 +7,12 @@
 #include "interfaces/stateBlob.h"
 #include "utilsDll/photoshopDataStructure.h"
 
+#include "ProcessFigures.h"
+
 #include <Orvo/PixelData.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLocalServer>
 #include <QtTest>
 
@@ -138,6 +141,47 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_plugin->inputPicture()), int(m_plugin->pictureSize())),
                  resultBytes());
         QCOMPARE(exchangeFiles(), QStringList({"exchange", "exchange-image"}));
+    }
+
+    // How far a launch with these recorded settings raised the process's peak memory, and the
+    // settings its window was given.
+    long launchGrowthKilobytes(const QByteArray& recorded, StateMap& opened)
+    {
+        writeRequest(true, recorded.toBase64());
+        restartPeakResidentSize();
+        const long residentBefore = processStatusKilobytes("VmRSS:");
+        TestApplication application(photoshopCommandLine());
+        if (application.initialize(nullptr) != AppInitRunEventLoop || !application.window->isVisible())
+            return -1;
+        opened = application.window->openedSettings;
+        return processStatusKilobytes("VmHWM:") - residentBefore;
+    }
+
+    // The recorded settings come back from the host, which keeps them for us: settings holding
+    // a picture (36 MB once decoded) or a count far beyond their bytes open the window with
+    // nothing restored, and the launch costs about what one without settings does.
+    void hostileRecordedSettingsOpenNothing_data()
+    {
+        QTest::addColumn<QByteArray>("recorded");
+        QImage picture(3000, 3000, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QTest::newRow("a picture") << writeStateBlob({{"ui.verticalTool", true}, {"preview", picture}});
+        QTest::newRow("two billion entries") << QByteArray::fromHex("7fffffff00000002006b");
+        QTest::newRow("cut short") << writeStateBlob({{"ui.verticalTool", true}, {"KeystoningScale", 97}}).left(20);
+    }
+
+    void hostileRecordedSettingsOpenNothing()
+    {
+        QFETCH(QByteArray, recorded);
+        StateMap opened;
+        // The first launch of the process sets up what every later one shares.
+        QVERIFY(launchGrowthKilobytes(QByteArray(), opened) >= 0);
+        const long empty = launchGrowthKilobytes(QByteArray(), opened);
+        const long hostile = launchGrowthKilobytes(recorded, opened);
+        QVERIFY(empty >= 0);
+        QVERIFY(hostile >= 0);
+        QCOMPARE(opened, StateMap());
+        QVERIFY2(hostile < empty + 16 * 1024, qPrintable(QString("%1 kB, %2 kB without settings").arg(hostile).arg(empty)));
     }
 
     void closedWithoutHandBack()

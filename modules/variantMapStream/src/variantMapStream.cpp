@@ -1,5 +1,7 @@
 #include "variantMapStream/variantMapStream.h"
 
+#include "interfaces/stateBlob.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -14,9 +16,9 @@ bool readVariantMapFromDevice(QMap<QString, QVariant>& map, QIODevice* device)
 {
     QDataStream stream(device);
     stream.setVersion(QDataStream::Qt_4_8);
+    // The map comes back from the host, which keeps it for us: read as outside input.
     QMap<QString, QVariant> read;
-    stream >> read;
-    if (stream.status() != QDataStream::Ok) {
+    if (!readStateMap(stream, read)) {
         map.clear();
         return false;
     }

@@ -74,6 +74,10 @@ private slots:
         QTest::newRow("cut in the middle") << whole.left(whole.size() / 2);
         QTest::newRow("last byte missing") << whole.left(whole.size() - 1);
         QTest::newRow("count beyond the data") << QByteArray("\x00\x00\x00\x05", 4);
+        QTest::newRow("two billion entries") << QByteArray::fromHex("7fffffff00000002006b");
+        // An entry "k" holding a picture (type 70), which can claim any size once decoded.
+        QTest::newRow("a picture") << QByteArray::fromHex("00000001" "00000002" "006b" "00000046" "00" "00000001") +
+                                          QByteArray(64, '\x7f');
     }
 
     // Truncated or damaged bytes read as an empty map, reported.

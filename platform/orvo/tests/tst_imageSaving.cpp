@@ -1,4 +1,6 @@
 #include "Orvo/Framework.h"
+#include "save/FileSink.h"
+#include "save/ImageSaving.h"
 
 #include "support/MetadataOptions.h"
 #include "support/MetadataTool.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -102,6 +105,49 @@ void expectCarriedMetadata(const std::string& path, int width, int height, FileF
     EXPECT_EQ(tags["XMP-dc:Title"], "Tower");
     EXPECT_EQ(tags["XMP-tiff:Orientation"], "1");
     EXPECT_EQ(tags["IPTC:Keywords"], "church");
+}
+
+// A disk that fills up: takes the first bytes it has room for, then refuses the rest.
+class FullDiskSink : public DescriptorSink {
+public:
+    FullDiskSink(int descriptor, std::size_t room) : DescriptorSink(descriptor), m_room(room) {}
+
+protected:
+    bool Write(const void* bytes, std::size_t size) override
+    {
+        const std::size_t taken = std::min(size, m_room);
+        m_room -= taken;
+        return DescriptorSink::Write(bytes, taken) && taken == size;
+    }
+
+private:
+    std::size_t m_room;
+};
+
+// A disk that loses writes: keeps the first bytes it has room for and says every write went well.
+class LosingSink : public DescriptorSink {
+public:
+    LosingSink(int descriptor, std::size_t room) : DescriptorSink(descriptor), m_room(room) {}
+
+protected:
+    bool Write(const void* bytes, std::size_t size) override
+    {
+        const std::size_t taken = std::min(size, m_room);
+        m_room -= taken;
+        DescriptorSink::Write(bytes, taken);
+        return true;
+    }
+
+private:
+    std::size_t m_room;
+};
+
+std::vector<std::string> folderEntries(const std::string& folderPath)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folderPath))
+        entries.push_back(entry.path().filename().string());
+    return entries;
 }
 
 } // namespace
@@ -205,6 +251,66 @@ TEST_F(ImageSaving, TiffRoundTripKeepsPixelsExactlyAndMetadata)
             EXPECT_EQ(largestPatternError(*reloaded->GetPixelData(), bits), 0u) << label;
         }
     }
+}
+
+// The new file stops a hundred bytes in, inside its metadata: whether the disk says so or not,
+// the save fails and the picture saved before stays byte for byte.
+TEST_F(ImageSaving, ASaveThatCannotWriteItsWholeFileKeepsTheOriginal)
+{
+    const std::string source = folder.file("camera.jpg");
+    writeTestJpeg(source, 64, 48, 3, 95, false);
+    addCameraMetadata(folder, source);
+    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
+    ASSERT_TRUE(opened);
+    PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+    ImageHolder image(correctedImage(*opened, *corrected));
+
+    static constexpr std::size_t kRoom = 100;
+    const SinkMaker fullDisk = [](int descriptor) { return std::make_unique<FullDiskSink>(descriptor, kRoom); };
+    const SinkMaker losing = [](int descriptor) { return std::make_unique<LosingSink>(descriptor, kRoom); };
+    for (const FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+        const std::string saves = folder.file(format == kFileFormatJPEG ? "jpeg" : "tiff");
+        std::filesystem::create_directory(saves);
+        const std::string target = saves + (format == kFileFormatJPEG ? "/photo.jpg" : "/photo.tif");
+        StatusTemplate status;
+        ASSERT_TRUE(image->Save(target, format, Dictionary(), &status)) << status.GetMessage();
+        const std::vector<unsigned char> before = readBytes(target);
+        for (const auto& sink : {std::make_pair("full disk", fullDisk), std::make_pair("losing disk", losing)}) {
+            const std::string label = std::string(sink.first) + (format == kFileFormatJPEG ? ", JPEG" : ", TIFF");
+            EXPECT_FALSE(saveImageFile(*image, target, format, Dictionary(), &status, sink.second)) << label;
+            EXPECT_EQ(status.GetCode(), kStatusWriteError) << label << ": " << status.GetMessage();
+            EXPECT_EQ(readBytes(target), before) << label;
+            EXPECT_EQ(folderEntries(saves), std::vector<std::string>{std::filesystem::path(target).filename()})
+                << label << ": a temporary file was left behind";
+        }
+    }
+}
+
+// A save keeps the file's owner and group where it may set them, and refuses to replace a link
+// that leads to no file (there is no file to replace, and the link would be lost).
+TEST_F(ImageSaving, SavingKeepsTheOwnerAndRefusesALinkToNothing)
+{
+    PixelHolder pixels(makePatternPixels(16, 16, 3, 8), &PixelData::Destroy);
+    ImageHolder image(CreateImageFromPixelData(pixels.get()));
+    const std::string dangling = folder.file("dangling.jpg");
+    ASSERT_EQ(::symlink(folder.file("nowhere.jpg").c_str(), dangling.c_str()), 0);
+    StatusTemplate status;
+    EXPECT_FALSE(image->Save(dangling, kFileFormatJPEG, Dictionary(), &status));
+    EXPECT_EQ(status.GetCode(), kStatusWriteError);
+    struct stat info;
+    ASSERT_EQ(::lstat(dangling.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere.jpg")));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a privileged process gives files to other owners";
+    const std::string owned = folder.file("owned.jpg");
+    ASSERT_TRUE(image->Save(owned, kFileFormatJPEG, Dictionary(), &status)) << status.GetMessage();
+    ASSERT_EQ(::chown(owned.c_str(), 4321, 4322), 0);
+    ASSERT_TRUE(image->Save(owned, kFileFormatJPEG, jpegOptions(80), &status)) << status.GetMessage();
+    ASSERT_EQ(::stat(owned.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
 }
 
 TEST_F(ImageSaving, SixteenBitPicturesAreNarrowedForJpeg)

@@ -7,10 +7,14 @@
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
+#include "ProcessFigures.h"
+
 #include <gtest/gtest.h>
 
+#include <jpeglib.h>
 #include <tiffio.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,7 +37,8 @@ Bytes truncated(Bytes bytes, double fraction)
 
 Bytes withJpegSize(Bytes bytes, std::uint16_t width, std::uint16_t height)
 {
-    patchJpegSize(bytes, width, height);
+    if (!patchJpegSize(bytes, width, height))
+        ADD_FAILURE() << "no frame header to patch";
     return bytes;
 }
 
@@ -82,7 +87,214 @@ long peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// What a full load costs the process, as the process itself counts it: the processor time
+// spent and how far the peak resident size rose.
+struct LoadCost {
+    double cpuSeconds;
+    double peakMegabytes;
+};
+
+LoadCost costOfFullLoad(const std::string& path, StatusTemplate* status, ImageHolder* image)
+{
+    restartPeakResidentSize();
+    const long residentBefore = processStatusKilobytes("VmRSS:");
+    const double cpuBefore = cpuSeconds();
+    image->reset(LoadFullImage(path, kFileFormatUnknown, metadataOptions(), status));
+    return {cpuSeconds() - cpuBefore, (processStatusKilobytes("VmHWM:") - residentBefore) / 1024.0};
+}
+
+// The pixels libjpeg itself decodes from the file, as RGB.
+Bytes libjpegPixels(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    Bytes pixels(std::size_t(info.output_width) * info.output_height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t(info.output_scanline) * info.output_width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return pixels;
+}
+
+// The pixels libtiff itself decodes from a JPEG-in-TIFF file, as RGB.
+Bytes libtiffPixels(const std::string& path)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    Bytes pixels(std::size_t(width) * height * 3);
+    for (std::uint32_t y = 0; y < height; ++y)
+        TIFFReadScanline(tiff, pixels.data() + std::size_t(y) * width * 3, y, 0);
+    TIFFClose(tiff);
+    return pixels;
+}
+
+// A picture of one colour, arithmetic-coded and progressive: the smallest file a size can take.
+void writeFlatArithmeticJpeg(const std::string& path, int width, int height, int components)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    info.arith_code = TRUE;
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    const Bytes row(std::size_t(width) * components, 0x5C);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW pointer = const_cast<unsigned char*>(row.data());
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+Bytes pixelsOf(const Image& image)
+{
+    const PixelData& pixels = *image.GetPixelData();
+    Bytes bytes;
+    for (int y = 0; y < pixels.Height(); ++y)
+        bytes.insert(bytes.end(), pixels.Row(y), pixels.Row(y) + std::size_t(pixels.Width()) * pixels.BytesPerPixel());
+    return bytes;
+}
+
 } // namespace
+
+// Small files that state a large picture, or whose compressed data run out: the loader sees it
+// before it sets memory aside for the stated size, or at the byte where the data end, never
+// after decoding the whole stated picture from nothing. The intact files load as libjpeg and
+// libtiff decode them.
+TEST(MalformedFiles, CompressedDataThatCannotFillThePictureAreRefusedAtOnce)
+{
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("progressive.jpg"), 96, 64, 3, 90, JpegCoding::Progressive);
+    writeTestJpeg(folder.file("arithmetic.jpg"), 96, 64, 3, 90, JpegCoding::Arithmetic);
+    writeTestJpeg(folder.file("arithmetic-progressive.jpg"), 96, 64, 3, 90, JpegCoding::ArithmeticProgressive);
+    TiffRecipe jpegRecipe;
+    jpegRecipe.width = 96;
+    jpegRecipe.height = 64;
+    jpegRecipe.compression = COMPRESSION_JPEG;
+    jpegRecipe.photometric = PHOTOMETRIC_YCBCR;
+    writeTestTiff(folder.file("jpeg.tif"), jpegRecipe);
+    for (const char* name : {"progressive.jpg", "arithmetic.jpg", "arithmetic-progressive.jpg", "jpeg.tif"}) {
+        StatusTemplate status;
+        ImageHolder intact(LoadFullImage(folder.file(name), kFileFormatUnknown, metadataOptions(), &status));
+        ASSERT_TRUE(intact) << name << ": " << status.GetMessage();
+        const bool tiff = std::string(name).rfind(".tif") != std::string::npos;
+        EXPECT_EQ(pixelsOf(*intact), tiff ? libtiffPixels(folder.file(name)) : libjpegPixels(folder.file(name)))
+            << name;
+    }
+
+    const std::uint16_t stripByteCountsTag = 279;
+    const Bytes jpegTiff = readBytes(folder.file("jpeg.tif"));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"progressive JPEG stating 12000 x 12000",
+         withJpegSize(readBytes(folder.file("progressive.jpg")), 12000, 12000), "case.jpg"},
+        {"arithmetic progressive JPEG stating 12000 x 12000",
+         withJpegSize(readBytes(folder.file("arithmetic-progressive.jpg")), 12000, 12000), "case.jpg"},
+        {"arithmetic JPEG stating 12000 x 12000",
+         withJpegSize(readBytes(folder.file("arithmetic.jpg")), 12000, 12000), "case.jpg"},
+        {"arithmetic progressive JPEG cut at half", truncated(readBytes(folder.file("arithmetic-progressive.jpg")), 0.5),
+         "case.jpg"},
+        {"JPEG-in-TIFF stating 12000 x 12000", withTiffTag(withTiffTag(jpegTiff, 256, 12000), 257, 12000), "case.tif"},
+        {"JPEG-in-TIFF whose strips hold 60 bytes each", withTiffTag(jpegTiff, stripByteCountsTag, 60), "case.tif"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file(c.file);
+        writeBytes(path, c.bytes);
+        StatusTemplate status;
+        ImageHolder image;
+        const LoadCost cost = costOfFullLoad(path, &status, &image);
+        EXPECT_FALSE(image) << c.name;
+        EXPECT_EQ(status.GetCode(), kStatusCorruptData) << c.name << ": " << status.GetMessage();
+        EXPECT_LT(cost.cpuSeconds, 0.5) << c.name;
+        EXPECT_LT(cost.peakMegabytes, 50.0) << c.name;
+    }
+}
+
+// Arithmetic coding has no least size per block, so the size a small arithmetic-coded file
+// states is only doubted beyond what any file may state: pictures of one colour up to that
+// size, however small their files, and a photograph-like picture past it still open, as
+// libjpeg decodes them.
+TEST(MalformedFiles, LargeArithmeticPicturesWithTheirDataStillOpen)
+{
+    TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int components;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"grey, one colour, 4000 x 4000", 4000, 4000, 1, true},
+        {"colour, one colour, 2800 x 2800", 2800, 2800, 3, true},
+        {"colour pattern, 2600 x 2600", 2600, 2600, 3, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file("large.jpg");
+        if (c.flat)
+            writeFlatArithmeticJpeg(path, c.width, c.height, c.components);
+        else
+            writeTestJpeg(path, c.width, c.height, c.components, 90, JpegCoding::ArithmeticProgressive);
+        StatusTemplate status;
+        ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
+        ASSERT_TRUE(image) << c.name << " (" << std::filesystem::file_size(path) << " bytes): " << status.GetMessage();
+        ASSERT_EQ(image->Width(), unsigned(c.width)) << c.name;
+        Bytes reference = libjpegPixels(path);
+        if (c.components == 1) {
+            // libjpeg gave the grey picture as RGB: one sample of each three.
+            for (std::size_t i = 0; i < reference.size() / 3; ++i)
+                reference[i] = reference[i * 3];
+            reference.resize(reference.size() / 3);
+        }
+        EXPECT_TRUE(pixelsOf(*image) == reference) << c.name;
+    }
+}
+
+// A JPEG over the pixel cap is too large, as a TIFF is (NoCapAllowsAPictureThatIsTooLarge).
+TEST(MalformedFiles, AJpegOverTheCapIsTooLarge)
+{
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("small.jpg"), 96, 64, 3, 90, false);
+    writeBytes(folder.file("big.jpg"), withJpegSize(readBytes(folder.file("small.jpg")), 65000, 65000));
+    StatusTemplate status;
+    EXPECT_EQ(LoadFullImage(folder.file("big.jpg"), kFileFormatUnknown, Dictionary(), &status), nullptr);
+    EXPECT_EQ(status.GetCode(), kStatusImageTooLarge) << status.GetMessage();
+}
 
 TEST(MalformedFiles, BrokenJpegFilesAreRefused)
 {

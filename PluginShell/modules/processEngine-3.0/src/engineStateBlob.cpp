@@ -1,16 +1,41 @@
 #include "engineStateBlob.h"
 
 #include "Orvo/LuaSerializer.h"
+#include "interfaces/stateBlob.h"
 #include "utilsDll/logging.h"
 
 #include <QDataStream>
+
+namespace {
+
+// Two doubles.
+constexpr quint32 kPointBytes = 16;
+
+bool readPoints(QDataStream& stream, QVector<QPointF>& points)
+{
+    quint32 count = 0;
+    if (!readCount(stream, kPointBytes, count))
+        return false;
+    points.reserve(int(count));
+    for (quint32 i = 0; i < count; ++i) {
+        QPointF point;
+        stream >> point;
+        points.append(point);
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
+} // namespace
 
 EngineStateBlob EngineStateBlob::read(const QByteArray& bytes)
 {
     EngineStateBlob blob;
     QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_4_8);
-    stream >> blob.map >> blob.keystoningPoints;
+    if (!readStateMap(stream, blob.map) || !readPoints(stream, blob.keystoningPoints)) {
+        LOG_ERROR("A damaged engine state of " << bytes.size() << " bytes was not restored");
+        return EngineStateBlob{QVariantMap(), QVector<QPointF>(), false};
+    }
     return blob;
 }
 

@@ -13,7 +13,11 @@ struct EngineStateBlob
 {
     QVariantMap map;
     QVector<QPointF> keystoningPoints;
+    // False for a blob that did not read whole: the map and the points are
+    // then empty, and nothing of the blob is to be restored.
+    bool readable = true;
 
+    // Reads a blob as outside input (see readStateMap); a damaged one is logged.
     static EngineStateBlob read(const QByteArray& bytes);
     QByteArray write() const;
 

@@ -57,6 +57,8 @@ QByteArray CProcessEngine::serialize()
 void CProcessEngine::deserialize(const QByteArray& state, bool imageProcessingNeeded, const QString&)
 {
     const EngineStateBlob blob = EngineStateBlob::read(state);
+    if (!blob.readable)
+        return;
     QMap<QString, Orvo::Dictionary> snapshots;
     ASSERT_X(blob.map.contains(kSnapshotKey), "engine state without snapshots");
     const QVariantMap snapshotTexts = blob.map.value(kSnapshotKey).toMap();

@@ -11,6 +11,8 @@
 
 #include "Orvo/LuaSerializer.h"
 
+#include "ProcessFigures.h"
+
 #include <QDataStream>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -225,7 +227,50 @@ private slots:
         QVERIFY(engine.getLastTransformInParams().IsEmpty());
 
         engine.deserialize(QByteArray(), false, QString());
-        QVERIFY(!m_logger.takeLines().filter("ASSERT_X").isEmpty());
+        QVERIFY(!m_logger.takeLines().filter("was not restored").isEmpty());
+    }
+
+    // Blobs come back from undo steps and from the settings a host recorded: damaged or
+    // hostile ones restore nothing, cost little, and the engine goes on with its state.
+    void damagedBlobsRestoreNothingAndCostLittle_data()
+    {
+        QTest::addColumn<QByteArray>("blob");
+        CProcessEngine writer;
+        writer.addCEDictionaryParameters(dictionaryOf({{"Mark", 5}}));
+        writer.setNormolizedKeystoningPointsOnOriginalImage({{0.2, 0.1}, {0.8, 0.15}, {0.9, 0.9}, {0.1, 0.95}});
+        const QByteArray whole = writer.serialize();
+        // An empty map, then a count of two billion points.
+        QTest::newRow("eight bytes") << QByteArray::fromHex("000000007fffffff");
+        QTest::newRow("cut in the middle") << whole.left(whole.size() / 2);
+        QTest::newRow("cut in the points") << whole.left(whole.size() - 8);
+        QTest::newRow("map count beyond the data") << QByteArray::fromHex("7fffffff00000000");
+        // A map of one entry "p" holding a picture value (type 70), which the engine never writes.
+        QTest::newRow("picture value") << QByteArray::fromHex("00000001" "00000002" "0070" "00000046" "00" "00000001") +
+                                              QByteArray(64, '\x7f');
+        QTest::newRow("text list of a billion texts")
+            << QByteArray::fromHex("00000001" "00000002" "0070" "0000000b" "00" "3b9aca00");
+    }
+
+    void damagedBlobsRestoreNothingAndCostLittle()
+    {
+        QFETCH(QByteArray, blob);
+        g_logger = &m_logger;
+        CProcessEngine engine;
+        engine.addCEDictionaryParameters(dictionaryOf({{"Mark", 2}}));
+        const QByteArray before = engine.serialize();
+        m_logger.takeLines();
+
+        restartPeakResidentSize();
+        const long residentBefore = processStatusKilobytes("VmRSS:");
+        engine.deserialize(blob, false, QString());
+        QVERIFY(!engine.isEqual(before, blob));
+        QVERIFY(engine.isImageProcessingNeeded(before, blob));
+        QVERIFY(engine.isImageProcessingNeeded(blob, before));
+        const long grownKilobytes = processStatusKilobytes("VmHWM:") - residentBefore;
+
+        QCOMPARE(engine.serialize(), before);
+        QVERIFY(!m_logger.takeLines().filter("was not restored").isEmpty());
+        QVERIFY2(grownKilobytes < 16 * 1024, qPrintable(QString::number(grownKilobytes) + " kB"));
     }
 
     void anAutomaticDistortionWithoutModuleIsDropped()

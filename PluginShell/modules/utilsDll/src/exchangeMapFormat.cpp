@@ -105,8 +105,10 @@ bool readExchangeValues(QIODevice& device, ExchangeValues& values)
     in.setVersion(QDataStream::Qt_4_8);
     quint32 count = 0;
     in >> count;
+    // Each entry takes a key's length word and a value's type and null flag.
+    if (quint64(count) * 9 > quint64(device.bytesAvailable()))
+        return false;
     ExchangeValues read;
-    // A count larger than the stream ends in a short read, not a long loop.
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString key;
         in >> key;

@@ -2,6 +2,7 @@
 // entry names of an archive come from outside and are not trusted.
 
 #include "utilsDll/fileUtilities.h"
+#include "utilsDll/settings.h"
 
 #include <JlCompress.h>
 #include <quazip.h>
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -54,7 +57,36 @@ bool makeFolderInside(const QDir& target, const QString& folder)
     return true;
 }
 
-bool extractEntry(QuaZip& archive, const QDir& target)
+// What an extraction may still write: the total limit counts down over the entries.
+struct ExtractionBudget {
+    qint64 bytesLeft = kZipExtractMaxBytesDefault;
+};
+
+// The owner's bits of the archive's permissions; the group and others may
+// read as the new file let them, and never write.
+QFileDevice::Permissions extractedPermissions(QFileDevice::Permissions archived, QFileDevice::Permissions created)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    return (archived & owner) | (created & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+// Copies the open entry into the output within the budget and the ratio limit.
+bool copyEntry(QuaZipFile& entry, QFile& output, qint64 packedBytes, ExtractionBudget& budget)
+{
+    const qint64 ratioLimit = std::max<qint64>(packedBytes, 1) * kZipMaximumRatio;
+    qint64 written = 0;
+    char buffer[65536];
+    qint64 count = 0;
+    while ((count = entry.read(buffer, sizeof buffer)) > 0) {
+        written += count;
+        budget.bytesLeft -= count;
+        if (budget.bytesLeft < 0 || written > ratioLimit || output.write(buffer, count) != count)
+            return false;
+    }
+    return count == 0;
+}
+
+bool extractEntry(QuaZip& archive, const QDir& target, ExtractionBudget& budget)
 {
     QuaZipFileInfo64 info;
     if (!archive.getCurrentFileInfo(&info) || isLinkEntry(info))
@@ -73,17 +105,15 @@ bool extractEntry(QuaZip& archive, const QDir& target)
     QFile output(path);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    char buffer[65536];
-    qint64 count = 0;
-    while ((count = entry.read(buffer, sizeof buffer)) > 0) {
-        if (output.write(buffer, count) != count)
-            return false;
-    }
+    bool copied = copyEntry(entry, output, qint64(info.compressedSize), budget);
     entry.close();
-    if (count < 0 || entry.getZipError() != UNZ_OK)
+    copied = copied && entry.getZipError() == UNZ_OK;
+    if (!copied) {
+        output.remove();
         return false;
-    // Only read, write and execute bits come over; Qt has none for set-id bits.
-    output.setPermissions(info.getPermissions());
+    }
+    // Qt has no bits for set-id: only read, write and execute can come over.
+    output.setPermissions(extractedPermissions(info.getPermissions(), output.permissions()));
     return true;
 }
 
@@ -97,11 +127,14 @@ bool extractAll(const QString& archivePath, const QString& targetFolder)
         return false;
     }
     const QDir target(targetFolder);
+    ExtractionBudget budget;
+    budget.bytesLeft = getSettingsValue(kZipExtractMaxBytesKey, kZipExtractMaxBytesDefault).toLongLong();
     bool allExtracted = true;
     do {
-        if (!extractEntry(archive, target))
+        if (!extractEntry(archive, target, budget))
             allExtracted = false;
-    } while (archive.goToNextFile());
+    } while (budget.bytesLeft >= 0 && archive.goToNextFile());
+    allExtracted = allExtracted && budget.bytesLeft >= 0;
     archive.close();
     return allExtracted;
 }

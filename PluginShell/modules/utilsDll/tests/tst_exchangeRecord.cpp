@@ -292,6 +292,8 @@ private slots:
         QTest::newRow("truncated map") << validRequest(4, 3, 8, 36, 0).left(40) << qint64(36);
         QTest::newRow("more entries announced") << validRequest(4, 3, 8, 36, 0).replace(0, 4, "\0\0\0\x09", 4)
                                                 << qint64(36);
+        QTest::newRow("two billion entries announced")
+            << validRequest(4, 3, 8, 36, 0).replace(0, 4, "\x7f\xff\xff\xff", 4) << qint64(36);
         QTest::newRow("unknown value type")
             << MapBytes(6)
                    .integer("width", 4)

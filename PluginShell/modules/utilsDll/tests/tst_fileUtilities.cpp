@@ -3,6 +3,7 @@
 
 #include "utilsDll/fileUtilities.h"
 #include "utilsDll/processUtilities.h"
+#include "utilsDll/settings.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -59,6 +60,8 @@ bool writeArchive(const QString& path, const QList<ZipEntry>& entries)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ZipEntry)
 
 class TestFileUtilities : public QObject
 {
@@ -133,6 +136,72 @@ private slots:
         // Not even a folder is made through the link.
         QVERIFY(!QFileInfo::exists(outside + "/deeper"));
         QVERIFY(!QFileInfo::exists(outside + "/made"));
+    }
+
+    // Archives come from outside: their permission bits give no one but the owner write access.
+    void extractedFilesAreOnlyTheOwnersToWrite()
+    {
+        QTemporaryDir folder;
+        const QString archive = folder.filePath("modes.zip");
+        QVERIFY(writeArchive(archive, {{"open.txt", "all", S_IFREG | 0777},
+                                       {"shared.txt", "group", S_IFREG | 0664},
+                                       {"private.txt", "mine", S_IFREG | 0600}}));
+        const QString target = folder.filePath("target");
+        QVERIFY(DecompressFiles(archive, target));
+        for (const QString& name : {QStringLiteral("open.txt"), QStringLiteral("shared.txt"),
+                                    QStringLiteral("private.txt")}) {
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(target + "/" + name).constData(), &status), 0);
+            QVERIFY2((status.st_mode & (S_IWGRP | S_IWOTH)) == 0, qPrintable(name));
+            QVERIFY2((status.st_mode & S_IRWXU) != 0, qPrintable(name));
+        }
+        struct stat open {};
+        QCOMPARE(::stat(QFile::encodeName(target + "/open.txt").constData(), &open), 0);
+        QCOMPARE(open.st_mode & S_IRWXU, quint32(S_IRWXU));
+    }
+
+    // An archive that would write more than the limit in all, or an entry that expands more
+    // than a thousand times, stops the extraction as a failure.
+    void extractionStopsPastItsLimits_data()
+    {
+        QTest::addColumn<QList<ZipEntry>>("entries");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("extracted");
+        QByteArray varied(60000, '\0');
+        for (int i = 0; i < varied.size(); ++i)
+            varied[i] = char((i * 7919) >> 3);
+        QTest::newRow("within the limit") << QList<ZipEntry>{{"a.bin", varied}, {"b.bin", varied}} << qint64(200000)
+                                          << true;
+        QTest::newRow("past the limit") << QList<ZipEntry>{{"a.bin", varied}, {"b.bin", varied}} << qint64(100000)
+                                        << false;
+        // Four megabytes of zeros pack into about four kilobytes.
+        QTest::newRow("expanding too far") << QList<ZipEntry>{{"zeros.bin", QByteArray(4 << 20, '\0')}}
+                                           << kZipExtractMaxBytesDefault << false;
+        QTest::newRow("expanding within the ratio") << QList<ZipEntry>{{"zeros.bin", QByteArray(4000, '\0')}}
+                                                    << kZipExtractMaxBytesDefault << true;
+    }
+
+    void extractionStopsPastItsLimits()
+    {
+        QFETCH(QList<ZipEntry>, entries);
+        QFETCH(qint64, limit);
+        QFETCH(bool, extracted);
+        QTemporaryDir folder;
+        const QString archive = folder.filePath("archive.zip");
+        QVERIFY(writeArchive(archive, entries));
+        setSettingsValue(kZipExtractMaxBytesKey, limit);
+        const QString target = folder.filePath("target");
+        const bool result = DecompressFiles(archive, target);
+        setSettingsValue(kZipExtractMaxBytesKey, kZipExtractMaxBytesDefault);
+        QCOMPARE(result, extracted);
+        qint64 written = 0;
+        for (const QFileInfo& file : QDir(target).entryInfoList(QDir::Files))
+            written += file.size();
+        QVERIFY2(written <= limit, qPrintable(QString::number(written)));
+        if (extracted) {
+            for (const ZipEntry& entry : entries)
+                QCOMPARE(readFile(target + "/" + entry.name), entry.content);
+        }
     }
 
     void extractionFailures()

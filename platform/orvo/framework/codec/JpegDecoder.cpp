@@ -24,9 +24,9 @@ struct DecoderErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     std::string message;
+    int code = kStatusCorruptData;
     int warnings = 0;
     bool damaged = false;
-    bool cancelled = false;
     Progress* progress = nullptr;
     jpeg_progress_mgr progressManager;
 };
@@ -51,12 +51,13 @@ std::string messageOf(j_common_ptr info)
     std::longjmp(errors.jump, 1);
 }
 
-// Ends the decode with `message`. Nothing with a destructor may be alive
-// between the caller's setjmp and this jump.
-[[noreturn]] void failWith(j_common_ptr info, const char* message)
+// Ends the decode with `message` and the status `code`. Nothing with a
+// destructor may be alive between the caller's setjmp and this jump.
+[[noreturn]] void failWith(j_common_ptr info, const char* message, int code = kStatusCorruptData)
 {
     DecoderErrors& errors = errorsOf(info);
     errors.message = message;
+    errors.code = code;
     std::longjmp(errors.jump, 1);
 }
 
@@ -72,13 +73,17 @@ std::string messageOf(j_common_ptr info)
 bool meansDamagedPixels(int code)
 {
     return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
-           code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL;
+           code == JWRN_ARITH_BAD_CODE || code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL;
 }
 
 void onMessage(j_common_ptr info, int level)
 {
     if (level >= 0)
         return; // trace messages
+    // The library would go on with empty data to the end of the picture:
+    // for a progressive file that means every coefficient of its stated size.
+    if (info->err->msg_code == JWRN_JPEG_EOF)
+        failWith(info, "the picture data end before the picture does");
     DecoderErrors& errors = errorsOf(info);
     if (meansDamagedPixels(info->err->msg_code) && !errors.damaged) {
         errors.damaged = true;
@@ -99,10 +104,8 @@ void onProgress(j_common_ptr info)
     if (decompress->input_scan_number > kMaximumJpegScans)
         failWith(info, "too many progressive scans");
     if (errors.progress) {
-        if (errors.progress->IsCancelled()) {
-            errors.cancelled = true;
-            failWith(info, "cancelled");
-        }
+        if (errors.progress->IsCancelled())
+            failWith(info, "cancelled", kStatusCancelled);
         const jpeg_progress_mgr* monitor = info->progress;
         if (monitor->pass_limit > 0 && monitor->total_passes > 0)
             errors.progress->SetFraction((monitor->completed_passes + double(monitor->pass_counter) / monitor->pass_limit) /
@@ -125,17 +128,33 @@ private:
     std::FILE* m_file;
 };
 
-// A sequential Huffman-coded scan spends at least two bits on every block
-// (its DC difference and end of block); a file shorter than that for the
-// size it states lies about its size. Other codings give no such floor.
-std::uint64_t minimumSequentialBytes(const jpeg_decompress_struct& info)
+// Blocks any JPEG may state whatever its length: a ten-megapixel picture,
+// 32 MB of coefficients for a progressive one.
+constexpr std::uint64_t kBlocksAnyFileMayState = std::uint64_t(1) << 18;
+// Blocks beyond those that an arithmetic-coded file must hold a byte for.
+constexpr std::uint64_t kArithmeticBlocksPerByte = 64;
+
+// The fewest bytes a file must hold for the blocks it states; a shorter one
+// is refused before the library sets memory aside for that many blocks (all
+// their coefficients when the file is progressive).
+//
+// Huffman coding has a true floor: a sequential scan spends at least two
+// bits on every block (its DC difference and end of block), a progressive
+// one at least one bit in the scan of the first DC bits. Arithmetic coding
+// has none: a run of the likeliest decisions emits zero bytes and encoders
+// drop the zero bytes that end a scan, so a flat picture of any size takes a
+// few bytes a scan, and so does a small file whose stated size was raised.
+// Photographs come nowhere near that, so past the blocks any file may state,
+// an arithmetic-coded one must hold a byte for every 64 blocks (a bit for
+// every 512 pixels of a component).
+std::uint64_t minimumDataBytes(const jpeg_decompress_struct& info)
 {
-    if (info.progressive_mode || info.arith_code)
-        return 0;
     std::uint64_t blocks = 0;
     for (int c = 0; c < info.num_components; ++c)
         blocks += std::uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
-    return blocks / 4;
+    if (info.arith_code)
+        return blocks > kBlocksAnyFileMayState ? (blocks - kBlocksAnyFileMayState) / kArithmeticBlocksPerByte : 0;
+    return info.progressive_mode ? blocks / 8 : blocks / 4;
 }
 
 bool isCmyk(J_COLOR_SPACE space)
@@ -169,8 +188,7 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
     if (setjmp(errors.jump)) {
         PixelData::Destroy(pixels);
         jpeg_destroy_decompress(&info);
-        const int code = errors.cancelled ? kStatusCancelled : kStatusCorruptData;
-        SetStatus(status, code, "JPEG: " + errors.message);
+        SetStatus(status, errors.code, "JPEG: " + errors.message);
         return false;
     }
     jpeg_create_decompress(&info);
@@ -195,8 +213,8 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
         return true;
     }
     if (std::uint64_t(info.image_width) * info.image_height > kMaximumImagePixels)
-        failWith(reinterpret_cast<j_common_ptr>(&info), "the picture is too large");
-    if (fileBytes < minimumSequentialBytes(info))
+        failWith(reinterpret_cast<j_common_ptr>(&info), "the picture is too large", kStatusImageTooLarge);
+    if (fileBytes < minimumDataBytes(info))
         failWith(reinterpret_cast<j_common_ptr>(&info), "the file is too short for the picture size it states");
     if (picture.format.Type() != kPixelTypeRGB && picture.format.Type() != kPixelTypeGray)
         failWith(reinterpret_cast<j_common_ptr>(&info), "only greyscale and colour pictures can be opened");

@@ -3,12 +3,14 @@
 #include "Orvo/Logging.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/MetadataReader.h"
+#include "save/FileSink.h"
 
 #include <csetjmp>
 #include <cstdint>
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace Orvo {
 
@@ -32,6 +34,42 @@ struct EncoderErrors {
 }
 
 void onMessage(j_common_ptr, int) {}
+
+// The encoder's output, handed to the sink in blocks.
+struct SinkDestination {
+    jpeg_destination_mgr manager;
+    FileSink* sink;
+    std::vector<JOCTET> buffer;
+};
+
+SinkDestination& destinationOf(j_compress_ptr info)
+{
+    return *reinterpret_cast<SinkDestination*>(info->dest);
+}
+
+void startDestination(j_compress_ptr info)
+{
+    SinkDestination& destination = destinationOf(info);
+    destination.manager.next_output_byte = destination.buffer.data();
+    destination.manager.free_in_buffer = destination.buffer.size();
+}
+
+boolean passFullBuffer(j_compress_ptr info)
+{
+    SinkDestination& destination = destinationOf(info);
+    if (!destination.sink->Put(destination.buffer.data(), destination.buffer.size()))
+        ERREXIT(info, JERR_FILE_WRITE);
+    startDestination(info);
+    return TRUE;
+}
+
+void passLastBytes(j_compress_ptr info)
+{
+    SinkDestination& destination = destinationOf(info);
+    const std::size_t used = destination.buffer.size() - destination.manager.free_in_buffer;
+    if (used > 0 && !destination.sink->Put(destination.buffer.data(), used))
+        ERREXIT(info, JERR_FILE_WRITE);
+}
 
 // The content of one APPn segment: `header` and then `payload`; nothing,
 // logged as `tooLarge`, when that does not fit a segment.
@@ -112,7 +150,7 @@ struct Segments {
 // The libjpeg part; may longjmp, so it creates nothing with a destructor.
 bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData& pixels, int quality,
               const Segments& segments, const std::vector<unsigned char>& iccProfile,
-              std::vector<unsigned char>& narrowed, std::FILE* file)
+              std::vector<unsigned char>& narrowed, SinkDestination& destination)
 {
     if (setjmp(errors.jump))
         return false;
@@ -132,7 +170,7 @@ bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData
         }
     }
     info.write_JFIF_header = segments.exif.empty() ? TRUE : FALSE; // an EXIF file starts with its APP1
-    jpeg_stdio_dest(&info, file);
+    info.dest = &destination.manager;
     jpeg_start_compress(&info, TRUE);
     if (!segments.exif.empty())
         jpeg_write_marker(&info, JPEG_APP0 + 1, segments.exif.data(), static_cast<unsigned>(segments.exif.size()));
@@ -159,7 +197,7 @@ bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData
 
 } // namespace
 
-bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metadata, std::FILE* file,
+bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metadata, FileSink& sink,
                 StatusTemplate* status)
 {
     ensureMetadataLibrary();
@@ -178,20 +216,22 @@ bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metada
     std::vector<unsigned char> narrowed(pixels.BytesPerSample() == 2
                                             ? std::size_t(pixels.Width()) * std::size_t(pixels.ChannelCount())
                                             : 0);
+    SinkDestination destination{};
+    destination.manager.init_destination = startDestination;
+    destination.manager.empty_output_buffer = passFullBuffer;
+    destination.manager.term_destination = passLastBytes;
+    destination.sink = &sink;
+    destination.buffer.resize(1 << 16);
     jpeg_compress_struct info{};
     EncoderErrors errors;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onError;
     errors.manager.emit_message = onMessage;
     const bool written = compress(info, errors, pixels, quality < 1 ? 1 : (quality > 100 ? 100 : quality),
-                                  segments, metadata.iccProfile, narrowed, file);
+                                  segments, metadata.iccProfile, narrowed, destination);
     jpeg_destroy_compress(&info);
     if (!written) {
         SetStatus(status, kStatusWriteError, std::string("JPEG: ") + errors.message);
-        return false;
-    }
-    if (std::fflush(file) != 0 || std::ferror(file)) {
-        SetStatus(status, kStatusWriteError, "JPEG: the file could not be written");
         return false;
     }
     return true;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace Orvo {
 
 namespace {
@@ -157,6 +159,8 @@ private:
             for (std::uint32_t row = 0; row < m_layout.height; ++row) {
                 if (TIFFReadScanline(m_tiff, line.data(), row, static_cast<std::uint16_t>(plane)) < 0)
                     return fail("the picture data cannot be read");
+                if (m_handle.dataEndedEarly())
+                    return fail("the picture data end before the picture does");
                 placeRow(line.data(), m_pixels, 0, row, m_layout.width, planes > 1 ? plane : -1);
                 if ((row & 63) == 0 && !advance((plane + double(row) / m_layout.height) / planes))
                     return false;
@@ -187,6 +191,8 @@ private:
                     const ttile_t index = TIFFComputeTile(m_tiff, x, y, 0, static_cast<std::uint16_t>(plane));
                     if (TIFFReadEncodedTile(m_tiff, index, tile.data(), tileBytes) < 0)
                         return fail("the picture data cannot be read");
+                    if (m_handle.dataEndedEarly())
+                        return fail("the picture data end before the picture does");
                     const std::uint32_t rows = std::min(tileHeight, m_layout.height - y);
                     const std::uint32_t columns = std::min(tileWidth, m_layout.width - x);
                     for (std::uint32_t r = 0; r < rows; ++r)
@@ -205,6 +211,57 @@ private:
     PixelData& m_pixels;
     Progress* m_progress;
 };
+
+// The fewest bytes the strips or tiles of a picture of this size can take in
+// its compression: every byte without one, two bits per luminance block with
+// JPEG (as a JPEG file), the best ratio of the lossless codings otherwise
+// (PackBits 64, Deflate 1032, LZW about 4096); no floor for other codings.
+std::uint64_t minimumDataBytes(const TiffLayout& layout)
+{
+    const std::uint64_t pixels = std::uint64_t(layout.width) * layout.height;
+    const std::uint64_t bytes = pixels * layout.samplesPerPixel * (layout.bitsPerSample / 8u);
+    switch (layout.compression) {
+    case COMPRESSION_NONE:
+        return bytes;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+        return ((std::uint64_t(layout.width) + 7) / 8) * ((std::uint64_t(layout.height) + 7) / 8) / 4;
+    case COMPRESSION_PACKBITS:
+        return bytes / 64;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return bytes / 1032;
+    case COMPRESSION_LZW:
+        return bytes / 4096;
+    default:
+        return 0;
+    }
+}
+
+// Why the strips or tiles cannot hold the picture the file states, or null: each must lie
+// within the file (a reader would fail on it, after the pixels were set aside), and together
+// they must hold the fewest bytes the compression needs for the stated size.
+const char* stripDataFault(TIFF* tiff, const TiffLayout& layout, std::uint64_t fileBytes)
+{
+    const std::uint32_t pieces = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::uint64_t total = 0;
+    for (std::uint32_t piece = 0; piece < pieces; ++piece) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tiff, piece);
+        const std::uint64_t count = TIFFGetStrileByteCount(tiff, piece);
+        if (offset > fileBytes || count > fileBytes - offset)
+            return "the picture data lie beyond the end of the file";
+        total += count;
+    }
+    if (total < minimumDataBytes(layout))
+        return "the file is too short for the picture size it states";
+    return nullptr;
+}
+
+std::uint64_t fileSizeOf(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
+}
 
 } // namespace
 
@@ -236,6 +293,10 @@ bool decodeTiffFile(const std::string& path, const DecodeRequest& request, Decod
     }
     if (std::uint64_t(layout.width) * layout.height > kMaximumImagePixels) {
         SetStatus(status, kStatusImageTooLarge, "TIFF: the picture is too large");
+        return false;
+    }
+    if (const char* fault = stripDataFault(handle.get(), layout, fileSizeOf(path))) {
+        SetStatus(status, kStatusCorruptData, std::string("TIFF: ") + fault);
         return false;
     }
     if (layout.photometric == PHOTOMETRIC_YCBCR)
@@ -274,6 +335,26 @@ bool decodeTiffFile(const std::string& path, const DecodeRequest& request, Decod
         }
     }
     picture.pixels = pixels.release();
+    return true;
+}
+
+bool verifyTiffFile(const std::string& path, StatusTemplate* status)
+{
+    TiffHandle handle(path, "rm");
+    if (!handle) {
+        SetStatus(status, kStatusCorruptData, "TIFF: " + handle.errorOr("cannot open " + path));
+        return false;
+    }
+    const TiffLayout layout = readLayout(handle.get());
+    const int type = formatOf(layout).Type();
+    if (layout.width == 0 || layout.height == 0 || (type != kPixelTypeRGB && type != kPixelTypeGray)) {
+        SetStatus(status, kStatusCorruptData, "TIFF: the picture does not read back");
+        return false;
+    }
+    if (const char* fault = stripDataFault(handle.get(), layout, fileSizeOf(path))) {
+        SetStatus(status, kStatusCorruptData, std::string("TIFF: ") + fault);
+        return false;
+    }
     return true;
 }
 

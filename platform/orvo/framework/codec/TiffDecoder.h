@@ -17,4 +17,9 @@ class Progress;
 bool decodeTiffFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
                     StatusTemplate* status, Progress* progress);
 
+// Whether the loader takes the file whole, without decoding its pixels: its header reads as a
+// picture the loader opens, and its strips or tiles lie within the file and hold enough data
+// for the size it states. A save checks its new file with it.
+bool verifyTiffFile(const std::string& path, StatusTemplate* status);
+
 } // namespace Orvo

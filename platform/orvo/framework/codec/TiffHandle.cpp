@@ -3,6 +3,8 @@
 #include "Orvo/Logging.h"
 #include "codec/DecodeLimits.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -18,6 +20,15 @@ std::string formatted(const char* module, const char* format, va_list args)
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     return module && *module ? std::string(module) + ": " + text : std::string(text);
+}
+
+// The JPEG codec reports a strip or tile that ends early ("Premature end of
+// JPEG file", "premature end of data segment") as a warning, and decodes on.
+bool meansDataEndedEarly(const std::string& message)
+{
+    std::string lower(message);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find("premature end") != std::string::npos;
 }
 
 } // namespace
@@ -69,8 +80,11 @@ int TiffHandle::onError(TIFF*, void* handle, const char* module, const char* for
 int TiffHandle::onWarning(TIFF*, void* handle, const char* module, const char* format, va_list args)
 {
     auto* self = static_cast<TiffHandle*>(handle);
+    const std::string message = formatted(module, format, args);
+    if (meansDataEndedEarly(message))
+        self->m_dataEndedEarly = true;
     if (++self->m_warnings <= 3)
-        Log(kLogLevelInfo, kCategory, "%s", formatted(module, format, args).c_str());
+        Log(kLogLevelInfo, kCategory, "%s", message.c_str());
     return 1;
 }
 

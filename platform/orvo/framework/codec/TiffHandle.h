@@ -26,6 +26,9 @@ public:
     // The first error the library reported, or `fallback`.
     std::string errorOr(const std::string& fallback) const;
     int warningCount() const { return m_warnings; }
+    // A codec said that the data of a strip or tile ended before its pixels
+    // did; it fills the rest with what it likes, so the picture is not whole.
+    bool dataEndedEarly() const { return m_dataEndedEarly; }
 
 private:
     static int onError(TIFF* tiff, void* handle, const char* module, const char* format, va_list args);
@@ -35,6 +38,7 @@ private:
     std::string m_firstError;
     bool m_hadError = false;
     int m_warnings = 0;
+    bool m_dataEndedEarly = false;
 };
 
 } // namespace Orvo

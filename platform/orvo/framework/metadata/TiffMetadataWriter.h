@@ -6,9 +6,18 @@
 
 namespace Orvo {
 
-// Adds the EXIF, XMP, IPTC and ICC data to the TIFF file at `path`. False
-// (logged) when the metadata library refused; the file may then have lost
-// its integrity and is written again without metadata by the caller.
-bool writeTiffMetadata(const std::string& path, const SaveMetadata& metadata);
+class FileSink;
+
+enum class TiffMetadataOutcome {
+    Written,    // the file with its metadata went to the sink
+    Refused,    // the metadata library would not take the metadata (logged)
+    NotWritten, // the sink refused bytes
+};
+
+// Writes the TIFF file at `picturePath` with the EXIF, XMP, IPTC and ICC data of `metadata`
+// added into `sink`. The file itself is never changed: when the metadata is refused it is still
+// whole, without metadata.
+TiffMetadataOutcome writeTiffWithMetadata(const std::string& picturePath, const SaveMetadata& metadata,
+                                          FileSink& sink);
 
 } // namespace Orvo

@@ -33,15 +33,20 @@ std::string systemError(const std::string& what, const std::string& path)
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-// The file a symbolic link leads to; the path itself otherwise.
-std::string resolvedTarget(const std::string& path)
+bool isLink(const std::string& path)
 {
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The file a symbolic link leads to (empty when it leads to none); the path itself otherwise.
+std::string resolvedTarget(const std::string& path)
+{
+    if (!isLink(path))
         return path;
     char resolved[PATH_MAX];
     if (!::realpath(path.c_str(), resolved))
-        return path;
+        return std::string();
     return resolved;
 }
 
@@ -57,7 +62,13 @@ bool syncFolder(const std::string& folder)
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& targetPath) : m_targetPath(resolvedTarget(targetPath)) {}
+AtomicFile::AtomicFile(const std::string& targetPath) : m_targetPath(resolvedTarget(targetPath))
+{
+    if (m_targetPath.empty()) {
+        m_targetPath = targetPath;
+        m_danglingLink = true;
+    }
+}
 
 AtomicFile::~AtomicFile()
 {
@@ -68,6 +79,12 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::Create(StatusTemplate* status)
 {
+    // Writing through the link would make a file where it points, replacing the link would
+    // lose it: neither is what saving over a file means.
+    if (m_danglingLink) {
+        SetStatus(status, kStatusWriteError, "the link leads to no file: " + m_targetPath);
+        return false;
+    }
     if (nameOf(m_targetPath).empty()) {
         SetStatus(status, kStatusInvalidArgument, "not a file path: " + m_targetPath);
         return false;
@@ -129,8 +146,13 @@ bool AtomicFile::Commit(StatusTemplate* status)
     }
     struct stat original;
     bool ok = true;
-    if (::stat(m_targetPath.c_str(), &original) == 0)
+    if (::stat(m_targetPath.c_str(), &original) == 0) {
+        // Only a privileged process may give a file to another owner; a failure keeps ours.
+        // The owner goes first: a change of owner clears the set-id bits.
+        if (::fchown(descriptor, original.st_uid, original.st_gid) != 0)
+            static_cast<void>(::fchown(descriptor, -1, original.st_gid));
         ok = ::fchmod(descriptor, original.st_mode & 07777) == 0;
+    }
     ok = ok && ::fsync(descriptor) == 0;
     ::close(descriptor);
     if (!ok) {

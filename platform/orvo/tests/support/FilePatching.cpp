@@ -20,12 +20,19 @@ void putLittle(unsigned char* p, std::uint32_t value, int bytes)
         p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+// Start-of-frame markers of every coding (Huffman or arithmetic, sequential,
+// progressive or lossless); C4, C8 and CC are other segments.
+bool isFrameHeader(unsigned char marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
 } // namespace
 
 bool patchJpegSize(std::vector<unsigned char>& jpeg, std::uint16_t width, std::uint16_t height)
 {
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2)) {
+        if (jpeg[i] == 0xFF && isFrameHeader(jpeg[i + 1])) {
             jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
             jpeg[i + 6] = static_cast<unsigned char>(height);
             jpeg[i + 7] = static_cast<unsigned char>(width >> 8);

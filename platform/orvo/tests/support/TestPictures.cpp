@@ -142,6 +142,11 @@ void writeTestTiff(const std::string& path, const TiffRecipe& recipe)
 
 void writeTestJpeg(const std::string& path, int width, int height, int components, int quality, bool progressive)
 {
+    writeTestJpeg(path, width, height, components, quality, progressive ? JpegCoding::Progressive : JpegCoding::Baseline);
+}
+
+void writeTestJpeg(const std::string& path, int width, int height, int components, int quality, JpegCoding coding)
+{
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot write " + path);
@@ -160,7 +165,8 @@ void writeTestJpeg(const std::string& path, int width, int height, int component
         info.comp_info[c].h_samp_factor = 1;
         info.comp_info[c].v_samp_factor = 1;
     }
-    if (progressive)
+    info.arith_code = coding == JpegCoding::Arithmetic || coding == JpegCoding::ArithmeticProgressive;
+    if (coding == JpegCoding::Progressive || coding == JpegCoding::ArithmeticProgressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(std::size_t(width * components));

@@ -37,7 +37,15 @@ struct TiffRecipe {
 // pattern inverted, so that they read back as the pattern).
 void writeTestTiff(const std::string& path, const TiffRecipe& recipe);
 
+enum class JpegCoding {
+    Baseline,
+    Progressive,
+    Arithmetic,            // sequential, arithmetic-coded
+    ArithmeticProgressive,
+};
+
 // Writes a JPEG of the pattern: 1 (grey), 3 (colour) or 4 (CMYK) components.
+void writeTestJpeg(const std::string& path, int width, int height, int components, int quality, JpegCoding coding);
 void writeTestJpeg(const std::string& path, int width, int height, int components, int quality,
                    bool progressive);
 

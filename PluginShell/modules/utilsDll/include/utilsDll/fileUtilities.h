@@ -19,10 +19,20 @@ enum CompareCondition { WholePath = 0, FileName = 1, BaseName = 2 };
 // Writes the files into a new zip archive.
 UTILSDLL_EXPORT bool CompressFiles(const QStringList& files, const QString& archivePath);
 
+// Settings key of the most bytes one extraction writes (2 GiB unless set).
+inline constexpr const char kZipExtractMaxBytesKey[] = "zipExtractMaxBytes";
+inline constexpr qint64 kZipExtractMaxBytesDefault = qint64(2) << 30;
+// An entry that expands more than this many times its packed size is taken
+// for a decompression bomb.
+inline constexpr qint64 kZipMaximumRatio = 1000;
+
 // Extracts the whole archive into the target folder, which is created when
 // missing. Nothing is written outside that folder: an entry that is absolute,
 // that leaves the folder, or that is a link is refused and counts as a failure.
-// True only when every entry was extracted.
+// Archives come from outside: extraction stops, and fails, once it would
+// write more than the extraction limit in all or an entry expands past the
+// ratio limit; extracted files get the archive's permission bits for their
+// owner only. True only when every entry was extracted.
 UTILSDLL_EXPORT bool DecompressFiles(const QString& archivePath, const QString& targetFolder);
 
 // Moves the file to the user's trash.

@@ -1,0 +1,22 @@
+// The entry points of a libFuzzer program built from one fuzz target.
+
+#include "FuzzTarget.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Some readers are Qt objects and want an application; the fuzzer's own options stay its.
+    static QCoreApplication application(*argc, *argv);
+    if (!FuzzTarget::only())
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzTarget::only()(data, size);
+    return 0;
+}

@@ -1,0 +1,2 @@
+initial = {["OutputICCProfile"]="sRGB",["OutputRotation"]=1}
+result = {["KeystoningActive"]=true,["KeystoningMode"]="Rectangle",["KeystoningHorizon"]=-2.5,["CropRect"]={0.1,0.2,0.5,0.6},["CropAuto"]=false,["DistortionType"]="Barrel",["DistortionIntensity"]=0.35,["OutputImageMaxSize"]=120,["KeystoningPreviousHomographyBackward"]={--[[array]]},["Nested"]={["Inner"]={1,2,{3,4}},["Text"]="a \"quoted\" \\ line\n"}}

@@ -1,0 +1,1 @@
+result = {["Key"]="never ends
