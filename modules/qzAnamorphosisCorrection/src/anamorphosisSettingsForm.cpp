@@ -61,6 +61,10 @@ void AnamorphosisSettingsForm::setupUi(QWidget* panel)
 
     auto* verticalLayout_2 = new QVBoxLayout(panel);
     verticalLayout_2->setObjectName("verticalLayout_2");
+    // The sliders take the column's whole width, as in the other panels, so
+    // the longest caption is not cut.
+    const QMargins panelMargins = verticalLayout_2->contentsMargins();
+    verticalLayout_2->setContentsMargins(0, panelMargins.top(), 0, panelMargins.bottom());
 
     auto* horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName("horizontalLayout");
