@@ -331,7 +331,6 @@ void TestMainWindowGeometry::anUnrenderablePerspectiveIsReportedAndTakenBack()
     QVERIFY(!m_window->findChild<QAction*>("actionRedo")->isEnabled());
     QCOMPARE(m_engine->getAfterDictionary(), placed);
     QCOMPARE(m_engine->getNormolizedKeystoningPointsOnOriginalImage(), placedPoints);
-    QEXPECT_FAIL("", "the handle stays where the failed move left it", Continue);
     QVERIFY2(QLineF(leftTop->pos(), leftTopPlaced).length() < 0.5, qPrintable(QString::number(leftTop->pos().x())));
     QCOMPARE(rendered(), straightened);
 }
