@@ -92,13 +92,14 @@ endfunction()
 
 # lmrv_add_script_test(<name> SCRIPT <file.js> [EXIT <code>] [SETUP <command>...]
 #                      [EXPECT_FILE <name> <content>] [EXPECT_LOG <text>...]
-#                      [ARGS <program arguments>...])
+#                      [CHECK <command>...] [ARGS <program arguments>...])
 # A whole user session: the real lmrv2 runs the script with "--script" (see
-# cmake/run-script-test.sh). "@DIR@" in ARGS and SETUP is the session folder.
+# cmake/run-script-test.sh). "@DIR@" in ARGS, SETUP and CHECK is the session
+# folder. Each CHECK command runs after the program and must end with code 0.
 # The script runs after PRELUDE, by default ${LMRV_SESSION_PRELUDE}.
 set(LMRV_SCRIPT_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-script-test.sh)
 function(lmrv_add_script_test name)
-  cmake_parse_arguments(ARG "" "SCRIPT;EXIT;TIMEOUT;PRELUDE" "SETUP;EXPECT_FILE;EXPECT_LOG;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCRIPT;EXIT;TIMEOUT;PRELUDE" "SETUP;EXPECT_FILE;EXPECT_LOG;CHECK;ARGS" ${ARGN})
   if(NOT DEFINED ARG_EXIT)
     set(ARG_EXIT 0)
   endif()
@@ -111,6 +112,9 @@ function(lmrv_add_script_test name)
   endif()
   foreach(line IN LISTS ARG_EXPECT_LOG)
     list(APPEND driver_options --expect-log "${line}")
+  endforeach()
+  foreach(check IN LISTS ARG_CHECK)
+    list(APPEND driver_options --check "${check}")
   endforeach()
   if(NOT ARG_PRELUDE)
     set(ARG_PRELUDE ${LMRV_SESSION_PRELUDE})

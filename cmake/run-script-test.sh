@@ -4,16 +4,18 @@
 #
 #   run-script-test.sh <program> <script.js> <prelude.js> <expected exit code>
 #                      [--setup <command> ...]... [--expect-file <name> <content>]...
-#                      [--expect-log <text>]...
+#                      [--expect-log <text>]... [--check <command>]...
 #                      -- [program arguments]
 #
 # The session folder holds the script, its report and whatever the session
-# writes; "@DIR@" in a program argument or a setup command stands for it.
+# writes; "@DIR@" in a program argument, a setup or a check command stands
+# for it.
 # The script runs after the prelude, which defines testDir, binDir and the
 # shared helpers. The session passes when the program ends with the expected
 # code, the report ends with "PASS" (or, for an expected code 1, with "FAIL"),
-# every expected file holds exactly the given text, and the program's log
-# holds every expected text.
+# every expected file holds exactly the given text, the program's log holds
+# every expected text, and every check command, run after the program has
+# ended, ends with code 0.
 set -u
 program=$1 script=$2 prelude=$3 expected=$4
 shift 4
@@ -25,11 +27,13 @@ setups=()
 expectNames=()
 expectContents=()
 expectLog=()
+checks=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
     --setup) setups+=("${2//@DIR@/$dir}"); shift 2 ;;
     --expect-file) expectNames+=("$2"); expectContents+=("$3"); shift 3 ;;
     --expect-log) expectLog+=("$2"); shift 2 ;;
+    --check) checks+=("${2//@DIR@/$dir}"); shift 2 ;;
     *) echo "unknown driver option $1"; exit 2 ;;
   esac
 done
@@ -76,6 +80,13 @@ log=$(find "$HOME" -name OrvoLogger.log 2>/dev/null | head -n 1)
 for line in "${expectLog[@]}"; do
   if ! grep -qF -- "$line" "$log" 2>/dev/null; then
     echo "the log lacks \"$line\""
+    failed=1
+  fi
+done
+for check in "${checks[@]}"; do
+  echo "---- check: $check ----"
+  if ! sh -c "$check"; then
+    echo "the check failed: $check"
     failed=1
   fi
 done

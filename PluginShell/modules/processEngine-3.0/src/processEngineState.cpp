@@ -9,6 +9,7 @@
 #include "rotationGeometry.h"
 #include "threadChecking.h"
 
+#include "Orvo/LuaSerializer.h"
 #include "utilsDll/logging.h"
 
 namespace {
@@ -230,5 +231,23 @@ QString CProcessEngine::getAfterDictionary()
 {
     std::string text;
     appendLuaDictionary(text, "dictionary", removeDefaultPropertiesFromDictionary(m_resultParams));
+    return QString::fromStdString(text);
+}
+
+QString CProcessEngine::getResultState()
+{
+    Orvo::Dictionary parameters;
+    Orvo::ValueArray coordinates;
+    {
+        CCheckedMutexLocker lock(&m_sharedStateMutex);
+        parameters = m_resultParams;
+        for (const QPointF& point : m_keystoningPoints) {
+            coordinates.Append(point.x());
+            coordinates.Append(point.y());
+        }
+    }
+    std::string text;
+    appendLuaDictionary(text, kResultKey, parameters);
+    Orvo::LuaSerializer(0).Write("keystoningPoints", Orvo::Value(coordinates), text);
     return QString::fromStdString(text);
 }

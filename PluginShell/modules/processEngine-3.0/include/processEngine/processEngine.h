@@ -87,6 +87,12 @@ public:
     // The initial and result parameters without their default-valued keys, as text.
     Q_INVOKABLE virtual QString getBeforeDictionary();
     Q_INVOKABLE virtual QString getAfterDictionary();
+    // The after picture's parameters in full, default values included, as
+    // Lua text assigning "result", and its keystoning points normalised to
+    // the original picture, assigning "keystoningPoints" (x, y, x, y...):
+    // what the after picture is rendered from, for test scripts whose
+    // checks render it again on their own.
+    Q_INVOKABLE QString getResultState();
 
     // Whether the points are still one of the tools' starting positions.
     static bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
