@@ -82,6 +82,8 @@ scripting.startTest.connect(function () {
     check(levelled != perspective, "the horizon turned the picture");
 
     // The crop command opens the frame; the corners move in, the command again applies it.
+    scripting.triggerAction(mainWindow, "actionViewSingle");
+    waitUntilIdle();
     scripting.triggerAction(mainWindow, "actionCrop");
     waitUntilIdle();
     check(scripting.isItemVisible(mainWindow, "CCropToolPane"), "the crop command opens the crop tool");
