@@ -27,17 +27,6 @@ function redo() {
     waitUntilIdle();
 }
 
-// Undo until the engine's state is the one wanted; the number of steps taken.
-function undoUntil(wanted, what) {
-    var steps = 0;
-    while (state() != wanted && steps < 12) {
-        undo();
-        ++steps;
-    }
-    check(state() == wanted, "Undo came back to " + what + " in " + steps + " steps");
-    return steps;
-}
-
 // Answers the JPEG options with the quality given, after noting what they offered.
 function answerJpegOptions(quality, offer) {
     answerNextDialog(function (dialog) {
@@ -81,12 +70,11 @@ scripting.startTest.connect(function () {
     var levelled = state();
     check(levelled != perspective, "the horizon turned the picture");
 
-    // The crop command opens the frame; the corners move in, the command again applies it.
+    // Turning the horizon opens the crop frame, so the user sees what the turn
+    // keeps; its corners move in and the crop command applies it.
+    check(scripting.isItemVisible(mainWindow, "CCropToolPane"), "the horizon change opens the crop tool");
     scripting.triggerAction(mainWindow, "actionViewSingle");
     waitUntilIdle();
-    scripting.triggerAction(mainWindow, "actionCrop");
-    waitUntilIdle();
-    check(scripting.isItemVisible(mainWindow, "CCropToolPane"), "the crop command opens the crop tool");
     check(mainWindow.movePointNormalized("CropLeftTop", picture, 0.15, 0.15), "the frame's top left corner moves");
     check(mainWindow.movePointNormalized("CropRightBottom", picture, 0.85, 0.85), "the frame's bottom right corner moves");
     scripting.triggerAction(mainWindow, "actionCrop");
@@ -96,20 +84,31 @@ scripting.startTest.connect(function () {
     check(cropped != levelled, "the crop changed the picture");
     check(mainWindow.isSaveEnabled(), "the corrected picture can be saved");
 
-    var cropSteps = undoUntil(levelled, "the straightened picture");
-    undo();
-    check(state() == perspective, "the next Undo took back the horizon only");
-    check(scripting.getSliderValue(mainWindow, "angleSlider_Slider") == 0, "the angle is back at 0");
-    var perspectiveSteps = undoUntil(untouched, "the opened picture");
-    check(perspectiveSteps >= 2, "the perspective was more than one step");
+    // Undo walks back to the opened picture through the straightened one and
+    // the perspective alone; Redo walks forward through the same states.
+    var walked = [state()];
+    var angleAtPerspective = -1;
+    while (state() != untouched && walked.length < 20) {
+        undo();
+        walked.push(state());
+        if (state() == perspective && angleAtPerspective < 0)
+            angleAtPerspective = scripting.getSliderValue(mainWindow, "angleSlider_Slider");
+    }
+    check(state() == untouched, "Undo came back to the opened picture in " + (walked.length - 1) + " steps");
+    var levelledAt = walked.indexOf(levelled);
+    var perspectiveAt = walked.indexOf(perspective);
+    check(levelledAt > 0 && perspectiveAt > levelledAt,
+          "Undo passed the straightened picture, then the perspective alone");
+    check(angleAtPerspective == 0, "with the horizon undone the angle is back at 0");
+    check(walked.length - 1 - perspectiveAt >= 2, "the perspective was more than one step");
     check(!mainWindow.isSaveEnabled(), "with everything undone nothing is left to save");
-    for (var step = 0; step < perspectiveSteps; ++step)
+    var redoMismatches = [];
+    for (var back = walked.length - 2; back >= 0; --back) {
         redo();
-    check(state() == perspective, "Redo gave the perspective again");
-    redo();
-    check(state() == levelled, "Redo gave the horizon again");
-    for (var cropStep = 0; cropStep < cropSteps; ++cropStep)
-        redo();
+        if (state() != walked[back])
+            redoMismatches.push(back);
+    }
+    check(redoMismatches.length == 0, "each Redo gave the state before its Undo (mismatched steps: " + redoMismatches + ")");
     check(state() == cropped, "Redo gave the crop again");
     check(!scripting.isItemEnabled(mainWindow, "actionRedo"), "nothing is left to redo");
 
