@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegExpValidator>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
@@ -121,7 +122,8 @@ void CSlider::initialize(const SSliderParams& params)
 {
     setMinimumHeight(30);
     setMaximumHeight(30);
-    m_label->setText(params.title);
+    m_title = params.title;
+    fitTitle();
     m_defaultValue = params.defaultValue;
     m_oneDecimal = params.oneDecimal;
     ASSERT_X(params.factor > 0, "a slider factor must be above 0");
@@ -134,6 +136,29 @@ void CSlider::initialize(const SSliderParams& params)
     installValidator();
     setValue(params.defaultValue, false);
     applyFocusOrder();
+}
+
+void CSlider::fitTitle()
+{
+    const int spacing = layout()->spacing();
+    const int room = width() - m_slider->width() - m_editContainer->width() - 2 * spacing;
+    const int middle = m_title.size() / 2;
+    const int before = m_title.lastIndexOf(' ', middle);
+    const int after = m_title.indexOf(' ', middle);
+    int breakAt = before;
+    if (after >= 0 && (before < 0 || after - middle < middle - before))
+        breakAt = after;
+    if (breakAt < 0 || m_label->fontMetrics().horizontalAdvance(m_title) <= room) {
+        m_label->setText(m_title);
+        return;
+    }
+    m_label->setText(m_title.left(breakAt) + '\n' + m_title.mid(breakAt + 1));
+}
+
+void CSlider::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
 }
 
 void CSlider::installValidator()

@@ -5,6 +5,7 @@
 #include "recordingLogger.h"
 #include "uiControls/slider.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -329,6 +330,49 @@ private slots:
         QCOMPARE(slider->value(), resets ? 0 : 60);
         QCOMPARE(valuesOf(changes), resets ? QList<int>({0}) : QList<int>());
         QCOMPARE(manual.size(), resets ? 1 : 0);
+    }
+
+    void captionFitsItsRow_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("rowWidth");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("long caption, narrow row") << "Horizontal / Vertical Ratio" << 320 << 2;
+        QTest::newRow("long caption, wide row") << "Horizontal / Vertical Ratio" << 600 << 1;
+        QTest::newRow("short caption, narrow row") << "Amount" << 250 << 1;
+        QTest::newRow("one long word cannot break") << "Horizontalverticalratio" << 200 << 1;
+    }
+
+    void captionFitsItsRow()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, rowWidth);
+        QFETCH(int, lines);
+        // A row of a panel: its width is the panel's, whatever the caption asks for.
+        QWidget panel;
+        panel.resize(1000, 100);
+        auto slider = makeSlider({-100, 100, 0, false, 1.0}, &panel);
+        SSliderParams params;
+        params.title = title;
+        params.minimum = -100;
+        params.maximum = 100;
+        slider->initialize(params);
+        slider->setGeometry(0, 0, rowWidth, 30);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+        auto* label = slider->findChild<QLabel*>("sliderLabel");
+        const QStringList shown = label->text().split('\n');
+        QCOMPARE(shown.size(), lines);
+        QCOMPARE(shown.join(' '), title);
+        if (lines > 1) {
+            for (const QString& line : shown)
+                QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->width(), qPrintable(line));
+        }
+
+        // Widened again, the caption goes back to one line.
+        slider->setGeometry(0, 0, 800, 30);
+        QCOMPARE(label->text(), title);
     }
 
     void uiStateHoldsValueAndVisibility()

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QLineEdit;
+class QResizeEvent;
 class QSlider;
 class QSpacerItem;
 class QToolButton;
@@ -78,6 +79,9 @@ public:
     void deserializeUI(const QByteArray& state) override;
     QObject* getQObject() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void parameterChanged(QString parameter, int val);
     void valueChangedManually(QString engineParameter, QString id);
@@ -109,6 +113,9 @@ private:
     void buildParts();
     void applyFocusOrder();
     void installValidator();
+    // Shows the caption on one line, or on two (broken at the space nearest
+    // its middle) when one line would not fit beside the slider and edit.
+    void fitTitle();
 
     int toSliderUnits(int parameterValue) const;
     int toParameterUnits(int sliderUnits) const;
@@ -135,6 +142,7 @@ private:
     // Unset until the handle was released once: a first press is never a double press.
     std::optional<qint64> m_releasedAt;
     QString m_parameterName;
+    QString m_title;
     QSlider* m_slider = nullptr;
     QLabel* m_label = nullptr;
     QLineEdit* m_edit = nullptr;
