@@ -138,7 +138,7 @@ void WorkerPool::ParallelFor(std::size_t count, const std::function<void(std::si
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.push_back(job);
-        m_jobsQueued.fetch_add(1, std::memory_order_release);
+        m_jobsQueued.fetch_add(1, std::memory_order_relaxed);
     }
     m_wake.notify_all();
     while (runOne(*job)) {
@@ -186,15 +186,17 @@ void WorkerPool::workerLoop()
 {
     for (;;) {
         std::shared_ptr<Job> job;
+        std::size_t queued = 0;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [&] { return m_stopping || (job = jobWithWorkLeft()) != nullptr; });
             if (m_stopping)
                 return;
+            queued = m_jobsQueued.load(std::memory_order_relaxed);
         }
         while (runOne(*job)) {
         }
-        const std::size_t queued = m_jobsQueued.load(std::memory_order_relaxed);
+        // A job queued since this one was taken is found at once by the wait above.
         watchFor([&] { return m_jobsQueued.load(std::memory_order_relaxed) != queued; });
     }
 }
