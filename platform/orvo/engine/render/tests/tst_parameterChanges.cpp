@@ -11,7 +11,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 using namespace Orvo;
@@ -133,6 +132,7 @@ TEST_F(ParameterChanges, EveryChangeRendersAsANewTargetWould)
     Agent agent(image_.get());
     Target* target = agent.AddTarget(kCorrectionModeInteractive, parameters, filter_.get());
     ASSERT_NE(target, nullptr);
+    // A first render leaves the target everything it keeps.
     renderingOf(*target, 1);
     for (const Step& step : steps) {
         step.change(parameters);
