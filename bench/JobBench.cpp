@@ -146,8 +146,24 @@ private:
     Orvo::Filter* filter_ = nullptr;
 };
 
+// Renders a target's whole output at `level` into a block of `pool`, as the program renders its
+// previews; the block, or none on failure.
+Orvo::PixelBlockPool::BlockPtr renderedPreview(Orvo::Target* target, int level, Orvo::PixelBlockPool& pool)
+{
+    int width = 0;
+    int height = 0;
+    if (!target->ComputeScaledOutputSize(level, &width, &height))
+        return nullptr;
+    Orvo::PixelBlockPool::BlockPtr block =
+        pool.Acquire(Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, width, height);
+    if (!block || block->IsInvalid() || !target->ComputeScaledOutputImage(block.get(), level, nullptr))
+        return nullptr;
+    return block;
+}
+
 // Milliseconds of horizon changes on an open picture, each to its new level-2 preview, and of
-// the part that builds the changed geometry; negative ones on failure.
+// the part that builds the changed geometry; negative ones on failure. Each preview is shown
+// until the next one replaces it, which is rendered into the memory of earlier ones.
 struct ChangeTimes {
     double previewMs = -1;
     double geometryMs = -1;
@@ -162,7 +178,9 @@ ChangeTimes parameterChangeMilliseconds(const Job& job)
         Orvo::Agent agent(picture);
         Orvo::Dictionary parameters = everyCorrection();
         Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeInteractive, parameters, job.filter());
-        if (target && renderedBlock(target, kPreviewLevel)) {
+        Orvo::PixelBlockPool previews;
+        Orvo::PixelBlockPool::BlockPtr shown = target ? renderedPreview(target, kPreviewLevel, previews) : nullptr;
+        if (shown) {
             std::vector<double> previewMs;
             std::vector<double> geometryMs;
             for (int change = 1; change <= 3 * kRuns; ++change) {
@@ -173,8 +191,9 @@ ChangeTimes parameterChangeMilliseconds(const Job& job)
                 int height = 0;
                 target->ComputeScaledOutputSize(kPreviewLevel, &width, &height);
                 geometryMs.push_back(millisecondsSince(start));
-                renderedBlock(target, kPreviewLevel);
+                Orvo::PixelBlockPool::BlockPtr preview = renderedPreview(target, kPreviewLevel, previews);
                 previewMs.push_back(millisecondsSince(start));
+                shown = std::move(preview);
             }
             times = {medianOf(previewMs), medianOf(geometryMs)};
         }

@@ -35,8 +35,9 @@ int bytesOf(int sampleType)
     }
 }
 
-// Row bytes of an unpadded block, or 0 when the block is not possible.
-std::size_t packedRowBytes(int sampleType, int layout, int width, int height)
+} // namespace
+
+std::size_t PixelData::PackedRowBytes(int sampleType, int layout, int width, int height)
 {
     const int channels = channelsOf(layout);
     const int bytes = bytesOf(sampleType);
@@ -47,8 +48,6 @@ std::size_t packedRowBytes(int sampleType, int layout, int width, int height)
         return 0;
     return rowBytes;
 }
-
-} // namespace
 
 PixelData::PixelData(int sampleType, int sampleLayout, int width, int height)
     : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0), m_sampleType(sampleType),
@@ -61,7 +60,7 @@ PixelData* PixelData::Create(int sampleType, int sampleLayout, int width, int he
     PixelData* block = new (std::nothrow) PixelData(sampleType, sampleLayout, width, height);
     if (!block)
         return nullptr;
-    const std::size_t rowBytes = packedRowBytes(sampleType, sampleLayout, width, height);
+    const std::size_t rowBytes = PackedRowBytes(sampleType, sampleLayout, width, height);
     if (rowBytes == 0)
         return block;
     block->m_buffer = PixelMemory::allocate(rowBytes * std::size_t(height));
@@ -78,7 +77,7 @@ PixelData* PixelData::CreateNoOwnership(void* const* planes, int planeCount, int
     PixelData* block = new (std::nothrow) PixelData(sampleType, sampleLayout, width, height);
     if (!block)
         return nullptr;
-    const std::size_t minimumRowBytes = packedRowBytes(sampleType, sampleLayout, width, height);
+    const std::size_t minimumRowBytes = PackedRowBytes(sampleType, sampleLayout, width, height);
     if (planes && planeCount == 1 && planes[0] && minimumRowBytes != 0 && rowBytes >= minimumRowBytes) {
         block->m_buffer = planes[0];
         block->m_stride = rowBytes;

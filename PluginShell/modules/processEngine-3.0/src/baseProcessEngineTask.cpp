@@ -126,6 +126,18 @@ int CBaseProcessEngineTask::sampleType()
     return Orvo::kSampleTypeUInt8;
 }
 
+bool CBaseProcessEngineTask::reusesOutputBlocks() const
+{
+    return false;
+}
+
+PixelDataPtr CBaseProcessEngineTask::outputBlock(int width, int height)
+{
+    if (reusesOutputBlocks())
+        return m_engine->m_previewBlocks.Acquire(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height);
+    return makePixelDataPtr(Orvo::PixelData::Create(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height));
+}
+
 void CBaseProcessEngineTask::dropped()
 {
 }
@@ -165,8 +177,7 @@ PixelDataPtr CBaseProcessEngineTask::renderWhole(Orvo::Target* target, int width
 {
     if (m_scale != 0 && !target->ComputeScaledOutputSize(m_scale, &width, &height))
         ASSERT_X(false, "scaled output size unknown");
-    const PixelDataPtr block =
-        makePixelDataPtr(Orvo::PixelData::Create(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height));
+    const PixelDataPtr block = outputBlock(width, height);
     if (block && !block->IsInvalid() && target->ComputeScaledOutputImage(block.get(), m_scale, &m_progress))
         return block;
     return PixelDataPtr();
@@ -191,8 +202,7 @@ PixelDataPtr CBaseProcessEngineTask::renderRegion(Orvo::Target* target, int widt
         scaled = QRect(int(left * scaledWidth), int(top * scaledHeight), int(regionWidth * scaledWidth),
                        int(regionHeight * scaledHeight));
     }
-    const PixelDataPtr block = makePixelDataPtr(Orvo::PixelData::Create(
-        sampleType(), Orvo::kSampleLayoutRGBInterleaved, scaled.width(), scaled.height()));
+    const PixelDataPtr block = outputBlock(scaled.width(), scaled.height());
     if (!block || block->IsInvalid())
         return PixelDataPtr();
     if (!target->ComputeScaledOutputSubImageBitShiftApprox(block.get(), m_scale, scaled.x() << m_scale,

@@ -64,6 +64,9 @@ public:
     // The sample type of the rendered pixels (always interleaved RGB); 8 bits
     // unless a task kind says otherwise.
     virtual int sampleType();
+    // True for the renders that come again with every change (the previews):
+    // they write into memory of earlier results that nobody holds any more.
+    virtual bool reusesOutputBlocks() const;
     // The whole road of one render: notifications, render, result or failure.
     virtual void execute();
 
@@ -116,6 +119,8 @@ protected:
     QString m_id;
 
 private:
+    // The block a render of that size writes into.
+    PixelDataPtr outputBlock(int width, int height);
     PixelDataPtr renderWhole(Orvo::Target* target, int width, int height);
     PixelDataPtr renderRegion(Orvo::Target* target, int width, int height);
     void removeRenderTarget();

@@ -25,6 +25,11 @@ bool CHiResProcessEngineTask::cancelledWhenReplaced() const
     return true;
 }
 
+bool CHiResProcessEngineTask::reusesOutputBlocks() const
+{
+    return true;
+}
+
 int CHiResProcessEngineTask::priority()
 {
     return 500;

@@ -17,6 +17,7 @@ public:
 
     int priority() override;
     bool cancelledWhenReplaced() const override;
+    bool reusesOutputBlocks() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     bool isStale(QSize fullSize) override;
     Orvo::Dictionary prepareDictionary() override;

@@ -16,6 +16,11 @@ bool CLoResProcessEngineTask::cancelledWhenReplaced() const
     return true;
 }
 
+bool CLoResProcessEngineTask::reusesOutputBlocks() const
+{
+    return true;
+}
+
 int CLoResProcessEngineTask::priority()
 {
     return (m_urgent ? 400 : 600) + side();

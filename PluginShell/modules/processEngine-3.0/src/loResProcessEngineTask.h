@@ -12,6 +12,7 @@ public:
 
     int priority() override;
     bool cancelledWhenReplaced() const override;
+    bool reusesOutputBlocks() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     void afterRun() override;
     Orvo::Dictionary prepareDictionary() override;

@@ -225,6 +225,34 @@ private slots:
         QCOMPARE(engine.getSizeOfProcessedResultImage(), QSize(160, 120));
     }
 
+    // The views hold the previews they show: a later preview is written only into memory that
+    // nobody holds any more.
+    void previewsReuseOnlyMemoryNobodyHolds()
+    {
+        const auto bytesOf = [](const PixelDataPtr& pixels) {
+            return QByteArray(static_cast<const char*>(pixels->Buffer()), int(pixels->Stride()) * pixels->Height());
+        };
+        CProcessEngine engine;
+        PixelDataPtr shown = openAndPreview(engine, m_picture);
+        QVERIFY(shown);
+        const QByteArray shownBytes = bytesOf(shown);
+        const PixelDataPtr turned = previewAfterChange(engine, [&] {
+            engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningHorizon", 4.0}}));
+        });
+        QVERIFY(turned);
+        QVERIFY(turned->Buffer() != shown->Buffer());
+        QCOMPARE(bytesOf(shown), shownBytes);
+
+        const QByteArray turnedBytes = bytesOf(turned);
+        const void* const letGo = shown->Buffer();
+        shown.reset();
+        const PixelDataPtr straight = previewAfterChange(
+            engine, [&] { engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningHorizon", 0.0}})); });
+        QVERIFY(straight);
+        QVERIFY(straight->Buffer() == letGo);
+        QCOMPARE(bytesOf(turned), turnedBytes);
+    }
+
     void pointsRoundTripThroughACorrection()
     {
         CProcessEngine engine;

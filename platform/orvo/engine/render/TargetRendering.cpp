@@ -63,6 +63,15 @@ std::shared_ptr<const Render::RadialModel> calibratedModelOf(const CalibrationPr
     return std::make_shared<CalibratedLensModel>(profile->geometry);
 }
 
+ProfileGeometry profileGeometryOf(const Image& image, const std::shared_ptr<const CalibrationProfile>& profile)
+{
+    ProfileGeometry geometry;
+    geometry.profile = profile;
+    geometry.camera = cameraOf(image, profile.get());
+    geometry.calibrated = calibratedModelOf(profile.get(), &geometry.calibratedFailure);
+    return geometry;
+}
+
 std::shared_ptr<Render::SourcePyramid> pyramidOf(Agent::Private& agent, std::string* failure)
 {
     std::lock_guard<std::mutex> lock(agent.render.mutex);
@@ -150,16 +159,22 @@ std::shared_ptr<const Render::CorrectionPipeline> targetPipeline(Target& target,
     const std::shared_ptr<const CalibrationProfile> profile = agent.profile.current();
     if (!state.pipelineBuilt || state.pipelineProfile != profile) {
         const Image& image = *agent.image;
+        if (!state.profileGeometry || state.profileGeometry->profile != profile)
+            state.profileGeometry = profileGeometryOf(image, profile);
+        const ProfileGeometry& geometry = *state.profileGeometry;
         const Render::CorrectionSettings settings = correctionSettingsOf(target.GetParameters());
         std::shared_ptr<const Render::RadialModel> calibrated;
         state.pipelineFailure.clear();
-        if (settings.lens.kind == Render::LensCorrection::Calibrated)
-            calibrated = calibratedModelOf(profile.get(), &state.pipelineFailure);
-        state.pipeline.reset();
+        if (settings.lens.kind == Render::LensCorrection::Calibrated) {
+            calibrated = geometry.calibrated;
+            state.pipelineFailure = geometry.calibratedFailure;
+        }
+        // A failed build leaves nothing to build the next one from.
+        std::shared_ptr<const Render::CorrectionPipeline> previous = std::move(state.pipeline);
         if (state.pipelineFailure.empty())
-            state.pipeline = Render::CorrectionPipeline::build(
-                settings, pictureSizeOf(image), cameraOf(image, profile.get()),
-                std::move(calibrated), &state.pipelineFailure);
+            state.pipeline = Render::CorrectionPipeline::build(settings, pictureSizeOf(image), geometry.camera,
+                                                               std::move(calibrated), &state.pipelineFailure,
+                                                               previous);
         state.pipelineProfile = profile;
         state.pipelineBuilt = true;
         state.outputParameters.clear();

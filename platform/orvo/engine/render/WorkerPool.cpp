@@ -1,10 +1,34 @@
 #include "WorkerPool.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <utility>
 
 namespace Orvo {
+
+namespace {
+
+// A render asks for several short jobs in a row (the checks of the automatic crop, the level
+// choice before the tiles), and waking a sleeping thread can take longer than such a job: a
+// thread that runs out of work watches for the next job, or for its job's end, this long
+// before it sleeps.
+constexpr std::chrono::microseconds kWatchBeforeSleeping{200};
+
+// Yields until `ready` answers true or the watch is over; what `ready` answered last.
+template <typename Ready>
+bool watchFor(const Ready& ready)
+{
+    const auto end = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
 
 struct WorkerPool::Job {
     std::size_t count = 0;
@@ -114,6 +138,7 @@ void WorkerPool::ParallelFor(std::size_t count, const std::function<void(std::si
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.push_back(job);
+        m_jobsQueued.fetch_add(1, std::memory_order_relaxed);
     }
     m_wake.notify_all();
     while (runOne(*job)) {
@@ -127,8 +152,11 @@ void WorkerPool::ParallelFor(std::size_t count, const std::function<void(std::si
             }
         }
     }
+    const auto allDone = [&] { return job->done.load(std::memory_order_acquire) == job->count; };
+    if (watchFor(allDone))
+        return;
     std::unique_lock<std::mutex> lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->done.load(std::memory_order_acquire) == job->count; });
+    job->finished.wait(lock, allDone);
 }
 
 bool WorkerPool::ParallelForUntilCancelled(std::size_t count, const std::function<bool()>& cancelled,
@@ -158,14 +186,18 @@ void WorkerPool::workerLoop()
 {
     for (;;) {
         std::shared_ptr<Job> job;
+        std::size_t queued = 0;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [&] { return m_stopping || (job = jobWithWorkLeft()) != nullptr; });
             if (m_stopping)
                 return;
+            queued = m_jobsQueued.load(std::memory_order_relaxed);
         }
         while (runOne(*job)) {
         }
+        // A job queued since this one was taken is found at once by the wait above.
+        watchFor([&] { return m_jobsQueued.load(std::memory_order_relaxed) != queued; });
     }
 }
 

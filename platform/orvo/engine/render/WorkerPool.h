@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -52,6 +53,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<Job>> m_jobs;
+    // Jobs queued so far, which idle workers watch for a moment before they sleep.
+    std::atomic<std::size_t> m_jobsQueued{0};
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

@@ -14,6 +14,7 @@
 #include "Orvo/Logging.h"
 #include "Orvo/LuaSerializer.h"
 #include "Orvo/Object.h"
+#include "Orvo/PixelBlockPool.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/PixelFormat.h"
 #include "Orvo/Progress.h"

@@ -40,6 +40,8 @@ public:
                                         int width, int height, std::size_t rowBytes);
     // The framework's deallocation of a block made by Create or CreateNoOwnership.
     static void Destroy(PixelData* block);
+    // Row bytes of the block Create makes for these arguments; 0 where it makes an invalid one.
+    static std::size_t PackedRowBytes(int sampleType, int sampleLayout, int width, int height);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

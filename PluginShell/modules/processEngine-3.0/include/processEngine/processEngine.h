@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces/IProcessEngine.h"
+#include "Orvo/PixelBlockPool.h"
 
 #include <QImage>
 #include <QMap>
@@ -269,6 +270,9 @@ private:
     bool m_ignoreCropRatio = false;
     // The after picture rendered for the host application.
     PixelDataPtr m_hostOutput;
+    // Memory of the previews and view renders, reused by the next ones once the views let
+    // them go: the two sides' previews, and the views' parts with the one being rendered.
+    Orvo::PixelBlockPool m_previewBlocks{4};
     // Until the views hand theirs over: the zoom they start at.
     std::function<int()> m_viewZoom = [] { return 24; };
 

@@ -3,6 +3,7 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kGridCells = 256;       // cells along the longer side of the frame
 constexpr int kBorderSamples = 2000;  // samples along the border of a candidate rectangle
 constexpr int kGrowthSteps = 24;
+constexpr int kBorderSamplesPerJob = 32; // samples of each side one thread takes at a time
 
 class ValidityGrid
 {
@@ -85,7 +87,9 @@ private:
     std::vector<int> invalidSum_;
 };
 
-// All pixel centres along the border of the rectangle are valid (sampled).
+// All pixel centres along the border of the rectangle are valid (sampled). The growth below
+// asks this two dozen times in a row, thousands of map evaluations each: they are spread over
+// the engine's threads, which answer as one thread would.
 bool borderIsValid(const Box& r, Size frame, const std::function<bool(Point)>& isValid)
 {
     if (r.left < -1e-9 || r.top < -1e-9 || r.right > frame.width + 1e-9 || r.bottom > frame.height + 1e-9)
@@ -97,14 +101,19 @@ bool borderIsValid(const Box& r, Size frame, const std::function<bool(Point)>& i
     const double perimeter = 2.0 * ((x1 - x0) + (y1 - y0));
     const int samples = std::max(4, std::min(kBorderSamples, int(perimeter / 2.0)));
     const int perSide = std::max(1, samples / 4);
-    for (int k = 0; k <= perSide; ++k) {
-        const double t = double(k) / perSide;
-        const double x = x0 + (x1 - x0) * t;
-        const double y = y0 + (y1 - y0) * t;
-        if (!isValid({x, y0}) || !isValid({x, y1}) || !isValid({x0, y}) || !isValid({x1, y}))
-            return false;
-    }
-    return true;
+    const int jobs = (perSide + kBorderSamplesPerJob) / kBorderSamplesPerJob;
+    std::atomic<bool> valid{true};
+    WorkerPool::Instance()->ParallelFor(std::size_t(jobs), [&](std::size_t job) {
+        const int end = std::min(perSide + 1, (int(job) + 1) * kBorderSamplesPerJob);
+        for (int k = int(job) * kBorderSamplesPerJob; k < end && valid.load(std::memory_order_relaxed); ++k) {
+            const double t = double(k) / perSide;
+            const double x = x0 + (x1 - x0) * t;
+            const double y = y0 + (y1 - y0) * t;
+            if (!isValid({x, y0}) || !isValid({x, y1}) || !isValid({x0, y}) || !isValid({x1, y}))
+                valid.store(false, std::memory_order_relaxed);
+        }
+    });
+    return valid.load();
 }
 
 Box scaledAbout(Point centre, double width, double height)

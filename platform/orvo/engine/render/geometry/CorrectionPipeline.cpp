@@ -60,27 +60,82 @@ double defaultFocalPx(Size input)
     return std::hypot(input.width, input.height) * 35.0 / 43.2666;
 }
 
-std::shared_ptr<const CorrectionPipeline> CorrectionPipeline::build(const CorrectionSettings& settings, Size input,
-                                                                    const CameraGeometry& camera,
-                                                                    std::shared_ptr<const RadialModel> calibrated,
-                                                                    std::string* failure)
+std::shared_ptr<const CorrectionPipeline> CorrectionPipeline::build(
+    const CorrectionSettings& settings, Size input, const CameraGeometry& camera,
+    std::shared_ptr<const RadialModel> calibrated, std::string* failure,
+    const std::shared_ptr<const CorrectionPipeline>& previous)
 {
     if (input.width <= 0 || input.height <= 0) {
         *failure = "the picture is empty";
         return nullptr;
     }
+    if (previous && previous->sameEverything(settings, input, camera, calibrated.get()))
+        return previous;
     std::shared_ptr<CorrectionPipeline> pipeline(new CorrectionPipeline);
+    pipeline->settings_ = settings;
+    pipeline->camera_ = camera;
+    pipeline->calibrated_ = calibrated;
     pipeline->input_ = input;
     pipeline->inputCentre_ = {input.width / 2.0, input.height / 2.0};
     const bool focalKnown = camera.focalKnown && camera.focalPx > 0.0;
     const double focal = focalKnown ? camera.focalPx : defaultFocalPx(input);
-    if (!pipeline->buildLensAndVolume(settings, {focal, focalKnown}, std::move(calibrated), failure))
+
+    // A slider moves one setting at a time: the steps before it stay as they were.
+    const CorrectionPipeline* reusable =
+        previous && previous->sameLensAndVolume(settings, input, camera, calibrated.get()) ? previous.get() : nullptr;
+    if (reusable)
+        pipeline->takeLensAndVolume(*reusable);
+    else if (!pipeline->buildLensAndVolume(settings, {focal, focalKnown}, std::move(calibrated), failure))
         return nullptr;
-    if (!pipeline->buildKeystoning(settings, focal, focalKnown, failure))
+    const bool keystoningReused = reusable && reusable->sameKeystoning(settings);
+    if (keystoningReused)
+        pipeline->takeKeystoning(*reusable);
+    else if (!pipeline->buildKeystoning(settings, focal, focalKnown, failure))
         return nullptr;
+    if (keystoningReused && reusable->settings_.crop.ratio == settings.crop.ratio) {
+        // The automatic crop depends on nothing else: the frame, the map and the ratio are the same.
+        std::call_once(pipeline->autoCropOnce_, [&] { pipeline->autoCrop_ = reusable->autoCropRect(); });
+    }
     if (!pipeline->buildCropAndTurns(settings, failure))
         return nullptr;
     return pipeline;
+}
+
+bool CorrectionPipeline::sameLensAndVolume(const CorrectionSettings& settings, Size input,
+                                           const CameraGeometry& camera, const RadialModel* calibrated) const
+{
+    return input_ == input && camera_ == camera && calibrated_.get() == calibrated &&
+           settings_.lens == settings.lens && settings_.volume == settings.volume;
+}
+
+bool CorrectionPipeline::sameKeystoning(const CorrectionSettings& settings) const
+{
+    // The sliders act on the picture as it is shown, after the quarter turns.
+    return settings_.keystoning == settings.keystoning && settings_.quarterTurns == settings.quarterTurns;
+}
+
+bool CorrectionPipeline::sameEverything(const CorrectionSettings& settings, Size input, const CameraGeometry& camera,
+                                        const RadialModel* calibrated) const
+{
+    return sameLensAndVolume(settings, input, camera, calibrated) && sameKeystoning(settings) &&
+           settings_.crop == settings.crop;
+}
+
+void CorrectionPipeline::takeLensAndVolume(const CorrectionPipeline& from)
+{
+    lens_ = from.lens_;
+    volume_ = from.volume_;
+    pictureOutline_ = from.pictureOutline_;
+    keystoningInput_ = from.keystoningInput_;
+    keystoningOrigin_ = from.keystoningOrigin_;
+}
+
+void CorrectionPipeline::takeKeystoning(const CorrectionPipeline& from)
+{
+    keystoning_ = from.keystoning_;
+    uncroppedToKeystoning_ = from.uncroppedToKeystoning_;
+    pointHomography_ = from.pointHomography_;
+    uncropped_ = from.uncropped_;
 }
 
 bool CorrectionPipeline::buildLensAndVolume(const CorrectionSettings& settings, const CameraGeometry& camera,

@@ -35,10 +35,14 @@ class CorrectionPipeline
 {
 public:
     // None, with the reason, when the corrections cannot be applied to this picture.
-    static std::shared_ptr<const CorrectionPipeline> build(const CorrectionSettings& settings, Size input,
-                                                           const CameraGeometry& camera,
-                                                           std::shared_ptr<const RadialModel> calibrated,
-                                                           std::string* failure);
+    //
+    // `previous` (may be null) is a pipeline built before for the same picture: the steps whose
+    // settings are the same are taken from it, and when nothing changed it is the result. The
+    // result is the same as without it.
+    static std::shared_ptr<const CorrectionPipeline> build(
+        const CorrectionSettings& settings, Size input, const CameraGeometry& camera,
+        std::shared_ptr<const RadialModel> calibrated, std::string* failure,
+        const std::shared_ptr<const CorrectionPipeline>& previous = nullptr);
 
     Size keystoningInputSize() const { return keystoningInput_; }
     Size uncroppedSize() const { return uncropped_; }
@@ -73,6 +77,15 @@ private:
     bool buildKeystoning(const CorrectionSettings& settings, double focalPx, bool focalKnown, std::string* failure);
     bool buildCropAndTurns(const CorrectionSettings& settings, std::string* failure);
 
+    // Whether this pipeline's steps up to the named one were built from the same settings.
+    bool sameLensAndVolume(const CorrectionSettings& settings, Size input, const CameraGeometry& camera,
+                           const RadialModel* calibrated) const;
+    bool sameKeystoning(const CorrectionSettings& settings) const;
+    bool sameEverything(const CorrectionSettings& settings, Size input, const CameraGeometry& camera,
+                        const RadialModel* calibrated) const;
+    void takeLensAndVolume(const CorrectionPipeline& from);
+    void takeKeystoning(const CorrectionPipeline& from);
+
     // Through the lens and volume steps: input position <-> stage (input-centred) coordinates.
     // Where the lens correction does not reach an input point (it turns back before it): no stage
     // position, or, for the picture's border, the edge of what the correction reaches.
@@ -81,6 +94,11 @@ private:
     bool stagesToInput(Point stage, Point* input) const;
     bool uncroppedToInput(Point uncropped, Point* input) const;
     PixelRect computeAutoCrop() const;
+
+    // What the pipeline was built from.
+    CorrectionSettings settings_;
+    CameraGeometry camera_;
+    std::shared_ptr<const RadialModel> calibrated_;
 
     Size input_;
     Point inputCentre_;

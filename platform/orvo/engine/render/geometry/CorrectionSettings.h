@@ -79,11 +79,42 @@ struct CorrectionSettings
     int quarterTurns = 0; // clockwise, 0..3
 };
 
+// Equal settings give the same geometry: the pipeline reuses the steps whose settings did not
+// change.
+inline bool operator==(const LensSettings& a, const LensSettings& b)
+{
+    return a.kind == b.kind && a.intensity == b.intensity;
+}
+
+inline bool operator==(const VolumeSettings& a, const VolumeSettings& b)
+{
+    return a.kind == b.kind && a.horizontal == b.horizontal && a.vertical == b.vertical && a.radial == b.radial;
+}
+
+inline bool operator==(const KeystoningSettings& a, const KeystoningSettings& b)
+{
+    return a.active == b.active && a.mode == b.mode && a.points == b.points &&
+           a.blendingIntensity == b.blendingIntensity && a.upDown == b.upDown && a.leftRight == b.leftRight &&
+           a.horizonDegrees == b.horizonDegrees && a.hvRatio == b.hvRatio && a.scale == b.scale &&
+           a.keepCenter == b.keepCenter && a.keepOriginalSize == b.keepOriginalSize &&
+           a.maxSizePercent == b.maxSizePercent;
+}
+
+inline bool operator==(const CropSettings& a, const CropSettings& b)
+{
+    return a.active == b.active && a.automatic == b.automatic && a.rect == b.rect && a.ratio == b.ratio;
+}
+
 // What the picture tells about its lens, in level-0 pixels of the input picture.
 struct CameraGeometry
 {
     double focalPx = 0.0;
     bool focalKnown = false;
 };
+
+inline bool operator==(const CameraGeometry& a, const CameraGeometry& b)
+{
+    return a.focalPx == b.focalPx && a.focalKnown == b.focalKnown;
+}
 
 } // namespace Orvo::Render

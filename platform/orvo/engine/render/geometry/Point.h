@@ -15,6 +15,8 @@ struct Point
     double y = 0.0;
 };
 
+inline bool operator==(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+inline bool operator!=(Point a, Point b) { return !(a == b); }
 inline Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 inline Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 inline Point operator*(Point a, double s) { return {a.x * s, a.y * s}; }
@@ -28,6 +30,8 @@ struct Size
     int height = 0;
 };
 
+inline bool operator==(Size a, Size b) { return a.width == b.width && a.height == b.height; }
+
 // Axis-aligned rectangle in continuous coordinates.
 struct Box
 {
@@ -40,6 +44,11 @@ struct Box
     double height() const { return bottom - top; }
     Point centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
+
+inline bool operator==(const Box& a, const Box& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 // Integer pixel rectangle: columns [x, x + width), rows [y, y + height).
 struct PixelRect

@@ -56,7 +56,8 @@ bool VolumeStage::toSource(Point corrected, Point* source) const
         double theta = 0.0;
         if (!unproject(horizontalK_, d.x, &theta))
             return false;
-        const double y = d.y / std::pow(std::cos(theta), vertical_);
+        // Without a vertical amount the power is 1 whatever the angle: the usual case costs no cosine.
+        const double y = vertical_ == 0.0 ? d.y : d.y / std::pow(std::cos(theta), vertical_);
         *source = centre_ + Point{std::tan(theta), y} * focal_;
         return true;
     }
@@ -77,7 +78,7 @@ bool VolumeStage::toCorrected(Point source, Point* corrected) const
     const Point d = (source - centre_) * (1.0 / focal_);
     if (projection_ == VolumeProjection::Cylindrical) {
         const double theta = std::atan(d.x);
-        const double y = d.y * std::pow(std::cos(theta), vertical_);
+        const double y = vertical_ == 0.0 ? d.y : d.y * std::pow(std::cos(theta), vertical_);
         *corrected = centre_ + Point{project(horizontalK_, theta), y} * focal_;
         return true;
     }
