@@ -51,6 +51,13 @@ AVX512 inline __m128i loadEight(const std::uint8_t* bytes)
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
 }
 
+// The eight bytes at `upper`, then the eight a row below them.
+AVX512 inline __m128i upperAndLower(const std::uint8_t* upper, std::ptrdiff_t stride)
+{
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(loadEight(upper)), reinterpret_cast<const double*>(upper + stride)));
+}
+
 AVX512 inline __m128i loadSixteen(const void* bytes)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
@@ -66,56 +73,79 @@ AVX512 inline void storeFourRgb(__m512i v, std::uint8_t* out)
     std::memcpy(out + 8, &last, sizeof last);
 }
 
-inline bool bilinearInside(const ConstRaster& s, const Position& p)
+// A group of four positions taken apart at once, in place of four scalar ones (which cost
+// more than the arithmetic saved by the wider lanes): the byte offset of each one's first
+// sample and its fractions in 1/256.
+struct Group
 {
-    return p.ix >= 0 && p.ix + 2 <= s.width - 1 && p.iy >= 0 && p.iy < s.height - 1;
+    alignas(32) std::int64_t offsets[kGroup];
+    __m128i fx;
+    __m128i fy;
+};
+
+// False when the neighbourhood of any position of the group, from `Left` columns before to
+// `Right` after and from `Above` rows before to `Below` after, leaves the picture. The first
+// sample is the neighbourhood's upper left one.
+template <int Left, int Right, int Above, int Below>
+AVX512 inline bool groupInside(const ConstRaster& s, const std::int64_t* xs, const std::int64_t* ys, Group* g)
+{
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys));
+    const __m256i ix = _mm256_srai_epi64(x, kFixedFractionBits);
+    const __m256i iy = _mm256_srai_epi64(y, kFixedFractionBits);
+    const __mmask8 inside = _mm256_cmpge_epi64_mask(ix, _mm256_set1_epi64x(Left)) &
+                            _mm256_cmple_epi64_mask(ix, _mm256_set1_epi64x(std::int64_t(s.width) - 1 - Right)) &
+                            _mm256_cmpge_epi64_mask(iy, _mm256_set1_epi64x(Above)) &
+                            _mm256_cmple_epi64_mask(iy, _mm256_set1_epi64x(std::int64_t(s.height) - 1 - Below));
+    if (inside != 0xF)
+        return false;
+    const __m256i column = _mm256_sub_epi64(ix, _mm256_set1_epi64x(Left));
+    const __m256i row = _mm256_sub_epi64(iy, _mm256_set1_epi64x(Above));
+    const __m256i offsets = _mm256_add_epi64(_mm256_mullo_epi64(row, _mm256_set1_epi64x(s.stride)),
+                                             _mm256_add_epi64(column, _mm256_slli_epi64(column, 1)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(g->offsets), offsets);
+    const __m256i fraction = _mm256_set1_epi64x(kWeightOne - 1);
+    const int shift = kFixedFractionBits - kWeightBits;
+    g->fx = _mm256_cvtepi64_epi32(_mm256_and_si256(_mm256_srli_epi64(x, shift), fraction));
+    g->fy = _mm256_cvtepi64_epi32(_mm256_and_si256(_mm256_srli_epi64(y, shift), fraction));
+    return true;
 }
 
-inline bool bicubicInside(const ConstRaster& s, const Position& p)
+void portableGroup(void (*pixel)(const ConstRaster&, const Position&, std::uint8_t*), const ConstRaster& s,
+                   const std::int64_t* xs, const std::int64_t* ys, std::uint8_t* out)
 {
-    return p.ix >= 1 && p.ix + 4 <= s.width - 1 && p.iy >= 1 && p.iy + 2 <= s.height - 1;
-}
-
-// The positions of a group; false when any of them needs the portable code.
-template <bool (*Inside)(const ConstRaster&, const Position&)>
-bool groupInside(const ConstRaster& s, const std::int64_t* xs, const std::int64_t* ys, Position* p)
-{
-    bool inside = true;
-    for (int k = 0; k < kGroup; ++k) {
-        p[k] = positionOf(xs[k], ys[k]);
-        inside = Inside(s, p[k]) && inside;
-    }
-    return inside;
+    for (int k = 0; k < kGroup; ++k)
+        pixel(s, positionOf(xs[k], ys[k]), out + 3 * k);
 }
 
 AVX512 void bilinearRow(const ConstRaster& s, const std::int64_t* xs, const std::int64_t* ys, int count,
                         std::uint8_t* out)
 {
-    const __m512i pairs = _mm512_broadcast_i32x4(
+    // [R0 R1 G0 G1 B0 B1] of the two pixels of the upper and of the lower row, per lane.
+    const __m512i upperPairs = _mm512_broadcast_i32x4(
         _mm_setr_epi8(0, -128, 3, -128, 1, -128, 4, -128, 2, -128, 5, -128, -128, -128, -128, -128));
+    const __m512i lowerPairs = _mm512_broadcast_i32x4(
+        _mm_setr_epi8(8, -128, 11, -128, 9, -128, 12, -128, 10, -128, 13, -128, -128, -128, -128, -128));
     const __m512i one = _mm512_set1_epi32(kWeightOne);
     const __m512i half = _mm512_set1_epi32(32768);
     int i = 0;
     for (; i + kGroup <= count; i += kGroup, out += 3 * kGroup) {
-        Position p[kGroup];
-        if (!groupInside<bilinearInside>(s, xs + i, ys + i, p)) {
-            for (int k = 0; k < kGroup; ++k)
-                bilinearPixel<std::uint8_t, 3, std::uint8_t>(s, p[k], out + 3 * k);
+        Group g;
+        if (!groupInside<0, 2, 0, 1>(s, xs + i, ys + i, &g)) {
+            portableGroup(&bilinearPixel<std::uint8_t, 3, std::uint8_t>, s, xs + i, ys + i, out);
             continue;
         }
         const std::uint8_t* top[kGroup];
         for (int k = 0; k < kGroup; ++k)
-            top[k] = s.row(int(p[k].iy)) + p[k].ix * 3;
-        const __m512i upperRows =
-            fourLanes(loadEight(top[0]), loadEight(top[1]), loadEight(top[2]), loadEight(top[3]));
-        const __m512i lowerRows = fourLanes(loadEight(top[0] + s.stride), loadEight(top[1] + s.stride),
-                                            loadEight(top[2] + s.stride), loadEight(top[3] + s.stride));
-        const __m512i fx = spreadToLanes(_mm_setr_epi32(p[0].fx, p[1].fx, p[2].fx, p[3].fx));
-        const __m512i fy = spreadToLanes(_mm_setr_epi32(p[0].fy, p[1].fy, p[2].fy, p[3].fy));
+            top[k] = s.data + g.offsets[k];
+        const __m512i rows = fourLanes(upperAndLower(top[0], s.stride), upperAndLower(top[1], s.stride),
+                                       upperAndLower(top[2], s.stride), upperAndLower(top[3], s.stride));
+        const __m512i fx = spreadToLanes(g.fx);
+        const __m512i fy = spreadToLanes(g.fy);
         // (256 - fx) in the low 16 bits of each pair, fx in the high.
         const __m512i weights = _mm512_or_si512(_mm512_sub_epi32(one, fx), _mm512_slli_epi32(fx, 16));
-        const __m512i upper = _mm512_madd_epi16(_mm512_shuffle_epi8(upperRows, pairs), weights);
-        const __m512i lower = _mm512_madd_epi16(_mm512_shuffle_epi8(lowerRows, pairs), weights);
+        const __m512i upper = _mm512_madd_epi16(_mm512_shuffle_epi8(rows, upperPairs), weights);
+        const __m512i lower = _mm512_madd_epi16(_mm512_shuffle_epi8(rows, lowerPairs), weights);
         const __m512i sum =
             _mm512_add_epi32(_mm512_mullo_epi32(upper, _mm512_sub_epi32(one, fy)), _mm512_mullo_epi32(lower, fy));
         storeFourRgb(_mm512_srli_epi32(_mm512_add_epi32(sum, half), 16), out);
@@ -138,25 +168,28 @@ AVX512 void bicubicRow(const ConstRaster& s, const std::int64_t* xs, const std::
     const auto& fixed = cubicWeights().fixed;
     int i = 0;
     for (; i + kGroup <= count; i += kGroup, out += 3 * kGroup) {
-        Position p[kGroup];
-        if (!groupInside<bicubicInside>(s, xs + i, ys + i, p)) {
-            for (int k = 0; k < kGroup; ++k)
-                bicubicPixel<std::uint8_t, 3, std::uint8_t>(s, p[k], out + 3 * k);
+        Group g;
+        if (!groupInside<1, 4, 1, 2>(s, xs + i, ys + i, &g)) {
+            portableGroup(&bicubicPixel<std::uint8_t, 3, std::uint8_t>, s, xs + i, ys + i, out);
             continue;
         }
+        alignas(16) std::int32_t fx[kGroup];
+        alignas(16) std::int32_t fy[kGroup];
+        _mm_store_si128(reinterpret_cast<__m128i*>(fx), g.fx);
+        _mm_store_si128(reinterpret_cast<__m128i*>(fy), g.fy);
         // Each lane's four horizontal weights as 16-bit [w0 w1 w2 w3 w0 w1 w2 w3]; the pairs
         // (w0 w1) and (w2 w3) are its 32-bit elements 0 and 1. The second multiply-add meets
         // zero bytes past its four pairs, so what its weights hold there does not count.
-        const __m512i horizontal = fourLanes(loadSixteen(fixed[p[0].fx].data()), loadSixteen(fixed[p[1].fx].data()),
-                                             loadSixteen(fixed[p[2].fx].data()), loadSixteen(fixed[p[3].fx].data()));
+        const __m512i horizontal = fourLanes(loadSixteen(fixed[fx[0]].data()), loadSixteen(fixed[fx[1]].data()),
+                                             loadSixteen(fixed[fx[2]].data()), loadSixteen(fixed[fx[3]].data()));
         const __m512i packed = _mm512_packs_epi32(horizontal, horizontal);
         const __m512i firstWeights = _mm512_shuffle_epi32(packed, _MM_PERM_BAAA);
         const __m512i secondWeights = _mm512_shuffle_epi32(packed, _MM_PERM_BBBB);
-        const __m512i vertical = fourLanes(loadSixteen(fixed[p[0].fy].data()), loadSixteen(fixed[p[1].fy].data()),
-                                           loadSixteen(fixed[p[2].fy].data()), loadSixteen(fixed[p[3].fy].data()));
+        const __m512i vertical = fourLanes(loadSixteen(fixed[fy[0]].data()), loadSixteen(fixed[fy[1]].data()),
+                                           loadSixteen(fixed[fy[2]].data()), loadSixteen(fixed[fy[3]].data()));
         const std::uint8_t* first[kGroup];
         for (int k = 0; k < kGroup; ++k)
-            first[k] = s.row(int(p[k].iy) - 1) + (p[k].ix - 1) * 3;
+            first[k] = s.data + g.offsets[k];
         __m512i sum = _mm512_setzero_si512();
         __m512i rows[4];
         for (int r = 0; r < 4; ++r) {

@@ -26,8 +26,9 @@ Picture noise(int w, int h, int channels, SampleDepth depth)
     return p;
 }
 
-// Positions over the whole picture and three pixels beyond, at every kind of fraction, and
-// along each border and its outside neighbours at whole, half and near-whole fractions.
+// Positions over the whole picture and three pixels beyond, at every kind of fraction; where
+// the map is undefined or far off; and along each border and its outside neighbours at whole,
+// half and near-whole fractions.
 struct Positions
 {
     std::vector<std::int64_t> xs;
@@ -44,6 +45,12 @@ struct Positions
             xs.push_back(std::int64_t(next() % unsigned((width + 6) * 65536)) - 3 * 65536);
             ys.push_back(std::int64_t(next() % unsigned((height + 6) * 65536)) - 3 * 65536);
         }
+        // Where the map is undefined and where it lies far off, among positions inside.
+        for (const std::int64_t far : {kNowhere, toFixed(1e9), toFixed(-1e6)})
+            for (int k = 0; k < 4; ++k) {
+                xs.push_back(k == 1 ? far : std::int64_t(width / 2) * 65536);
+                ys.push_back(k == 3 ? far : std::int64_t(height / 2) * 65536);
+            }
         for (const std::int64_t fraction : {0, 32768, 65535})
             for (int x = -2; x <= width + 1; ++x)
                 for (const int y : {-2, -1, 0, 1, height - 2, height - 1, height}) {
