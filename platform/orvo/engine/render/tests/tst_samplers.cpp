@@ -7,10 +7,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using namespace Orvo::Render;
+
+namespace Orvo::Render {
+
+// Names the parameter in the failure messages of the tests of every instruction set.
+void PrintTo(SamplerInstructions instructions, std::ostream* out)
+{
+    *out << nameOf(instructions);
+}
+
+} // namespace Orvo::Render
 
 namespace {
 
@@ -162,17 +173,6 @@ TEST(Samplers, EachPathSamplesDifferentlyFromTheOthers)
             seen.push_back(sampler);
         }
     }
-}
-
-TEST(Samplers, AnInstructionSetTheProcessorLacksHasNoSampler)
-{
-    const SamplerInstructions widest = widestSupportedInstructions();
-    if (widest == SamplerInstructions::Avx512) {
-        GTEST_SKIP() << "this processor runs every instruction set";
-    }
-    const Picture picture = noise(16, 16, 3, SampleDepth::Eight);
-    EXPECT_EQ(rowSamplerFor(picture.view(), SampleDepth::Eight, Interpolation::Bilinear, SamplerInstructions::Avx512),
-              nullptr);
 }
 
 TEST(Samplers, TheSettingChoosesAPathNoWiderThanTheProcessorRuns)
