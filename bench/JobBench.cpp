@@ -9,6 +9,11 @@
 //                         with the metadata, flushed to disk, as one job
 //     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file into a reused
 //                         buffer + its encode of the job's output), taken in the same rounds
+//     save_job_vs_vips    save_job_ms / the same job done by libvips (decode, resample
+//                         bicubic through our engine's map, JPEG Q90 with the metadata,
+//                         flushed), taken in the same rounds, when libvips is installed;
+//                         vips_mean_difference is the mean sample difference of the two
+//                         resampled pictures
 //     save_job_peak_mb    the job's peak resident memory beyond what the process held before,
 //                         next to save_job_budget_mb: the decoded picture plus one output
 
@@ -16,12 +21,17 @@
 #include "BenchRegistry.h"
 #include "ProcessFigures.h"
 #include "RawJpeg.h"
+#ifdef ENGINE_BENCH_HAVE_VIPS
+#include "VipsSaveJob.h"
+#endif
 
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,9 +116,7 @@ public:
         bool saved = false;
         {
             Orvo::Agent agent(picture);
-            Orvo::Dictionary parameters = everyCorrection();
-            parameters.SetValueForKey("OutputICCProfile", "AsShot");
-            Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, parameters, filter_);
+            Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, saveParameters(), filter_);
             Block pixels = target ? renderedBlock(target, 0) : Block(nullptr, &Orvo::PixelData::Destroy);
             if (pixels)
                 saved = saveBlock(*picture, *pixels);
@@ -119,6 +127,12 @@ public:
         return saved;
     }
 
+    static Orvo::Dictionary saveParameters()
+    {
+        Orvo::Dictionary parameters = everyCorrection();
+        parameters.SetValueForKey("OutputICCProfile", "AsShot");
+        return parameters;
+    }
     const std::string& path() const { return path_; }
     Orvo::Filter* filter() const { return filter_; }
 
@@ -235,13 +249,32 @@ const BenchGroup group("job", [](const BenchContext& context) {
 
     // The reference decodes into one buffer all along: the codec's work alone.
     std::vector<unsigned char> decoded;
-    const std::vector<double> times = interleavedMedianMilliseconds(
-        kRuns, {[&] { job.save(); }, [&] { rawDecode(job.path(), &decoded); },
-                [&] { rawEncode(*output, reference, kSaveQuality); }});
+    std::vector<std::function<void()>> bodies{[&] { job.save(); }, [&] { rawDecode(job.path(), &decoded); },
+                                              [&] { rawEncode(*output, reference, kSaveQuality); }};
+#ifdef ENGINE_BENCH_HAVE_VIPS
+    const std::unique_ptr<VipsSaveJob> vipsJob = VipsSaveJob::prepare(
+        context, job.path(), Job::saveParameters(), output->Width(), output->Height(), kSaveQuality);
+    if (vipsJob && vipsJob->run())
+        bodies.push_back([&] { vipsJob->run(); });
+    else
+        std::printf("# the save job through libvips failed\n");
+#else
+    std::printf("# libvips was not found at build time: no save_job_vs_vips\n");
+#endif
+    const std::vector<double> times = interleavedMedianMilliseconds(kRuns, bodies);
     context.report("save_job_ms", times[0]);
     context.report("codec_decode_ms", times[1]);
     context.report("codec_encode_ms", times[2]);
     context.report("save_job_vs_codec", times[0] / (times[1] + times[2]));
+#ifdef ENGINE_BENCH_HAVE_VIPS
+    if (times.size() > 3) {
+        std::printf("# libvips's file %s its EXIF data; both outputs %d x %d\n",
+                    vipsJob->savedKeepsExif() ? "keeps" : "lost", output->Width(), output->Height());
+        context.report("vips_save_job_ms", times[3]);
+        context.report("vips_mean_difference", vipsJob->meanDifferenceFrom(*output));
+        context.report("save_job_vs_vips", times[0] / times[3]);
+    }
+#endif
     context.report("save_job_peak_mb", peakMb);
     context.report("save_job_budget_mb", decodedMb + outputMb);
 });

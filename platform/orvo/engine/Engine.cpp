@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Orvo {
@@ -72,6 +73,9 @@ bool Engine::Initialize(const Configuration& configuration)
     }
     engineLevelCache().setLimit(poolBytes(configuration.tilePoolMaxBytes));
     WorkerPool::Reset(configuration.workerThreadCount);
+    const std::string& samplerNote = Render::samplerInstructionsInUse().note;
+    if (!samplerNote.empty())
+        engineLog(kLogLevelWarning, "%s", samplerNote.c_str());
     engineLog(kLogLevelInfo,
               "engine started: %d worker threads, tile pool %llu bytes, algorithm pool %llu bytes, %s samplers",
               WorkerPool::Instance()->ThreadCount(), static_cast<unsigned long long>(configuration.tilePoolMaxBytes),

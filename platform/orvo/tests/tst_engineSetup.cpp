@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Orvo;
 
@@ -36,6 +39,38 @@ TEST(Engine, RegistersEachCorrectionOnce)
     Engine::Finalize();
     EXPECT_FALSE(Engine::IsInitialized());
     EXPECT_FALSE(Engine::IsCorrectionRegistered("Keystoning"));
+}
+
+// Run by a test entry of its own with ORVO_SAMPLER_INSTRUCTIONS=neon, as the engine reads the
+// setting once per process.
+TEST(EngineStart, LogsASamplerSettingItCannotFollow)
+{
+    const char* setting = std::getenv("ORVO_SAMPLER_INSTRUCTIONS");
+    if (!setting || std::string(setting) != "neon") {
+        GTEST_SKIP() << "runs with ORVO_SAMPLER_INSTRUCTIONS=neon";
+    }
+    static std::vector<std::pair<LogLevel, std::string>> lines;
+    SetLoggingToUseCallback([](LogLevel level, const char*, const char* message) { lines.emplace_back(level, message); });
+    ASSERT_TRUE(Engine::Initialize(Engine::Configuration()));
+    Engine::Finalize();
+    SetLoggingToUseCallback(nullptr);
+
+    std::string chosen;
+    for (const auto& [level, line] : lines) {
+        const std::size_t sampling = line.find("; sampling with ");
+        if (line.find("ORVO_SAMPLER_INSTRUCTIONS=neon") != std::string::npos && sampling != std::string::npos) {
+            EXPECT_EQ(level, kLogLevelWarning) << line;
+            chosen = line.substr(sampling + 16);
+        }
+    }
+    ASSERT_FALSE(chosen.empty()) << "no line about the setting";
+    bool started = false;
+    for (const auto& [level, line] : lines)
+        if (line.rfind("engine started", 0) == 0) {
+            EXPECT_NE(line.find(", " + chosen + " samplers"), std::string::npos) << line;
+            started = true;
+        }
+    EXPECT_TRUE(started);
 }
 
 TEST(Agent, OwnsNamedAndUnnamedTargets)

@@ -3,6 +3,8 @@
 #include "raster/SamplePixel.h"
 #include "raster/SimdSamplers.h"
 
+#include <cstdlib>
+
 namespace Orvo::Render {
 
 namespace Sampling {
@@ -47,32 +49,102 @@ RowSampler forInput(SampleDepth outputDepth, Interpolation interpolation)
 
 } // namespace
 
-std::vector<VectorRowSampler> vectorRgb8RowSamplers(Interpolation interpolation)
+namespace {
+
+constexpr SamplerInstructions kEveryInstructions[] = {SamplerInstructions::Portable, SamplerInstructions::Sse41,
+                                                      SamplerInstructions::Avx2, SamplerInstructions::Avx512};
+
+RowSampler vectorRgb8RowSampler(SamplerInstructions instructions, Interpolation interpolation)
 {
-    cubicWeights();
-    std::vector<VectorRowSampler> samplers;
-    if (RowSampler sampler = avx2Rgb8RowSampler(interpolation))
-        samplers.push_back({"avx2", sampler});
-    if (RowSampler sampler = sse41Rgb8RowSampler(interpolation))
-        samplers.push_back({"sse4.1", sampler});
-    return samplers;
+    switch (instructions) {
+    case SamplerInstructions::Sse41:
+        return sse41Rgb8RowSampler(interpolation);
+    case SamplerInstructions::Avx2:
+        return avx2Rgb8RowSampler(interpolation);
+    case SamplerInstructions::Avx512:
+        return avx512Rgb8RowSampler(interpolation);
+    case SamplerInstructions::Portable:
+        break;
+    }
+    return nullptr;
+}
+
+bool isSupported(SamplerInstructions instructions)
+{
+    return instructions == SamplerInstructions::Portable ||
+           vectorRgb8RowSampler(instructions, Interpolation::Bilinear) != nullptr;
+}
+
+} // namespace
+
+const char* nameOf(SamplerInstructions instructions)
+{
+    switch (instructions) {
+    case SamplerInstructions::Sse41:
+        return "sse4.1";
+    case SamplerInstructions::Avx2:
+        return "avx2";
+    case SamplerInstructions::Avx512:
+        return "avx512";
+    case SamplerInstructions::Portable:
+        break;
+    }
+    return "portable";
+}
+
+SamplerInstructions widestSupportedInstructions()
+{
+    SamplerInstructions widest = SamplerInstructions::Portable;
+    for (const SamplerInstructions instructions : kEveryInstructions)
+        if (isSupported(instructions))
+            widest = instructions;
+    return widest;
+}
+
+SamplerInstructionsChoice chooseSamplerInstructions(const char* setting, SamplerInstructions widest)
+{
+    if (!setting || !*setting)
+        return {widest, {}};
+    const std::string named(setting);
+    for (const SamplerInstructions instructions : kEveryInstructions) {
+        if (named != nameOf(instructions))
+            continue;
+        if (instructions > widest)
+            return {widest, "ORVO_SAMPLER_INSTRUCTIONS=" + named + " is wider than the processor runs; sampling with " +
+                                nameOf(widest)};
+        return {instructions, {}};
+    }
+    return {widest, "ORVO_SAMPLER_INSTRUCTIONS=" + named +
+                        " names no instructions (portable, sse4.1, avx2, avx512); sampling with " + nameOf(widest)};
+}
+
+const SamplerInstructionsChoice& samplerInstructionsInUse()
+{
+    static const SamplerInstructionsChoice choice =
+        chooseSamplerInstructions(std::getenv("ORVO_SAMPLER_INSTRUCTIONS"), widestSupportedInstructions());
+    return choice;
 }
 
 RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation)
 {
+    return rowSamplerFor(source, outputDepth, interpolation, samplerInstructionsInUse().instructions);
+}
+
+RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation,
+                         SamplerInstructions instructions)
+{
     cubicWeights();
-    if (source.depth == SampleDepth::Eight && source.channels == 3 && outputDepth == SampleDepth::Eight) {
-        const std::vector<VectorRowSampler> fastest = vectorRgb8RowSamplers(interpolation);
-        if (!fastest.empty())
-            return fastest.front().sampler;
-    }
+    if (!isSupported(instructions))
+        return nullptr;
+    if (source.depth == SampleDepth::Eight && source.channels == 3 && outputDepth == SampleDepth::Eight)
+        if (RowSampler sampler = vectorRgb8RowSampler(instructions, interpolation))
+            return sampler;
     return portableRowSamplerFor(source, outputDepth, interpolation);
 }
 
 const char* rowSamplerInstructions()
 {
-    const std::vector<VectorRowSampler> fastest = vectorRgb8RowSamplers(Interpolation::Bilinear);
-    return fastest.empty() ? "portable" : fastest.front().instructions;
+    return nameOf(samplerInstructionsInUse().instructions);
 }
 
 RowSampler portableRowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation)

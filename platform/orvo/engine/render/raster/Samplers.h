@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace Orvo::Render {
 
@@ -36,10 +37,39 @@ enum class Interpolation
 using RowSampler = void (*)(const ConstRaster& source, const std::int64_t* xs, const std::int64_t* ys, int count,
                             std::uint8_t* out);
 
-// The fastest sampler of the processor for the formats.
+// The instruction sets the samplers of 8-bit RGB pictures come in, narrowest first.
+enum class SamplerInstructions
+{
+    Portable,
+    Sse41,
+    Avx2,
+    Avx512,
+};
+
+// "portable", "sse4.1", "avx2" or "avx512": the names ORVO_SAMPLER_INSTRUCTIONS takes.
+const char* nameOf(SamplerInstructions instructions);
+// The widest instructions both the processor and the operating system run.
+SamplerInstructions widestSupportedInstructions();
+
+struct SamplerInstructionsChoice
+{
+    SamplerInstructions instructions;
+    // Why the setting was not followed; empty when it was, or when there was none.
+    std::string note;
+};
+// What a value of ORVO_SAMPLER_INSTRUCTIONS (null or empty: unset) chooses where `widest` is
+// the widest supported: the named instructions when no wider, else `widest`, with a note.
+SamplerInstructionsChoice chooseSamplerInstructions(const char* setting, SamplerInstructions widest);
+// The choice the process samples with: the environment read once, at the first call.
+const SamplerInstructionsChoice& samplerInstructionsInUse();
+
+// The sampler of the instructions in use for the formats.
 RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation);
-// The instructions the fastest samplers of 8-bit RGB pictures use: "avx2", "sse4.1" or
-// "portable".
+// The sampler of `instructions` for the formats: the portable one for formats that have no
+// vector sampler; null when the processor lacks the instructions.
+RowSampler rowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation,
+                         SamplerInstructions instructions);
+// The name of the instructions in use.
 const char* rowSamplerInstructions();
 // The sampler in plain C++, which the vector-instruction samplers match pixel for pixel.
 RowSampler portableRowSamplerFor(const ConstRaster& source, SampleDepth outputDepth, Interpolation interpolation);

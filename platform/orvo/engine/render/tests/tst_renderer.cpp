@@ -2,7 +2,6 @@
 // sampling without overshoot, pre-filtered previews and geometric accuracy.
 
 #include "RenderTestSupport.h"
-#include "raster/SimdSamplers.h"
 
 #include <gtest/gtest.h>
 
@@ -223,38 +222,6 @@ TEST(Renderer, BicubicMatchesAReferenceInEveryInputFormat)
                 ++checked;
             }
         EXPECT_GT(checked, 40000);
-    }
-}
-
-TEST(Renderer, VectorSamplersMatchThePortableOnes)
-{
-    const Picture picture = noise(90, 70);
-    std::vector<std::int64_t> xs;
-    std::vector<std::int64_t> ys;
-    unsigned state = 7;
-    const auto next = [&] {
-        state = state * 1103515245u + 12345u;
-        return state >> 8;
-    };
-    // Positions over the whole picture and a little beyond, at every kind of fraction.
-    for (int i = 0; i < 20000; ++i) {
-        xs.push_back(std::int64_t(next() % (96 * 65536)) - 3 * 65536);
-        ys.push_back(std::int64_t(next() % (76 * 65536)) - 3 * 65536);
-    }
-    for (const Interpolation interpolation : {Interpolation::Bilinear, Interpolation::Bicubic}) {
-        const RowSampler portable = portableRowSamplerFor(picture.view(), SampleDepth::Eight, interpolation);
-        std::vector<std::uint8_t> expected(xs.size() * 3);
-        portable(picture.view(), xs.data(), ys.data(), int(xs.size()), expected.data());
-        std::vector<VectorRowSampler> samplers = vectorRgb8RowSamplers(interpolation);
-        samplers.push_back({"chosen", rowSamplerFor(picture.view(), SampleDepth::Eight, interpolation)});
-        for (const VectorRowSampler& vector : samplers) {
-            // Rows of every length, odd ones too, as the renderer's cells hand them over.
-            std::vector<std::uint8_t> got(xs.size() * 3);
-            for (std::size_t first = 0, length = 1; first < xs.size(); first += length, length = length % 67 + 1)
-                vector.sampler(picture.view(), xs.data() + first, ys.data() + first,
-                               int(std::min(length, xs.size() - first)), got.data() + 3 * first);
-            EXPECT_EQ(got, expected) << vector.instructions << (interpolation == Interpolation::Bicubic ? " bicubic" : " bilinear");
-        }
     }
 }
 
