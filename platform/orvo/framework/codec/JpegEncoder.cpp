@@ -147,10 +147,11 @@ struct Segments {
     std::vector<unsigned char> iptc;
 };
 
-// The libjpeg part; may longjmp, so it creates nothing with a destructor.
-bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData& pixels, int quality,
+// The libjpeg part; may longjmp, so it creates nothing with a destructor. Rows that stop
+// coming end it with `rowsStatus` filled.
+bool compress(jpeg_compress_struct& info, EncoderErrors& errors, PixelRows& pixels, int quality,
               const Segments& segments, const std::vector<unsigned char>& iccProfile,
-              std::vector<unsigned char>& narrowed, SinkDestination& destination)
+              std::vector<unsigned char>& narrowed, SinkDestination& destination, StatusTemplate& rowsStatus)
 {
     if (setjmp(errors.jump))
         return false;
@@ -184,12 +185,15 @@ bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData
     const std::size_t samples = std::size_t(pixels.Width()) * std::size_t(info.input_components);
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
-        JSAMPROW row = pixels.Row(y);
+        if (!pixels.WaitForRows(y + 1, &rowsStatus))
+            return false;
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.Row(y));
         if (wide) {
             narrowRow(reinterpret_cast<const std::uint16_t*>(pixels.Row(y)), narrowed.data(), samples);
             row = narrowed.data();
         }
         jpeg_write_scanlines(&info, &row, 1);
+        pixels.ReleaseRows(y + 1);
     }
     jpeg_finish_compress(&info);
     return true;
@@ -197,11 +201,11 @@ bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData
 
 } // namespace
 
-bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metadata, FileSink& sink,
+bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, FileSink& sink,
                 StatusTemplate* status)
 {
     ensureMetadataLibrary();
-    if (pixels.IsInvalid() || (pixels.ChannelCount() != 1 && pixels.ChannelCount() != 3)) {
+    if (pixels.Width() <= 0 || pixels.Height() <= 0 || (pixels.ChannelCount() != 1 && pixels.ChannelCount() != 3)) {
         SetStatus(status, kStatusInvalidArgument, "JPEG: only greyscale and RGB pixels can be saved");
         return false;
     }
@@ -227,9 +231,14 @@ bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metada
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onError;
     errors.manager.emit_message = onMessage;
+    StatusTemplate rowsStatus;
     const bool written = compress(info, errors, pixels, quality < 1 ? 1 : (quality > 100 ? 100 : quality),
-                                  segments, metadata.iccProfile, narrowed, destination);
+                                  segments, metadata.iccProfile, narrowed, destination, rowsStatus);
     jpeg_destroy_compress(&info);
+    if (rowsStatus.IsError()) {
+        SetStatus(status, rowsStatus.GetCode(), rowsStatus.GetMessage());
+        return false;
+    }
     if (!written) {
         SetStatus(status, kStatusWriteError, std::string("JPEG: ") + errors.message);
         return false;

@@ -16,6 +16,7 @@
 #include "Orvo/Object.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/PixelFormat.h"
+#include "Orvo/PixelRows.h"
 #include "Orvo/Progress.h"
 #include "Orvo/Status.h"
 #include "Orvo/Value.h"
