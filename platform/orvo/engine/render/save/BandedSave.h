@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvo/Dictionary.h"
+#include "Orvo/Export.h"
 #include "Orvo/FileFormat.h"
 #include "Orvo/Status.h"
 #include "framework/save/ImageSaving.h"
@@ -39,8 +40,9 @@ struct BandedSaveFile {
 // its own. A render that fails, or a progress that is cancelled (asked between bands), ends the
 // save; whatever ends it leaves the target as it was. The progress (may be null) hears the
 // fraction of bands rendered.
-bool saveRenderedBands(int width, int height, int bandRows, int sampleType, const BandRenderer& renderBand,
-                       const BandedSaveFile& file, const SinkMaker& sinkFor, Progress* progress,
-                       StatusTemplate* status);
+ORVO_ENGINE_API bool saveRenderedBands(int width, int height, int bandRows, int sampleType,
+                                       const BandRenderer& renderBand,
+                                       const BandedSaveFile& file, const SinkMaker& sinkFor, Progress* progress,
+                                       StatusTemplate* status);
 
 } // namespace Orvo
