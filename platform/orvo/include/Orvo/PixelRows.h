@@ -27,13 +27,15 @@ public:
     virtual int BytesPerSample() const = 0;
 
     // Waits until rows 0 .. end - 1 may be read. False, with the status filled, when they
-    // never will be: their making failed or was cancelled.
+    // never will be: their making failed or was cancelled, or the reading has ended. A reader
+    // may wait and read on several threads at once (a JPEG file is encoded in strips).
     virtual bool WaitForRows(int end, StatusTemplate* status) = 0;
     // Row `y`, once waited for and until released.
     virtual const unsigned char* Row(int y) const = 0;
-    // The reader is done with rows 0 .. end - 1.
+    // The reader is done with rows 0 .. end - 1 (told from one thread, in order).
     virtual void ReleaseRows(int end) = 0;
-    // The reader reads no further rows (its save has ended, written or not).
+    // The reader reads no further rows (its save has ended, written or not); rows waited for
+    // from then on are not waited for.
     virtual void EndReading() = 0;
 };
 

@@ -72,10 +72,13 @@ int BandRing::BytesPerSample() const
 bool BandRing::WaitForRows(int end, StatusTemplate* status)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_readyRows >= end || m_failure.IsError(); });
+    m_changed.wait(lock, [&] { return m_readyRows >= end || m_failure.IsError() || m_readingEnded; });
     if (m_readyRows >= end)
         return true;
-    SetStatus(status, m_failure.GetCode(), m_failure.GetMessage());
+    if (m_failure.IsError())
+        SetStatus(status, m_failure.GetCode(), m_failure.GetMessage());
+    else
+        SetStatus(status, kStatusCancelled, "the rows are read no more");
     return false;
 }
 

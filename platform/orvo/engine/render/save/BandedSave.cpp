@@ -38,11 +38,11 @@ void renderBands(BandRing& ring, const BandRenderer& renderBand, Progress* progr
 
 } // namespace
 
-bool saveRenderedBands(int width, int height, int bandRows, int sampleType, const BandRenderer& renderBand,
-                       const BandedSaveFile& file, const SinkMaker& sinkFor, Progress* progress,
-                       StatusTemplate* status)
+bool saveRenderedBands(int width, int height, int bandRows, int ringBands, int sampleType,
+                       const BandRenderer& renderBand, const BandedSaveFile& file, const SinkMaker& sinkFor,
+                       Progress* progress, StatusTemplate* status)
 {
-    BandRing ring(width, height, sampleType, bandRows, kSavedBandBuffers);
+    BandRing ring(width, height, sampleType, bandRows, ringBands);
     if (!ring.isValid()) {
         SetStatus(status, kStatusOutOfMemory, "no memory for the rendered bands");
         return false;

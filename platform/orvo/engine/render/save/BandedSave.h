@@ -17,10 +17,15 @@ class Exif;
 class PixelData;
 class Progress;
 
-// Rows of tiles a save renders at a time, and the band buffers the renderer may fill ahead of
-// the encoder: the encoder always has the next band ready while the one after it is rendered.
+// Rows of tiles a save renders at a time.
 inline constexpr int kSavedBandTileRows = 2;
-inline constexpr int kSavedBandBuffers = 3;
+
+// The band buffers a save's renderer may fill ahead of the encoder: a band for each thread that
+// may be encoding one, and two more, so that the next band is ready while another is rendered.
+inline int savedBandBuffers(int threads)
+{
+    return threads + 2;
+}
 
 // Renders one band of the picture (its rect) into a block of the band's size; false, with the
 // reason, when it cannot.
@@ -36,11 +41,11 @@ struct BandedSaveFile {
 };
 
 // Saves a width x height RGB picture of `sampleType` samples that `renderBand` renders band by
-// band on the calling thread, while the encoder writes the bands already rendered on a thread of
-// its own. A render that fails, or a progress that is cancelled (asked between bands), ends the
+// band on the calling thread into a ring of `ringBands` band buffers, while the encoder writes
+// the bands already rendered on threads of its own. A render that fails, or a progress that is cancelled (asked between bands), ends the
 // save; whatever ends it leaves the target as it was. The progress (may be null) hears the
 // fraction of bands rendered.
-ORVO_ENGINE_API bool saveRenderedBands(int width, int height, int bandRows, int sampleType,
+ORVO_ENGINE_API bool saveRenderedBands(int width, int height, int bandRows, int ringBands, int sampleType,
                                        const BandRenderer& renderBand,
                                        const BandedSaveFile& file, const SinkMaker& sinkFor, Progress* progress,
                                        StatusTemplate* status);

@@ -20,6 +20,8 @@ using namespace OrvoTest;
 
 namespace {
 
+constexpr int kEngineThreads = 4;
+
 std::vector<std::string> folderEntries(const std::string& folder)
 {
     std::vector<std::string> entries;
@@ -57,7 +59,7 @@ protected:
     static void SetUpTestSuite()
     {
         Engine::Configuration configuration;
-        configuration.workerThreadCount = 4;
+        configuration.workerThreadCount = kEngineThreads;
         ASSERT_TRUE(startEngine(configuration));
     }
     static void TearDownTestSuite() { Engine::Finalize(); }
@@ -68,7 +70,7 @@ protected:
 TEST_F(SaveStreaming, WritesTheFileOfTheWholeRenderSavedAtOnce)
 {
     // Neither side a multiple of the tile, and more bands than the ring has buffers.
-    std::unique_ptr<Image, ImageReleaser> picture(patternImage(700, 530));
+    std::unique_ptr<Image, ImageReleaser> picture(patternImage(1300, 1000));
     Agent agent(picture.get());
     std::unique_ptr<Filter, ImageReleaser> filter(new Filter);
     Target* target = agent.AddTarget(kCorrectionModeFinal, everyCorrection(), filter.get());
@@ -77,7 +79,7 @@ TEST_F(SaveStreaming, WritesTheFileOfTheWholeRenderSavedAtOnce)
     int height = 0;
     ASSERT_TRUE(target->ComputeScaledOutputSize(0, &width, &height));
     ASSERT_TRUE(width % Render::kTileSize != 0 && height % Render::kTileSize != 0) << width << " x " << height;
-    ASSERT_GT(height, kSavedBandBuffers * kSavedBandTileRows * Render::kTileSize);
+    ASSERT_GT(height, savedBandBuffers(kEngineThreads) * kSavedBandTileRows * Render::kTileSize);
 
     struct Case {
         const char* name;
@@ -136,6 +138,7 @@ TEST_F(SaveStreaming, ASaveStoppedMidwayLeavesTheTargetAsItWas)
     constexpr int kWidth = 500;
     constexpr int kHeight = 900;
     constexpr int kBandRows = 64;
+    constexpr int kRingBands = 3;
     constexpr int kBands = (kHeight + kBandRows - 1) / kBandRows;
     constexpr int kStoppingBand = 3;
     enum class Stop { Cancelled, RenderFails, DiskFull };
@@ -184,7 +187,7 @@ TEST_F(SaveStreaming, ASaveStoppedMidwayLeavesTheTargetAsItWas)
             return std::make_unique<DescriptorSink>(descriptor);
         };
         StatusTemplate status;
-        EXPECT_FALSE(saveRenderedBands(kWidth, kHeight, kBandRows, kSampleTypeUInt8, renderBand,
+        EXPECT_FALSE(saveRenderedBands(kWidth, kHeight, kBandRows, kRingBands, kSampleTypeUInt8, renderBand,
                                        {*exif, nullptr, targetPath, c.format, saveOptions(c.format)}, sinkFor,
                                        &progress, &status))
             << c.name;
