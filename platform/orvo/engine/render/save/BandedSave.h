@@ -17,15 +17,12 @@ class Exif;
 class PixelData;
 class Progress;
 
-// Rows of tiles a save renders at a time.
-inline constexpr int kSavedBandTileRows = 2;
-
-// The band buffers a save's renderer may fill ahead of the encoder: a band for each thread that
-// may be encoding one, and two more, so that the next band is ready while another is rendered.
-inline int savedBandBuffers(int threads)
-{
-    return threads + 2;
-}
+// Rows of tiles a save renders at a time: each band is one render on all the engine's threads,
+// and so many rows keep the threads busy to the band's end.
+inline constexpr int kSavedBandTileRows = 8;
+// The band buffers of a save: the encoder reads two bands (on all its threads) while the
+// renderer renders the third.
+inline constexpr int kSavedBandBuffers = 3;
 
 // Renders one band of the picture (its rect) into a block of the band's size; false, with the
 // reason, when it cannot.

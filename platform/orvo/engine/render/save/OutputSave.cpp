@@ -6,7 +6,6 @@
 #include "Orvo/Target.h"
 #include "ParameterReading.h"
 #include "TargetRendering.h"
-#include "WorkerPool.h"
 #include "framework/save/FileSink.h"
 #include "raster/Renderer.h"
 #include "save/BandedSave.h"
@@ -37,8 +36,8 @@ bool SaveTargetOutput(Target& target, int sampleType, const Exif& exif, const Co
     const SinkMaker descriptorSink = [](int descriptor) { return std::make_unique<DescriptorSink>(descriptor); };
     StatusTemplate outcome;
     const bool saved =
-        saveRenderedBands(width, height, kSavedBandTileRows * Render::kTileSize,
-                          savedBandBuffers(WorkerPool::Instance()->ThreadCount()), sampleType, renderBand,
+        saveRenderedBands(width, height, kSavedBandTileRows * Render::kTileSize, kSavedBandBuffers, sampleType,
+                          renderBand,
                           {exif, colorSpace, path, format, options}, descriptorSink, progress, &outcome);
     if (saved)
         recordOutputParameters(target, 0, counted ? &histogram : nullptr);

@@ -70,7 +70,7 @@ protected:
 TEST_F(SaveStreaming, WritesTheFileOfTheWholeRenderSavedAtOnce)
 {
     // Neither side a multiple of the tile, and more bands than the ring has buffers.
-    std::unique_ptr<Image, ImageReleaser> picture(patternImage(1300, 1000));
+    std::unique_ptr<Image, ImageReleaser> picture(patternImage(2000, 1900));
     Agent agent(picture.get());
     std::unique_ptr<Filter, ImageReleaser> filter(new Filter);
     Target* target = agent.AddTarget(kCorrectionModeFinal, everyCorrection(), filter.get());
@@ -79,7 +79,7 @@ TEST_F(SaveStreaming, WritesTheFileOfTheWholeRenderSavedAtOnce)
     int height = 0;
     ASSERT_TRUE(target->ComputeScaledOutputSize(0, &width, &height));
     ASSERT_TRUE(width % Render::kTileSize != 0 && height % Render::kTileSize != 0) << width << " x " << height;
-    ASSERT_GT(height, savedBandBuffers(kEngineThreads) * kSavedBandTileRows * Render::kTileSize);
+    ASSERT_GT(height, kSavedBandBuffers * kSavedBandTileRows * Render::kTileSize);
 
     struct Case {
         const char* name;
