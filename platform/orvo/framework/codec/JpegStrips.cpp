@@ -15,7 +15,8 @@ namespace Orvo {
 
 namespace {
 
-// Rows a strip holds at most: the rows the renderer hands over at a time.
+// Rows a strip holds at most: a band of a streamed save (eight rows of tiles) makes a strip for
+// each of four threads, and a strip's own file stays small.
 constexpr int kStripRows = 128;
 // The longest restart interval a DRI segment can state.
 constexpr int kMaximumRestartInterval = 65535;
