@@ -2,19 +2,18 @@
 
 #include "codec/JpegRows.h"
 #include "codec/JpegStrips.h"
+#include "codec/ProcessorCount.h"
 
 #include "Orvo/Logging.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/MetadataReader.h"
 #include "save/FileSink.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
-#include <sched.h>
 
 namespace Orvo {
 
@@ -124,15 +123,6 @@ std::vector<unsigned char> iptcSegment(const Exiv2::IptcData& iptc)
     }
 }
 
-// Threads the strips of a file are encoded on: the processors this process may run on.
-int encoderThreads()
-{
-    cpu_set_t allowed;
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return 1;
-    return std::max(1, CPU_COUNT(&allowed));
-}
-
 } // namespace
 
 bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, FileSink& sink,
@@ -155,7 +145,7 @@ bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, Fi
     const JpegRun run{pixels, quality < 1 ? 1 : (quality > 100 ? 100 : quality), segments};
     const JpegStripLayout layout = jpegStripLayout(run);
     if (layout.count > 1)
-        return encodeJpegStrips(run, layout, encoderThreads(), sink, status);
+        return encodeJpegStrips(run, layout, processorsAvailable(), sink, status);
     SinkDestination destination{};
     destination.manager.init_destination = startDestination;
     destination.manager.empty_output_buffer = passFullBuffer;
