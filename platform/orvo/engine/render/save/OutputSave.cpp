@@ -35,10 +35,9 @@ bool SaveTargetOutput(Target& target, int sampleType, const Exif& exif, const Co
     };
     const SinkMaker descriptorSink = [](int descriptor) { return std::make_unique<DescriptorSink>(descriptor); };
     StatusTemplate outcome;
-    const bool saved =
-        saveRenderedBands(width, height, kSavedBandTileRows * Render::kTileSize, kSavedBandBuffers, sampleType,
-                          renderBand,
-                          {exif, colorSpace, path, format, options}, descriptorSink, progress, &outcome);
+    const bool saved = saveRenderedBands(width, height, kSavedBandTileRows * Render::kTileSize, kSavedBandBuffers,
+                                         sampleType, renderBand, {exif, colorSpace, path, format, options},
+                                         descriptorSink, progress, &outcome);
     if (saved)
         recordOutputParameters(target, 0, counted ? &histogram : nullptr);
     else
