@@ -106,8 +106,8 @@ public:
         return times;
     }
 
-    // The job of saving, as the program's save runs it; the output's pixels stay in `kept` when
-    // asked, for the reference encode.
+    // The job of saving, as the program's save runs it; the output's pixels are rendered into
+    // `kept` besides when asked, for the reference encode.
     bool save(Block* kept = nullptr) const
     {
         Orvo::Image* picture = Orvo::LoadFullImage(path_, Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
@@ -117,11 +117,10 @@ public:
         {
             Orvo::Agent agent(picture);
             Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, saveParameters(), filter_);
-            Block pixels = target ? renderedBlock(target, 0) : Block(nullptr, &Orvo::PixelData::Destroy);
-            if (pixels)
-                saved = saveBlock(*picture, *pixels);
-            if (kept)
-                *kept = std::move(pixels);
+            if (target)
+                saved = saveOutput(*picture, *target);
+            if (target && kept)
+                *kept = renderedBlock(target, 0);
         }
         picture->Release();
         return saved;
@@ -137,20 +136,15 @@ public:
     Orvo::Filter* filter() const { return filter_; }
 
 private:
-    bool saveBlock(const Orvo::Image& picture, const Orvo::PixelData& pixels) const
+    bool saveOutput(const Orvo::Image& picture, Orvo::Target& target) const
     {
         Orvo::Exif* metadata = new Orvo::Exif(*picture.GetExif());
         metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, "engine_bench");
         metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
-        Orvo::Image* image = Orvo::CreateImageViewingPixelData(&pixels);
-        bool saved = false;
-        if (image) {
-            image->SetExif(metadata);
-            Orvo::Dictionary options;
-            options.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, kSaveQuality);
-            saved = image->Save(output_, Orvo::kFileFormatJPEG, options, nullptr);
-            image->Release();
-        }
+        Orvo::Dictionary options;
+        options.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, kSaveQuality);
+        const bool saved = Orvo::SaveTargetOutput(target, Orvo::kSampleTypeUInt8, *metadata, nullptr, output_,
+                                                  Orvo::kFileFormatJPEG, options, nullptr);
         metadata->Release();
         return saved;
     }

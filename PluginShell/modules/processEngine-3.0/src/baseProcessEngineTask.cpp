@@ -71,14 +71,7 @@ void CBaseProcessEngineTask::execute()
     const Orvo::Dictionary effective = m_engine->prepareDictionaryForProcessing(prepared, &keystoningInputSize);
     ASSERT_X(m_engine->isPictureLoaded(), "render without a picture");
 
-    int width = 0;
-    int height = 0;
-    PixelDataPtr pixels;
-    if (isKeystoningConfigurationValid(effective, keystoningInputSize))
-        pixels = render(effective, &width, &height);
-
-    if (pixels && !pixels->IsInvalid()) {
-        sendResult(pixels, QSize(width, height));
+    if (isKeystoningConfigurationValid(effective, keystoningInputSize) && renderAndSend(effective)) {
         if (m_notifyEngine)
             invokeEngineSignal("processingFinished");
         return;
@@ -90,6 +83,17 @@ void CBaseProcessEngineTask::execute()
         invokeEngineSignal("processingFinished");
     }
     afterRun();
+}
+
+bool CBaseProcessEngineTask::renderAndSend(const Orvo::Dictionary& parameters)
+{
+    int width = 0;
+    int height = 0;
+    const PixelDataPtr pixels = render(parameters, &width, &height);
+    if (!pixels || pixels->IsInvalid())
+        return false;
+    sendResult(pixels, QSize(width, height));
+    return true;
 }
 
 bool CBaseProcessEngineTask::isSameTask(CBaseProcessEngineTask* other)
@@ -147,7 +151,8 @@ bool CBaseProcessEngineTask::isStale(QSize)
     return false;
 }
 
-PixelDataPtr CBaseProcessEngineTask::render(const Orvo::Dictionary& parameters, int* width, int* height)
+bool CBaseProcessEngineTask::withTarget(const Orvo::Dictionary& parameters,
+                                        const std::function<void(Orvo::Target*, const Orvo::Dictionary&)>& work)
 {
     const Orvo::Dictionary effective = parametersWithoutHistogram(parameters);
     CCheckedMutexLocker renderLock(&m_engine->m_renderMutex);
@@ -158,7 +163,23 @@ PixelDataPtr CBaseProcessEngineTask::render(const Orvo::Dictionary& parameters, 
     } remover{this};
 
     Orvo::Target* target = getTarget(effective);
-    ASSERT_X_RETURN_VALUE(target, "no target to render with", PixelDataPtr());
+    ASSERT_X_RETURN_VALUE(target, "no target to render with", false);
+    work(target, effective);
+    return true;
+}
+
+PixelDataPtr CBaseProcessEngineTask::render(const Orvo::Dictionary& parameters, int* width, int* height)
+{
+    PixelDataPtr pixels;
+    withTarget(parameters, [&](Orvo::Target* target, const Orvo::Dictionary& effective) {
+        pixels = renderWith(target, effective, width, height);
+    });
+    return pixels;
+}
+
+PixelDataPtr CBaseProcessEngineTask::renderWith(Orvo::Target* target, const Orvo::Dictionary& effective, int* width,
+                                                int* height)
+{
     if (!target->ComputeScaledOutputSize(0, width, height))
         return PixelDataPtr();
 

@@ -51,6 +51,8 @@ public:
     // Renders with parameters made ready for processing, at the task's scale;
     // width and height receive the full-size output dimensions.
     virtual PixelDataPtr render(const Orvo::Dictionary& parameters, int* width, int* height);
+    // Renders and hands the result on (sendResult); false when there was nothing to hand on.
+    virtual bool renderAndSend(const Orvo::Dictionary& parameters);
     virtual void sendResult(PixelDataPtr pixels, QSize size) = 0;
     // Called when no result was sent.
     virtual void afterRun();
@@ -85,6 +87,15 @@ protected:
     // After a result preview: the output parameters of the render, then the
     // two signals that announce them.
     void updateTransformOutParams();
+
+    // Runs `work` with the task's target for the parameters (the histogram left out) and those
+    // parameters, under the render mutex; a target made for this render alone is removed
+    // afterwards. False when there is no target.
+    bool withTarget(const Orvo::Dictionary& parameters,
+                    const std::function<void(Orvo::Target*, const Orvo::Dictionary&)>& work);
+
+    // The progress renders hear and the task's cancellation stops.
+    Orvo::Progress* progress() { return &m_progress; }
 
     // The engine's state as a render uses it.
     CProcessEngine* engine() const { return m_engine; }
@@ -121,6 +132,7 @@ protected:
 private:
     // The block a render of that size writes into.
     PixelDataPtr outputBlock(int width, int height);
+    PixelDataPtr renderWith(Orvo::Target* target, const Orvo::Dictionary& effective, int* width, int* height);
     PixelDataPtr renderWhole(Orvo::Target* target, int width, int height);
     PixelDataPtr renderRegion(Orvo::Target* target, int width, int height);
     void removeRenderTarget();

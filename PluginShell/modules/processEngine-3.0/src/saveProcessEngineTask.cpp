@@ -6,6 +6,7 @@
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
+#include "Orvo/OutputSave.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
@@ -53,18 +54,34 @@ int CSaveProcessEngineTask::sampleType()
     return m_toFile ? Orvo::kSampleTypeUInt16 : Orvo::kSampleTypeUInt16Host;
 }
 
-void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
+bool CSaveProcessEngineTask::renderAndSend(const Orvo::Dictionary& parameters)
 {
+    if (!m_toFile)
+        return CBaseProcessEngineTask::renderAndSend(parameters);
     bool saved = false;
-    if (m_toFile)
-        saved = saveToFile(pixels);
-    else
-        storeHostOutput(pixels);
-    pixels.reset();
+    Orvo::StatusTemplate status;
+    withTarget(parameters, [&](Orvo::Target* target, const Orvo::Dictionary& effective) {
+        LOG_DEBUG("Saving image using dictionary: " << effective.StringRepr());
+        saved = saveToFile(target, &status);
+    });
+    // A render that gave no picture goes the way of every failed render; a picture that could
+    // not be written is a result: the save says so.
+    const int code = status.GetCode();
+    if (!saved && (code == Orvo::kStatusNone || code == Orvo::kStatusRenderFailed || code == Orvo::kStatusCancelled ||
+                   code == Orvo::kStatusOutOfMemory))
+        return false;
     invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, saved));
+    return true;
 }
 
-bool CSaveProcessEngineTask::saveToFile(const PixelDataPtr& pixels)
+void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
+{
+    storeHostOutput(pixels);
+    pixels.reset();
+    invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, false));
+}
+
+Orvo::Dictionary CSaveProcessEngineTask::saveOptions() const
 {
     Orvo::Dictionary options;
     if (m_format == Orvo::kFileFormatJPEG) {
@@ -73,25 +90,21 @@ bool CSaveProcessEngineTask::saveToFile(const PixelDataPtr& pixels)
         ASSERT_X(m_format == Orvo::kFileFormatTIFF, "saving a format other than JPEG or TIFF");
         options.SetValueForKey(Orvo::kImageSaveOptionTIFFCompression, m_tiffCompression);
     }
+    return options;
+}
 
+bool CSaveProcessEngineTask::saveToFile(Orvo::Target* target, Orvo::StatusTemplate* status)
+{
     const Orvo::Image* opened = picture()->image();
     Orvo::Exif* metadata = new Orvo::Exif(*opened->GetExif());
     metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, ORVO_lmrv2::kProductName);
     metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
-
-    // The rendered block is saved where it lies: a copy would double the memory of the save.
-    Orvo::Image* image = Orvo::CreateImageViewingPixelData(pixels.get());
-    bool saved = false;
-    if (image) {
-        if (Orvo::ColorSpace* profile = opened->GetExif()->GetICCProfileCopy()) {
-            image->SetColorSpace(profile);
-            profile->Release();
-        }
-        image->SetExif(metadata);
-        Orvo::StatusTemplate status;
-        saved = image->Save(m_path.toUtf8().constData(), m_format, options, &status);
-        image->Release();
-    }
+    Orvo::ColorSpace* profile = opened->GetExif()->GetICCProfileCopy();
+    // The rows go to the encoder as they are rendered: the output is never held whole.
+    const bool saved = Orvo::SaveTargetOutput(*target, sampleType(), *metadata, profile,
+                                              m_path.toUtf8().constData(), m_format, saveOptions(), status, progress());
+    if (profile)
+        profile->Release();
     metadata->Release();
     if (saved)
         markResultSaved(m_renderedParameters, m_renderedPoints);

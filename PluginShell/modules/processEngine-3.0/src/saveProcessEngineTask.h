@@ -3,6 +3,7 @@
 #include "baseProcessEngineTask.h"
 
 #include "Orvo/FileFormat.h"
+#include "Orvo/Status.h"
 
 // The whole after picture at full size, written to a file or kept as the
 // engine's host output.
@@ -18,6 +19,8 @@ public:
     CSaveProcessEngineTask(CProcessEngine* engine, bool eightBit);
 
     int priority() override;
+    // A file save streams the render into the file; the host output is rendered whole.
+    bool renderAndSend(const Orvo::Dictionary& parameters) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     void afterRun() override;
     // Whoever waits for this save hears that nothing was written.
@@ -27,7 +30,8 @@ public:
     int sampleType() override;
 
 private:
-    bool saveToFile(const PixelDataPtr& pixels);
+    Orvo::Dictionary saveOptions() const;
+    bool saveToFile(Orvo::Target* target, Orvo::StatusTemplate* status);
 
     bool m_toFile;
     QString m_path;

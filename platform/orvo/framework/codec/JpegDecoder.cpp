@@ -3,6 +3,8 @@
 #include "Orvo/Logging.h"
 #include "Orvo/Progress.h"
 #include "codec/DecodeLimits.h"
+#include "codec/JpegRunDecoder.h"
+#include "codec/ProcessorCount.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -221,6 +223,17 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
 
     const bool gray = picture.format.Type() == kPixelTypeGray;
     info.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    if (request.depth == DecodeDepth::Full) {
+        pixels = PixelData::Create(kSampleTypeUInt8, gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
+                                   static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(path, info, processorsAvailable(), *pixels, progress)) {
+            jpeg_destroy_decompress(&info);
+            picture.pixels = pixels;
+            return true;
+        }
+        PixelData::Destroy(pixels);
+        pixels = nullptr;
+    }
     if (request.depth == DecodeDepth::Reduced) {
         const int level = reductionLevelFor(info.image_width, info.image_height, request.minimumLongSide, 3);
         info.scale_num = 1;

@@ -13,7 +13,9 @@ class Progress;
 // CMYK files report their CMYK pixel format but their pixels are refused.
 // Truncated files, damaged picture data, files too short for the size they
 // state, oversized pictures and runaway progressive scans fail with the
-// status filled; harmless oddities are logged and tolerated.
+// status filled; harmless oddities are logged and tolerated. A whole
+// picture whose restart markers allow it is decoded on several threads
+// (JpegRunDecoder.h), to the same pixels.
 bool decodeJpegFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
                     StatusTemplate* status, Progress* progress);
 

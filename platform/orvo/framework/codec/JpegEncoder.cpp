@@ -1,11 +1,14 @@
 #include "codec/JpegEncoder.h"
 
+#include "codec/JpegRows.h"
+#include "codec/JpegStrips.h"
+#include "codec/ProcessorCount.h"
+
 #include "Orvo/Logging.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/MetadataReader.h"
 #include "save/FileSink.h"
 
-#include <csetjmp>
 #include <cstdint>
 #include <vector>
 
@@ -19,21 +22,6 @@ namespace {
 constexpr const char* kCategory = "JPEG";
 // Payload of one APPn segment: 65535 less the two length bytes.
 constexpr std::size_t kSegmentPayload = 65533;
-
-struct EncoderErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX] = {};
-};
-
-[[noreturn]] void onError(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<EncoderErrors*>(info->err);
-    (*info->err->format_message)(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void onMessage(j_common_ptr, int) {}
 
 // The encoder's output, handed to the sink in blocks.
 struct SinkDestination {
@@ -135,73 +123,13 @@ std::vector<unsigned char> iptcSegment(const Exiv2::IptcData& iptc)
     }
 }
 
-void narrowRow(const std::uint16_t* source, unsigned char* target, std::size_t samples)
-{
-    for (std::size_t i = 0; i < samples; ++i)
-        target[i] = static_cast<unsigned char>((std::uint32_t(source[i]) * 255u + 32767u) / 65535u);
-}
-
-struct Segments {
-    std::vector<unsigned char> exif;
-    std::vector<unsigned char> xmp;
-    std::vector<unsigned char> iptc;
-};
-
-// The libjpeg part; may longjmp, so it creates nothing with a destructor.
-bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const PixelData& pixels, int quality,
-              const Segments& segments, const std::vector<unsigned char>& iccProfile,
-              std::vector<unsigned char>& narrowed, SinkDestination& destination)
-{
-    if (setjmp(errors.jump))
-        return false;
-    jpeg_create_compress(&info);
-    const bool gray = pixels.ChannelCount() == 1;
-    info.image_width = static_cast<JDIMENSION>(pixels.Width());
-    info.image_height = static_cast<JDIMENSION>(pixels.Height());
-    info.input_components = gray ? 1 : 3;
-    info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    if (!gray && quality >= 90) {
-        // High qualities keep full colour resolution.
-        for (int c = 0; c < 3; ++c) {
-            info.comp_info[c].h_samp_factor = 1;
-            info.comp_info[c].v_samp_factor = 1;
-        }
-    }
-    info.write_JFIF_header = segments.exif.empty() ? TRUE : FALSE; // an EXIF file starts with its APP1
-    info.dest = &destination.manager;
-    jpeg_start_compress(&info, TRUE);
-    if (!segments.exif.empty())
-        jpeg_write_marker(&info, JPEG_APP0 + 1, segments.exif.data(), static_cast<unsigned>(segments.exif.size()));
-    if (!segments.xmp.empty())
-        jpeg_write_marker(&info, JPEG_APP0 + 1, segments.xmp.data(), static_cast<unsigned>(segments.xmp.size()));
-    if (!iccProfile.empty())
-        jpeg_write_icc_profile(&info, iccProfile.data(), static_cast<unsigned>(iccProfile.size()));
-    if (!segments.iptc.empty())
-        jpeg_write_marker(&info, JPEG_APP0 + 13, segments.iptc.data(), static_cast<unsigned>(segments.iptc.size()));
-    const bool wide = pixels.BytesPerSample() == 2;
-    const std::size_t samples = std::size_t(pixels.Width()) * std::size_t(info.input_components);
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
-        JSAMPROW row = pixels.Row(y);
-        if (wide) {
-            narrowRow(reinterpret_cast<const std::uint16_t*>(pixels.Row(y)), narrowed.data(), samples);
-            row = narrowed.data();
-        }
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    return true;
-}
-
 } // namespace
 
-bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metadata, FileSink& sink,
+bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, FileSink& sink,
                 StatusTemplate* status)
 {
     ensureMetadataLibrary();
-    if (pixels.IsInvalid() || (pixels.ChannelCount() != 1 && pixels.ChannelCount() != 3)) {
+    if (pixels.Width() <= 0 || pixels.Height() <= 0 || (pixels.ChannelCount() != 1 && pixels.ChannelCount() != 3)) {
         SetStatus(status, kStatusInvalidArgument, "JPEG: only greyscale and RGB pixels can be saved");
         return false;
     }
@@ -209,32 +137,22 @@ bool encodeJpeg(const PixelData& pixels, int quality, const SaveMetadata& metada
         SetStatus(status, kStatusImageTooLarge, "JPEG: the picture is too large for the format");
         return false;
     }
-    Segments segments;
+    JpegSegments segments;
     segments.exif = exifSegment(metadata.exif);
     segments.xmp = xmpSegment(metadata.xmpPacket);
     segments.iptc = iptcSegment(metadata.iptc);
-    std::vector<unsigned char> narrowed(pixels.BytesPerSample() == 2
-                                            ? std::size_t(pixels.Width()) * std::size_t(pixels.ChannelCount())
-                                            : 0);
+    segments.iccProfile = metadata.iccProfile;
+    const JpegRun run{pixels, quality < 1 ? 1 : (quality > 100 ? 100 : quality), segments};
+    const JpegStripLayout layout = jpegStripLayout(run);
+    if (layout.count > 1)
+        return encodeJpegStrips(run, layout, processorsAvailable(), sink, status);
     SinkDestination destination{};
     destination.manager.init_destination = startDestination;
     destination.manager.empty_output_buffer = passFullBuffer;
     destination.manager.term_destination = passLastBytes;
     destination.sink = &sink;
     destination.buffer.resize(1 << 16);
-    jpeg_compress_struct info{};
-    EncoderErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = onError;
-    errors.manager.emit_message = onMessage;
-    const bool written = compress(info, errors, pixels, quality < 1 ? 1 : (quality > 100 ? 100 : quality),
-                                  segments, metadata.iccProfile, narrowed, destination);
-    jpeg_destroy_compress(&info);
-    if (!written) {
-        SetStatus(status, kStatusWriteError, std::string("JPEG: ") + errors.message);
-        return false;
-    }
-    return true;
+    return compressRows(run, 0, pixels.Height(), 0, true, true, destination.manager, status);
 }
 
 } // namespace Orvo

@@ -13,10 +13,10 @@ constexpr std::size_t kStripBytes = 256 * 1024;
 
 } // namespace
 
-bool encodeTiff(const PixelData& pixels, bool compress, const std::string& path, StatusTemplate* status)
+bool encodeTiff(PixelRows& pixels, bool compress, const std::string& path, StatusTemplate* status)
 {
     const int channels = pixels.ChannelCount();
-    if (pixels.IsInvalid() || (channels != 1 && channels != 3)) {
+    if (pixels.Width() <= 0 || pixels.Height() <= 0 || (channels != 1 && channels != 3)) {
         SetStatus(status, kStatusInvalidArgument, "TIFF: only greyscale and RGB pixels can be saved");
         return false;
     }
@@ -26,7 +26,7 @@ bool encodeTiff(const PixelData& pixels, bool compress, const std::string& path,
         SetStatus(status, kStatusWriteError, "TIFF: " + handle.errorOr("cannot write " + path));
         return false;
     }
-    const std::size_t rowBytes = std::size_t(pixels.Width()) * pixels.BytesPerPixel();
+    const std::size_t rowBytes = std::size_t(pixels.Width()) * std::size_t(channels * pixels.BytesPerSample());
     const std::uint32_t rowsPerStrip = static_cast<std::uint32_t>(std::max<std::size_t>(1, kStripBytes / rowBytes));
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.Width()));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.Height()));
@@ -50,7 +50,10 @@ bool encodeTiff(const PixelData& pixels, bool compress, const std::string& path,
     // The library may encode a row in place, so every row goes through a copy.
     std::vector<unsigned char> row(rowBytes);
     for (int y = 0; y < pixels.Height(); ++y) {
+        if (!pixels.WaitForRows(y + 1, status))
+            return false;
         std::memcpy(row.data(), pixels.Row(y), rowBytes);
+        pixels.ReleaseRows(y + 1);
         if (TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0) {
             SetStatus(status, kStatusWriteError, "TIFF: " + handle.errorOr("the pixels could not be written"));
             return false;

@@ -3,6 +3,7 @@
 #include "Orvo/ImageIO.h"
 #include "Orvo/Logging.h"
 #include "Orvo/PixelData.h"
+#include "Orvo/PixelRows.h"
 #include "codec/JpegEncoder.h"
 #include "codec/TiffEncoder.h"
 #include "metadata/SaveMetadata.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kDefaultJpegQuality = 90;
 
-bool writeJpeg(const PixelData& pixels, const Dictionary& options, const SaveMetadata& metadata, FileSink& sink,
+bool writeJpeg(PixelRows& pixels, const Dictionary& options, const SaveMetadata& metadata, FileSink& sink,
                StatusTemplate* status)
 {
     const Value quality = options.GetValueForKey(kImageSaveOptionJPEGQuality);
@@ -46,7 +47,7 @@ bool copyInto(const std::string& path, FileSink& sink)
 }
 
 // The pixels go into a file of their own first; the new file is that file with the metadata.
-bool writeTiff(const PixelData& pixels, const Dictionary& options, const SaveMetadata& metadata,
+bool writeTiff(PixelRows& pixels, const Dictionary& options, const SaveMetadata& metadata,
                const std::string& target, FileSink& sink, StatusTemplate* status)
 {
     const bool compress = options.GetValueForKey(kImageSaveOptionTIFFCompression).AsBool();
@@ -71,29 +72,37 @@ bool writeTiff(const PixelData& pixels, const Dictionary& options, const SaveMet
     return false;
 }
 
+// The end of a save: the rows hear that no more are read, whether the file was written or not.
+class ReadingEnd {
+public:
+    explicit ReadingEnd(PixelRows& rows) : m_rows(rows) {}
+    ~ReadingEnd() { m_rows.EndReading(); }
+    ReadingEnd(const ReadingEnd&) = delete;
+    ReadingEnd& operator=(const ReadingEnd&) = delete;
+
+private:
+    PixelRows& m_rows;
+};
+
 } // namespace
 
-bool saveImageFile(const Image& image, const std::string& path, FileFormat format, const Dictionary& options,
-                   StatusTemplate* status, const SinkMaker& sinkFor)
+bool savePixelRowsFile(PixelRows& rows, const Exif& exif, const ColorSpace* colorSpace, const std::string& path,
+                       FileFormat format, const Dictionary& options, StatusTemplate* status, const SinkMaker& sinkFor)
 {
+    const ReadingEnd end(rows);
     SetStatus(status, kStatusNone, std::string());
-    const PixelData* pixels = image.GetPixelData();
-    if (!pixels || pixels->IsInvalid()) {
-        SetStatus(status, kStatusInvalidArgument, "the image has no pixels to save");
-        return false;
-    }
     if (format != kFileFormatJPEG && format != kFileFormatTIFF) {
         SetStatus(status, kStatusUnsupportedFormat, "pictures are saved as JPEG or TIFF only");
         return false;
     }
-    const SaveMetadata metadata =
-        prepareSaveMetadata(*image.GetExif(), image.GetColorSpace(), image.Width(), image.Height(), format);
+    const SaveMetadata metadata = prepareSaveMetadata(exif, colorSpace, static_cast<unsigned int>(rows.Width()),
+                                                      static_cast<unsigned int>(rows.Height()), format);
     AtomicFile file(path);
     if (!file.Create(status))
         return false;
     const std::unique_ptr<FileSink> sink = sinkFor(file.Descriptor());
-    const bool written = format == kFileFormatJPEG ? writeJpeg(*pixels, options, metadata, *sink, status)
-                                                   : writeTiff(*pixels, options, metadata, path, *sink, status);
+    const bool written = format == kFileFormatJPEG ? writeJpeg(rows, options, metadata, *sink, status)
+                                                   : writeTiff(rows, options, metadata, path, *sink, status);
     if (!written || !checkWrittenFile(file, format, sink->HandedOver(), status) || !file.Commit(status)) {
         Log(kLogLevelWarning, "Files", "%s was not saved: %s", path.c_str(),
             status ? status->GetMessage().c_str() : "");
@@ -102,10 +111,36 @@ bool saveImageFile(const Image& image, const std::string& path, FileFormat forma
     return true;
 }
 
+bool saveImageFile(const Image& image, const std::string& path, FileFormat format, const Dictionary& options,
+                   StatusTemplate* status, const SinkMaker& sinkFor)
+{
+    const PixelData* pixels = image.GetPixelData();
+    if (!pixels || pixels->IsInvalid()) {
+        SetStatus(status, kStatusInvalidArgument, "the image has no pixels to save");
+        return false;
+    }
+    BlockRows rows(*pixels);
+    return savePixelRowsFile(rows, *image.GetExif(), image.GetColorSpace(), path, format, options, status, sinkFor);
+}
+
+namespace {
+
+std::unique_ptr<FileSink> descriptorSink(int descriptor)
+{
+    return std::make_unique<DescriptorSink>(descriptor);
+}
+
+} // namespace
+
+bool SavePixelRows(PixelRows& rows, const Exif& exif, const ColorSpace* colorSpace, const std::string& path,
+                   FileFormat format, const Dictionary& options, StatusTemplate* status)
+{
+    return savePixelRowsFile(rows, exif, colorSpace, path, format, options, status, descriptorSink);
+}
+
 bool Image::Save(const std::string& path, FileFormat format, const Dictionary& options, StatusTemplate* status) const
 {
-    return saveImageFile(*this, path, format, options, status,
-                         [](int descriptor) { return std::make_unique<DescriptorSink>(descriptor); });
+    return saveImageFile(*this, path, format, options, status, descriptorSink);
 }
 
 } // namespace Orvo

@@ -11,8 +11,11 @@
 
 namespace Orvo {
 
+class ColorSpace;
+class Exif;
 class FileSink;
 class Image;
+class PixelRows;
 
 // Makes the sink a save writes the file that replaces its target through, for the file's open
 // descriptor.
@@ -23,5 +26,9 @@ using SinkMaker = std::function<std::unique_ptr<FileSink>(int descriptor)>;
 // to its sink, and a TIFF file must read back through our own loader with all its strips.
 ORVO_FRAMEWORK_API bool saveImageFile(const Image& image, const std::string& path, FileFormat format,
                                       const Dictionary& options, StatusTemplate* status, const SinkMaker& sinkFor);
+// What SavePixelRows does, with the bytes going through sinks that `sinkFor` makes.
+ORVO_FRAMEWORK_API bool savePixelRowsFile(PixelRows& rows, const Exif& exif, const ColorSpace* colorSpace,
+                                          const std::string& path, FileFormat format, const Dictionary& options,
+                                          StatusTemplate* status, const SinkMaker& sinkFor);
 
 } // namespace Orvo

@@ -5,5 +5,6 @@
 #include "Orvo/Corrections.h"
 #include "Orvo/Engine.h"
 #include "Orvo/Filter.h"
+#include "Orvo/OutputSave.h"
 #include "Orvo/Target.h"
 #include "Orvo/ThreadGraph.h"

@@ -17,6 +17,7 @@
 #include "Orvo/PixelBlockPool.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/PixelFormat.h"
+#include "Orvo/PixelRows.h"
 #include "Orvo/Progress.h"
 #include "Orvo/Status.h"
 #include "Orvo/Value.h"

@@ -1,0 +1,205 @@
+// The save that renders its output band by band while the encoder writes it: the file it
+// writes is the file of the whole render saved at once, and whatever stops it midway (the
+// user, the renderer, the disk) leaves the target as it was and no file behind.
+
+#include "Orvo/CorrectionEngine.h"
+#include "Orvo/Framework.h"
+#include "PublicTypesSupport.h"
+#include "framework/save/FileSink.h"
+#include "raster/Renderer.h"
+#include "save/BandedSave.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace Orvo;
+using namespace OrvoTest;
+
+namespace {
+
+constexpr int kEngineThreads = 4;
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        entries.push_back(entry.path().filename().string());
+    return entries;
+}
+
+Dictionary saveOptions(FileFormat format)
+{
+    Dictionary options;
+    if (format == kFileFormatJPEG)
+        options.SetValueForKey(kImageSaveOptionJPEGQuality, 95);
+    else
+        options.SetValueForKey(kImageSaveOptionTIFFCompression, true);
+    return options;
+}
+
+// The pixels of a saved file as our loader decodes them.
+Block decodedPixels(const std::string& path)
+{
+    std::unique_ptr<Image, ImageReleaser> image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), nullptr));
+    if (!image || !image->GetPixelData())
+        return Block(nullptr, &PixelData::Destroy);
+    const PixelData& pixels = *image->GetPixelData();
+    Block copy = makeBlock(pixels.SampleType(), pixels.Width(), pixels.Height());
+    for (int y = 0; y < pixels.Height(); ++y)
+        std::memcpy(copy->Row(y), pixels.Row(y), std::size_t(pixels.Width()) * pixels.BytesPerPixel());
+    return copy;
+}
+
+class SaveStreaming : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Engine::Configuration configuration;
+        configuration.workerThreadCount = kEngineThreads;
+        ASSERT_TRUE(startEngine(configuration));
+    }
+    static void TearDownTestSuite() { Engine::Finalize(); }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(SaveStreaming, WritesTheFileOfTheWholeRenderSavedAtOnce)
+{
+    // Neither side a multiple of the tile, and more bands than the ring has buffers.
+    std::unique_ptr<Image, ImageReleaser> picture(patternImage(2000, 1900));
+    Agent agent(picture.get());
+    std::unique_ptr<Filter, ImageReleaser> filter(new Filter);
+    Target* target = agent.AddTarget(kCorrectionModeFinal, everyCorrection(), filter.get());
+    ASSERT_TRUE(target);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(target->ComputeScaledOutputSize(0, &width, &height));
+    ASSERT_TRUE(width % Render::kTileSize != 0 && height % Render::kTileSize != 0) << width << " x " << height;
+    ASSERT_GT(height, kSavedBandBuffers * kSavedBandTileRows * Render::kTileSize);
+
+    struct Case {
+        const char* name;
+        int sampleType;
+        FileFormat format;
+    };
+    const Case cases[] = {
+        {"8-bit JPEG", kSampleTypeUInt8, kFileFormatJPEG},
+        {"16-bit JPEG", kSampleTypeUInt16, kFileFormatJPEG},
+        {"8-bit TIFF", kSampleTypeUInt8, kFileFormatTIFF},
+        {"16-bit TIFF", kSampleTypeUInt16, kFileFormatTIFF},
+    };
+    for (const Case& c : cases) {
+        Block whole = makeBlock(c.sampleType, width, height);
+        ASSERT_TRUE(target->ComputeScaledOutputImage(whole.get(), 0, nullptr)) << c.name;
+        std::unique_ptr<Image, ImageReleaser> image(CreateImageViewingPixelData(whole.get()));
+        image->SetExif(picture->GetExif());
+        const std::string atOnce = folder.file("at-once");
+        const std::string streamed = folder.file("streamed");
+        ASSERT_TRUE(image->Save(atOnce, c.format, saveOptions(c.format), nullptr)) << c.name;
+        StatusTemplate status;
+        ASSERT_TRUE(SaveTargetOutput(*target, c.sampleType, *picture->GetExif(), nullptr, streamed, c.format,
+                                     saveOptions(c.format), &status))
+            << c.name << ": " << status.GetMessage();
+
+        const Block expected = decodedPixels(atOnce);
+        const Block saved = decodedPixels(streamed);
+        ASSERT_TRUE(expected && saved) << c.name;
+        EXPECT_TRUE(samePixels(*saved, *expected)) << c.name;
+        if (c.format == kFileFormatTIFF) {
+            EXPECT_TRUE(samePixels(*saved, *whole)) << c.name << ": the file does not hold the render";
+        }
+    }
+}
+
+// A disk that fills up after `room` bytes.
+class FullDiskSink : public DescriptorSink
+{
+public:
+    FullDiskSink(int descriptor, std::size_t room) : DescriptorSink(descriptor), m_room(room) {}
+
+protected:
+    bool Write(const void* bytes, std::size_t size) override
+    {
+        const std::size_t taken = std::min(size, m_room);
+        m_room -= taken;
+        return DescriptorSink::Write(bytes, taken) && taken == size;
+    }
+
+private:
+    std::size_t m_room;
+};
+
+TEST_F(SaveStreaming, ASaveStoppedMidwayLeavesTheTargetAsItWas)
+{
+    constexpr int kWidth = 500;
+    constexpr int kHeight = 900;
+    constexpr int kBandRows = 64;
+    constexpr int kRingBands = 3;
+    constexpr int kBands = (kHeight + kBandRows - 1) / kBandRows;
+    constexpr int kStoppingBand = 3;
+    enum class Stop { Cancelled, RenderFails, DiskFull };
+    struct Case {
+        const char* name;
+        Stop stop;
+        FileFormat format;
+        int code;
+    };
+    const Case cases[] = {
+        {"JPEG cancelled", Stop::Cancelled, kFileFormatJPEG, kStatusCancelled},
+        {"TIFF cancelled", Stop::Cancelled, kFileFormatTIFF, kStatusCancelled},
+        {"JPEG render failing", Stop::RenderFails, kFileFormatJPEG, kStatusRenderFailed},
+        {"TIFF render failing", Stop::RenderFails, kFileFormatTIFF, kStatusRenderFailed},
+        {"JPEG writer failing", Stop::DiskFull, kFileFormatJPEG, kStatusWriteError},
+        {"TIFF writer failing", Stop::DiskFull, kFileFormatTIFF, kStatusWriteError},
+    };
+    const std::string folderPath = folder.file("target");
+    std::filesystem::create_directory(folderPath);
+    const std::string targetPath = folderPath + "/photo";
+    const std::vector<unsigned char> before{'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    std::unique_ptr<Exif, ImageReleaser> exif(new Exif);
+
+    for (const Case& c : cases) {
+        writeBytes(targetPath, before);
+        Progress progress;
+        int bandsRendered = 0;
+        const BandRenderer renderBand = [&](const Render::PixelRect& band, PixelData& block, std::string* failure) {
+            const int index = band.y / kBandRows;
+            if (c.stop == Stop::Cancelled && index == kStoppingBand)
+                progress.Cancel();
+            if (c.stop == Stop::RenderFails && index == kStoppingBand) {
+                *failure = "no pixels";
+                return false;
+            }
+            for (int y = 0; y < block.Height(); ++y)
+                for (int x = 0; x < block.Width() * 3; ++x)
+                    block.Row(y)[x] = static_cast<unsigned char>((x * 31 + (band.y + y) * 17) % 251);
+            ++bandsRendered;
+            return true;
+        };
+        // Room for the headers and part of the rows: the encoder fails partway down the picture.
+        const SinkMaker sinkFor = [&](int descriptor) -> std::unique_ptr<FileSink> {
+            if (c.stop == Stop::DiskFull)
+                return std::make_unique<FullDiskSink>(descriptor, 8 << 10);
+            return std::make_unique<DescriptorSink>(descriptor);
+        };
+        StatusTemplate status;
+        EXPECT_FALSE(saveRenderedBands(kWidth, kHeight, kBandRows, kRingBands, kSampleTypeUInt8, renderBand,
+                                       {*exif, nullptr, targetPath, c.format, saveOptions(c.format)}, sinkFor,
+                                       &progress, &status))
+            << c.name;
+        EXPECT_EQ(status.GetCode(), c.code) << c.name << ": " << status.GetMessage();
+        EXPECT_EQ(readBytes(targetPath), before) << c.name;
+        EXPECT_EQ(folderEntries(folderPath), std::vector<std::string>{"photo"}) << c.name << ": a file was left";
+        if (c.stop != Stop::DiskFull) {
+            EXPECT_EQ(bandsRendered, c.stop == Stop::Cancelled ? kStoppingBand + 1 : kStoppingBand) << c.name;
+        } else if (c.format == kFileFormatJPEG) {
+            EXPECT_LT(bandsRendered, kBands) << c.name << ": the render went on after the encoder had failed";
+        }
+    }
+}
+
+} // namespace

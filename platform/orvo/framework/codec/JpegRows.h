@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Orvo/PixelRows.h"
+#include "Orvo/Status.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace Orvo {
+
+// The APPn segments of a saved JPEG file (each one's content, empty when it has none) and its
+// ICC profile.
+struct JpegSegments {
+    std::vector<unsigned char> exif;
+    std::vector<unsigned char> xmp;
+    std::vector<unsigned char> iptc;
+    std::vector<unsigned char> iccProfile;
+};
+
+// What every libjpeg run of one saved file shares.
+struct JpegRun {
+    PixelRows& pixels;
+    int quality; // 1 .. 100
+    const JpegSegments& segments;
+};
+
+// Whether the file keeps full colour resolution: greyscale files have one component, high
+// qualities keep every colour sample.
+bool keepsFullColour(const JpegRun& run);
+
+// Encodes rows first .. first + count - 1 of the picture as a baseline JPEG of their own into
+// `destination`: with the segments when `withSegments`, with a restart marker every
+// `restartInterval` MCUs (0: none), releasing the rows as they are encoded when `releaseRows`.
+// False, with the status filled, when libjpeg fails (the destination refused bytes: a write
+// error) or the rows stop coming.
+bool compressRows(const JpegRun& run, int first, int count, unsigned restartInterval, bool withSegments,
+                  bool releaseRows, jpeg_destination_mgr& destination, StatusTemplate* status);
+
+} // namespace Orvo
