@@ -34,10 +34,8 @@ double LensStage::blendedSourceRadius(double r) const
 
 bool LensStage::toSource(Point corrected, Point* source) const
 {
-    // Asked for every point the render and the automatic crop map: the plain root of the
-    // squares (no overflow at picture coordinates) costs a fraction of hypot.
     const Point d = corrected - centre_;
-    const double r = std::sqrt(dot(d, d));
+    const double r = length(d);
     if (r == 0.0) {
         *source = corrected;
         return true;
