@@ -91,6 +91,12 @@ void CPETaskManager::clear()
     dropTasks(pending);
 }
 
+bool CPETaskManager::firstTaskNeedsWholePicture() const
+{
+    CCheckedMutexLocker lock(&m_mutex);
+    return !m_tasks.isEmpty() && m_tasks.first()->needsWholePicture();
+}
+
 int CPETaskManager::pendingTaskCount() const
 {
     CCheckedMutexLocker lock(&m_mutex);

@@ -35,6 +35,8 @@ public:
     // Waits until no task of this queue runs; pending tasks stay.
     void waitForRunningTasks();
     int pendingTaskCount() const;
+    // Whether the task that would start next needs the whole picture.
+    bool firstTaskNeedsWholePicture() const;
 
     // The last call of a task that ran, made from its pool thread (the task
     // is deleted once it returns).

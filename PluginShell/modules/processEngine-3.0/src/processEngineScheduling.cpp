@@ -47,6 +47,13 @@ void CProcessEngine::doProcessImage()
 {
     if (!isPictureLoaded())
         return;
+    // Served in order of priority: nothing passes a render that waits for
+    // the whole picture. Its arrival starts the queue again.
+    if (waitsForWholePicture() && m_taskManager->firstTaskNeedsWholePicture()) {
+        holdQueueForWholePicture();
+        return;
+    }
+    endQueueHold();
     CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
     if (QThreadPool::globalInstance()->activeThreadCount() != 0) {
         processImage();
@@ -66,6 +73,22 @@ void CProcessEngine::doProcessImage()
     }
     if (more)
         processImage();
+}
+
+void CProcessEngine::holdQueueForWholePicture()
+{
+    if (m_queueHeldForWholePicture)
+        return;
+    m_queueHeldForWholePicture = true;
+    emit processingStarted();
+}
+
+void CProcessEngine::endQueueHold()
+{
+    if (!m_queueHeldForWholePicture)
+        return;
+    m_queueHeldForWholePicture = false;
+    emit processingFinished();
 }
 
 void CProcessEngine::queueTask(CBaseProcessEngineTask* task)

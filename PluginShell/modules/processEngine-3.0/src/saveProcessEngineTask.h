@@ -18,6 +18,7 @@ public:
     CSaveProcessEngineTask(CProcessEngine* engine, bool eightBit);
 
     int priority() override;
+    bool needsWholePicture() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     void afterRun() override;
     // Whoever waits for this save hears that nothing was written.

@@ -14,6 +14,7 @@
 
 class CBaseProcessEngineTask;
 class CPETaskManager;
+class CWholePictureDecode;
 
 namespace Orvo {
 class Agent;
@@ -165,6 +166,11 @@ signals:
     void fileSaveCompleated(bool success);
     void fileBatchCompleated(bool success);
     void fileOpenCompleated(bool success);
+    // A JPEG file opens from a reduced decode, whose previews are shown while
+    // its whole picture is decoded behind them. True: the whole picture took
+    // over, and the previews are being made again from it. False: the whole
+    // decode failed, and the picture was closed.
+    void wholePictureLoaded(bool success);
     void rotationCompleated(bool success);
     void processingStarted();
     void initialImageSizeChanged(QSize size);
@@ -236,6 +242,17 @@ private:
 
     // Opening.
     void logPictureFormat(Orvo::Image* image);
+    void installOpenedFile(Orvo::Image* image, const QString& path, Orvo::FileFormat format);
+    void startWholePictureDecode(const std::string& path, Orvo::FileFormat format);
+    void onWholePictureDecoded(unsigned decodeNumber);
+    // The picture goes, or its whole decode is done with: a decode under way
+    // is cancelled and the queue no longer waits for it.
+    void dropWholePictureDecode();
+    bool waitsForWholePicture() const { return m_wholePictureDecode != nullptr; }
+    // The first queued render needs the whole picture, which is still being
+    // decoded: the queue waits, and the wait shows as processing.
+    void holdQueueForWholePicture();
+    void endQueueHold();
 
     // Everything below is in the order of the engine's state.
     int m_currentImageRotation = 0;
@@ -280,4 +297,11 @@ private:
     mutable QMutex m_sharedStateMutex;
     // The thread that holds the render mutex through lockImageProcessing.
     std::atomic<QThread*> m_renderLockHolder{nullptr};
+
+    // While the opened picture has only its reduced decode: the decode of
+    // the whole picture, and its number among the decodes this engine
+    // started (the end of a decode dropped meanwhile is not this one's).
+    std::unique_ptr<CWholePictureDecode> m_wholePictureDecode;
+    unsigned m_wholePictureDecodeNumber = 0;
+    bool m_queueHeldForWholePicture = false;
 };
