@@ -17,7 +17,8 @@
 #include <QThread>
 
 CProcessEngine::CProcessEngine()
-    : QObject(nullptr), m_filter(new Orvo::Filter()), m_taskManager(new CPETaskManager(this))
+    : QObject(nullptr), m_filter(new Orvo::Filter()), m_taskManager(new CPETaskManager(this)),
+      m_processingDelay(processingDelay())
 {
     qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
     qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
@@ -25,7 +26,6 @@ CProcessEngine::CProcessEngine()
     qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
 
     m_processingTimer.setSingleShot(true);
-    m_processingTimer.setInterval(processingDelay());
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
 
     // Test scripts time their actions by the engine's processing.
@@ -138,6 +138,7 @@ void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shar
     releaseAgent();
     m_picture = picture;
     m_agent = agent;
+    m_firstRenderPending = true;
 }
 
 bool CProcessEngine::isPictureLoaded()

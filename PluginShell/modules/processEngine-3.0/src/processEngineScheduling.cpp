@@ -39,7 +39,7 @@ bool CProcessEngine::processImage()
     if (!isPictureLoaded())
         return false;
     m_processingTimer.stop();
-    m_processingTimer.start();
+    m_processingTimer.start(m_firstRenderPending ? 0 : m_processingDelay);
     return true;
 }
 
@@ -70,6 +70,7 @@ void CProcessEngine::doProcessImage()
         // What the task was given here is its own once it runs.
         threadCheckRelease(task);
         QThreadPool::globalInstance()->start(task, 0);
+        m_firstRenderPending = false;
     }
     if (more)
         processImage();

@@ -182,6 +182,22 @@ private slots:
         QVERIFY(difference > 0.0);
     }
 
+    // A picture just opened has no burst of requests to gather: its first
+    // render does not wait for the delay that gathers them, the next one does.
+    void theFirstRenderOfAnOpenedPictureStartsAtOnce()
+    {
+        CProcessEngine::setProcessingDelay(24 * 3600 * 1000);
+        CProcessEngine engine;
+        CProcessEngine::setProcessingDelay(ProcessEngineSession::kProcessingDelayMs);
+        QSignalSpy previews(&engine, &CProcessEngine::loResResultImageProcessed);
+        QVERIFY(engine.openFile(m_camera));
+        engine.processLoResResultImage();
+        engine.processLoResInitialImage();
+        QVERIFY(previews.wait(kTimeout));
+        QVERIFY(QTest::qWaitFor([&] { return !engine.isProcessingActive(); }, kTimeout));
+        QVERIFY(engine.hasTasksForProcessing());
+    }
+
     // A save asked for before the whole picture is there waits for it, shown
     // as processing, and writes what a save after it writes.
     void aSaveRightAfterOpeningWaitsForTheWholePicture()

@@ -100,6 +100,8 @@ public:
 
     // Time from the last render request to the start of the first queued
     // render, so that a burst of requests (a drag, a scroll) is served once.
+    // The first render of a picture just opened starts at once: there is no
+    // burst to gather yet, and the user waits to see the picture.
     // An engine takes the delay in force when it is made; tests shorten it.
     static constexpr int kDefaultProcessingDelayMs = 200;
     static void setProcessingDelay(int milliseconds);
@@ -304,4 +306,7 @@ private:
     std::unique_ptr<CWholePictureDecode> m_wholePictureDecode;
     unsigned m_wholePictureDecodeNumber = 0;
     bool m_queueHeldForWholePicture = false;
+    // From the opening of a picture to the start of its first render.
+    bool m_firstRenderPending = false;
+    const int m_processingDelay;
 };
