@@ -117,6 +117,7 @@ public:
     }
 
     const QStringList& events() const { return m_events; }
+    void note(const QString& event) { m_events << event; }
     // The events of the kinds named, in order.
     QStringList only(const QStringList& kinds) const
     {
@@ -218,6 +219,44 @@ private slots:
         const PixelDataPtr earlyPixels = savedPixels(early);
         QVERIFY(earlyPixels);
         QVERIFY(samePixels(earlyPixels, savedPixels(late)));
+    }
+
+    // The loupe, a print and the picture handed back to the host are made
+    // from the whole picture only: asked for before it is there, they wait.
+    void whatNeedsTheWholePictureWaitsForIt_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("loupe") << "loupe";
+        QTest::newRow("print") << "print";
+        QTest::newRow("host output") << "host output";
+    }
+
+    void whatNeedsTheWholePictureWaitsForIt()
+    {
+        QFETCH(QString, request);
+        CProcessEngine engine;
+        EventRecord record(engine);
+        QObject context;
+        connect(&engine, &CProcessEngine::loupeResultImageProcessed, &context, [&] { record.note("result"); });
+        connect(&engine, &CProcessEngine::printImageCreated, &context, [&] { record.note("result"); });
+        // The queue's wait for the whole picture shows as processing before the whole picture comes.
+        const QueuedCallGate gate(&engine, [&] { return record.events().contains("start"); });
+        QVERIFY(engine.openFile(m_camera));
+
+        if (request == "loupe") {
+            engine.processLoupeRect(false, QRect(1000, 1000, 200, 150));
+        } else if (request == "print") {
+            engine.processResultImageForPrinting(12, 8, "cm", 72);
+        } else {
+            const PixelDataPtr handedBack = engine.processOpenedImageForPS();
+            QVERIFY(handedBack);
+            QCOMPARE(QSize(handedBack->Width(), handedBack->Height()), QSize(kCameraWidth, kCameraHeight));
+            record.note("result");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(record.events().contains("result"), kTimeout);
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(record.only({"start", "whole", "result"}).mid(0, 2), QStringList({"start", "whole"}));
+        QCOMPARE(record.only({"whole", "result"}), QStringList({"whole", "result"}));
     }
 
     void aWholeDecodeNoLongerWantedIsForgotten_data()
