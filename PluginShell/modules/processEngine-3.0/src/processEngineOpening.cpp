@@ -64,18 +64,14 @@ Orvo::Image* loadOpeningImage(const std::string& path, Orvo::FileFormat format, 
     return Orvo::LoadSmallImage(path, format, longSide, imageLoadOptions(), status);
 }
 
-// The picture's size in its file, whatever size was decoded.
-QSize fileSizeOf(const Orvo::Image& image)
+bool isLargeEnough(const COrvoImageProxy& picture)
 {
-    unsigned int width = image.Width();
-    unsigned int height = image.Height();
-    image.GetActualImageSize(&width, &height);
-    return QSize(int(width), int(height));
+    return picture.width() >= kSmallestPictureSide && picture.height() >= kSmallestPictureSide;
 }
 
-bool isReducedDecode(const Orvo::Image& image)
+bool isReducedDecode(const COrvoImageProxy& picture)
 {
-    return fileSizeOf(image) != QSize(int(image.Width()), int(image.Height()));
+    return picture.width() != int(picture.image()->Width()) || picture.height() != int(picture.image()->Height());
 }
 
 void logLoadFailure(const Orvo::StatusTemplate& status)
@@ -98,29 +94,29 @@ bool CProcessEngine::openFile(const QString& path)
 
     Orvo::StatusTemplate status;
     Orvo::Image* image = loadOpeningImage(filePath, format, &status);
+    // Released with the proxy unless the picture is installed.
+    const OrvoImagePtr picture = image ? std::make_shared<COrvoImageProxy>(image, true, QString()) : OrvoImagePtr();
     bool opened = false;
-    if (!image) {
+    if (!picture) {
         ASSERT_X(false, "picture not loaded");
         logLoadFailure(status);
-    } else if (fileSizeOf(*image).width() < kSmallestPictureSide || fileSizeOf(*image).height() < kSmallestPictureSide) {
-        image->Release();
+    } else if (!isLargeEnough(*picture)) {
         LOG_DEBUG("Trying to open a file with the size less than 32 pixels");
     } else {
-        installOpenedFile(image, path, format);
+        installOpenedFile(picture, path, format);
         opened = true;
     }
-    const OrvoImagePtr opening = opened ? m_picture : OrvoImagePtr();
     emit fileOpenCompleated(opened);
     // The receivers of the announcement may have closed the picture or opened
     // another: the whole decode is for the picture still installed.
-    if (opening && opening == m_picture && isReducedDecode(*image))
+    if (opened && picture == m_picture && isReducedDecode(*picture))
         startWholePictureDecode(filePath, format);
     return opened;
 }
 
-void CProcessEngine::installOpenedFile(Orvo::Image* image, const QString& path, Orvo::FileFormat format)
+void CProcessEngine::installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format)
 {
-    const OrvoImagePtr picture = std::make_shared<COrvoImageProxy>(image, true, QString());
+    Orvo::Image* image = picture->image();
     picture->setPicturePath(path);
     picture->setFormatName(fileFormatName(format));
     installPicture(picture, std::make_shared<Orvo::Agent>(image));
@@ -183,8 +179,7 @@ bool CProcessEngine::openImage(OrvoImagePtr picture)
 {
     TRACE_SCOPE;
     Orvo::Image* image = picture ? picture->image() : nullptr;
-    const bool acceptable =
-        image && int(image->Width()) >= kSmallestPictureSide && int(image->Height()) >= kSmallestPictureSide;
+    const bool acceptable = image && isLargeEnough(*picture);
     if (acceptable) {
         // A render of the previous picture must not see its agent go.
         m_taskManager->waitForRunningTasks();

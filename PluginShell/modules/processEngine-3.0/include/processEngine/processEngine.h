@@ -168,10 +168,11 @@ signals:
     void fileSaveCompleated(bool success);
     void fileBatchCompleated(bool success);
     void fileOpenCompleated(bool success);
-    // A JPEG file opens from a reduced decode, whose previews are shown while
-    // its whole picture is decoded behind them. True: the whole picture took
-    // over, and the previews are being made again from it. False: the whole
-    // decode failed, and the picture was closed.
+    // A JPEG file larger than its first preview opens from a decode reduced
+    // to that size, whose previews are shown while its whole picture is
+    // decoded behind them. True: the whole picture took over, and the
+    // previews are being made again from it. False: the whole decode failed,
+    // and the picture was closed.
     void wholePictureLoaded(bool success);
     void rotationCompleated(bool success);
     void processingStarted();
@@ -244,7 +245,7 @@ private:
 
     // Opening.
     void logPictureFormat(Orvo::Image* image);
-    void installOpenedFile(Orvo::Image* image, const QString& path, Orvo::FileFormat format);
+    void installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format);
     void startWholePictureDecode(const std::string& path, Orvo::FileFormat format);
     void onWholePictureDecoded(unsigned decodeNumber);
     // The picture goes, or its whole decode is done with: a decode under way
