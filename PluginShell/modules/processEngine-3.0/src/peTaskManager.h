@@ -23,8 +23,9 @@ public:
     ~CPETaskManager() override;
 
     // Takes the task over; replaces (drops) a pending task of the same
-    // identifier and cancels a running one that gives way.
-    void addProcessEngineTask(CBaseProcessEngineTask* task);
+    // identifier and cancels a running one that gives way, unless the
+    // running one is to end and be shown first.
+    void addProcessEngineTask(CBaseProcessEngineTask* task, bool cancelsRunning = true);
     // The first pending task, now counted as running; null when none waits.
     // `more` tells whether tasks still wait.
     QRunnable* getTaskToProcessAndRemoveIt(bool& more);

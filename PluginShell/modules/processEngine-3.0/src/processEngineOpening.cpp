@@ -6,6 +6,7 @@
 #include "caf/originalImageExif.h"
 #include "caf/cafModulesManager.h"
 #include "engineHelpers/CEutils.h"
+#include "loResProcessEngineTask.h"
 #include "peTaskManager.h"
 #include "renderLock.h"
 #include "threadChecking.h"
@@ -150,9 +151,11 @@ void CProcessEngine::onWholePictureDecoded(unsigned decodeNumber)
     if (whole && m_agent->CompleteImage(whole) && m_picture->completeImage(whole)) {
         LOG_DEBUG("Whole picture loaded");
         dropWholePictureDecode();
-        // What was shown from the reduced decode is made again from the whole picture.
-        queueLowResolutionRender(false, false);
-        queueLowResolutionRender(true, false);
+        // What was shown from the reduced decode is made again from the whole
+        // picture; a preview under way ends on the reduced pixels and is shown
+        // first (for a picture just opened it is the first sight of it).
+        for (bool initial : {false, true})
+            m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(this, initial, false), false);
         processImage();
         emit wholePictureLoaded(true);
         return;

@@ -184,16 +184,26 @@ private slots:
     }
 
     // A picture just opened has no burst of requests to gather: its first
-    // render does not wait for the delay that gathers them, the next one does.
+    // render does not wait for the delay that gathers them, the next one
+    // does. The whole picture arriving while it runs does not cancel it.
     void theFirstRenderOfAnOpenedPictureStartsAtOnce()
     {
         CProcessEngine::setProcessingDelay(24 * 3600 * 1000);
         CProcessEngine engine;
         CProcessEngine::setProcessingDelay(ProcessEngineSession::kProcessingDelayMs);
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        QSignalSpy whole(&engine, &CProcessEngine::wholePictureLoaded);
         QSignalSpy previews(&engine, &CProcessEngine::loResResultImageProcessed);
         QVERIFY(engine.openFile(m_camera));
         engine.processLoResResultImage();
         engine.processLoResInitialImage();
+
+        // The first render waits at its render step until the whole picture is there.
+        engine.lockImageProcessing();
+        const bool arrivedWhileRendering =
+            started.wait(kTimeout) && QTest::qWaitFor([&] { return whole.count() == 1; }, kTimeout);
+        engine.unLockImageProcessing();
+        QVERIFY(arrivedWhileRendering);
         QVERIFY(previews.wait(kTimeout));
         QVERIFY(QTest::qWaitFor([&] { return !engine.isProcessingActive(); }, kTimeout));
         QVERIFY(engine.hasTasksForProcessing());
