@@ -159,9 +159,11 @@ void CMainWindow::onWholePictureLoaded(bool loaded)
         }
         return;
     }
-    // The engine has closed the picture: it could never be saved whole.
+    // The engine has closed the picture: it could never be saved whole. Like
+    // a file that does not open, it is not offered among the recent ones.
     CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"), QMessageBox::Ok);
     LOG_DEBUG("Error opening file: the whole picture could not be decoded");
+    m_recentFiles->removeRecentFile(m_recentFiles->getRecentFiles().indexOf(openedFilePath()));
     doResetBeforeOpen();
     showRecentFilesPage();
 }

@@ -372,6 +372,7 @@ private slots:
         QCOMPARE(child<QStackedWidget>("stackedWidget")->currentWidget(), child<QWidget>("recentFilesPage"));
         QCOMPARE(m_window->windowTitle(), QString("Orvo Lumaro 2"));
         QVERIFY(!action("actionSave_As")->isEnabled());
+        QVERIFY(!child<CRecentFiles>("recentFilesMenu")->getRecentFiles().contains(path));
         waitUntilIdle();
     }
 
