@@ -93,6 +93,7 @@ void CMainWindow::connectProcessEngine()
     connect(processEngine, &CProcessEngine::processingFinished, this, &CMainWindow::onFinishImageProcessing);
     connect(processEngine, &CProcessEngine::initialImageSizeChanged, this, &CMainWindow::onInitialImageSizeChanged);
     connect(processEngine, &CProcessEngine::ceParamsChanged, this, &CMainWindow::onCEParamsChanged);
+    connect(processEngine, &CProcessEngine::wholePictureLoaded, this, &CMainWindow::onWholePictureLoaded);
     connect(processEngine, &CProcessEngine::trasformOutParamsSignalWasSent, CUndoController::instance(),
             &CUndoController::onUpdateLastCommand);
 }

@@ -122,6 +122,7 @@ public slots:
     void onAfterViewIsSwithedToOtherScene();
     void onAfterViewIsSwithedToThisScene();
     void onCEParamsChanged();
+    void onWholePictureLoaded(bool loaded);
     void onCorrectionOrModuleStateIsChanged();
     void onCropTool();
     void onUndo();

@@ -149,6 +149,25 @@ bool CMainWindow::doOpenFile(const QString& path)
     return opened;
 }
 
+void CMainWindow::onWholePictureLoaded(bool loaded)
+{
+    if (loaded) {
+        // The sharp parts on screen were made from the reduced decode.
+        for (QWidget* view : qAsConst(m_graphicsViews)) {
+            if (view->isVisible())
+                static_cast<CBaseGraphicsView*>(view)->emitVisibleRectChanged(true);
+        }
+        return;
+    }
+    // The engine has closed the picture: it could never be saved whole. Like
+    // a file that does not open, it is not offered among the recent ones.
+    CMessageBox::warning(this, g_appTitle, tr("Sorry, file could not be opened"), QMessageBox::Ok);
+    LOG_DEBUG("Error opening file: the whole picture could not be decoded");
+    m_recentFiles->removeRecentFile(m_recentFiles->getRecentFiles().indexOf(openedFilePath()));
+    doResetBeforeOpen();
+    showRecentFilesPage();
+}
+
 bool CMainWindow::doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings)
 {
     if (!picture) {
@@ -254,7 +273,9 @@ bool CMainWindow::doSaveFile(const QString& path, int saveFormat)
     // The synchronous save waits for a save already under way first, so the
     // answer awaited here is this save's own.
     if (!engine()->saveOpenedFileSync(path, quality, compress, convert, kind)) {
-        CMessageBox::warning(this, g_appTitle, failure, QMessageBox::Ok);
+        // A picture closed during the save (its whole decode failed) was reported as it closed.
+        if (engine()->isPictureLoaded())
+            CMessageBox::warning(this, g_appTitle, failure, QMessageBox::Ok);
         return false;
     }
     emitImageSaved(path);

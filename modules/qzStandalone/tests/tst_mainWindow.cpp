@@ -348,6 +348,34 @@ private slots:
         QVERIFY(!action("actionViewSingle")->isEnabled());
     }
 
+    // The file is cut short after the reduced decode the picture opened from,
+    // before its whole decode: the picture is closed, and the user is told.
+    void aPictureWhoseWholeDecodeFailsIsClosed()
+    {
+        TestPicture wide;
+        wide.width = 2100;
+        wide.height = 1400;
+        const QString path = m_dir.filePath("cut.jpg");
+        QVERIFY(writeTestPicture(path, wide));
+        QObject cutter;
+        connect(m_engine, &CProcessEngine::fileOpenCompleated, &cutter, [&] {
+            QFile file(path);
+            QVERIFY(file.resize(file.size() / 2));
+        });
+        QSignalSpy whole(m_engine, &CProcessEngine::wholePictureLoaded);
+        const int box = nextBoxIndex();
+        QVERIFY(openThroughMenu(path));
+        QTRY_COMPARE_WITH_TIMEOUT(whole.count(), 1, 60000);
+        QCOMPARE(whole.first().at(0).toBool(), false);
+        QVERIFY(boxShown(kRefusal, box));
+        QVERIFY(!m_engine->isPictureLoaded());
+        QCOMPARE(child<QStackedWidget>("stackedWidget")->currentWidget(), child<QWidget>("recentFilesPage"));
+        QCOMPARE(m_window->windowTitle(), QString("Orvo Lumaro 2"));
+        QVERIFY(!action("actionSave_As")->isEnabled());
+        QVERIFY(!child<CRecentFiles>("recentFilesMenu")->getRecentFiles().contains(path));
+        waitUntilIdle();
+    }
+
     void anEmptyPathIsReported()
     {
         const int box = nextBoxIndex();

@@ -1,6 +1,7 @@
 // What the main window's views show of an opened picture: the engine's
 // render, fitted, in the single and the double view, turned with the picture,
-// and sharp where the view shows the picture at full size.
+// and sharp where the view shows the picture at full size (for a JPEG, once
+// its whole picture has taken over from the reduced decode it opened from).
 
 #include "tst_mainWindowPreview.h"
 
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -109,6 +111,7 @@ void TestMainWindowPreview::initTestCase()
     // Above 2048 pixels the engine's preview of the whole picture is made smaller.
     TestPicture stripes;
     stripes.content = stripedPicture(QSize(4200, 600));
+    QVERIFY(writeTestPicture(m_folder.filePath("stripes.jpg"), stripes));
     stripes.format = Orvo::kFileFormatTIFF;
     QVERIFY(writeTestPicture(m_folder.filePath("stripes.tif"), stripes));
 }
@@ -141,11 +144,25 @@ void TestMainWindowPreview::theAfterViewsFollowTheEngine()
 
 // At full size the visible part is rendered again sharply over the smaller
 // preview of the whole picture.
+void TestMainWindowPreview::theVisiblePartIsSharpAtFullSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("openedReduced");
+    QTest::newRow("TIFF") << "stripes.tif" << false;
+    QTest::newRow("JPEG") << "stripes.jpg" << true;
+}
+
 void TestMainWindowPreview::theVisiblePartIsSharpAtFullSize()
 {
-    // The turned picture is not kept.
-    queueSaveAnswers(AnswerDiscard);
-    QVERIFY(open(m_folder.filePath("stripes.tif")));
+    QFETCH(QString, name);
+    QFETCH(bool, openedReduced);
+    // A picture turned by the test before is not kept.
+    if (m_engine->isPictureChanged())
+        queueSaveAnswers(AnswerDiscard);
+    QSignalSpy whole(m_engine, &CProcessEngine::wholePictureLoaded);
+    QVERIFY(open(m_folder.filePath(name)));
+    // Two pixels wide, the stripes are grey in the reduced decode.
+    QTRY_COMPARE_WITH_TIMEOUT(whole.count(), openedReduced ? 1 : 0, 60000);
     m_window->onViewSingle();
     CBaseGraphicsView* single = view("graphicsViewSingle");
     m_window->findChild<QAction*>("actionZoom_Default")->trigger();

@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void theViewsShowTheRenderedPicture();
     void theAfterViewsFollowTheEngine();
+    void theVisiblePartIsSharpAtFullSize_data();
     void theVisiblePartIsSharpAtFullSize();
 
 private:

@@ -123,7 +123,11 @@ int LowScaleForImage(const Image* image)
 {
     if (!image)
         return 0;
-    unsigned int longSide = image->Width() > image->Height() ? image->Width() : image->Height();
+    // Levels are those of the picture in its file, also for a reduced decode of it.
+    unsigned int width = image->Width();
+    unsigned int height = image->Height();
+    image->GetActualImageSize(&width, &height);
+    unsigned int longSide = width > height ? width : height;
     int level = 0;
     while (longSide > 2048) {
         longSide = (longSide + 1) / 2;

@@ -331,4 +331,12 @@ TEST(ImageLoading, LowScaleKeepsThePreviewNearScreenSize)
         EXPECT_EQ(LowScaleForImage(image.get()), c.level) << c.width << "x" << c.height;
     }
     EXPECT_EQ(LowScaleForImage(nullptr), 0);
+
+    // A reduced decode proposes the level of the picture in its file, whose geometry it renders.
+    TemporaryFolder folder;
+    writeTestJpeg(folder.file("wide.jpg"), 4100, 40, 3, 90, false);
+    ImageHolder reduced(LoadSmallImage(folder.file("wide.jpg"), kFileFormatUnknown, 1025, Dictionary(), nullptr));
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(reduced->Width(), 1025u);
+    EXPECT_EQ(LowScaleForImage(reduced.get()), 2);
 }

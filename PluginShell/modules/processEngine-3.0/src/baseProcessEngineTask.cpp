@@ -121,6 +121,11 @@ bool CBaseProcessEngineTask::isCancelled() const
     return m_progress.IsCancelled();
 }
 
+bool CBaseProcessEngineTask::needsWholePicture() const
+{
+    return false;
+}
+
 void CBaseProcessEngineTask::afterRun()
 {
 }

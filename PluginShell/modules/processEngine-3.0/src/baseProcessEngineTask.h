@@ -48,6 +48,10 @@ public:
     bool isCancelled() const;
     // Smaller values are served first.
     virtual int priority() = 0;
+    // True for renders that have to sample the whole picture: while a
+    // picture opened from a reduced decode waits for its whole one, the
+    // queue waits with them.
+    virtual bool needsWholePicture() const;
     // Renders with parameters made ready for processing, at the task's scale;
     // width and height receive the full-size output dimensions.
     virtual PixelDataPtr render(const Orvo::Dictionary& parameters, int* width, int* height);

@@ -14,6 +14,11 @@ bool CLoupeProcessEngineTask::cancelledWhenReplaced() const
     return true;
 }
 
+bool CLoupeProcessEngineTask::needsWholePicture() const
+{
+    return true;
+}
+
 int CLoupeProcessEngineTask::priority()
 {
     return 600;

@@ -11,6 +11,7 @@ public:
     CLoupeProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect);
 
     int priority() override;
+    bool needsWholePicture() const override;
     bool cancelledWhenReplaced() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     Orvo::Dictionary prepareDictionary() override;

@@ -30,7 +30,7 @@ void dropTasks(const QList<CBaseProcessEngineTask*>& tasks)
 
 } // namespace
 
-void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
+void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task, bool cancelsRunning)
 {
     QList<CBaseProcessEngineTask*> replaced;
     {
@@ -49,7 +49,8 @@ void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task)
                          });
     }
     dropTasks(replaced);
-    cancelRunningTasks([task](CBaseProcessEngineTask* running) { return running->isSameTask(task); });
+    if (cancelsRunning)
+        cancelRunningTasks([task](CBaseProcessEngineTask* running) { return running->isSameTask(task); });
 }
 
 void CPETaskManager::cancelRunningTasks(const std::function<bool(CBaseProcessEngineTask*)>& replaced)
@@ -89,6 +90,12 @@ void CPETaskManager::clear()
         pending.swap(m_tasks);
     }
     dropTasks(pending);
+}
+
+bool CPETaskManager::firstTaskNeedsWholePicture() const
+{
+    CCheckedMutexLocker lock(&m_mutex);
+    return !m_tasks.isEmpty() && m_tasks.first()->needsWholePicture();
 }
 
 int CPETaskManager::pendingTaskCount() const

@@ -23,8 +23,9 @@ public:
     ~CPETaskManager() override;
 
     // Takes the task over; replaces (drops) a pending task of the same
-    // identifier and cancels a running one that gives way.
-    void addProcessEngineTask(CBaseProcessEngineTask* task);
+    // identifier and cancels a running one that gives way, unless the
+    // running one is to end and be shown first.
+    void addProcessEngineTask(CBaseProcessEngineTask* task, bool cancelsRunning = true);
     // The first pending task, now counted as running; null when none waits.
     // `more` tells whether tasks still wait.
     QRunnable* getTaskToProcessAndRemoveIt(bool& more);
@@ -35,6 +36,8 @@ public:
     // Waits until no task of this queue runs; pending tasks stay.
     void waitForRunningTasks();
     int pendingTaskCount() const;
+    // Whether the task that would start next needs the whole picture.
+    bool firstTaskNeedsWholePicture() const;
 
     // The last call of a task that ran, made from its pool thread (the task
     // is deleted once it returns).

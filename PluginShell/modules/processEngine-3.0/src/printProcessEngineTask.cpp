@@ -19,6 +19,11 @@ CPrintProcessEngineTask::CPrintProcessEngineTask(CProcessEngine* engine, qreal w
     m_printParameters.SetValueForKey("OutputInterpolation", "Bicubic");
 }
 
+bool CPrintProcessEngineTask::needsWholePicture() const
+{
+    return true;
+}
+
 int CPrintProcessEngineTask::priority()
 {
     return 350;

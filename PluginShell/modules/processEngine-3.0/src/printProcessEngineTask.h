@@ -12,6 +12,7 @@ public:
                             int resolution);
 
     int priority() override;
+    bool needsWholePicture() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     Orvo::Dictionary prepareDictionary() override;
     Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;

@@ -6,6 +6,7 @@
 #include "peTaskManager.h"
 #include "renderLock.h"
 #include "threadChecking.h"
+#include "wholePictureDecode.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Filter.h"
@@ -16,7 +17,8 @@
 #include <QThread>
 
 CProcessEngine::CProcessEngine()
-    : QObject(nullptr), m_filter(new Orvo::Filter()), m_taskManager(new CPETaskManager(this))
+    : QObject(nullptr), m_filter(new Orvo::Filter()), m_taskManager(new CPETaskManager(this)),
+      m_processingDelay(processingDelay())
 {
     qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
     qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
@@ -24,7 +26,6 @@ CProcessEngine::CProcessEngine()
     qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
 
     m_processingTimer.setSingleShot(true);
-    m_processingTimer.setInterval(processingDelay());
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
 
     // Test scripts time their actions by the engine's processing.
@@ -37,9 +38,11 @@ CProcessEngine::CProcessEngine()
 
 CProcessEngine::~CProcessEngine()
 {
-    // No new render starts; a running one is waited for.
+    // No new render starts; a running one is waited for, and so is the
+    // whole decode's thread.
     m_processingTimer.stop();
     m_taskManager->clear();
+    m_wholePictureDecode.reset();
     // Targets use the filter: they go with the agent, before the filter and
     // before the picture the agent was built on.
     releaseAgent();
@@ -66,6 +69,7 @@ void CProcessEngine::resetBeforeOpen()
 {
     TRACE_SCOPE;
     m_taskManager->clear();
+    dropWholePictureDecode();
     CAFModulesManager::instance()->reset();
 
     // The agent and its targets refer to the picture: they go first, so that
@@ -130,9 +134,11 @@ void CProcessEngine::releaseAgent()
 void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent)
 {
     // The previous agent and its targets go before the previous picture.
+    dropWholePictureDecode();
     releaseAgent();
     m_picture = picture;
     m_agent = agent;
+    m_firstRenderPending = true;
 }
 
 bool CProcessEngine::isPictureLoaded()

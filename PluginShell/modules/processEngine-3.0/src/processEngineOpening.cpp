@@ -6,9 +6,11 @@
 #include "caf/originalImageExif.h"
 #include "caf/cafModulesManager.h"
 #include "engineHelpers/CEutils.h"
+#include "loResProcessEngineTask.h"
 #include "peTaskManager.h"
 #include "renderLock.h"
 #include "threadChecking.h"
+#include "wholePictureDecode.h"
 
 #include "baseStandaloneApplication/applicationInterface.h"
 
@@ -27,12 +29,58 @@
 
 namespace {
 
-constexpr unsigned int kSmallestPictureSide = 32;
+constexpr int kSmallestPictureSide = 32;
 
 bool isLightroomLaunch()
 {
     const IApplicationInterface* application = qobject_cast<IApplicationInterface*>(QCoreApplication::instance());
     return application && application->getAppMode() == Lightroom;
+}
+
+// The longer side of the picture's first preview, made at the framework's
+// preview level (LowScaleForImage): what a reduced decode has to give so
+// that the preview samples it without upsampling. 0 without a readable header.
+unsigned int firstPreviewLongSide(const std::string& path, Orvo::FileFormat format, Orvo::StatusTemplate* status)
+{
+    Orvo::Image* header = Orvo::LoadInfoImage(path, format, Orvo::Dictionary(), status);
+    if (!header)
+        return 0;
+    unsigned int longSide = std::max(header->Width(), header->Height());
+    for (int level = Orvo::LowScaleForImage(header); level > 0; --level)
+        longSide = (longSide + 1) / 2;
+    header->Release();
+    return longSide;
+}
+
+// A JPEG opens from a decode at the size of its first preview, which
+// libjpeg-turbo's scaled decode gives in a fraction of the whole decode's
+// time; other files open whole.
+Orvo::Image* loadOpeningImage(const std::string& path, Orvo::FileFormat format, Orvo::StatusTemplate* status)
+{
+    if (format != Orvo::kFileFormatJPEG)
+        return Orvo::LoadFullImage(path, format, imageLoadOptions(), status);
+    const unsigned int longSide = firstPreviewLongSide(path, format, status);
+    if (longSide == 0)
+        return nullptr;
+    return Orvo::LoadSmallImage(path, format, longSide, imageLoadOptions(), status);
+}
+
+bool isLargeEnough(const COrvoImageProxy& picture)
+{
+    return picture.width() >= kSmallestPictureSide && picture.height() >= kSmallestPictureSide;
+}
+
+bool isReducedDecode(const COrvoImageProxy& picture)
+{
+    return picture.width() != int(picture.image()->Width()) || picture.height() != int(picture.image()->Height());
+}
+
+void logLoadFailure(const Orvo::StatusTemplate& status)
+{
+    if (status.GetCode() != Orvo::kStatusNone)
+        LOG_DEBUG(QString("Error: processing failed: %1").arg(QString::fromStdString(status.GetMessage())));
+    else
+        LOG_DEBUG("Error not known to Orvo Framework");
 }
 
 } // namespace
@@ -46,45 +94,95 @@ bool CProcessEngine::openFile(const QString& path)
     LOG_DEBUG("Trying to open image with format: " << static_cast<int>(format));
 
     Orvo::StatusTemplate status;
-    Orvo::Image* image = Orvo::LoadFullImage(filePath, format, imageLoadOptions(), &status);
+    Orvo::Image* image = loadOpeningImage(filePath, format, &status);
+    // Released with the proxy unless the picture is installed.
+    const OrvoImagePtr picture = image ? std::make_shared<COrvoImageProxy>(image, true, QString()) : OrvoImagePtr();
     bool opened = false;
-    if (!image) {
+    if (!picture) {
         ASSERT_X(false, "picture not loaded");
-        if (status.GetCode() != Orvo::kStatusNone)
-            LOG_DEBUG(QString("Error: processing failed: %1").arg(QString::fromStdString(status.GetMessage())));
-        else
-            LOG_DEBUG("Error not known to Orvo Framework");
-    } else if (image->Width() < kSmallestPictureSide || image->Height() < kSmallestPictureSide) {
-        image->Release();
+        logLoadFailure(status);
+    } else if (!isLargeEnough(*picture)) {
         LOG_DEBUG("Trying to open a file with the size less than 32 pixels");
     } else {
-        const OrvoImagePtr picture = std::make_shared<COrvoImageProxy>(image, true, QString());
-        picture->setPicturePath(path);
-        picture->setFormatName(fileFormatName(format));
-        installPicture(picture, std::make_shared<Orvo::Agent>(image));
-        ASSERT_X(image->Format().GetBufferChannelCount() == 1 || image->Format().GetBufferChannelCount() == 3,
-                 "picture with an unexpected channel count");
-        m_initialCameraOrientation =
-            static_cast<int>(image->GetExif()->GetValue(Orvo::Exif::kMetaDataOrientationKey).AsUnsignedInt());
-        applyExifOrientation(image);
-        if (isLightroomLaunch()
-            && (!Orvo::CameraBody::IsOriginalFromCamera(picture->getExif()) || isProcessedByOrvoSoftware(picture)))
-            loadOriginalImageExif(picture, path);
-        CAFModulesManager::instance()->setImage(picture);
-        LOG_DEBUG("Image loaded. Size: " << image->Width() << ", " << image->Height());
-        logPictureFormat(image);
+        installOpenedFile(picture, path, format);
         opened = true;
     }
     emit fileOpenCompleated(opened);
+    // The receivers of the announcement may have closed the picture or opened
+    // another: the whole decode is for the picture still installed.
+    if (opened && picture == m_picture && isReducedDecode(*picture))
+        startWholePictureDecode(filePath, format);
     return opened;
+}
+
+void CProcessEngine::installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format)
+{
+    Orvo::Image* image = picture->image();
+    picture->setPicturePath(path);
+    picture->setFormatName(fileFormatName(format));
+    installPicture(picture, std::make_shared<Orvo::Agent>(image));
+    ASSERT_X(image->Format().GetBufferChannelCount() == 1 || image->Format().GetBufferChannelCount() == 3,
+             "picture with an unexpected channel count");
+    m_initialCameraOrientation =
+        static_cast<int>(image->GetExif()->GetValue(Orvo::Exif::kMetaDataOrientationKey).AsUnsignedInt());
+    applyExifOrientation(image);
+    if (isLightroomLaunch()
+        && (!Orvo::CameraBody::IsOriginalFromCamera(picture->getExif()) || isProcessedByOrvoSoftware(picture)))
+        loadOriginalImageExif(picture, path);
+    CAFModulesManager::instance()->setImage(picture);
+    LOG_DEBUG("Image loaded. Size: " << picture->width() << ", " << picture->height());
+    logPictureFormat(image);
+}
+
+void CProcessEngine::startWholePictureDecode(const std::string& path, Orvo::FileFormat format)
+{
+    const unsigned decodeNumber = ++m_wholePictureDecodeNumber;
+    m_wholePictureDecode = std::make_unique<CWholePictureDecode>(
+        path, format, imageLoadOptions(), this, [this, decodeNumber] { onWholePictureDecoded(decodeNumber); });
+}
+
+void CProcessEngine::onWholePictureDecoded(unsigned decodeNumber)
+{
+    if (!m_wholePictureDecode || decodeNumber != m_wholePictureDecodeNumber)
+        return;
+    Orvo::StatusTemplate status;
+    Orvo::Image* whole = m_wholePictureDecode->takeImage(&status);
+    // The agent takes a reference of its own; the proxy takes over this one.
+    if (whole && m_agent->CompleteImage(whole) && m_picture->completeImage(whole)) {
+        LOG_DEBUG("Whole picture loaded");
+        dropWholePictureDecode();
+        // What was shown from the reduced decode is made again from the whole
+        // picture; a preview under way ends on the reduced pixels and is shown
+        // first (for a picture just opened it is the first sight of it).
+        for (bool initial : {false, true})
+            m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(this, initial, false), false);
+        processImage();
+        emit wholePictureLoaded(true);
+        return;
+    }
+    ASSERT_X(false, "whole picture not loaded");
+    if (whole) {
+        whole->Release();
+        LOG_DEBUG("Error: the whole picture does not match its reduced decode");
+    } else {
+        logLoadFailure(status);
+    }
+    // A picture without its whole pixels could never be saved: it is closed.
+    resetBeforeOpen();
+    emit wholePictureLoaded(false);
+}
+
+void CProcessEngine::dropWholePictureDecode()
+{
+    m_wholePictureDecode.reset();
+    endQueueHold();
 }
 
 bool CProcessEngine::openImage(OrvoImagePtr picture)
 {
     TRACE_SCOPE;
     Orvo::Image* image = picture ? picture->image() : nullptr;
-    const bool acceptable =
-        image && image->Width() >= kSmallestPictureSide && image->Height() >= kSmallestPictureSide;
+    const bool acceptable = image && isLargeEnough(*picture);
     if (acceptable) {
         // A render of the previous picture must not see its agent go.
         m_taskManager->waitForRunningTasks();

@@ -39,7 +39,7 @@ bool CProcessEngine::processImage()
     if (!isPictureLoaded())
         return false;
     m_processingTimer.stop();
-    m_processingTimer.start();
+    m_processingTimer.start(m_firstRenderPending ? 0 : m_processingDelay);
     return true;
 }
 
@@ -47,6 +47,13 @@ void CProcessEngine::doProcessImage()
 {
     if (!isPictureLoaded())
         return;
+    // Served in order of priority: nothing passes a render that waits for
+    // the whole picture. Its arrival starts the queue again.
+    if (waitsForWholePicture() && m_taskManager->firstTaskNeedsWholePicture()) {
+        holdQueueForWholePicture();
+        return;
+    }
+    endQueueHold();
     CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
     if (QThreadPool::globalInstance()->activeThreadCount() != 0) {
         processImage();
@@ -63,9 +70,26 @@ void CProcessEngine::doProcessImage()
         // What the task was given here is its own once it runs.
         threadCheckRelease(task);
         QThreadPool::globalInstance()->start(task, 0);
+        m_firstRenderPending = false;
     }
     if (more)
         processImage();
+}
+
+void CProcessEngine::holdQueueForWholePicture()
+{
+    if (m_queueHeldForWholePicture)
+        return;
+    m_queueHeldForWholePicture = true;
+    emit processingStarted();
+}
+
+void CProcessEngine::endQueueHold()
+{
+    if (!m_queueHeldForWholePicture)
+        return;
+    m_queueHeldForWholePicture = false;
+    emit processingFinished();
 }
 
 void CProcessEngine::queueTask(CBaseProcessEngineTask* task)

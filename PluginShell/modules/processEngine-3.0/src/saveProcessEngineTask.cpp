@@ -28,6 +28,11 @@ CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine* engine, bool eigh
     m_id = QStringLiteral("SaveTaskId");
 }
 
+bool CSaveProcessEngineTask::needsWholePicture() const
+{
+    return true;
+}
+
 int CSaveProcessEngineTask::priority()
 {
     return 100;

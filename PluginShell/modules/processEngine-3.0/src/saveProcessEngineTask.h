@@ -19,6 +19,7 @@ public:
     CSaveProcessEngineTask(CProcessEngine* engine, bool eightBit);
 
     int priority() override;
+    bool needsWholePicture() const override;
     // A file save streams the render into the file; the host output is rendered whole.
     bool renderAndSend(const Orvo::Dictionary& parameters) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;

@@ -36,7 +36,9 @@ COrvoImageProxy::COrvoImageProxy(Orvo::Image* image, bool ownsImage, const QStri
 COrvoImageProxy::~COrvoImageProxy()
 {
     if (m_ownsImage && m_image)
-        m_image->Release();
+        m_image.load()->Release();
+    if (m_reducedImage)
+        m_reducedImage->Release();
     if (m_ownExif)
         m_ownExif->Release();
 }
@@ -63,8 +65,8 @@ Orvo::Exif* COrvoImageProxy::getExif() const
 {
     if (m_ownExif)
         return m_ownExif;
-    if (m_image)
-        return m_image->GetExif();
+    if (const Orvo::Image* image = m_image)
+        return image->GetExif();
     return sharedEmptyExif();
 }
 
@@ -78,14 +80,29 @@ bool COrvoImageProxy::release()
     return true;
 }
 
+bool COrvoImageProxy::completeImage(Orvo::Image* whole)
+{
+    ASSERT_X_RETURN_VALUE(m_ownsImage && whole && !m_reducedImage, "a picture the proxy cannot complete", false);
+    m_reducedImage = m_image.exchange(whole);
+    return true;
+}
+
+QSize COrvoImageProxy::size() const
+{
+    const Orvo::Image* image = m_image;
+    ASSERT_X_RETURN_VALUE(image, "size of a proxy without picture", QSize(0, 0));
+    unsigned int width = image->Width();
+    unsigned int height = image->Height();
+    image->GetActualImageSize(&width, &height);
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 int COrvoImageProxy::width() const
 {
-    ASSERT_X_RETURN_VALUE(m_image, "size of a proxy without picture", 0);
-    return static_cast<int>(m_image->Width());
+    return size().width();
 }
 
 int COrvoImageProxy::height() const
 {
-    ASSERT_X_RETURN_VALUE(m_image, "size of a proxy without picture", 0);
-    return static_cast<int>(m_image->Height());
+    return size().height();
 }

@@ -47,6 +47,41 @@ private slots:
         QCOMPARE(first.getExif(), second.getExif());
     }
 
+    // A picture opened from a reduced decode is as large as its file says,
+    // and its whole picture takes over once given.
+    void aReducedPictureIsCompletedByItsWholePicture()
+    {
+        Orvo::Image* reduced =
+            new Orvo::Image(nullptr, Orvo::PixelFormat(Orvo::kPixelTypeRGB, 3, 8), 16, 12, 64, 48);
+        COrvoImageProxy proxy(reduced, true, QString());
+        QCOMPARE(QSize(proxy.width(), proxy.height()), QSize(64, 48));
+
+        Orvo::Image* whole = newImage();
+        QVERIFY(proxy.completeImage(whole));
+        QCOMPARE(proxy.image(), whole);
+        QCOMPARE(proxy.getExif(), whole->GetExif());
+        QCOMPARE(QSize(proxy.width(), proxy.height()), QSize(64, 48));
+
+        Orvo::Image* again = newImage();
+        QVERIFY(!proxy.completeImage(again));
+        QCOMPARE(proxy.image(), whole);
+        again->Release();
+        QCOMPARE(m_logger.takeLines().size(), 1);
+    }
+
+    void aBorrowedPictureIsNotCompleted()
+    {
+        Orvo::Image* borrowed = newImage();
+        Orvo::Image* whole = newImage();
+        {
+            COrvoImageProxy proxy(borrowed, false, QString());
+            QVERIFY(!proxy.completeImage(whole));
+            QCOMPARE(proxy.image(), borrowed);
+        }
+        borrowed->Release();
+        whole->Release();
+    }
+
     void thePictureGivesItsOwnMetadata()
     {
         Orvo::Image* image = newImage();

@@ -46,7 +46,8 @@ ORVO_FRAMEWORK_API Image* LoadFullImage(const std::string& path, FileFormat form
 ORVO_FRAMEWORK_API unsigned long long MaximumImagePixels();
 
 // The reduction level (power of two) proposed for a quick preview of the
-// image: the smallest one at which the longer side is at most 2048 pixels.
+// image: the smallest one at which the longer side of the picture in its
+// file (whatever size was decoded) is at most 2048 pixels.
 ORVO_FRAMEWORK_API int LowScaleForImage(const Image* image);
 
 } // namespace Orvo

@@ -15,6 +15,7 @@
 
 class CBaseProcessEngineTask;
 class CPETaskManager;
+class CWholePictureDecode;
 
 namespace Orvo {
 class Agent;
@@ -100,6 +101,8 @@ public:
 
     // Time from the last render request to the start of the first queued
     // render, so that a burst of requests (a drag, a scroll) is served once.
+    // The first render of a picture just opened starts at once: there is no
+    // burst to gather yet, and the user waits to see the picture.
     // An engine takes the delay in force when it is made; tests shorten it.
     static constexpr int kDefaultProcessingDelayMs = 200;
     static void setProcessingDelay(int milliseconds);
@@ -166,6 +169,12 @@ signals:
     void fileSaveCompleated(bool success);
     void fileBatchCompleated(bool success);
     void fileOpenCompleated(bool success);
+    // A JPEG file larger than its first preview opens from a decode reduced
+    // to that size, whose previews are shown while its whole picture is
+    // decoded behind them. True: the whole picture took over, and the
+    // previews are being made again from it. False: the whole decode failed,
+    // and the picture was closed.
+    void wholePictureLoaded(bool success);
     void rotationCompleated(bool success);
     void processingStarted();
     void initialImageSizeChanged(QSize size);
@@ -237,6 +246,17 @@ private:
 
     // Opening.
     void logPictureFormat(Orvo::Image* image);
+    void installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format);
+    void startWholePictureDecode(const std::string& path, Orvo::FileFormat format);
+    void onWholePictureDecoded(unsigned decodeNumber);
+    // The picture goes, or its whole decode is done with: a decode under way
+    // is cancelled and the queue no longer waits for it.
+    void dropWholePictureDecode();
+    bool waitsForWholePicture() const { return m_wholePictureDecode != nullptr; }
+    // The first queued render needs the whole picture, which is still being
+    // decoded: the queue waits, and the wait shows as processing.
+    void holdQueueForWholePicture();
+    void endQueueHold();
 
     // Everything below is in the order of the engine's state.
     int m_currentImageRotation = 0;
@@ -284,4 +304,14 @@ private:
     mutable QMutex m_sharedStateMutex;
     // The thread that holds the render mutex through lockImageProcessing.
     std::atomic<QThread*> m_renderLockHolder{nullptr};
+
+    // While the opened picture has only its reduced decode: the decode of
+    // the whole picture, and its number among the decodes this engine
+    // started (the end of a decode dropped meanwhile is not this one's).
+    std::unique_ptr<CWholePictureDecode> m_wholePictureDecode;
+    unsigned m_wholePictureDecodeNumber = 0;
+    bool m_queueHeldForWholePicture = false;
+    // From the opening of a picture to the start of its first render.
+    bool m_firstRenderPending = false;
+    const int m_processingDelay;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMetaType>
+#include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace Orvo {
@@ -44,13 +46,24 @@ public:
     QString formatName() const { return m_formatName; }
     void setFormatName(const QString& name) { m_formatName = name; }
 
+    // The whole picture once completeImage gave it, the image the proxy was made with before.
     Orvo::Image* image() const { return m_image; }
+    // A picture opened from a reduced decode of its file gets its whole
+    // picture of the same file, which the proxy takes over; the reduced one
+    // is kept until the proxy goes (renders begun on it may still read it).
+    // False, and nothing taken, for a proxy that does not own its picture.
+    // GUI thread; safe while renders read the proxy.
+    bool completeImage(Orvo::Image* whole);
+    // The picture's size in its file, also while only a reduced decode is there.
     int width() const;
     int height() const;
 
 private:
+    QSize size() const;
+
     bool m_ownsImage;
-    Orvo::Image* m_image;
+    std::atomic<Orvo::Image*> m_image;
+    Orvo::Image* m_reducedImage = nullptr;
     Orvo::Exif* m_ownExif = nullptr;
     QString m_exifFilePath;
     QString m_picturePath;
