@@ -104,7 +104,9 @@ void CProcessEngine::queueLowResolutionRender(bool initial, bool urgent)
 
 bool CProcessEngine::hasTasksForProcessing()
 {
-    return QThreadPool::globalInstance()->activeThreadCount() > 0 || m_taskManager->pendingTaskCount() > 0;
+    // The end of a whole decode brings renders of its own.
+    return QThreadPool::globalInstance()->activeThreadCount() > 0 || m_taskManager->pendingTaskCount() > 0
+           || waitsForWholePicture();
 }
 
 bool CProcessEngine::isProcessingActive()
