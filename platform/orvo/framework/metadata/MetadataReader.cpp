@@ -110,7 +110,7 @@ MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
     return MetadataReading::Read;
 }
 
-// TIFF and raw files: the library reads the file as one block.
+// TIFF, raw and other files: the library reads the file as one block.
 MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Exif::Data& read)
 {
     MetadataFileCopy copy;
@@ -122,7 +122,7 @@ MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Ex
     }
     const LibraryImage image = readInMemory(copy.bytes(), copy.size(), "metadata", file.path());
     if (!image)
-        return MetadataReading::Read;
+        return MetadataReading::NoContainer;
     read.exif = image->exifData();
     read.iptc = image->iptcData();
     read.xmpPacket = image->xmpPacket();
@@ -191,8 +191,6 @@ void dropMakerNote(Exiv2::ExifData& exif)
 MetadataReading readFileMetadata(const FileReader& file, FileFormat format, const Dictionary& options,
                                  Exif::Data& data)
 {
-    if (format == kFileFormatUnknown)
-        return MetadataReading::NoContainer;
     ensureMetadataLibrary();
     Exif::Data read;
     const MetadataReading reading =

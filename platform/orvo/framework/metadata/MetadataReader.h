@@ -10,7 +10,7 @@ class FileReader;
 
 enum class MetadataReading {
     Read,        // what the file holds is in the data (possibly nothing)
-    NoContainer, // the file is of no kind that holds metadata
+    NoContainer, // the metadata library reads no metadata container in the file
     ReadFailed,  // a read of the file failed: its reader says why
 };
 
