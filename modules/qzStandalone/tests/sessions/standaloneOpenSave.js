@@ -2,8 +2,8 @@
 // page, pictures too large to open, a picture opened with Ctrl+O, and
 // Save As through the JPEG options. Then a camera's picture whose colour
 // profile was cut short opens (as sRGB) and is saved as a copy; the check
-// after the session compares the copy with the camera's picture: pixels,
-// camera, lens, time taken and GPS data.
+// after the session compares the copy with the camera's picture as it was
+// before its profile was cut: pixels, camera, lens, time taken and GPS data.
 
 function stackedPage() {
     return scripting.getSubObject(mainWindow, "stackedWidget").currentIndex;
