@@ -2,8 +2,10 @@
 #include "save/FileSink.h"
 #include "save/ImageSaving.h"
 
+#include "support/FilePatching.h"
 #include "support/MetadataOptions.h"
 #include "support/MetadataTool.h"
+#include "support/RecordingLogger.h"
 #include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
@@ -30,6 +32,7 @@ using ImageHolder = std::unique_ptr<Image, Released>;
 using ExifHolder = std::unique_ptr<Exif, Released>;
 using ColorSpaceHolder = std::unique_ptr<ColorSpace, Released>;
 using PixelHolder = std::unique_ptr<PixelData, void (*)(PixelData*)>;
+using Bytes = std::vector<unsigned char>;
 
 Dictionary jpegOptions(int quality)
 {
@@ -198,6 +201,59 @@ TEST_F(ImageSaving, OpenedMetadataReadsAsTheCameraWroteIt)
     EXPECT_TRUE(plain->GetExif()->IsEmpty());
     ASSERT_NE(plain->GetColorSpace(), nullptr);
     EXPECT_EQ(plain->GetColorSpace()->GetICCProfile(), readBytes(folder.file("profile.icc")));
+}
+
+// A camera picture whose ICC profile is damaged opens without it, as sRGB, with a warning, and
+// with every other block of its metadata, which its saves keep. Chunks that make a whole profile,
+// in whatever order they come, give that profile.
+TEST_F(ImageSaving, ADamagedProfileIsLeftOutAndTheOtherMetadataKept)
+{
+    const std::string camera = folder.file("camera.jpg");
+    writeTestJpeg(camera, 64, 48, 3, 95, false);
+    addCameraMetadata(folder, camera);
+    const Bytes profile = readBytes(folder.file("profile.icc"));
+    const Bytes firstHalf(profile.begin(), profile.begin() + std::ptrdiff_t(profile.size() / 2));
+    const Bytes secondHalf(profile.begin() + std::ptrdiff_t(profile.size() / 2), profile.end());
+    struct Case {
+        const char* name;
+        std::vector<IccChunkPatch> chunks;
+        bool profileKept;
+    };
+    const Case cases[] = {
+        {"profile one byte shorter than its header says", {{1, 1, Bytes(profile.begin(), profile.end() - 1)}}, false},
+        {"two profiles", {{1, 1, profile}, {1, 1, profile}}, false},
+        {"chunks numbered 0 of 0", {{0, 0, firstHalf}, {0, 0, secondHalf}}, false},
+        {"chunks 2 and 1 of 2", {{2, 2, secondHalf}, {1, 2, firstHalf}}, true},
+    };
+    RecordingLogger logger(kLogLevelWarning);
+    for (const Case& c : cases) {
+        Bytes bytes = readBytes(camera);
+        replaceJpegIccChunks(bytes, c.chunks);
+        const std::string source = folder.file("damaged.jpg");
+        writeBytes(source, bytes);
+        logger.messages.clear();
+        SetCurrentLogger(&logger);
+        StatusTemplate status;
+        ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), &status));
+        SetCurrentLogger(nullptr);
+        ASSERT_TRUE(opened) << c.name << ": " << status.GetMessage();
+        const bool warned = std::any_of(logger.messages.begin(), logger.messages.end(), [](const std::string& line) {
+            return line.find("ICC profile of") != std::string::npos && line.find("left out") != std::string::npos;
+        });
+        EXPECT_EQ(warned, !c.profileKept) << c.name;
+        EXPECT_EQ(opened->GetColorSpace() != nullptr, c.profileKept) << c.name;
+        EXPECT_EQ(opened->GetExif()->GetValue(Exif::kMetaDataMakerKey).AsString(), "Canon") << c.name;
+
+        for (const FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+            const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
+            PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+            ImageHolder image(correctedImage(*opened, *corrected));
+            ASSERT_TRUE(image->Save(saved, format, Dictionary(), &status)) << c.name << ": " << status.GetMessage();
+            SCOPED_TRACE(std::string(c.name) + ", saved as " + saved);
+            expectCarriedMetadata(saved, 40, 30, format);
+            EXPECT_EQ(readIccProfile(saved), c.profileKept ? profile : Bytes());
+        }
+    }
 }
 
 TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)

@@ -1,6 +1,9 @@
 // A standalone session without a picture on the command line: the start
 // page, pictures too large to open, a picture opened with Ctrl+O, and
-// Save As through the JPEG options.
+// Save As through the JPEG options. Then a camera's picture whose colour
+// profile was cut short opens (as sRGB) and is saved as a copy; the check
+// after the session compares the copy with the camera's picture as it was
+// before its profile was cut: pixels, camera, lens, time taken and GPS data.
 
 function stackedPage() {
     return scripting.getSubObject(mainWindow, "stackedWidget").currentIndex;
@@ -64,4 +67,20 @@ scripting.startTest.connect(function () {
     check(!scripting.isFileExist(testDir + "/b_OrvoPE.jpg"), "a cancelled save writes nothing");
     check(!scripting.isMessageBoxShown("The file could not be saved. Please check that you have the required permissions."),
           "a cancelled save shows no message");
+
+    openThroughMenu(testDir + "/camera.jpg");
+    waitUntilIdle();
+    check(processEngine.isPictureLoaded(), "the camera picture with a damaged profile opened");
+    check(mainWindow.windowTitle == "Orvo Lumaro 2 - camera.jpg", "the caption names the camera picture");
+    check(!scripting.isMessageBoxShown(refusal, tooLarge.length), "the camera picture was not refused");
+    scripting.log("result state begins");
+    scripting.log(processEngine.getResultState());
+    scripting.log("result state ends");
+    answerNextDialog(function (dialog) {
+        scripting.getSubObject(dialog, "jpegSpinBox").value = 90;
+        scripting.clickButton(dialog, "okButton");
+    });
+    nativeDialogs.setSaveFileName(testDir + "/camera_OrvoPE.jpg");
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    check(scripting.isFileExist(testDir + "/camera_OrvoPE.jpg"), "Save As wrote the camera picture's copy");
 });

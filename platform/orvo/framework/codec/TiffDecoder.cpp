@@ -2,6 +2,7 @@
 
 #include "Orvo/Progress.h"
 #include "codec/DecodeLimits.h"
+#include "codec/FileReader.h"
 #include "codec/PixelReduction.h"
 #include "codec/TiffHandle.h"
 
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace Orvo {
 
@@ -257,20 +256,14 @@ const char* stripDataFault(TIFF* tiff, const TiffLayout& layout, std::uint64_t f
     return nullptr;
 }
 
-std::uint64_t fileSizeOf(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
-}
-
 } // namespace
 
-bool decodeTiffFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
+bool decodeTiffFile(const FileReader& file, const DecodeRequest& request, DecodedPicture& picture,
                     StatusTemplate* status, Progress* progress)
 {
-    TiffHandle handle(path, "rm"); // no memory mapping: a file shrinking under us must not crash
+    TiffHandle handle(file);
     if (!handle) {
-        SetStatus(status, kStatusCorruptData, "TIFF: " + handle.errorOr("cannot open " + path));
+        SetStatus(status, kStatusCorruptData, "TIFF: " + handle.errorOr("cannot open " + file.path()));
         return false;
     }
     const TiffLayout layout = readLayout(handle.get());
@@ -295,7 +288,7 @@ bool decodeTiffFile(const std::string& path, const DecodeRequest& request, Decod
         SetStatus(status, kStatusImageTooLarge, "TIFF: the picture is too large");
         return false;
     }
-    if (const char* fault = stripDataFault(handle.get(), layout, fileSizeOf(path))) {
+    if (const char* fault = stripDataFault(handle.get(), layout, file.size())) {
         SetStatus(status, kStatusCorruptData, std::string("TIFF: ") + fault);
         return false;
     }
@@ -340,7 +333,10 @@ bool decodeTiffFile(const std::string& path, const DecodeRequest& request, Decod
 
 bool verifyTiffFile(const std::string& path, StatusTemplate* status)
 {
-    TiffHandle handle(path, "rm");
+    const std::shared_ptr<FileReader> file = FileReader::open(path, status);
+    if (!file)
+        return false;
+    TiffHandle handle(*file);
     if (!handle) {
         SetStatus(status, kStatusCorruptData, "TIFF: " + handle.errorOr("cannot open " + path));
         return false;
@@ -351,7 +347,7 @@ bool verifyTiffFile(const std::string& path, StatusTemplate* status)
         SetStatus(status, kStatusCorruptData, "TIFF: the picture does not read back");
         return false;
     }
-    if (const char* fault = stripDataFault(handle.get(), layout, fileSizeOf(path))) {
+    if (const char* fault = stripDataFault(handle.get(), layout, file->size())) {
         SetStatus(status, kStatusCorruptData, std::string("TIFF: ") + fault);
         return false;
     }

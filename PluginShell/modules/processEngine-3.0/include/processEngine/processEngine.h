@@ -21,6 +21,7 @@ namespace Orvo {
 class Agent;
 class Filter;
 class Image;
+class PictureFile;
 class Target;
 } // namespace Orvo
 
@@ -247,7 +248,7 @@ private:
     // Opening.
     void logPictureFormat(Orvo::Image* image);
     void installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format);
-    void startWholePictureDecode(const std::string& path, Orvo::FileFormat format);
+    void startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format);
     void onWholePictureDecoded(unsigned decodeNumber);
     // The picture goes, or its whole decode is done with: a decode under way
     // is cancelled and the queue no longer waits for it.
