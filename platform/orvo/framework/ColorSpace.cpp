@@ -29,4 +29,25 @@ bool ColorSpace::IsValid() const
     return true;
 }
 
+bool ColorSpace::IsUsableForRGBOutput() const
+{
+    if (m_profile.empty())
+        return false;
+    cmsHPROFILE profile = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
+    if (!profile)
+        return false;
+    bool usable = false;
+    if (cmsGetColorSpace(profile) == cmsSigRgbData) {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHTRANSFORM transform = cmsCreateTransform(srgb, TYPE_RGB_8, profile, TYPE_RGB_8, INTENT_PERCEPTUAL,
+                                                     cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION);
+        usable = transform != nullptr;
+        if (transform)
+            cmsDeleteTransform(transform);
+        cmsCloseProfile(srgb);
+    }
+    cmsCloseProfile(profile);
+    return usable;
+}
+
 } // namespace Orvo
