@@ -1,6 +1,7 @@
 // A standalone session without a picture on the command line: the start
-// page, pictures too large to open, a picture opened with Ctrl+O, and
-// Save As through the JPEG options.
+// page, pictures too large to open, a picture opened with Ctrl+O (which the
+// desktop's list of recent files then names, beside other programs' entries),
+// and Save As through the JPEG options.
 
 function stackedPage() {
     return scripting.getSubObject(mainWindow, "stackedWidget").currentIndex;
