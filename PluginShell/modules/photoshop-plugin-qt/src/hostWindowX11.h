@@ -8,10 +8,10 @@
 
 // The host's window on an X11 desktop: a top-level window of another client.
 // A window of ours that shows over it becomes its transient window
-// (WM_TRANSIENT_FOR): the window manager keeps it above the host window,
-// keeps the host from input while it shows modally, and gives the host
-// window the focus again when it goes. So the host is neither disabled,
-// raised nor focused from here.
+// (WM_TRANSIENT_FOR), which the window manager keeps above the host window
+// and, when modal, treats as the host's dialog. Input, stacking and focus of
+// another client's window are the window manager's to rule: the host window
+// is neither disabled, raised nor focused from here.
 class CX11HostWindow : public IHostWindow
 {
 public:
