@@ -1,13 +1,17 @@
 # Tests run in a sandbox of their own: a fresh HOME and XDG folders per test,
 # Qt's offscreen platform, so no test touches the real user's settings or screen.
+# A test marked X11 runs instead on a virtual X server of its own (Xvfb) with
+# Qt's X11 platform, and counts as skipped where no server can be started.
 
 set(LMRV_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh)
+set(LMRV_X11_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
+set(LMRV_ASAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/asan.supp)
 set(LMRV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 set(LMRV_TSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/tsan.supp)
 
-# lmrv_add_test(NAME <name> COMMAND <command...> [TIMEOUT <seconds>] [LABELS <labels...>])
+# lmrv_add_test(NAME <name> COMMAND <command...> [TIMEOUT <seconds>] [LABELS <labels...>] [X11])
 function(lmrv_add_test)
-  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "X11" "NAME;TIMEOUT" "COMMAND;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -15,22 +19,30 @@ function(lmrv_add_test)
     # The thread sanitizer runs programs many times slower.
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${ARG_COMMAND})
+  set(display)
+  if(ARG_X11)
+    set(display ${LMRV_X11_RUNNER})
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${display} ${ARG_COMMAND})
   # A program that passes its test script lingers only briefly before it ends:
   # the tests read its report and exit code, nobody watches its window.
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${LMRV_TSAN_SUPPRESSIONS}:halt_on_error=1:second_deadlock_stack=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LMRV_SCRIPT_PASS_LINGER_MS=20")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:suppressions=${LMRV_ASAN_SUPPRESSIONS};LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${LMRV_TSAN_SUPPRESSIONS}:halt_on_error=1:second_deadlock_stack=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LMRV_SCRIPT_PASS_LINGER_MS=20")
+  if(ARG_X11)
+    set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 # Builds a test program into build/<preset>/tests and registers it: as one CTest entry, or,
 # with ENTRIES, as one entry per part and one for whatever the parts leave out, so that the
 # parts of a long program run in parallel. KIND (qt or gtest) says how a part is named: QtTest
 # function names joined by commas, or a GoogleTest filter. With CLASSES instead, a QtTest program
-# that runs several test classes (and takes "-class <name>") gets one entry per class.
+# that runs several test classes (and takes "-class <name>") gets one entry per class. X11
+# runs every entry on a virtual X server (see lmrv_add_test).
 function(lmrv_add_test_program name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;KIND" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
+  cmake_parse_arguments(ARG "X11" "TIMEOUT;KIND" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -38,6 +50,9 @@ function(lmrv_add_test_program name)
   set(timeout_args)
   if(ARG_TIMEOUT)
     set(timeout_args TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_X11)
+    list(APPEND timeout_args X11)
   endif()
   if(ARG_CLASSES)
     foreach(class IN LISTS ARG_CLASSES)
@@ -74,11 +89,15 @@ function(lmrv_add_test_program name)
 endfunction()
 
 # lmrv_add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <functions,...>...]
-#                  [CLASSES <test classes...>]): a QtTest program.
+#                  [CLASSES <test classes...>] [X11]): a QtTest program.
 function(lmrv_add_qt_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
+  cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
+  set(display)
+  if(ARG_X11)
+    set(display X11)
+  endif()
   lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS Qt5::Test ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT}
-                        KIND qt ENTRIES ${ARG_ENTRIES} CLASSES ${ARG_CLASSES})
+                        KIND qt ENTRIES ${ARG_ENTRIES} CLASSES ${ARG_CLASSES} ${display})
 endfunction()
 
 # lmrv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <filters...>]): a

@@ -26,13 +26,6 @@ CBaseProcessEngineTask::CBaseProcessEngineTask(CProcessEngine* engine, int scale
 
 CBaseProcessEngineTask::~CBaseProcessEngineTask() = default;
 
-QString CBaseProcessEngineTask::monitorProfile()
-{
-    // The desktop gives no profile file of its screen here; the engine
-    // converts to its own sRGB.
-    return QStringLiteral("sRGB");
-}
-
 void CBaseProcessEngineTask::run()
 {
     threadCheckAcquire(static_cast<QRunnable*>(this));

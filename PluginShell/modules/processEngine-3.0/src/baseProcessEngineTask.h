@@ -76,8 +76,9 @@ public:
     // The whole road of one render: notifications, render, result or failure.
     virtual void execute();
 
-    // The output colour profile of the screen; the engine's own sRGB when the
-    // platform names none.
+    // The output colour profile of the primary screen, as the engine takes
+    // it: the path of an ICC file, or "sRGB" when the desktop names none
+    // that previews can be converted to.
     static QString monitorProfile();
 
 signals:

@@ -1,6 +1,7 @@
 // A standalone session without a picture on the command line: the start
-// page, pictures too large to open, a picture opened with Ctrl+O, and
-// Save As through the JPEG options. Then a camera's picture whose colour
+// page, pictures too large to open, a picture opened with Ctrl+O (which the
+// desktop's list of recent files then names, beside other programs' entries),
+// and Save As through the JPEG options. Then a camera's picture whose colour
 // profile was cut short opens (as sRGB) and is saved as a copy; the check
 // after the session compares the copy with the camera's picture as it was
 // before its profile was cut: pixels, camera, lens, time taken and GPS data.
