@@ -4,10 +4,11 @@
 // writes a list as other programs of the desktop leave it, with an entry of
 // another program for <session folder>/a.jpg, and keeps a copy of it in the
 // session folder;
-//   desktopRecentListCheck --check <session folder>
+//   desktopRecentListCheck --check <session folder> [<picture>...]
 // checks, after the session opened a.jpg, that the list says the same as
 // that copy but for the picture's entry, which now also names the program
-// (with one opening) and the time of the visit.
+// (with one opening) and the time of the visit, and for one new entry of the
+// program for each further picture named (a file of the session folder).
 // The lists are compared in meaning: elements by namespace and name,
 // attributes in any order, text without the blanks between elements.
 
@@ -122,9 +123,9 @@ QString listPath()
     return QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/recently-used.xbel";
 }
 
-QString pictureUri(const QDir& session)
+QString pictureUri(const QDir& session, const QString& name = "a.jpg")
 {
-    return QUrl::fromLocalFile(session.filePath("a.jpg")).toString(QUrl::FullyEncoded);
+    return QUrl::fromLocalFile(session.filePath(name)).toString(QUrl::FullyEncoded);
 }
 
 int writeList(const QDir& session)
@@ -181,7 +182,21 @@ bool takeProgramsOpening(Element& entry, QTextStream& out)
     return false;
 }
 
-int checkList(const QDir& session)
+// Takes the new entry of a further picture out of the list; false when it is
+// not there as one opening of this program alone.
+bool takeNewEntry(Element& list, const QString& uri, QTextStream& out)
+{
+    Element* entry = pictureEntry(list, uri);
+    if (!entry) {
+        out << "the list has no single entry for " << uri << '\n';
+        return false;
+    }
+    const bool opened = takeProgramsOpening(*entry, out);
+    list.children.removeOne(*entry);
+    return opened;
+}
+
+int checkList(const QDir& session, const QStringList& furtherPictures)
 {
     QTextStream out(stdout);
     Element before;
@@ -197,6 +212,8 @@ int checkList(const QDir& session)
         return 1;
     }
     bool passed = takeProgramsOpening(*visited, out);
+    for (const QString& picture : furtherPictures)
+        passed = takeNewEntry(after, pictureUri(session, picture), out) && passed;
     const Element* earlier = pictureEntry(before, uri);
     for (const char* stamp : {"modified", "visited"}) {
         if (visited->attributes.value(stamp) <= earlier->attributes.value(stamp)) {
@@ -218,12 +235,12 @@ int checkList(const QDir& session)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc != 3)
+    if (argc < 3)
         return 2;
     const QDir session(QString::fromLocal8Bit(argv[2]));
-    if (QByteArray(argv[1]) == "--write")
+    if (QByteArray(argv[1]) == "--write" && argc == 3)
         return writeList(session);
     if (QByteArray(argv[1]) == "--check")
-        return checkList(session);
+        return checkList(session, application.arguments().mid(3));
     return 2;
 }
