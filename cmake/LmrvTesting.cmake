@@ -111,14 +111,18 @@ endfunction()
 
 # lmrv_add_script_test(<name> SCRIPT <file.js> [EXIT <code>] [SETUP <command>...]
 #                      [EXPECT_FILE <name> <content>] [EXPECT_LOG <text>...]
+#                      [ABSENT_LOG <text>...] [KNOWN_LOG <text>...]
 #                      [CHECK <command>...] [ARGS <program arguments>...])
 # A whole user session: the real lmrv2 runs the script with "--script" (see
 # cmake/run-script-test.sh). "@DIR@" in ARGS, SETUP and CHECK is the session
-# folder. Each CHECK command runs after the program and must end with code 0.
+# folder. The program's log must hold every EXPECT_LOG text and no line with
+# an ABSENT_LOG text, lines with a KNOWN_LOG text aside. Each CHECK command
+# runs after the program and must end with code 0.
 # The script runs after PRELUDE, by default ${LMRV_SESSION_PRELUDE}.
 set(LMRV_SCRIPT_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-script-test.sh)
 function(lmrv_add_script_test name)
-  cmake_parse_arguments(ARG "" "SCRIPT;EXIT;TIMEOUT;PRELUDE" "SETUP;EXPECT_FILE;EXPECT_LOG;CHECK;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCRIPT;EXIT;TIMEOUT;PRELUDE"
+                        "SETUP;EXPECT_FILE;EXPECT_LOG;ABSENT_LOG;KNOWN_LOG;CHECK;ARGS" ${ARGN})
   if(NOT DEFINED ARG_EXIT)
     set(ARG_EXIT 0)
   endif()
@@ -131,6 +135,12 @@ function(lmrv_add_script_test name)
   endif()
   foreach(line IN LISTS ARG_EXPECT_LOG)
     list(APPEND driver_options --expect-log "${line}")
+  endforeach()
+  foreach(line IN LISTS ARG_ABSENT_LOG)
+    list(APPEND driver_options --absent-log "${line}")
+  endforeach()
+  foreach(line IN LISTS ARG_KNOWN_LOG)
+    list(APPEND driver_options --known-log "${line}")
   endforeach()
   foreach(check IN LISTS ARG_CHECK)
     list(APPEND driver_options --check "${check}")

@@ -10,14 +10,23 @@
 // With "--damaged-profile <picture> <target>" it writes instead the JPEG
 // picture with an sRGB profile one byte shorter than its header says, as a
 // camera or an editor that cut it would leave it.
+// With "--oriented <picture> <folder>" it writes the picture as a camera
+// stores it for each EXIF orientation n from 1 to 8, turned and mirrored so
+// that orientation n shows it as it is, with n written beside it:
+// oriented<n>.jpg, and oriented6.tif for the sideways TIFF.
+// With "--orientation-tag <n> <file>..." it ends with code 0 when each file
+// states the EXIF orientation n.
 
 #include "pictureHeaders.h"
+#include "testPictures.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <cstdio>
 
 namespace {
 
@@ -55,6 +64,78 @@ int writeDamagedProfile(const QString& picturePath, const QString& targetPath)
     return writeFile(targetPath, bytes.left(2) + segment + bytes.mid(2)) ? 0 : 1;
 }
 
+// Where the first row and the first column of the stored picture lie on the
+// picture as shown, as the EXIF orientation codes 1 to 8 state it.
+enum class Side { Top, Bottom, Left, Right };
+struct FirstRowAndColumn
+{
+    Side row;
+    Side column;
+};
+const FirstRowAndColumn kOrientations[] = {{Side::Top, Side::Left},    {Side::Top, Side::Right},
+                                           {Side::Bottom, Side::Right}, {Side::Bottom, Side::Left},
+                                           {Side::Left, Side::Top},     {Side::Right, Side::Top},
+                                           {Side::Right, Side::Bottom}, {Side::Left, Side::Bottom}};
+
+// The pixels a camera stores for the picture `shown` with the orientation `code`.
+QImage storedFor(const QImage& shown, int code)
+{
+    const QImage picture = shown.convertToFormat(QImage::Format_RGB32);
+    const FirstRowAndColumn sides = kOrientations[code - 1];
+    const bool rowsAcross = sides.row == Side::Top || sides.row == Side::Bottom;
+    const int w = picture.width();
+    const int h = picture.height();
+    QImage stored(rowsAcross ? picture.size() : picture.size().transposed(), QImage::Format_RGB32);
+    for (int y = 0; y < stored.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(stored.scanLine(y));
+        for (int x = 0; x < stored.width(); ++x) {
+            // Stored row y lies y rows in from the first row's side, column x x columns in from the first column's.
+            const int shownX = rowsAcross ? (sides.column == Side::Left ? x : w - 1 - x)
+                                          : (sides.row == Side::Left ? y : w - 1 - y);
+            const int shownY = rowsAcross ? (sides.row == Side::Top ? y : h - 1 - y)
+                                          : (sides.column == Side::Top ? x : h - 1 - x);
+            row[x] = reinterpret_cast<const QRgb*>(picture.constScanLine(shownY))[shownX];
+        }
+    }
+    return stored;
+}
+
+int writeOriented(const QString& picturePath, const QString& folderPath)
+{
+    const QImage shown(picturePath);
+    if (shown.isNull())
+        return 1;
+    const QDir folder(folderPath);
+    const auto write = [&](int code, Orvo::FileFormat format, const char* extension) {
+        TestPicture stored;
+        stored.content = storedFor(shown, code);
+        stored.orientation = code;
+        stored.format = format;
+        return writeTestPicture(folder.filePath(QString("oriented%1.%2").arg(code).arg(extension)), stored);
+    };
+    for (int code = 1; code <= 8; ++code) {
+        if (!write(code, Orvo::kFileFormatJPEG, "jpg"))
+            return 1;
+    }
+    return write(6, Orvo::kFileFormatTIFF, "tif") ? 0 : 1;
+}
+
+int checkOrientationTags(int code, const QStringList& paths)
+{
+    int result = 0;
+    for (const QString& path : paths) {
+        Orvo::Image* image = loadTestPicture(path);
+        const int stated = image ? image->GetExif()->GetValue(Orvo::Exif::kMetaDataOrientationKey).AsInt() : -1;
+        if (image)
+            image->Release();
+        if (stated != code) {
+            std::fprintf(stderr, "%s states the orientation %d, not %d\n", qPrintable(path), stated, code);
+            result = 1;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +145,10 @@ int main(int argc, char** argv)
         return writeMiddle(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--damaged-profile")
         return writeDamagedProfile(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--oriented")
+        return writeOriented(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 4 && QByteArray(argv[1]) == "--orientation-tag")
+        return checkOrientationTags(QByteArray(argv[2]).toInt(), application.arguments().mid(3));
     if (argc < 2)
         return 2;
     const QDir folder(QString::fromLocal8Bit(argv[1]));

@@ -222,11 +222,15 @@ private:
     // Geometry.
     void applyRotationToParameters();
     void applyExifOrientation(Orvo::Image* image);
+    // Shows the picture mirrored or not, then turned by `rotation` quarter
+    // turns from its stored state; nothing when it is shown so already.
+    void orientImageFromInitialState(int rotation, bool mirrored);
     QVector<QPointF> mapPointsThrough(const QVector<QPointF>& points, int mode, DictionaryTransform transform,
                                       int flags);
     QVector<QPointF> projectStage(const QVector<QPointF>& points, TargetSide side,
                                   const Orvo::Dictionary& parameters, bool towardsOutput);
-    std::optional<QRectF> rotatedRect(const Orvo::Value& rectValue) const;
+    // A rectangle of the picture as stored, on the picture as shown.
+    std::optional<QRectF> orientedRect(const Orvo::Value& rectValue) const;
 
     // The picture, its agent and the agent's targets.
     void forgetTargets();
@@ -261,6 +265,9 @@ private:
 
     // Everything below is in the order of the engine's state.
     int m_currentImageRotation = 0;
+    // Whether the picture is shown mirrored, before its rotation: from its
+    // camera orientation, or from a restored state.
+    bool m_currentImageMirrored = false;
     int m_initialCameraOrientation = 0;
     OrvoImagePtr m_picture;
     QSize m_cachedInitialSize;
