@@ -26,10 +26,12 @@ constexpr JOCTET kStartOfFrame = 0xC0;
 constexpr JOCTET kStartOfScan = 0xDA;
 constexpr JOCTET kEndOfImage = 0xD9;
 
-// A libjpeg destination that keeps the bytes in memory.
+// A libjpeg destination that keeps the bytes in memory, in a buffer of `initialSize` bytes at
+// first.
 struct MemoryDestination {
     jpeg_destination_mgr manager;
     std::vector<JOCTET> bytes;
+    std::size_t initialSize;
 };
 
 MemoryDestination& memoryOf(j_compress_ptr info)
@@ -40,7 +42,7 @@ MemoryDestination& memoryOf(j_compress_ptr info)
 void startMemory(j_compress_ptr info)
 {
     MemoryDestination& destination = memoryOf(info);
-    destination.bytes.resize(1 << 16);
+    destination.bytes.resize(destination.initialSize);
     destination.manager.next_output_byte = destination.bytes.data();
     destination.manager.free_in_buffer = destination.bytes.size();
 }
@@ -111,6 +113,9 @@ public:
             if (strip >= m_layout.count || stopped())
                 return;
             MemoryDestination destination{};
+            // The first strip starts with the segments: a buffer made for them is never
+            // doubled for a large profile.
+            destination.initialSize = (strip == 0 ? m_run.segments.byteCount() : 0) + (1 << 16);
             destination.manager.init_destination = startMemory;
             destination.manager.empty_output_buffer = growMemory;
             destination.manager.term_destination = endMemory;
