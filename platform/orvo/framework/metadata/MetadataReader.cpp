@@ -2,6 +2,7 @@
 
 #include "Orvo/ImageIO.h"
 #include "Orvo/Logging.h"
+#include "metadata/IptcAsStated.h"
 #include "metadata/MetadataLibrary.h"
 
 #include <sys/stat.h>
@@ -75,6 +76,7 @@ bool readFileMetadata(const std::string& path, const Dictionary& options, Exif::
         opened = true;
         read.exif = image->exifData();
         read.iptc = image->iptcData();
+        keepIptcDatesAsStated(*image, read.iptc);
         read.xmpPacket = image->xmpPacket();
         read.xmp = image->xmpData();
         if (image->iccProfileDefined()) {
