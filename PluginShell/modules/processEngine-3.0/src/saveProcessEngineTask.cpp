@@ -2,7 +2,6 @@
 
 #include "processEngine/processEngine.h"
 
-#include "Orvo/ColorSpace.h"
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
@@ -117,12 +116,12 @@ bool CSaveProcessEngineTask::saveToFile(Orvo::Target* target, Orvo::StatusTempla
     Orvo::Exif* metadata = new Orvo::Exif(*opened->GetExif());
     metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, ORVO_lmrv2::kProductName);
     metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
-    Orvo::ColorSpace* profile = opened->GetExif()->GetICCProfileCopy();
-    // The rows go to the encoder as they are rendered: the output is never held whole.
-    const bool saved = Orvo::SaveTargetOutput(*target, sampleType(), *metadata, profile,
-                                              ORVO_lmrv2::nativePath(m_path).toStdString(), m_format, saveOptions(), status, progress());
-    if (profile)
-        profile->Release();
+    // The rows go to the encoder as they are rendered: the output is never held whole. The
+    // picture's profile goes with the copy of its metadata; a second copy of it as a colour
+    // space would only cost memory, tens of megabytes for some profiles.
+    const bool saved =
+        Orvo::SaveTargetOutput(*target, sampleType(), *metadata, nullptr, ORVO_lmrv2::nativePath(m_path).toStdString(),
+                               m_format, saveOptions(), status, progress());
     metadata->Release();
     if (saved)
         markResultSaved(m_renderedParameters, m_renderedPoints);

@@ -1,5 +1,7 @@
 #include "metadata/MakerNotePlacement.h"
 
+#include "metadata/TiffNumbers.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -8,14 +10,6 @@ namespace Orvo {
 namespace {
 
 constexpr std::size_t kEntrySize = 12;
-
-std::uint32_t readNumber(const std::vector<Exiv2::byte>& bytes, std::size_t at, int size, bool littleEndian)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < size; ++i)
-        value |= std::uint32_t(bytes[at + std::size_t(littleEndian ? i : size - 1 - i)]) << (8 * i);
-    return value;
-}
 
 // Bytes of one value of a TIFF field type; 0 for a type the format does not know.
 std::uint64_t typeSize(std::uint32_t type)
@@ -37,22 +31,21 @@ bool canonMakerNoteReadInPlace(const Exiv2::ExifData& exif)
         return true;
     std::vector<Exiv2::byte> bytes(note->size());
     note->copy(bytes.data(), Exiv2::littleEndian); // undefined bytes: copied as they are
-    const bool littleEndian = order->toString() == "II";
+    const TiffNumbers numbers(order->toString() == "II");
     const std::uint64_t start = std::uint64_t(offset->toLong());
     if (bytes.size() < 2)
         return false;
-    const std::uint32_t entries = readNumber(bytes, 0, 2, littleEndian);
+    const std::uint32_t entries = numbers.read(bytes.data(), 2);
     const std::uint64_t valuesStart = 2 + kEntrySize * entries;
     if (valuesStart > bytes.size())
         return false;
     // Every value too long for its entry lies in the maker note, past the entries.
     for (std::uint32_t i = 0; i < entries; ++i) {
-        const std::size_t entry = 2 + kEntrySize * i;
-        const std::uint64_t length = typeSize(readNumber(bytes, entry + 2, 2, littleEndian)) *
-                                     readNumber(bytes, entry + 4, 4, littleEndian);
+        const Exiv2::byte* entry = bytes.data() + 2 + kEntrySize * i;
+        const std::uint64_t length = typeSize(numbers.read(entry + 2, 2)) * numbers.read(entry + 4, 4);
         if (length <= 4)
             continue;
-        const std::uint64_t at = readNumber(bytes, entry + 8, 4, littleEndian);
+        const std::uint64_t at = numbers.read(entry + 8, 4);
         if (at < start + valuesStart || at - start + length > bytes.size())
             return false;
     }

@@ -2,6 +2,7 @@
 
 #include "Orvo/Logging.h"
 #include "metadata/MetadataLibrary.h"
+#include "metadata/TiffNumbers.h"
 #include "save/FileSink.h"
 
 #include <algorithm>
@@ -73,28 +74,6 @@ void addMetadata(Exiv2::Image& image, const SaveMetadata& metadata)
 constexpr std::uint16_t kProfileTag = 34675;
 constexpr std::uint16_t kUndefinedType = 7;
 constexpr std::size_t kEntrySize = 12;
-
-// Reads and writes the numbers of a classic TIFF file in its byte order.
-class TiffNumbers {
-public:
-    explicit TiffNumbers(bool littleEndian) : m_littleEndian(littleEndian) {}
-
-    std::uint32_t read(const unsigned char* at, int size) const
-    {
-        std::uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value |= std::uint32_t(at[m_littleEndian ? i : size - 1 - i]) << (8 * i);
-        return value;
-    }
-    void write(unsigned char* at, std::uint32_t value, int size) const
-    {
-        for (int i = 0; i < size; ++i)
-            at[m_littleEndian ? i : size - 1 - i] = static_cast<unsigned char>(value >> (8 * i));
-    }
-
-private:
-    bool m_littleEndian;
-};
 
 // Hands `file` (a classic TIFF file) to the sink with `profile` as its first directory's ICC
 // profile. The directory is written again after the file with the profile's entry among its
