@@ -13,6 +13,7 @@
 #include "languageSupport/languageManager.h"
 #include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
+#include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
@@ -69,6 +70,8 @@ ApplicationMode modeForPluginName(const QString& name)
 
 CBaseApplication::CBaseApplication(int& argc, char** argv)
     : IApplicationInterface(argc, argv)
+    , m_argumentCount(argc)
+    , m_arguments(argv)
     , m_linePointPixmaps{QPixmap(QStringLiteral(":/icons/keystoning/line-point.png")),
                          QPixmap(QStringLiteral(":/icons/keystoning/line-point-pressed.png")),
                          QPixmap(QStringLiteral(":/icons/keystoning/line-point-hover.png")),
@@ -96,9 +99,13 @@ CBaseApplication::~CBaseApplication()
     processEvents();
 }
 
+// Qt's own list of arguments has lost each byte of a file name that is no UTF-8.
 QStringList CBaseApplication::getArguments() const
 {
-    return QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < m_argumentCount; ++i)
+        arguments.append(ORVO_lmrv2::pathFromNative(m_arguments[i]));
+    return arguments;
 }
 
 // Only an argument that begins with "--" can name an option; any other one

@@ -333,6 +333,12 @@ void CBaseProcessEngineTask::markResultSaved(const Orvo::Dictionary& parameters,
     m_engine->m_savedKeystoningPoints = points;
 }
 
+void CBaseProcessEngineTask::storeSaveFailure(SaveFailures::SaveFailure failure)
+{
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_lastSaveFailure = failure;
+}
+
 void CBaseProcessEngineTask::storeHostOutput(const PixelDataPtr& pixels)
 {
     CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);

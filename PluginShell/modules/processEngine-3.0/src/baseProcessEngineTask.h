@@ -122,6 +122,7 @@ protected:
     // The state a written file holds becomes the saved state.
     void markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points);
     void storeHostOutput(const PixelDataPtr& pixels);
+    void storeSaveFailure(SaveFailures::SaveFailure failure);
     // Runs the call on the GUI thread and waits until it returned.
     void callOnGuiThread(const std::function<void()>& call);
     // Emits an engine signal on the GUI thread and waits until its receivers returned.

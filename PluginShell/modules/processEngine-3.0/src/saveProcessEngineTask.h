@@ -32,6 +32,7 @@ public:
 
 private:
     Orvo::Dictionary saveOptions() const;
+    SaveFailures::SaveFailure saveFailureOf(bool saved, int statusCode) const;
     bool saveToFile(Orvo::Target* target, Orvo::StatusTemplate* status);
 
     bool m_toFile;

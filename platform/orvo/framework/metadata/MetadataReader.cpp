@@ -4,6 +4,7 @@
 #include "Orvo/Logging.h"
 #include "codec/FileReader.h"
 #include "metadata/IccProfile.h"
+#include "metadata/IptcAsStated.h"
 #include "metadata/JpegSegments.h"
 #include "metadata/MetadataFileCopy.h"
 #include "metadata/MetadataLibrary.h"
@@ -104,8 +105,10 @@ MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
         read.xmpPacket = image->xmpPacket();
         read.xmp = image->xmpData();
     }
-    if (LibraryImage image = readJpegBlock(segments, kApp13, "Photoshop 3.0", "IPTC data", path))
+    if (LibraryImage image = readJpegBlock(segments, kApp13, "Photoshop 3.0", "IPTC data", path)) {
         read.iptc = image->iptcData();
+        keepIptcDatesAsStated(*image, read.iptc);
+    }
     read.iccProfile = jpegIccProfile(segments, path);
     return MetadataReading::Read;
 }
@@ -125,6 +128,7 @@ MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Ex
         return MetadataReading::NoContainer;
     read.exif = image->exifData();
     read.iptc = image->iptcData();
+    keepIptcDatesAsStated(*image, read.iptc);
     read.xmpPacket = image->xmpPacket();
     read.xmp = image->xmpData();
     if (image->iccProfileDefined()) {
