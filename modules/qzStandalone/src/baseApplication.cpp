@@ -333,8 +333,18 @@ int CBaseApplication::run()
 void CBaseApplication::handBackToPhotoshop()
 {
     if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure)
-        || !m_pluginDataStructure.serializeMap())
+        || !m_pluginDataStructure.serializeMap()) {
         m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
+        return;
+    }
+    if (m_statisticHandler)
+        m_statisticHandler->sendImageSavedStatistics(QStringLiteral("Buffer"));
+}
+
+void CBaseApplication::deliverPendingStatistics()
+{
+    if (m_statisticHandler)
+        m_statisticHandler->deliverPendingEvents();
 }
 
 CBaseMainWindow* CBaseApplication::ensureMainWindow()
