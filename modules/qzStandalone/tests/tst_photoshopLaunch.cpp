@@ -191,6 +191,8 @@ private slots:
                                 int(plugin.record().pictureSize()));
         QCOMPARE(answer.size(), width * height * 3);
         QVERIFY(answer != sent.bytes.left(answer.size()));
+        // The window's state recorded with the filter: an empty map, a count of 0 in the stream.
+        QCOMPARE(QByteArray::fromBase64(plugin.record().pluginData()), QByteArray(4, '\0'));
 
         QCOMPARE(eventNames(analytics.requests()), QStringList({"Image saved", "Session Started"}));
         for (const LocalHttpServer::Request& request : analytics.requests()) {
