@@ -9,7 +9,6 @@
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "engineHelpers/PSHelper.h"
-#include "interfaces/stateBlob.h"
 #include "languageSupport/languageManager.h"
 #include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
@@ -18,7 +17,9 @@
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
+#include "variantMapStream/variantMapStream.h"
 
+#include <QBuffer>
 #include <QDir>
 
 bool CBaseApplication::s_imageSaved = false;
@@ -64,6 +65,21 @@ ApplicationMode modeForPluginName(const QString& name)
     if (name == QLatin1String("photoshop"))
         return Photoshop;
     return Standalone;
+}
+
+// The window state recorded with the filter; the host keeps it for us, so
+// nothing of it is used unless it reads whole.
+QMap<QString, QVariant> readRecordedSettings(const QByteArray& recorded)
+{
+    QBuffer buffer;
+    buffer.setData(recorded);
+    buffer.open(QIODevice::ReadWrite);
+    QMap<QString, QVariant> settings;
+    if (!readVariantMapFromDevice(settings, &buffer) || !isVariantMapValid(settings)) {
+        LOG_ERROR("Recorded filter settings of " << recorded.size() << " bytes were not restored");
+        return {};
+    }
+    return settings;
 }
 
 } // namespace
@@ -282,7 +298,7 @@ AppInitCode CBaseApplication::initializePS(const CommandLineOptions& options)
 
     const QByteArray recordedSettings = recordedFilterSettings();
     if (!recordedSettings.isEmpty())
-        m_recordedFilterSettings = readStateBlob(recordedSettings);
+        m_recordedFilterSettings = readRecordedSettings(recordedSettings);
     getProcessEngine();
     if (!m_pluginDataStructure.showUI())
         return AppInitRunEventLoop;
@@ -340,8 +356,18 @@ int CBaseApplication::run()
 void CBaseApplication::handBackToPhotoshop()
 {
     if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure)
-        || !m_pluginDataStructure.serializeMap())
+        || !m_pluginDataStructure.serializeMap()) {
         m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
+        return;
+    }
+    if (m_statisticHandler)
+        m_statisticHandler->sendImageSavedStatistics(QStringLiteral("Buffer"));
+}
+
+void CBaseApplication::deliverPendingStatistics()
+{
+    if (m_statisticHandler)
+        m_statisticHandler->deliverPendingEvents();
 }
 
 CBaseMainWindow* CBaseApplication::ensureMainWindow()

@@ -50,6 +50,8 @@ public:
 
     // Runs the event loop and turns its outcome into the exit code.
     int run();
+    // Usage events the run asked for go out before the application ends.
+    void deliverPendingStatistics();
 
     // The correction engine, started once per process and stopped once.
     static void initializeEngine();

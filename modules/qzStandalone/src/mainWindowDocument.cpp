@@ -18,7 +18,6 @@
 #include "interfaces/userActivities.h"
 #include "undo/undoController.h"
 #include "engineHelpers/CEutils.h"
-#include "interfaces/stateBlob.h"
 #include "processEngine/processEngine.h"
 #include "qzStandaloneHelpClass/fileSaveDialog.h"
 #include "recentFiles/recentFiles.h"
@@ -29,10 +28,12 @@
 #include "utilsDll/photoshopDataStructure.h"
 #include "utilsDll/sharedConstants.h"
 #include "utilsDll/webRedirect.h"
+#include "variantMapStream/variantMapStream.h"
 
 #include <Orvo/Image.h>
 #include <Orvo/ImageIO.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QSignalBlocker>
@@ -345,7 +346,10 @@ bool CMainWindow::doSaveImageToPS()
                              QMessageBox::Ok);
         return false;
     }
-    application()->setRecordedFilterSettings(writeStateBlob(getWindowState()));
+    QBuffer recorded;
+    recorded.open(QIODevice::ReadWrite);
+    writeVariantMapToDevice(getWindowState(), &recorded);
+    application()->setRecordedFilterSettings(recorded.data());
     application()->setResultPixelData(result);
     engine()->setCurrentDictionaryAsSaveDictionary();
     return true;
