@@ -1,6 +1,7 @@
 // A standalone session without a picture on the command line: the start
 // page, pictures too large to open, a picture opened with Ctrl+O, and
-// Save As through the JPEG options.
+// Save As through the JPEG options; then pictures of awkward sizes, each
+// saved unchanged, whole.
 
 function stackedPage() {
     return scripting.getSubObject(mainWindow, "stackedWidget").currentIndex;
@@ -64,4 +65,21 @@ scripting.startTest.connect(function () {
     check(!scripting.isFileExist(testDir + "/b_OrvoPE.jpg"), "a cancelled save writes nothing");
     check(!scripting.isMessageBoxShown("The file could not be saved. Please check that you have the required permissions."),
           "a cancelled save shows no message");
+
+    // Odd, prime, very wide and very tall pictures, landscape and portrait.
+    var sizes = ["2400x1600", "2000x1072", "3120x4208", "4608x600", "600x4608", "278x374", "1009x757", "4001x33"];
+    for (var s = 0; s < sizes.length; ++s) {
+        var picture = testDir + "/" + sizes[s] + ".jpg";
+        var saved = testDir + "/" + sizes[s] + "_OrvoPE.jpg";
+        openThroughMenu(picture);
+        waitUntilIdle();
+        check(processEngine.isPictureLoaded() && !mainWindow.isSaveEnabled(), sizes[s] + " opened unchanged");
+        var before = scripting.getSubObject(mainWindow, "labelDBeforeSize").text;
+        var after = scripting.getSubObject(mainWindow, "labelDAfterSize").text;
+        check(before != "" && after == before, sizes[s] + ": the after picture is " + after + ", the picture " + before);
+        answerNextDialog(function (dialog) { dialog.accept(); });
+        nativeDialogs.setSaveFileName(saved);
+        scripting.triggerAction(mainWindow, "actionSave_As");
+        check(scripting.isEqualImagesBySize(picture, saved, 0), sizes[s] + " saved unchanged keeps its size");
+    }
 });
