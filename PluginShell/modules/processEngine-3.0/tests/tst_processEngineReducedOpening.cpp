@@ -216,7 +216,11 @@ private slots:
     {
         CProcessEngine engine;
         EventRecord record(engine);
-        const QueuedCallGate gate(&engine, [&] { return record.only({"save asked", "start"}).endsWith("start"); });
+        // The whole picture comes once the queue waits for it, after the preview.
+        const QueuedCallGate gate(&engine, [&] {
+            const QStringList seen = record.only({"preview", "start"});
+            return seen.contains("preview") && seen.last() == "start";
+        });
         QVERIFY(engine.openFile(m_camera));
         engine.addCEDictionaryParameters(dictionaryOf(
             {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
