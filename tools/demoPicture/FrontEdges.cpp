@@ -12,6 +12,10 @@ namespace {
 constexpr int kCornerRows = 3;
 // Most an edge moves from one row to the next; a larger step is another part of the scene.
 constexpr double kLargestStep = 1.5;
+// Rows on each side over which an edge's position is averaged: the few levels of the scene's
+// antialiasing place an edge on one row only to about a third of a pixel, while the bend of a
+// lens spreads over hundreds of rows.
+constexpr int kSmoothingRows = 8;
 
 struct EdgePoint
 {
@@ -86,6 +90,20 @@ std::vector<EdgePoint> longestRun(const std::vector<EdgePoint>& points)
                                   points.begin() + std::ptrdiff_t(bestStart + bestLength - kCornerRows));
 }
 
+// Each point's position averaged with its neighbours along the edge, less those without
+// neighbours enough on either side.
+std::vector<EdgePoint> smoothed(const std::vector<EdgePoint>& points)
+{
+    std::vector<EdgePoint> result;
+    for (std::size_t i = kSmoothingRows; i + kSmoothingRows < points.size(); ++i) {
+        double sum = 0.0;
+        for (std::size_t j = i - kSmoothingRows; j <= i + kSmoothingRows; ++j)
+            sum += points[j].x;
+        result.push_back({points[i].y, sum / (2 * kSmoothingRows + 1)});
+    }
+    return result;
+}
+
 // The largest distance of a point from the line x = a + b y fitted through them all.
 double worstDeviationFromLine(const std::vector<EdgePoint>& points)
 {
@@ -120,7 +138,7 @@ EdgeStraightness frontEdgeStraightness(const std::uint8_t* rgb, int width, int h
             if (edgeOnRow(raster, y, step > 0 ? 0 : width - 1, step, &x))
                 points.push_back({y + 0.5, x});
         }
-        const std::vector<EdgePoint> edge = longestRun(points);
+        const std::vector<EdgePoint> edge = smoothed(longestRun(points));
         straightness.rows = std::min(straightness.rows, int(edge.size()));
         if (!edge.empty())
             worst = std::max(worst, worstDeviationFromLine(edge));

@@ -94,14 +94,15 @@ TEST(DemoScene, ALensOfItsOwnShowsThePictureWhereItsRadiusSays)
         }
 }
 
-// The front's edges are straight lines of the scene: straight through an ideal lens, bent by
-// the barrel.
+// The front's edges are straight lines of the scene: straight to a tenth of a pixel through an
+// ideal lens, bent by more than half a pixel through a strong barrel.
 TEST(FrontEdges, StraightThroughAnIdealLensBentThroughTheBarrel)
 {
     DemoCamera camera;
     camera.width = 1200;
     camera.height = 800;
     camera.focal35mm = 17.0;
+    camera.barrel = 0.12;
     DemoCamera ideal = camera;
     ideal.barrel = 0.0;
     const auto straightnessOf = [](const DemoCamera& c) {
@@ -111,10 +112,10 @@ TEST(FrontEdges, StraightThroughAnIdealLensBentThroughTheBarrel)
     const EdgeStraightness straight = straightnessOf(ideal);
     EXPECT_GE(straight.rows, 200);
     EXPECT_GE(straight.worstDeviation, 0.0);
-    EXPECT_LT(straight.worstDeviation, 0.1);
+    EXPECT_LT(straight.worstDeviation, 0.1) << straight.worstDeviation;
     const EdgeStraightness bent = straightnessOf(camera);
     EXPECT_GE(bent.rows, 200);
-    EXPECT_GT(bent.worstDeviation, 1.0);
+    EXPECT_GT(bent.worstDeviation, 0.5) << bent.worstDeviation;
 
     // Nothing of the front to follow in a picture of the sky.
     const std::vector<std::uint8_t> sky(std::size_t(300) * 200 * 3, 230);

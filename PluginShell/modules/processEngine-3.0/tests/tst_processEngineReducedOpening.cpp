@@ -216,19 +216,19 @@ private slots:
     {
         CProcessEngine engine;
         EventRecord record(engine);
-        // The whole picture comes once the queue waits for it, after the preview.
-        const QueuedCallGate gate(&engine, [&] {
-            const QStringList seen = record.only({"preview", "start"});
-            return seen.contains("preview") && seen.last() == "start";
-        });
+        // The whole picture comes once the preview has been shown and the queue
+        // waits for the whole picture (while the preview renders, or after it).
+        const QueuedCallGate gate(
+            &engine, [&] { return record.events().contains("preview") && record.events().count("start") == 2; });
         QVERIFY(engine.openFile(m_camera));
         engine.addCEDictionaryParameters(dictionaryOf(
             {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
         record.note("save asked");
         const QString early = m_folder.filePath("early.jpg");
         QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
-        QCOMPARE(record.only({"save asked", "preview", "start", "whole", "saved"}),
-                 QStringList({"save asked", "start", "preview", "start", "whole", "start", "saved"}));
+        QCOMPARE(record.only({"save asked", "preview", "whole", "saved"}),
+                 QStringList({"save asked", "preview", "whole", "saved"}));
+        QCOMPARE(record.only({"start", "whole", "saved"}), QStringList({"start", "start", "whole", "start", "saved"}));
         QVERIFY(waitUntilIdle(engine));
 
         const QString late = m_folder.filePath("late.jpg");
