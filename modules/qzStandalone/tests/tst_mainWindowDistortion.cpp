@@ -7,6 +7,7 @@
 #include "FrontEdges.h"
 #include "cafTestSupport.h"
 #include "support/LensGridPicture.h"
+#include "windowTestSteps.h"
 
 #include "baseImageView/baseGraphicsView.h"
 #include "caf/cafModulesManager.h"
@@ -93,10 +94,7 @@ double meanAbsoluteDifference(const Orvo::Image& a, const Orvo::Image& b)
 
 bool TestMainWindowDistortion::open(const QString& path)
 {
-    ORVO_lmrv2::CNativeDialogs::getInstance()->setOpenFileName(path);
-    const bool opened = m_window->saveOldAndOpenNewFile();
-    waitUntilIdle();
-    return opened;
+    return openThroughTheMenu(m_window, m_engine, path);
 }
 
 void TestMainWindowDistortion::waitUntilIdle()

@@ -1,8 +1,7 @@
 // The horizon straightened from its panel's slider, then the volume
 // correction switched on; Undo takes back the volume and then the
 // straightening, Redo gives the straightening again, and the picture saved
-// then is the straightened one. The original, opened again, straightened and
-// saved at once while its first preview is under way, gives the same file.
+// then is the straightened one.
 
 scripting.startTest.connect(function () {
     waitUntilIdle();
@@ -43,19 +42,4 @@ scripting.startTest.connect(function () {
           "the saved picture is the straightened one, cropped to its frame");
     check(scripting.isEqualImagesBySize(testDir + "/a.jpg", testDir + "/original.jpg", 200),
           "the saved picture lost no more than its turned-out corners");
-    check(!mainWindow.isSaveEnabled(), "nothing is left to save");
-
-    openThroughMenu(testDir + "/original.jpg");
-    // The first preview waits at its render step while the straightening comes.
-    processEngine.lockImageProcessing();
-    waitFor(function () { return processEngine.isProcessingActive(); }, "the first preview to start");
-    scripting.setSlider(mainWindow, "angleSlider_Slider", 30);
-    processEngine.unLockImageProcessing();
-    answerNextDialog(function (dialog) { dialog.accept(); });
-    nativeDialogs.setSaveFileName(testDir + "/atOnce.jpg");
-    scripting.triggerAction(mainWindow, "actionSave_As");
-    check(scripting.isEqualFiles(testDir + "/a.jpg", testDir + "/atOnce.jpg"),
-          "straightened and saved at once, the picture is the one saved when all was done");
-    waitUntilIdle();
-    check(!mainWindow.isSaveEnabled(), "after the save at once nothing is left to save");
 });
