@@ -248,7 +248,7 @@ private slots:
         QObject setUp;
         connect(&engine, &CProcessEngine::transformOutParamsChanged, &setUp, [&] {
             engine.addCEDictionaryParameters(dictionaryOf(
-                {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
+                {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.4, 0.4, 0.2, 0.2})}}));
         });
         QSignalSpy started(&engine, &CProcessEngine::processingStarted);
         QVERIFY(engine.openFile(m_camera));
