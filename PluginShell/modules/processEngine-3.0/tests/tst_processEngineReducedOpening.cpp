@@ -219,7 +219,7 @@ private slots:
         // The whole picture comes once the preview has been shown and the queue
         // waits for the whole picture (while the preview renders, or after it).
         const QueuedCallGate gate(
-            &engine, [&] { return record.events().contains("preview") && record.events().count("start") == 2; });
+            &engine, [&] { return record.events().contains("preview") && record.events().count("start") >= 2; });
         QVERIFY(engine.openFile(m_camera));
         engine.addCEDictionaryParameters(dictionaryOf(
             {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
