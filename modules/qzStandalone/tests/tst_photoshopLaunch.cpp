@@ -183,10 +183,12 @@ private slots:
         QCOMPARE(outcome.processStatus, 0);
         QVERIFY(outcome.answerRead);
         QCOMPARE(outcome.recordExitCode, 0);
-        // The turned picture's frame grows to hold all of it.
+        // The turned picture, as the window shows it: cut by the automatic crop that the window
+        // switches on for it, to a rectangle inside the turned frame.
         const int width = plugin.record().pictureWidth();
         const int height = plugin.record().pictureHeight();
-        QVERIFY2(width >= 64 && height >= 48, qPrintable(QString("%1 x %2").arg(width).arg(height)));
+        QVERIFY2(width > 48 && width < 64 && height > 36 && height < 48,
+                 qPrintable(QString("%1 x %2").arg(width).arg(height)));
         const QByteArray answer(reinterpret_cast<const char*>(plugin.record().inputPicture()),
                                 int(plugin.record().pictureSize()));
         QCOMPARE(answer.size(), width * height * 3);

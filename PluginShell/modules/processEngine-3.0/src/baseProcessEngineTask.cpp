@@ -119,6 +119,11 @@ bool CBaseProcessEngineTask::needsWholePicture() const
     return false;
 }
 
+bool CBaseProcessEngineTask::outputsThePicture() const
+{
+    return false;
+}
+
 void CBaseProcessEngineTask::afterRun()
 {
 }
@@ -250,6 +255,8 @@ void CBaseProcessEngineTask::updateTransformOutParams()
     }
     invokeEngineSignal("transformOutParamsChanged");
     invokeEngineSignal("trasformOutParamsSignalWasSent");
+    CPETaskManager* queue = m_engine->m_taskManager;
+    callOnGuiThread([queue] { queue->setResultPreviewAwaited(false); });
 }
 
 OrvoImagePtr CBaseProcessEngineTask::picture() const

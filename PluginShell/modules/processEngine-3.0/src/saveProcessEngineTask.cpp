@@ -33,6 +33,11 @@ bool CSaveProcessEngineTask::needsWholePicture() const
     return true;
 }
 
+bool CSaveProcessEngineTask::outputsThePicture() const
+{
+    return true;
+}
+
 int CSaveProcessEngineTask::priority()
 {
     return 100;

@@ -20,6 +20,7 @@ public:
 
     int priority() override;
     bool needsWholePicture() const override;
+    bool outputsThePicture() const override;
     // A file save streams the render into the file; the host output is rendered whole.
     bool renderAndSend(const Orvo::Dictionary& parameters) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;

@@ -6,7 +6,8 @@
 // camera's picture whose colour profile was cut short opens (as sRGB) and is
 // saved as a copy; the check after the session compares the copy with the
 // camera's picture as it was before its profile was cut: pixels, camera,
-// lens, time taken and GPS data.
+// lens, time taken and GPS data. Last, pictures of awkward sizes, each saved
+// unchanged, whole.
 
 function stackedPage() {
     return scripting.getSubObject(mainWindow, "stackedWidget").currentIndex;
@@ -111,4 +112,21 @@ scripting.startTest.connect(function () {
                                       + "on a side. Please save it as TIFF."),
           "a JPEG save of a picture too wide for the format says so");
     check(!scripting.isFileExist(testDir + "/wide.jpg"), "no JPEG file was written");
+
+    // Odd, prime, very wide and very tall pictures, landscape and portrait.
+    var sizes = ["2400x1600", "2000x1072", "3120x4208", "4608x600", "600x4608", "278x374", "1009x757", "4001x33"];
+    for (var s = 0; s < sizes.length; ++s) {
+        var picture = testDir + "/" + sizes[s] + ".jpg";
+        var saved = testDir + "/" + sizes[s] + "_OrvoPE.jpg";
+        openThroughMenu(picture);
+        waitUntilIdle();
+        check(processEngine.isPictureLoaded() && !mainWindow.isSaveEnabled(), sizes[s] + " opened unchanged");
+        var before = scripting.getSubObject(mainWindow, "labelDBeforeSize").text;
+        var after = scripting.getSubObject(mainWindow, "labelDAfterSize").text;
+        check(before != "" && after == before, sizes[s] + ": the after picture is " + after + ", the picture " + before);
+        answerNextDialog(function (dialog) { dialog.accept(); });
+        nativeDialogs.setSaveFileName(saved);
+        scripting.triggerAction(mainWindow, "actionSave_As");
+        check(scripting.isEqualImagesBySize(picture, saved, 0), sizes[s] + " saved unchanged keeps its size");
+    }
 });
