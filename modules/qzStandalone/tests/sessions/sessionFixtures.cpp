@@ -138,6 +138,8 @@ int checkOrientationTags(int code, const QStringList& paths)
         }
     }
     return result;
+}
+
 // qCompress puts the length before the zlib stream that a deflated TIFF strip holds.
 QByteArray wideTiff()
 {
