@@ -119,6 +119,11 @@ bool CBaseProcessEngineTask::needsWholePicture() const
     return false;
 }
 
+bool CBaseProcessEngineTask::outputsThePicture() const
+{
+    return false;
+}
+
 void CBaseProcessEngineTask::afterRun()
 {
 }
@@ -250,6 +255,8 @@ void CBaseProcessEngineTask::updateTransformOutParams()
     }
     invokeEngineSignal("transformOutParamsChanged");
     invokeEngineSignal("trasformOutParamsSignalWasSent");
+    CPETaskManager* queue = m_engine->m_taskManager;
+    callOnGuiThread([queue] { queue->setResultPreviewAwaited(false); });
 }
 
 OrvoImagePtr CBaseProcessEngineTask::picture() const
@@ -331,6 +338,12 @@ void CBaseProcessEngineTask::markResultSaved(const Orvo::Dictionary& parameters,
     CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     m_engine->m_savedParams = parameters;
     m_engine->m_savedKeystoningPoints = points;
+}
+
+void CBaseProcessEngineTask::storeSaveFailure(SaveFailures::SaveFailure failure)
+{
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_lastSaveFailure = failure;
 }
 
 void CBaseProcessEngineTask::storeHostOutput(const PixelDataPtr& pixels)

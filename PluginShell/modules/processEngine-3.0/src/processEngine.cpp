@@ -140,6 +140,7 @@ void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shar
     m_picture = picture;
     m_agent = agent;
     m_firstRenderPending = true;
+    m_taskManager->setResultPreviewAwaited(true);
 }
 
 bool CProcessEngine::isPictureLoaded()

@@ -46,6 +46,12 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool t
     return waiter.isOperationSuccess();
 }
 
+SaveFailures::SaveFailure CProcessEngine::lastSaveFailure()
+{
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
+    return m_lastSaveFailure;
+}
+
 PixelDataPtr CProcessEngine::processOpenedImageForPS()
 {
     // As for a waited save: the end of a save that runs now is not this one's.

@@ -127,6 +127,7 @@ public slots:
                         OrvoNS::FileFormat format) override;
     bool saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
                             OrvoNS::FileFormat format) override;
+    SaveFailures::SaveFailure lastSaveFailure() override;
     bool openImage(OrvoImagePtr picture) override;
     PixelDataPtr processOpenedImageForPS() override;
     void setCurrentDictionaryAsSaveDictionary() override;
@@ -298,6 +299,8 @@ private:
     bool m_ignoreCropRatio = false;
     // The after picture rendered for the host application.
     PixelDataPtr m_hostOutput;
+    // Why the last file save wrote nothing, set by the save task before it announces its end.
+    SaveFailures::SaveFailure m_lastSaveFailure = SaveFailures::None;
     // Memory of the previews and view renders, reused by the next ones once the views let
     // them go: the two sides' previews, and the views' parts with the one being rendered.
     Orvo::PixelBlockPool m_previewBlocks{4};
