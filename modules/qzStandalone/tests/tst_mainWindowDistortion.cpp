@@ -15,6 +15,7 @@
 #include "mainWindow.h"
 #include "processEngine/processEngine.h"
 #include "undo/undoCommand.h"
+#include "undo/undoController.h"
 #include "utilsDll/appFolders.h"
 #include "utilsDll/nativeDialogs.h"
 
@@ -24,6 +25,7 @@
 
 #include <QDataStream>
 #include <QProcess>
+#include <QUndoStack>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -269,9 +271,13 @@ void TestMainWindowDistortion::aStoredSnapshotBringsNoModuleToAnotherCamera()
     QVERIFY(writeTestPicture(otherCamera, TestPicture()));
     QVERIFY(open(otherCamera));
     QVERIFY(!manager->hasMatchingModules());
+    const int steps = CUndoController::instance()->undoStack()->count();
     m_window->onRestoreSnapshot();
+    QVERIFY(manager->currentLoadedCafId().isEmpty());
     waitUntilIdle();
     QVERIFY(manager->currentLoadedCafId().isEmpty());
     QVERIFY(!manager->currentCalibrationModule());
     QVERIFY(!m_window->findChild<QToolButton*>("autoDistortion")->isChecked());
+    // The recall rendered: it is the last step.
+    QCOMPARE(CUndoController::instance()->undoStack()->count(), steps + 1);
 }

@@ -3,8 +3,9 @@
 // Picture A is of a camera and lens that a module of the program's collection
 // knows: it gets the Vertical tool, Auto distortion and a crop, and a
 // snapshot. Picture B is of another camera and stored sideways, as cameras
-// store portraits (EXIF orientation 6). B opens over A once with A left
-// unsaved ("Don't save") and once with A saved by Save As first. Each time,
+// store portraits (EXIF orientation 6). B opens over A twice: with A left
+// unsaved ("Don't save"), and with A saved by Save As, then its last step
+// undone and B opened while that Undo still waits for its render. Each time,
 // on B: the first Undo after a change gives back B's state as it opened; A's
 // snapshot recalled on B brings no module of A's camera, so Auto stays
 // unavailable and says why; and B saved with no correction is B.
@@ -50,9 +51,14 @@ function click(name) {
     waitUntilIdle();
 }
 
-function undo() {
+// The Undo's render is left to come.
+function undoWithoutWaiting() {
     check(scripting.isItemEnabled(mainWindow, "actionUndo"), "Undo is offered");
     scripting.triggerAction(mainWindow, "actionUndo");
+}
+
+function undo() {
+    undoWithoutWaiting();
     waitUntilIdle();
 }
 
@@ -152,9 +158,12 @@ scripting.startTest.connect(function () {
     open(pictureB);
     checkB("savedOverUnsaved");
 
-    // B over A, A saved first: no question when B opens.
+    // B over A, A saved first, its last step then undone and B opened at
+    // once, while that Undo still waits for its render.
     openAndCorrectA();
     saveAs(testDir + "/savedA.jpg");
+    undoWithoutWaiting();
+    messageBoxes.setSaveDiscardCancelMessage(1);
     open(pictureB);
     checkB("savedOverSaved");
 });
