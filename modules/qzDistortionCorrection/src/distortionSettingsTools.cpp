@@ -159,7 +159,9 @@ void CDistortionSettings::onInfoLinkWasClicked()
 }
 
 // Deleting the loaded module's file is one undo step, which puts the file
-// back; its copy is taken before anything is deleted.
+// back; its copy is taken before anything is deleted. A module the user
+// cannot delete (none loaded, or one of the program's collection) is left
+// loaded and records no step.
 void CDistortionSettings::onAdditionalHeaderButtonClicked()
 {
     if (uncheckWithoutPicture(m_form->autoDistortion))
@@ -167,6 +169,10 @@ void CDistortionSettings::onAdditionalHeaderButtonClicked()
     ASSERT_X(m_form->autoDistortion->isChecked(), "a module deleted while the automatic tool is off");
     CAFModulesManager* manager = CAFModulesManager::instance();
     const QString moduleId = manager->currentLoadedCafId();
+    if (!manager->isCafModuleRemovable(moduleId)) {
+        enableDisableAdditionalHeaderControl();
+        return;
+    }
     manager->resetOriginalImageExif();
     manager->unloadCalibrationModule();
     setInfoDismissed(false);
@@ -179,7 +185,7 @@ void CDistortionSettings::onAdditionalHeaderButtonClicked()
 void CDistortionSettings::onResetForNewImage()
 {
     m_form->autoDistortion->setEnabled(true);
-    emit enableAdditionalHeaderControl(true);
+    enableDisableAdditionalHeaderControl();
     CBaseCorrectionSettings::onResetForNewImage();
 }
 

@@ -155,6 +155,7 @@ void CDistortionSettings::setMessage(const QString& text, const QString& link, c
 
 void CDistortionSettings::enableDisableAdditionalHeaderControl()
 {
+    CAFModulesManager* manager = CAFModulesManager::instance();
     emit enableAdditionalHeaderControl(m_form->autoDistortion->isChecked()
-                                       && !CAFModulesManager::instance()->currentLoadedCafId().isEmpty());
+                                       && manager->isCafModuleRemovable(manager->currentLoadedCafId()));
 }

@@ -329,6 +329,30 @@ private slots:
         QVERIFY(panels.automatic->isChecked());
         QCOMPARE(restored, corrected);
     }
+
+    // A module of the program's own collection is not the user's to delete:
+    // the panel offers no delete, and a press that reaches it anyway leaves
+    // the module loaded, its file in place and the history as it was.
+    void aModuleOfTheProgramOffersNoDelete()
+    {
+        CAFModulesManager* manager = CAFModulesManager::instance();
+        const QString programFile = getProgramModulesFolderPath() + kWideZoomModule + ".caf";
+        QVERIFY(QFile::exists(programFile));
+        QVERIFY(!QFile::exists(getModulesFolderPath() + kWideZoomModule + ".caf"));
+        QVERIFY(open(m_gridPicture));
+        DistortionPanels panels;
+        panels.automatic->click();
+        QCOMPARE(manager->currentLoadedCafId(), QString(kWideZoomModule));
+        QVERIFY(!panels.outside->isAdditionalHeaderControlEnabled());
+
+        QVERIFY(QMetaObject::invokeMethod(panels.settings, "onAdditionalHeaderButtonClicked"));
+        QVERIFY(QFile::exists(programFile));
+        QCOMPARE(manager->currentLoadedCafId(), QString(kWideZoomModule));
+        QVERIFY(panels.automatic->isChecked());
+        QCOMPARE(panels.setup.distortion->distortionMode(), 0);
+        QCOMPARE(panels.steps(), QStringList({"Activate auto distortion correction"}));
+        QVERIFY(!panels.outside->isAdditionalHeaderControlEnabled());
+    }
 };
 
 QObject* newDistortionPanelTest()

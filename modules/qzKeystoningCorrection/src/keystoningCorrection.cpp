@@ -150,6 +150,9 @@ void CKeystoningCorrection::resetCurrentCorrection()
 void CKeystoningCorrection::resetForNewImage()
 {
     resetModule();
+    // A restore that waited for a render of the previous picture goes with it.
+    m_statePending = false;
+    m_pendingState.clear();
     hideSceneItemGroups();
     emit resetForNewImageSignal();
 }

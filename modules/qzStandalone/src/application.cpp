@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "caf/cafModulesManager.h"
 #include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
 
 #include "mainWindow.h"
@@ -34,11 +35,16 @@ IProcessEngine* CApplication::getProcessEngine()
     return m_processEngine;
 }
 
-// The state of every object the undo controller captures, as one blob.
+// The state of every object the undo controller captures, as one blob. The
+// calibration-module manager's state belongs to the open picture (its camera,
+// its original file): it is captured locked, as an empty entry.
 QByteArray CApplication::saveApplicationState()
 {
     CUndoCommand capture(QStringLiteral("Fake command"));
+    CAFModulesManager* calibration = CAFModulesManager::instance();
+    calibration->lock();
     CUndoController::instance()->initializeCommand(&capture, UndoStateMap());
+    calibration->unlock();
     QByteArray state;
     QDataStream stream(&state, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_8);
@@ -46,13 +52,17 @@ QByteArray CApplication::saveApplicationState()
     return state;
 }
 
-// Every captured object that has an entry in the blob takes its state back.
+// Every captured object that has an entry in the blob takes its state back,
+// except the calibration-module manager: the open picture keeps its module
+// and original file. A blob may come from a picture of another camera, and
+// one stored with the manager unlocked names that picture's module and file.
 void CApplication::restoreApplicationState(const QByteArray& state)
 {
     UndoStateMap objects;
     QDataStream stream(state);
     stream.setVersion(QDataStream::Qt_4_8);
     stream >> objects;
+    objects.remove(CAFModulesManager::instance()->id());
     CUndoCommand apply(QStringLiteral("Fake command"));
     CUndoController::instance()->initializeCommandWithState(&apply, objects);
     apply.undo();

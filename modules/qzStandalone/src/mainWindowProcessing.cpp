@@ -48,12 +48,15 @@ void CMainWindow::onFinishImageProcessing()
     if (m_firstImageProcessed)
         return;
     updateRecallFromFile();
-    if (!m_beforeScene->isFirstLoResImageReceived())
+    // The corrected picture's first render is where the modules set the new
+    // picture up (the crop sends the picture's own ratio, every panel shows
+    // the reset modules): the picture is taken in once both views have theirs.
+    if (!m_beforeScene->isFirstLoResImageReceived() || !m_afterScene->isFirstLoResImageReceived())
         return;
     m_ui->settingsWidget->setEnabled(true);
     onFirstRenderForNavigation();
     m_firstImageProcessed = true;
-    // The history starts with the opened picture's state.
+    // The history starts with the opened picture's whole state.
     CUndoController* undo = CUndoController::instance();
     undo->resetUndoStack();
     undo->createUnnamedUndoCommand();

@@ -7,19 +7,25 @@
 #include "FrontEdges.h"
 #include "cafTestSupport.h"
 #include "support/LensGridPicture.h"
+#include "testPictures.h"
 #include "windowTestSteps.h"
 
 #include "baseImageView/baseGraphicsView.h"
 #include "caf/cafModulesManager.h"
 #include "mainWindow.h"
 #include "processEngine/processEngine.h"
+#include "undo/undoCommand.h"
+#include "undo/undoController.h"
+#include "utilsDll/appFolders.h"
 #include "utilsDll/nativeDialogs.h"
 
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
 #include "Orvo/PixelData.h"
 
+#include <QDataStream>
 #include <QProcess>
+#include <QUndoStack>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -88,6 +94,36 @@ double meanAbsoluteDifference(const Orvo::Image& a, const Orvo::Image& b)
             sum += std::abs(int(one[i]) - int(other[i]));
     }
     return sum / (double(first.Width()) * first.Height() * 3);
+}
+
+// The snapshot file's state blob: the captured objects' states by identifier.
+UndoStateMap readSnapshot()
+{
+    QFile file(ORVO_lmrv2::recallFilePath());
+    QByteArray blob;
+    if (file.open(QIODevice::ReadOnly)) {
+        QDataStream fileStream(&file);
+        fileStream >> blob;
+    }
+    UndoStateMap objects;
+    QDataStream stream(blob);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream >> objects;
+    return objects;
+}
+
+bool writeSnapshot(const UndoStateMap& objects)
+{
+    QByteArray blob;
+    QDataStream stream(&blob, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << objects;
+    QFile file(ORVO_lmrv2::recallFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream fileStream(&file);
+    fileStream << blob;
+    return fileStream.status() == QDataStream::Ok;
 }
 
 } // namespace
@@ -211,4 +247,37 @@ void TestMainWindowDistortion::automaticCorrectionOfALargePictureIsTheSameFromJp
     const double encoding = meanAbsoluteDifference(*taken[0], *taken[1]);
     const double difference = meanAbsoluteDifference(*corrected[0], *corrected[1]);
     QVERIFY2(difference <= encoding, qPrintable(QString("%1 after, %2 before").arg(difference).arg(encoding)));
+}
+
+// Snapshot files of earlier runs also hold the calibration-module manager's
+// state: the module and the original file of the picture they were taken
+// on. Recalled on a picture of another camera, such a file loads no module:
+// the recall keeps what fits the picture it is recalled on.
+void TestMainWindowDistortion::aStoredSnapshotBringsNoModuleToAnotherCamera()
+{
+    CAFModulesManager* manager = CAFModulesManager::instance();
+    QVERIFY(open(m_folder.filePath("grid.tif")));
+    click("autoDistortion");
+    QCOMPARE(manager->currentLoadedCafId(), QString(kWideZoomModule));
+    m_window->onTakeSnapshot();
+    UndoStateMap stored = readSnapshot();
+    QVERIFY(stored.contains("ProcessEngine"));
+    const QByteArray moduleState = manager->serialize();
+    QVERIFY(!moduleState.isEmpty());
+    stored.insert(manager->id(), moduleState);
+    QVERIFY(writeSnapshot(stored));
+
+    const QString otherCamera = m_folder.filePath("otherCamera.jpg");
+    QVERIFY(writeTestPicture(otherCamera, TestPicture()));
+    QVERIFY(open(otherCamera));
+    QVERIFY(!manager->hasMatchingModules());
+    const int steps = CUndoController::instance()->undoStack()->count();
+    m_window->onRestoreSnapshot();
+    QVERIFY(manager->currentLoadedCafId().isEmpty());
+    waitUntilIdle();
+    QVERIFY(manager->currentLoadedCafId().isEmpty());
+    QVERIFY(!manager->currentCalibrationModule());
+    QVERIFY(!m_window->findChild<QToolButton*>("autoDistortion")->isChecked());
+    // The recall rendered: it is the last step.
+    QCOMPARE(CUndoController::instance()->undoStack()->count(), steps + 1);
 }

@@ -25,6 +25,7 @@ private slots:
     void automaticCorrectionStraightensTheMatchedLens();
     void manualShapesRenderTheirOwnPictures();
     void automaticCorrectionOfALargePictureIsTheSameFromJpegAndTiff();
+    void aStoredSnapshotBringsNoModuleToAnotherCamera();
 
 private:
     bool open(const QString& path);

@@ -48,12 +48,14 @@ bool CAFModulesManager::copyBuiltInModules()
     return copied;
 }
 
+bool CAFModulesManager::isCafModuleRemovable(const QString& cid) const
+{
+    return isValidCafFileId(cid) && QFile::exists(getModulesFolderPath() + cid + ".caf");
+}
+
 bool CAFModulesManager::removeCafModule(const QString& cid)
 {
-    if (!isValidCafFileId(cid))
-        return false;
-    const QString path = getModulesFolderPath() + cid + ".caf";
-    return QFile::exists(path) && deleteFile(path, QFile::WriteOwner);
+    return isCafModuleRemovable(cid) && deleteFile(getModulesFolderPath() + cid + ".caf", QFile::WriteOwner);
 }
 
 bool CAFModulesManager::removeCafModules()

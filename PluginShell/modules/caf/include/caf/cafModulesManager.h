@@ -79,6 +79,9 @@ public:
     // The names of a loaded module, for the body of the current picture when
     // a matching module is that module.
     QPair<QString, QString> bodyAndLensNamesForModule(Orvo::CalibrationModule* module) const;
+    // Whether the user's folder holds the module's file: only that file can be
+    // deleted; a module of the program's collection cannot.
+    bool isCafModuleRemovable(const QString& cid) const;
     // Deletes the module file of the user's folder; false when there is none.
     bool removeCafModule(const QString& cid);
     // The picture has no module to offer; until the next reset or unload.
