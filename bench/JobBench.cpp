@@ -28,6 +28,8 @@
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
 
+#include "support/TestPictures.h"
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -243,7 +245,8 @@ const BenchGroup group("job", [](const BenchContext& context) {
 
     // The reference decodes into one buffer all along: the codec's work alone.
     std::vector<unsigned char> decoded;
-    std::vector<std::function<void()>> bodies{[&] { job.save(); }, [&] { rawDecode(job.path(), &decoded); },
+    std::vector<std::function<void()>> bodies{[&] { job.save(); },
+                                              [&] { OrvoTest::decodeWithLibjpeg(job.path(), decoded); },
                                               [&] { rawEncode(*output, reference, kSaveQuality); }};
 #ifdef ENGINE_BENCH_HAVE_VIPS
     const std::unique_ptr<VipsSaveJob> vipsJob = VipsSaveJob::prepare(

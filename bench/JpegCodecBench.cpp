@@ -11,6 +11,8 @@
 
 #include "Orvo/Framework.h"
 
+#include "support/TestPictures.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -79,10 +81,11 @@ void run(const BenchContext& context)
     ourEncode();
     rawEncode(*scene, raw, kQuality);
     ourDecode();
-    rawDecode(ours);
+    OrvoTest::libjpegPixels(ours);
 
     const std::vector<double> times = interleavedMedianMilliseconds(
-        kRuns, {[&] { rawEncode(*scene, raw, kQuality); }, ourEncode, [&] { rawDecode(ours); }, ourDecode});
+        kRuns,
+        {[&] { rawEncode(*scene, raw, kQuality); }, ourEncode, [&] { OrvoTest::libjpegPixels(ours); }, ourDecode});
     const double rawEncodeMs = times[0];
     const double ourEncodeMs = times[1];
     const double rawDecodeMs = times[2];

@@ -2,44 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include <jpeglib.h>
-
-void rawDecode(const std::string& path, std::vector<unsigned char>* reused)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return;
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    const std::size_t rowBytes = std::size_t(info.output_width) * 3;
-    const std::size_t bytes = rowBytes * info.output_height;
-    if (reused && reused->size() < bytes)
-        reused->resize(bytes);
-    auto* pixels = reused ? reused->data() : static_cast<unsigned char*>(std::malloc(bytes));
-    JSAMPROW rows[16];
-    while (info.output_scanline < info.output_height) {
-        const JDIMENSION first = info.output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels + (first + i) * rowBytes;
-        jpeg_read_scanlines(&info, rows, count);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    if (!reused)
-        std::free(pixels);
-}
 
 void rawEncode(const Orvo::PixelData& pixels, const std::string& path, int quality, bool subsampled,
                const std::vector<unsigned char>& app1)

@@ -24,6 +24,21 @@ QGraphicsItem* CBaseKeystoningCorrection::currentSceneItemsGroup()
     return nullptr;
 }
 
+void CBaseKeystoningCorrection::showChosenTool(bool moduleIsCurrent)
+{
+    QGraphicsItem* group = currentSceneItemsGroup();
+    // A tool whose items changed nothing shows them at once; one that
+    // changed the picture shows them when the new render has placed them.
+    const bool applied = applyPartially();
+    if (group && (!applied || moduleIsCurrent))
+        group->show();
+    host()->beforeSceneItemsGroup(id())->show();
+    emit setPreviewButtonEnabled(false);
+    clearNodesFocus();
+    if (group && group->scene())
+        group->scene()->update();
+}
+
 void CBaseKeystoningCorrection::hideSceneItemGroups()
 {
     if (!host())

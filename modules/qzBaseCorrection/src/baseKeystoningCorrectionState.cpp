@@ -7,6 +7,8 @@
 
 #include <QGraphicsItemGroup>
 
+#include <utility>
+
 namespace {
 
 const char kBeforeItemsKey[] = "itemsOnBeforeScene";
@@ -41,4 +43,26 @@ void CBaseKeystoningCorrection::deserializeSceneItems(const QMap<QString, QVaria
     setCurrentItems(requiredEntry(state, kCurrentIsBeforeKey).toBool() ? beforeItems() : afterItems());
     host()->beforeSceneItemsGroup(id())->setVisible(requiredEntry(state, kBeforeVisibilityKey).toBool());
     host()->afterSceneItemsGroup(id())->setVisible(requiredEntry(state, kAfterVisibilityKey).toBool());
+}
+
+void CBaseKeystoningCorrection::restoreNowOrAfterRender(const QByteArray& state, bool imageProcessingNeeded)
+{
+    if (imageProcessingNeeded) {
+        m_pendingState = state;
+        m_statePending = true;
+        return;
+    }
+    restoreFullState(state);
+    afterItems()->setConstrainToImage(true);
+}
+
+// The engine emits its new output parameters only after a render that
+// succeeded, so a restore kept for it finds the scenes at their new sizes.
+bool CBaseKeystoningCorrection::restorePendingState()
+{
+    if (!m_statePending)
+        return false;
+    m_statePending = false;
+    restoreFullState(std::exchange(m_pendingState, QByteArray()));
+    return true;
 }

@@ -29,10 +29,7 @@ public:
         serializeSceneItems(state);
         return writeStateBlob(state);
     }
-    void deserialize(const QByteArray& state, bool, const QString&) override
-    {
-        deserializeSceneItems(readStateBlob(state));
-    }
+    void deserialize(const QByteArray& state, bool, const QString&) override { restoreFullState(state); }
     QString id() override { return CorrectionId::Keystoning; }
     QWidget* createToolPaneWidget(QWidget*) override { return nullptr; }
     void updateToolPaneIcon(QLayout*) override {}
@@ -47,6 +44,8 @@ public:
     QWidget* createSettingsWidget(QWidget*) override { return nullptr; }
     bool isShownInSettingsWidget() override { return true; }
     QString moduleDisplayName() override { return QStringLiteral("PERSPECTIVE"); }
+    // It has no tools: nothing goes to the engine.
+    bool applyPartially() override { return false; }
 
     // Releases in the order the module received them.
     QStringList releases;
@@ -64,6 +63,7 @@ public slots:
     }
 
 protected:
+    void restoreFullState(const QByteArray& state) override { deserializeSceneItems(readStateBlob(state)); }
     void doInitialize() override
     {
         initializeSceneItems(host()->beforeSceneItemsGroup(id()), beforeItems(), "BeforeKeystoning");

@@ -6,8 +6,6 @@
 #include "qzBaseCorrection/stateReading.h"
 #include "qzBaseCorrection/correctionItems.h"
 
-#include <utility>
-
 namespace {
 
 const char kBaseCorrectionKey[] = "baseCorrection";
@@ -33,21 +31,13 @@ QByteArray CHorizonCorrection::serialize()
     return writeStateBlob(state);
 }
 
-// The lines are kept relative to the scenes: when the engine renders anew
-// the after scene may change its size, so they wait for that render.
 void CHorizonCorrection::deserialize(const QByteArray& state, bool imageProcessingNeeded, const QString&)
 {
     const StateMap entries = readStateBlob(state);
     if (entries.contains(kBaseCorrectionKey))
         deserializeBaseState(entries.value(kBaseCorrectionKey).toByteArray());
     readIfPresent(entries, kModeKey, m_correctionMode);
-    if (imageProcessingNeeded) {
-        m_pendingState = state;
-        m_statePending = true;
-        return;
-    }
-    restoreFullState(state);
-    afterItems()->setConstrainToImage(true);
+    restoreNowOrAfterRender(state, imageProcessingNeeded);
 }
 
 void CHorizonCorrection::restoreFullState(const QByteArray& state)

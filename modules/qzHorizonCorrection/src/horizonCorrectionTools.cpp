@@ -80,16 +80,7 @@ void CHorizonCorrection::activateTool(int tool)
     }
     host()->deactivateAllSceneItems();
     setToolColor(toolColor());
-    QGraphicsItem* group = currentSceneItemsGroup();
-    // A line that changed the picture shows when the new render has placed it.
-    const bool applied = applyToEngine();
-    if (group && (!applied || isCurrent))
-        group->show();
-    host()->beforeSceneItemsGroup(id())->show();
-    emit setPreviewButtonEnabled(false);
-    clearNodesFocus();
-    if (group && group->scene())
-        group->scene()->update();
+    showChosenTool(isCurrent);
 }
 
 void CHorizonCorrection::restartTool(int tool)
@@ -231,10 +222,7 @@ void CHorizonCorrection::relayoutTools()
 // renders.
 void CHorizonCorrection::transformOutParamsChanged()
 {
-    if (m_statePending) {
-        m_statePending = false;
-        restoreFullState(std::exchange(m_pendingState, QByteArray()));
-    } else if (m_correctionMode != NoHorizonTool) {
+    if (!restorePendingState() && m_correctionMode != NoHorizonTool) {
         syncItemsPositions(beforeItems(), afterItems(), 0);
         if (m_relayoutTool) {
             if (const std::optional<double> slope = computeLineAngle(afterLine(), false)) {

@@ -11,8 +11,6 @@
 
 #include <QGraphicsItem>
 
-#include <utility>
-
 namespace {
 
 const char kBaseCorrectionKey[] = "baseCorrection";
@@ -45,21 +43,13 @@ QByteArray CKeystoningCorrection::serialize()
     return writeStateBlob(state);
 }
 
-// The handles are kept relative to the scenes: when the engine renders anew
-// the after scene may change its size, so they wait for that render.
 void CKeystoningCorrection::deserialize(const QByteArray& state, bool imageProcessingNeeded, const QString&)
 {
     const StateMap entries = readStateBlob(state);
     readIfPresent(entries, kModeKey, m_toolType);
     if (entries.contains(kBaseCorrectionKey))
         deserializeBaseState(entries.value(kBaseCorrectionKey).toByteArray());
-    if (imageProcessingNeeded) {
-        m_pendingState = state;
-        m_statePending = true;
-        return;
-    }
-    restoreFullState(state);
-    afterItems()->setConstrainToImage(true);
+    restoreNowOrAfterRender(state, imageProcessingNeeded);
 }
 
 void CKeystoningCorrection::restoreFullState(const QByteArray& state)
@@ -77,14 +67,10 @@ void CKeystoningCorrection::restoreFullState(const QByteArray& state)
     emit deserializeToolPaneData(entries);
 }
 
-// The engine emits this only after a render that succeeded, so a restore
-// kept for it finds the scenes at their new sizes.
+// The engine emits this only after a render that succeeded.
 void CKeystoningCorrection::transformOutParamsChanged()
 {
-    if (m_statePending) {
-        m_statePending = false;
-        restoreFullState(std::exchange(m_pendingState, QByteArray()));
-    } else if (m_toolType != NoTool) {
+    if (!restorePendingState() && m_toolType != NoTool) {
         const Orvo::Dictionary output = host()->processEngine()->getLastTransformOutParams();
         if (!holdsElements(output, KeystoningKey::UpdatedHomographyForward) ||
             !holdsElements(output, KeystoningKey::UpdatedHomographyBackward))

@@ -77,17 +77,7 @@ void CKeystoningCorrection::activateTool(int type)
     host()->deactivateAllSceneItems();
     setToolColor(toolColor());
     setHorizontalLinesColor(horizontalLinesColor());
-    QGraphicsItem* group = currentSceneItemsGroup();
-    // A tool whose handles changed nothing shows them at once; one that
-    // changed the picture shows them when the new render has placed them.
-    const bool applied = applyPartially();
-    if (group && (!applied || isCurrent))
-        group->show();
-    host()->beforeSceneItemsGroup(id())->show();
-    emit setPreviewButtonEnabled(false);
-    clearNodesFocus();
-    if (group && group->scene())
-        group->scene()->update();
+    showChosenTool(isCurrent);
 }
 
 // Not offset by the scene rectangle's origin, as the scenes start at (0, 0).

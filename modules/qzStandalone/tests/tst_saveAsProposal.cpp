@@ -1,6 +1,7 @@
 // The name, folder and filter that Save As proposes, read from the real file
 // dialog (no test script runs here), which is then cancelled.
 
+#include "modalAnswerer.h"
 #include "testShell.h"
 
 #include "baseStandaloneApplication/globalStrings.h"
@@ -21,16 +22,10 @@ struct Proposal
 Proposal proposalOfSaveAs(TestMainWindow& window)
 {
     Proposal proposal;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        proposal = {dialog->selectedFiles().value(0), dialog->selectedNameFilter()};
-        dialog->reject();
+    const ModalAnswerer<QFileDialog> user([&proposal](QFileDialog& dialog) {
+        proposal = {dialog.selectedFiles().value(0), dialog.selectedNameFilter()};
+        dialog.reject();
     });
-    poll.start(0);
     window.saveOpenedFileAs(-1);
     return proposal;
 }

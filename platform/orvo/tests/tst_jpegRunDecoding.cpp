@@ -67,32 +67,6 @@ void writeJpeg(const std::string& path, int width, int height, const Recipe& rec
     std::fclose(file);
 }
 
-// libjpeg's own decode of the whole file in one run, row after row.
-std::vector<unsigned char> decodedInOneRun(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_start_decompress(&info);
-    const std::size_t rowBytes = std::size_t(info.output_width) * std::size_t(info.output_components);
-    std::vector<unsigned char> pixels(rowBytes * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + rowBytes * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return pixels;
-}
-
 std::vector<unsigned char> pixelsOf(const PixelData& block)
 {
     const std::size_t rowBytes = std::size_t(block.Width()) * block.BytesPerPixel();
@@ -127,7 +101,7 @@ TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
         writeJpeg(path, kWidth, kHeight, c.recipe);
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), nullptr));
         ASSERT_TRUE(image && image->GetPixelData()) << c.name;
-        EXPECT_EQ(pixelsOf(*image->GetPixelData()), decodedInOneRun(path)) << c.name;
+        EXPECT_EQ(pixelsOf(*image->GetPixelData()), libjpegPixels(path)) << c.name;
     }
 }
 

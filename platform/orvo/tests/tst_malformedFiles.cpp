@@ -111,29 +111,6 @@ LoadCost costOfFullLoad(const std::string& path, StatusTemplate* status, ImageHo
     return {cpuSeconds() - cpuBefore, (processStatusKilobytes("VmHWM:") - residentBefore) / 1024.0};
 }
 
-// The pixels libjpeg itself decodes from the file, as RGB.
-Bytes libjpegPixels(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    Bytes pixels(std::size_t(info.output_width) * info.output_height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + std::size_t(info.output_scanline) * info.output_width * 3;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return pixels;
-}
-
 // The pixels libtiff itself decodes from a JPEG-in-TIFF file, as RGB.
 Bytes libtiffPixels(const std::string& path)
 {
@@ -274,14 +251,7 @@ TEST(MalformedFiles, LargeArithmeticPicturesWithTheirDataStillOpen)
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
         ASSERT_TRUE(image) << c.name << " (" << std::filesystem::file_size(path) << " bytes): " << status.GetMessage();
         ASSERT_EQ(image->Width(), unsigned(c.width)) << c.name;
-        Bytes reference = libjpegPixels(path);
-        if (c.components == 1) {
-            // libjpeg gave the grey picture as RGB: one sample of each three.
-            for (std::size_t i = 0; i < reference.size() / 3; ++i)
-                reference[i] = reference[i * 3];
-            reference.resize(reference.size() / 3);
-        }
-        EXPECT_TRUE(pixelsOf(*image) == reference) << c.name;
+        EXPECT_TRUE(pixelsOf(*image) == libjpegPixels(path)) << c.name;
     }
 }
 

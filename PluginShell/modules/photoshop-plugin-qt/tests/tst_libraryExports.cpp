@@ -2,11 +2,11 @@
 // object, who owns which buffer, the two replay flags, the debug line and
 // the warning box.
 
+#include "modalAnswerer.h"
 #include "photoshopPlugin/photoshopPluginExports.h"
 #include "photoshopPluginApplication.h"
 #include "pluginLibraryState.h"
 #include "support/freeSpaceScope.h"
-#include "support/modalWatcher.h"
 #include "support/pluginTestLogger.h"
 #include "support/stubProgramPlan.h"
 
@@ -149,15 +149,14 @@ private slots:
         QString title;
         QString text;
         QMessageBox::StandardButtons buttons;
-        const ModalWatcher user([&](QWidget& modal) {
-            auto& box = static_cast<QMessageBox&>(modal);
+        const ModalAnswerer<QMessageBox> user([&](QMessageBox& box) {
             title = box.windowTitle();
             text = box.text();
             buttons = box.standardButtons();
             box.accept();
         });
         showWarningMessageBox();
-        QVERIFY(user.sawModalWindow());
+        QVERIFY(user.answered());
         QCOMPARE(title, QString("Orvo Lumaro 2"));
         QCOMPARE(text, QString("Please launch the plug-in from\n\"File->Automate\" menu."));
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

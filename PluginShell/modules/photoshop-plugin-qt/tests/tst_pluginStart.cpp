@@ -2,9 +2,9 @@
 // answers it can give, the files left afterwards, and the free-space check.
 
 #include "freeSpaceCheck.h"
+#include "modalAnswerer.h"
 #include "support/freeSpaceScope.h"
 #include "photoshopPluginApplication.h"
-#include "support/modalWatcher.h"
 #include "support/pluginTestLogger.h"
 #include "support/stubProgramPlan.h"
 
@@ -193,11 +193,9 @@ private slots:
         const StubProgramPlan plan("no-answer");
 
         QString boxText;
-        const ModalWatcher watcher([&boxText](QWidget& modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
-                boxText = box->text();
-                box->accept();
-            }
+        const ModalAnswerer<QMessageBox> user([&boxText](QMessageBox& box) {
+            boxText = box.text();
+            box.accept();
         });
         QCOMPARE(document->start(), -128);
         QCOMPARE(plan.programRan(), programRuns);

@@ -1,10 +1,10 @@
 // The wait dialog while the program runs: what it says, that the user cannot
 // close it, and that the host window stays disabled until the program ends.
 
+#include "modalAnswerer.h"
 #include "photoshopPluginApplication.h"
 #include "support/fakeHostWindow.h"
 #include "support/freeSpaceScope.h"
-#include "support/modalWatcher.h"
 #include "support/stubProgramPlan.h"
 
 #include <QDialog>
@@ -53,8 +53,7 @@ private slots:
                                              std::string("/a.psd"), std::string("13.0.0"));
 
         WaitDialogSeen seen;
-        const ModalWatcher user([&](QWidget& modal) {
-            auto& dialog = static_cast<QDialog&>(modal);
+        const ModalAnswerer<QDialog> user([&](QDialog& dialog) {
             seen.objectName = dialog.objectName();
             seen.title = dialog.windowTitle();
             if (auto* label = dialog.findChild<QLabel*>("label_2"))
@@ -72,7 +71,7 @@ private slots:
         });
         QCOMPARE(document.start(), 0);
 
-        QVERIFY(user.sawModalWindow());
+        QVERIFY(user.answered());
         QCOMPARE(seen.objectName, QString("PhotoshopDialog"));
         QCOMPARE(seen.title, QString("Orvo Lumaro 2"));
         QCOMPARE(seen.message, QString::fromUtf8("You are currently using Orvo Lumaro 2.\n\nTo return to Photoshop, "

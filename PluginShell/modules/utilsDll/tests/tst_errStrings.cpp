@@ -1,12 +1,13 @@
 // The fatal-error texts and their boxes.
 
+#include "modalAnswerer.h"
+
 #include "utilsDll/errStrings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QStorageInfo>
-#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -27,13 +28,9 @@ template <class Show>
 ShownBox showAndRead(Show show)
 {
     ShownBox seen;
-    QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->isModal(),
-                box->parentWidget()};
-        box->accept();
+    const ModalAnswerer<QMessageBox> reader([&seen](QMessageBox& box) {
+        seen = {box.windowTitle(), box.text(), box.icon(), box.standardButtons(), box.isModal(), box.parentWidget()};
+        box.accept();
     });
     show();
     return seen;

@@ -1,29 +1,21 @@
 // Message boxes and file dialogs as a user meets them (no test script runs):
 // buttons, defaults, Escape, check box, layout and look.
 
+#include "modalAnswerer.h"
+
 #include "utilsDll/messageBox.h"
 #include "utilsDll/nativeDialogs.h"
 #include "utilsDll/operationCompletionWaiter.h"
 #include "utilsDll/scripting.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 using ORVO_lmrv2::CMessageBox;
 
 namespace {
-
-// Acts on the next modal window as soon as it is shown.
-void whenShown(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, qApp, [act] { act(QApplication::activeModalWidget()); });
-}
 
 QStringList buttonTexts(QMessageBox* box)
 {
@@ -59,31 +51,28 @@ struct SeenBox
 
 // Notes what the box looks like, then clicks the button with that text, or
 // presses Escape for an empty text.
-void inspectAndAnswer(SeenBox& seen, const QString& answer)
+ModalAnswerer<QMessageBox>::Answer inspectAndAnswer(SeenBox& seen, const QString& answer)
 {
-    whenShown([&seen, answer](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box)
-            return;
-        seen.buttons = buttonTexts(box);
-        seen.focused = box->focusWidget() ? box->focusWidget()->objectName() + '|' +
-                                                qobject_cast<QAbstractButton*>(box->focusWidget())->text()
-                                          : QString();
-        seen.objectName = box->objectName();
-        seen.styleSheet = box->styleSheet();
-        seen.ownIcon = box->testAttribute(Qt::WA_SetWindowIcon);
-        seen.icon = box->icon();
-        seen.bottomMargin = box->layout()->contentsMargins().bottom();
-        seen.spacing = box->layout()->spacing();
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+    return [&seen, answer](QMessageBox& box) {
+        seen.buttons = buttonTexts(&box);
+        seen.focused = box.focusWidget() ? box.focusWidget()->objectName() + '|' +
+                                               qobject_cast<QAbstractButton*>(box.focusWidget())->text()
+                                         : QString();
+        seen.objectName = box.objectName();
+        seen.styleSheet = box.styleSheet();
+        seen.ownIcon = box.testAttribute(Qt::WA_SetWindowIcon);
+        seen.icon = box.icon();
+        seen.bottomMargin = box.layout()->contentsMargins().bottom();
+        seen.spacing = box.layout()->spacing();
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
             seen.okMinimumHeight = ok->minimumHeight();
-        for (QAbstractButton* button : box->buttons())
-            seen.allNoRole = seen.allNoRole && box->buttonRole(button) == QMessageBox::NoRole;
+        for (QAbstractButton* button : box.buttons())
+            seen.allNoRole = seen.allNoRole && box.buttonRole(button) == QMessageBox::NoRole;
         if (answer.isEmpty())
-            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(&box, Qt::Key_Escape);
         else
-            buttonNamed(box, answer)->click();
-    });
+            buttonNamed(&box, answer)->click();
+    };
 }
 
 } // namespace
@@ -106,7 +95,7 @@ private slots:
     void criticalWithOkOnlyClosesWithClose()
     {
         SeenBox seen;
-        inspectAndAnswer(seen, "Close");
+        const ModalAnswerer<QMessageBox> user(inspectAndAnswer(seen, "Close"));
         QCOMPARE(CMessageBox::critical(nullptr, "Error", "The file is damaged."), QMessageBox::NoButton);
         QCOMPARE(seen.buttons, QStringList{"Close"});
         QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -143,7 +132,7 @@ private slots:
                              &CMessageBox::question};
 
         SeenBox seen;
-        inspectAndAnswer(seen, answer);
+        const ModalAnswerer<QMessageBox> user(inspectAndAnswer(seen, answer));
         const QMessageBox::StandardButton clicked =
             boxes[kind](nullptr, "Title", "Text", QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
         QCOMPARE(int(clicked), result);
@@ -157,20 +146,20 @@ private slots:
     void onlyParentlessBoxesTakeTheApplicationLook()
     {
         SeenBox parentless;
-        inspectAndAnswer(parentless, "OK");
+        const ModalAnswerer<QMessageBox> parentlessUser(inspectAndAnswer(parentless, "OK"));
         CMessageBox::information(nullptr, "Title", "Text");
         QVERIFY(parentless.ownIcon);
         QVERIFY(!parentless.styleSheet.isEmpty());
 
         QWidget parent;
         SeenBox parented;
-        inspectAndAnswer(parented, "OK");
+        const ModalAnswerer<QMessageBox> parentedUser(inspectAndAnswer(parented, "OK"));
         CMessageBox::information(&parent, "Title", "Text");
         QVERIFY(!parented.ownIcon);
         QVERIFY(parented.styleSheet.isEmpty());
 
         SeenBox question;
-        inspectAndAnswer(question, "Yes");
+        const ModalAnswerer<QMessageBox> questionUser(inspectAndAnswer(question, "Yes"));
         CMessageBox::yesNoMessage(nullptr, "Title", "Text", QMessageBox::Yes);
         QVERIFY(!question.ownIcon);
         QVERIFY(question.styleSheet.isEmpty());
@@ -196,7 +185,7 @@ private slots:
         QFETCH(int, result);
 
         SeenBox seen;
-        inspectAndAnswer(seen, answer);
+        const ModalAnswerer<QMessageBox> user(inspectAndAnswer(seen, answer));
         const QMessageBox::StandardButton clicked = CMessageBox::yesNoMessage(
             nullptr, "Title", "Text", QMessageBox::StandardButton(defaultButton));
         QCOMPARE(int(clicked), result);
@@ -211,9 +200,8 @@ private slots:
     {
         QString checkBoxText;
         QMargins rowMargins;
-        whenShown([&](QWidget* widget) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        const ModalAnswerer<QMessageBox> checkingUser([&](QMessageBox& box) {
+            auto* grid = qobject_cast<QGridLayout*>(box.layout());
             QLayout* row = grid ? grid->itemAtPosition(1, 1)->layout() : nullptr;
             auto* checkBox = row ? qobject_cast<QCheckBox*>(row->itemAt(0)->widget()) : nullptr;
             if (!checkBox)
@@ -221,7 +209,7 @@ private slots:
             checkBoxText = checkBox->text();
             rowMargins = row->contentsMargins();
             checkBox->click();
-            buttonNamed(box, "Yes")->click();
+            buttonNamed(&box, "Yes")->click();
         });
         const CMessageBox::CheckedAnswer answer = CMessageBox::yesNoMessageWithCheckBox(
             nullptr, "Title", "Text", "Do not ask again", false, QMessageBox::No);
@@ -231,7 +219,7 @@ private slots:
         QCOMPARE(rowMargins, QMargins(10, 0, 0, 0));
 
         SeenBox seen;
-        inspectAndAnswer(seen, "");
+        const ModalAnswerer<QMessageBox> escapingUser(inspectAndAnswer(seen, ""));
         const CMessageBox::CheckedAnswer escaped = CMessageBox::yesNoMessageWithCheckBox(
             nullptr, "Title", "Text", "Do not ask again", true, QMessageBox::Yes);
         QCOMPARE(escaped.first, QMessageBox::No);
@@ -263,7 +251,7 @@ private slots:
         QFETCH(int, result);
 
         SeenBox seen;
-        inspectAndAnswer(seen, answer);
+        const ModalAnswerer<QMessageBox> user(inspectAndAnswer(seen, answer));
         const QMessageBox::StandardButton clicked = CMessageBox::saveDiscardCancelMessage(
             nullptr, "Title", "Text", QMessageBox::StandardButton(defaultButton), CMessageBox::PlatformButtonsLayout);
         QCOMPARE(int(clicked), result);
@@ -276,38 +264,32 @@ private slots:
     void rotateQuestion()
     {
         SeenBox seen;
-        inspectAndAnswer(seen, "Rotate");
+        const ModalAnswerer<QMessageBox> rotatingUser(inspectAndAnswer(seen, "Rotate"));
         QVERIFY(CMessageBox::rotateQuestion(nullptr, "Title", "Text"));
         QCOMPARE(seen.objectName, QString("rotateQuestionMessage"));
         QCOMPARE(seen.buttons, QStringList({"Cancel", "Rotate"}));
         QCOMPARE(seen.focused, QString("|Rotate"));
 
-        inspectAndAnswer(seen, "");
+        const ModalAnswerer<QMessageBox> cancellingUser(inspectAndAnswer(seen, ""));
         QVERIFY(!CMessageBox::rotateQuestion(nullptr, "Title", "Text"));
     }
 
     void cancelledFileDialogsGiveNothing()
     {
-        const auto cancel = [](QWidget* dialog) {
-            if (auto* fileDialog = qobject_cast<QDialog*>(dialog))
-                fileDialog->reject();
-        };
+        const auto cancel = [](QDialog& dialog) { dialog.reject(); };
         const auto dialogs = ORVO_lmrv2::CNativeDialogs::getInstance();
-        whenShown(cancel);
+        const ModalAnswerer<QDialog> savingUser(cancel);
         QCOMPARE(dialogs->getSaveFileName(nullptr, "Save", QDir::tempPath(), "Pictures (*.jpg)"), QString());
-        whenShown(cancel);
+        const ModalAnswerer<QDialog> openingUser(cancel);
         QCOMPARE(dialogs->getOpenFileNames(nullptr, "Open", QDir::tempPath(), "Pictures (*.jpg)"), QStringList());
     }
 
     void chosenFolderIsReturned()
     {
         const QString folder = QDir::tempPath();
-        whenShown([folder](QWidget* dialog) {
-            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
-            if (!fileDialog)
-                return;
-            fileDialog->selectFile(folder);
-            static_cast<QDialog*>(fileDialog)->accept();
+        const ModalAnswerer<QFileDialog> user([folder](QFileDialog& dialog) {
+            dialog.selectFile(folder);
+            static_cast<QDialog&>(dialog).accept();
         });
         const QString chosen = ORVO_lmrv2::CNativeDialogs::getInstance()->getExistingDirectory(nullptr, "Folder",
                                                                                                folder);

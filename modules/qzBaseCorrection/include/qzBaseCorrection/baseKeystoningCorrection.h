@@ -50,6 +50,9 @@ public:
                                                const QTransform& transform);
     // The user moved an item of the current set: the other set follows.
     virtual void sceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool controlPressed);
+    // Sends the current tool's items to the engine; true when the engine took
+    // new parameters, false without a tool.
+    virtual bool applyPartially() = 0;
 
     // The module's slots for one node or line of a set.
     void connectNode(CRectangleNode* node);
@@ -64,6 +67,9 @@ public:
     CCorrectionItems* afterItems() const { return m_afterItems.get(); }
     // The set the user moves: the before set in the pair of views, the after set alone.
     CCorrectionItems* currentItems() const { return m_currentItems; }
+
+signals:
+    void setPreviewButtonEnabled(bool enabled);
 
 public slots:
     // The loupe follows a node moved by the arrow keys.
@@ -86,10 +92,28 @@ protected:
     // Repaints the scene of the current set's group.
     void updateCurrentScene();
     const LinePointPixmaps* linePointPixmaps() const { return m_pixmaps; }
+    // The end of choosing a tool, once the module holds it and its colours:
+    // its items go to the engine and show, and none keeps the keyboard.
+    // `moduleIsCurrent` is whether this module was the host's current one
+    // when the tool was chosen.
+    void showChosenTool(bool moduleIsCurrent);
+
+    // The items of a state are kept relative to the scenes: when the engine
+    // renders anew the after scene may change its size, so the whole state
+    // waits for that render (restorePendingState); otherwise it is restored
+    // at once.
+    void restoreNowOrAfterRender(const QByteArray& state, bool imageProcessingNeeded);
+    // Restores the state that waited for the render that just succeeded;
+    // false when none waited.
+    bool restorePendingState();
+    // The module's whole state: its scene items, the base state and its own values.
+    virtual void restoreFullState(const QByteArray& state) = 0;
 
 private:
     std::unique_ptr<CCorrectionItems> m_beforeItems;
     std::unique_ptr<CCorrectionItems> m_afterItems;
     CCorrectionItems* m_currentItems = nullptr;
     const LinePointPixmaps* m_pixmaps;
+    bool m_statePending = false;
+    QByteArray m_pendingState;
 };

@@ -82,14 +82,13 @@ signals:
     void resetModuleUI();
     void serializeToolPaneData(QMap<QString, QVariant>& state);
     void deserializeToolPaneData(QMap<QString, QVariant> state);
-    void setPreviewButtonEnabled(bool enabled);
     void setPreviewButtonVisible(bool visible);
 
 public slots:
     void setToolColor(QColor color);
     // A typed or slid angle, in degrees.
     void setRotationAngle(double angle);
-    bool applyPartially();
+    bool applyPartially() override;
     // Preview: the angle measured on the after picture goes to the engine
     // when apply is true; one undo step either way.
     void applyManuallyPartially(bool apply);
@@ -109,7 +108,7 @@ private:
     void restartTool(int tool);
     void clearChangeMarkers();
     void sendChangeMarkers();
-    void restoreFullState(const QByteArray& state);
+    void restoreFullState(const QByteArray& state) override;
     void syncLine(CCorrectionItems* to, const QVector<QPointF>& points);
     // Both angles take the new one and it goes to the engine, unless it is
     // the angle already in force.
@@ -121,8 +120,6 @@ private:
     double m_intermediateRotationAngle = 0;
     bool m_relayoutTool = false;
     bool m_resetTool = false;
-    bool m_statePending = false;
-    QByteArray m_pendingState;
     bool m_changedByTool = false;
     bool m_changedBySlider = false;
     QPointer<CHorizonToolPane> m_toolPane;

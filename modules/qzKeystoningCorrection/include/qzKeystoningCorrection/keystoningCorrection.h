@@ -60,9 +60,8 @@ public:
 
     void sceneItemMoved(const CRectangleNode* node, const CEdge* edge, bool controlPressed) override;
 
-    // Sends the handles of the current tool to the engine; true when the
-    // engine took new parameters, false without a tool.
-    virtual bool applyPartially();
+    // Sends the handles of the current tool to the engine.
+    bool applyPartially() override;
 
     int toolType() const { return m_toolType; }
     // The panel's Up/Down, Left/Right or ratio slider was moved.
@@ -76,7 +75,6 @@ signals:
     void resetModuleUI();
     void serializeToolPaneData(QMap<QString, QVariant>& state);
     void deserializeToolPaneData(QMap<QString, QVariant> state);
-    void setPreviewButtonEnabled(bool enabled);
     void setPreviewButtonVisible(bool visible);
 
 public slots:
@@ -99,12 +97,10 @@ private:
     QVector<QPointF> normalizePointsOnOriginalImage(const QVector<QPointF>& points);
     // The engine's changed-by flags, once something was changed.
     void sendChangedByFlags();
-    void restoreFullState(const QByteArray& state);
+    void restoreFullState(const QByteArray& state) override;
 
     int m_toolType = NoTool;
     bool m_firstUsage = true;
-    bool m_statePending = false;
-    QByteArray m_pendingState;
     int m_upDown = 0;
     int m_leftRight = 0;
     int m_hvRatio = 0;

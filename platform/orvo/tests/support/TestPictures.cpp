@@ -1,5 +1,6 @@
 #include "support/TestPictures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -181,6 +182,42 @@ void writeTestJpeg(const std::string& path, int width, int height, int component
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     std::fclose(file);
+}
+
+void decodeWithLibjpeg(const std::string& path, std::vector<unsigned char>& pixels)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const std::size_t rowBytes = std::size_t(info.output_width) * std::size_t(info.output_components);
+    pixels.resize(rowBytes * info.output_height);
+    // Several rows a call, as a decoder of whole pictures asks for them.
+    JSAMPROW rows[16];
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = pixels.data() + (first + i) * rowBytes;
+        jpeg_read_scanlines(&info, rows, count);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+}
+
+std::vector<unsigned char> libjpegPixels(const std::string& path)
+{
+    std::vector<unsigned char> pixels;
+    decodeWithLibjpeg(path, pixels);
+    return pixels;
 }
 
 } // namespace OrvoTest

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace OrvoTest {
 
@@ -48,5 +49,13 @@ enum class JpegCoding {
 void writeTestJpeg(const std::string& path, int width, int height, int components, int quality, JpegCoding coding);
 void writeTestJpeg(const std::string& path, int width, int height, int components, int quality,
                    bool progressive);
+
+// libjpeg's own decode of a JPEG file in one run, with nothing of ours around it: a grey picture
+// as grey rows, any other as RGB rows. `pixels` is resized to the picture and keeps the storage
+// it has, so that decoding into the same buffer again times the codec's work alone.
+void decodeWithLibjpeg(const std::string& path, std::vector<unsigned char>& pixels);
+
+// The same into a new buffer.
+std::vector<unsigned char> libjpegPixels(const std::string& path);
 
 } // namespace OrvoTest
