@@ -66,3 +66,9 @@ bool CBaseKeystoningCorrection::restorePendingState()
     restoreFullState(std::exchange(m_pendingState, QByteArray()));
     return true;
 }
+
+void CBaseKeystoningCorrection::dropPendingState()
+{
+    m_statePending = false;
+    m_pendingState.clear();
+}

@@ -164,9 +164,7 @@ void CHorizonCorrection::resetModule()
 void CHorizonCorrection::resetForNewImage()
 {
     resetModule();
-    // A restore that waited for a render of the previous picture goes with it.
-    m_statePending = false;
-    m_pendingState.clear();
+    dropPendingState();
     hideSceneItemGroups();
 }
 

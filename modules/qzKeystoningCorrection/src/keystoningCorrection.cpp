@@ -150,9 +150,7 @@ void CKeystoningCorrection::resetCurrentCorrection()
 void CKeystoningCorrection::resetForNewImage()
 {
     resetModule();
-    // A restore that waited for a render of the previous picture goes with it.
-    m_statePending = false;
-    m_pendingState.clear();
+    dropPendingState();
     hideSceneItemGroups();
     emit resetForNewImageSignal();
 }

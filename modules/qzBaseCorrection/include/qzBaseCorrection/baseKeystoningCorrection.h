@@ -106,6 +106,8 @@ protected:
     // Restores the state that waited for the render that just succeeded;
     // false when none waited.
     bool restorePendingState();
+    // A restore that waited for a render of the previous picture goes with it.
+    void dropPendingState();
     // The module's whole state: its scene items, the base state and its own values.
     virtual void restoreFullState(const QByteArray& state) = 0;
 
