@@ -6,7 +6,6 @@
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
 #include "recordingLogger.h"
-#include "saveProcessEngineTask.h"
 #include "testPictures.h"
 #include "utilsDll/logging.h"
 
@@ -90,27 +89,6 @@ bool writeOversizedJpeg(const QString& source, const QString& path)
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }
-
-// A file save during which the user edits the picture: the edit runs on the
-// GUI thread right after the save has read the parameters it renders.
-class SaveWithEditMeanwhile : public CSaveProcessEngineTask
-{
-public:
-    SaveWithEditMeanwhile(CProcessEngine* engine, const QString& path, std::function<void()> edit)
-        : CSaveProcessEngineTask(engine, path, 90, false, false, Orvo::kFileFormatJPEG), m_edit(std::move(edit))
-    {
-    }
-
-    Orvo::Dictionary prepareDictionary() override
-    {
-        const Orvo::Dictionary parameters = CSaveProcessEngineTask::prepareDictionary();
-        QMetaObject::invokeMethod(engine(), m_edit, Qt::BlockingQueuedConnection);
-        return parameters;
-    }
-
-private:
-    std::function<void()> m_edit;
-};
 
 } // namespace
 
@@ -217,18 +195,22 @@ private slots:
         QCOMPARE(narrowed->Format().GetSampleSize(), 8);
     }
 
-    // The saved state is what the file holds: an edit made while the save
-    // rendered is still a change.
+    // A save renders what was asked for when it started: an edit made while
+    // it renders is not in the file, and is still a change.
     void anEditDuringASaveStaysAChange()
     {
         CProcessEngine engine;
         QVERIFY(openAndPreview(engine, m_jpeg));
         QVERIFY(applyAndPreview(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
         const QString saved = m_folder.filePath("edited-meanwhile.jpg");
-        SaveWithEditMeanwhile save(&engine, saved, [&] { engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5)); });
+        QObject editor;
+        connect(&engine, &CProcessEngine::processingStarted, &editor, [&] {
+            disconnect(&engine, nullptr, &editor, nullptr);
+            engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5));
+        });
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        // The save's last calls are served by this thread's events.
-        runOnWorker(save);
+        engine.saveOpenedFile(saved, 90, false, false, Orvo::kFileFormatJPEG);
+        QVERIFY(completed.wait(kTimeout));
         QCOMPARE(completed.count(), 1);
         QCOMPARE(completed.first().at(0).toBool(), true);
         QVERIFY(waitUntilIdle(engine));

@@ -223,7 +223,9 @@ private slots:
             {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
         const QString early = m_folder.filePath("early.jpg");
         QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
-        QCOMPARE(record.only({"start", "whole", "saved"}), QStringList({"start", "whole", "start", "saved"}));
+        // The renders that come after the save may have started by the time the wait for it ends.
+        const QStringList events = record.only({"start", "whole", "saved"});
+        QCOMPARE(events.mid(0, events.indexOf("saved") + 1), QStringList({"start", "whole", "start", "saved"}));
         QVERIFY(waitUntilIdle(engine));
 
         const QString late = m_folder.filePath("late.jpg");

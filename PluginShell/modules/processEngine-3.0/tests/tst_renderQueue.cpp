@@ -37,42 +37,8 @@ QStringList takeAll(CPETaskManager& queue)
             break;
         served << QString("%1 %2").arg(task->id()).arg(task->priority());
         queue.onTaskFinished(task);
-        delete task;
     }
     return served;
-}
-
-// The targets a task rendered with, and the agent they belong to.
-struct TargetNotes
-{
-    Orvo::Agent* agent = nullptr;
-    std::vector<std::string> names;
-};
-
-// A task kind that notes the targets it renders with.
-template <class Task>
-class TargetNotingTask : public Task, public TargetNotes
-{
-public:
-    using Task::Task;
-
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override
-    {
-        Orvo::Target* target = Task::getTarget(effective);
-        if (target) {
-            agent = target->GetAgent();
-            names.push_back(target->Name());
-        }
-        return target;
-    }
-};
-
-template <class Task, class... Arguments>
-std::unique_ptr<CBaseProcessEngineTask> targetNotingTask(TargetNotes** notes, Arguments&&... arguments)
-{
-    auto task = std::make_unique<TargetNotingTask<Task>>(std::forward<Arguments>(arguments)...);
-    *notes = task.get();
-    return task;
 }
 
 // Notes each picture of the after side and each save outcome the engine
@@ -90,14 +56,10 @@ void noteResults(CProcessEngine& engine, QList<QVariantList>* results)
                      [results](bool saved) { *results << QVariantList{saved}; });
 }
 
-// The agent of the engine's picture, as a preview render meets it.
-Orvo::Agent* agentOf(CProcessEngine& engine)
+// The agent of the engine's picture.
+std::shared_ptr<Orvo::Agent> agentOf(CProcessEngine& engine)
 {
-    TargetNotes* notes = nullptr;
-    const std::unique_ptr<CBaseProcessEngineTask> task =
-        targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
-    runOnWorker(*task);
-    return notes->agent;
+    return engine.renderSession()->lock()->agent;
 }
 
 } // namespace
@@ -124,40 +86,42 @@ private slots:
 
     void taskKindsHaveTheirIdentifiersAndPriorities()
     {
-        CProcessEngine engine;
-        QVERIFY(engine.openFile(m_picture));
         CPETaskManager queue(nullptr);
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, false, true));
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, true, false));
-        queue.addProcessEngineTask(new CHiResProcessEngineTask(&engine, true, QRect(0, 0, 10, 10), "after"));
-        queue.addProcessEngineTask(new CLoupeProcessEngineTask(&engine, false, QRect(0, 0, 10, 10)));
-        queue.addProcessEngineTask(new CPrintProcessEngineTask(&engine, 10, 10, "cm", 300));
-        queue.addProcessEngineTask(new CRotationProcessEngineTask(&engine));
-        queue.addProcessEngineTask(new CSaveProcessEngineTask(&engine, true));
-        queue.addProcessEngineTask(new CSnapshotProcessEngineTask(&engine, "a"));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(false, true));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(true, false));
+        queue.addProcessEngineTask(new CHiResProcessEngineTask(true, QRect(0, 0, 10, 10), "after", 24));
+        queue.addProcessEngineTask(new CLoupeProcessEngineTask(false, QRect(0, 0, 10, 10)));
+        queue.addProcessEngineTask(new CPrintProcessEngineTask(10, 10, "cm", 300));
+        queue.addProcessEngineTask(new CRotationProcessEngineTask());
+        queue.addProcessEngineTask(new CSaveProcessEngineTask(true));
+        queue.addProcessEngineTask(new CSnapshotProcessEngineTask("a"));
         QCOMPARE(takeAll(queue), QStringList({"SaveTaskId 100", "RotationTaskId 200", "PrintTaskId 350",
                                               "LoResTaskId0 400", "HiResTaskIdafter1 500", "LoupeTaskId 600",
                                               "SnapshotTaskId 600", "LoResTaskId1 601"}));
-        // Every task stamps the output profile on both parameter sets.
+
+        // Every render request stamps the output profile on both parameter sets.
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(m_picture));
+        engine.processLoResInitialImage();
         QCOMPARE(engine.getLastTransformInParams().GetValueForKey("OutputICCProfile"), Orvo::Value("sRGB"));
+        QVERIFY(waitUntilIdle(engine));
     }
 
     void aNewerRequestReplacesThePendingOneOfItsIdentifier()
     {
-        CProcessEngine engine;
         CPETaskManager queue(nullptr);
         int deleted = 0;
         auto add = [&](CBaseProcessEngineTask* task) {
             connect(task, &QObject::destroyed, [&] { ++deleted; });
             queue.addProcessEngineTask(task);
         };
-        add(new CLoResProcessEngineTask(&engine, false, false));
-        add(new CLoResProcessEngineTask(&engine, false, false));
-        add(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "A"));
-        add(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "B"));
-        add(new CHiResProcessEngineTask(&engine, false, QRect(5, 5, 10, 10), "A"));
-        add(new CLoupeProcessEngineTask(&engine, true, QRect(0, 0, 10, 10)));
-        add(new CLoupeProcessEngineTask(&engine, false, QRect(0, 0, 10, 10)));
+        add(new CLoResProcessEngineTask(false, false));
+        add(new CLoResProcessEngineTask(false, false));
+        add(new CHiResProcessEngineTask(false, QRect(0, 0, 10, 10), "A", 24));
+        add(new CHiResProcessEngineTask(false, QRect(0, 0, 10, 10), "B", 24));
+        add(new CHiResProcessEngineTask(false, QRect(5, 5, 10, 10), "A", 24));
+        add(new CLoupeProcessEngineTask(true, QRect(0, 0, 10, 10)));
+        add(new CLoupeProcessEngineTask(false, QRect(0, 0, 10, 10)));
         QCOMPARE(deleted, 3);
         QCOMPARE(queue.pendingTaskCount(), 4);
 
@@ -168,11 +132,10 @@ private slots:
 
     void urgentPreviewsComeBeforeViewRegions()
     {
-        CProcessEngine engine;
         CPETaskManager queue(nullptr);
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, true, false));
-        queue.addProcessEngineTask(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "view"));
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, false, true));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(true, false));
+        queue.addProcessEngineTask(new CHiResProcessEngineTask(false, QRect(0, 0, 10, 10), "view", 24));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(false, true));
         QCOMPARE(takeAll(queue), QStringList({"LoResTaskId0 400", "HiResTaskIdview0 500", "LoResTaskId1 601"}));
     }
 
@@ -323,27 +286,76 @@ private slots:
         QFETCH(bool, kept);
         CProcessEngine engine;
         QVERIFY(openAndPreview(engine, m_picture));
-        TargetNotes* notes = nullptr;
-        std::unique_ptr<CBaseProcessEngineTask> task;
-        if (kind == "loupe")
-            task = targetNotingTask<CLoupeProcessEngineTask>(&notes, &engine, false, QRect(10, 10, 50, 40));
-        else if (kind == "print")
-            task = targetNotingTask<CPrintProcessEngineTask>(&notes, &engine, 10.0, 7.5, QString("cm"), 72);
-        else if (kind == "snapshot")
-            task = targetNotingTask<CSnapshotProcessEngineTask>(&notes, &engine, QString());
-        else if (kind == "save")
-            task = targetNotingTask<CSaveProcessEngineTask>(&notes, &engine, m_folder.filePath("given-back.jpg"), 90,
-                                                             false, false, Orvo::kFileFormatJPEG);
-        else if (kind == "host")
-            task = targetNotingTask<CSaveProcessEngineTask>(&notes, &engine, true);
-        else
-            task = targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
+        const std::shared_ptr<Orvo::Agent> agent = agentOf(engine);
+        QVERIFY(agent);
+        const std::size_t targets = agent->TargetCount();
+        const std::shared_ptr<TargetLease> preview = engine.renderSession()->lock()->resultPreviewTarget;
+        QVERIFY(preview && *preview);
 
-        runOnWorker(*task);
-        QVERIFY(notes->agent);
-        QVERIFY(!notes->names.empty());
-        for (const std::string& name : notes->names)
-            QCOMPARE(notes->agent->GetTarget(name) != nullptr, kept);
+        QSignalSpy finished(&engine, &CProcessEngine::processingFinished);
+        if (kind == "loupe")
+            engine.processLoupeRect(false, QRect(10, 10, 50, 40));
+        else if (kind == "print")
+            engine.processResultImageForPrinting(10.0, 7.5, "cm", 72);
+        else if (kind == "snapshot")
+            engine.createImageForSnapshot(QString());
+        else if (kind == "save")
+            QVERIFY(engine.saveOpenedFileSync(m_folder.filePath("given-back.jpg"), 90, false, false,
+                                              Orvo::kFileFormatJPEG));
+        else if (kind == "host")
+            QVERIFY(engine.processOpenedImageForPS());
+        else
+            engine.processLoResResultImage();
+        QVERIFY(waitUntilIdle(engine));
+
+        // A target for one render leaves the agent with it; the preview's stays for the next preview.
+        QCOMPARE(agent->TargetCount(), targets);
+        if (kept) {
+            QCOMPARE(engine.renderSession()->lock()->resultPreviewTarget, preview);
+            QVERIFY(agent->GetTarget((*preview)->Name()));
+        }
+    }
+
+    // However a render or its picture ends, the targets it used leave the
+    // agent: the agent itself goes once the picture is closed or replaced.
+    void targetLeasesLeaveTheAgentOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("render cancelled") << "cancel";
+        QTest::newRow("picture closed during a save") << "close";
+        QTest::newRow("another picture opened during a save") << "open another";
+        QTest::newRow("save that fails") << "error";
+    }
+
+    void targetLeasesLeaveTheAgentOnEveryPath()
+    {
+        QFETCH(QString, path);
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        std::weak_ptr<Orvo::Agent> agent = agentOf(engine);
+        const std::size_t targets = agent.lock()->TargetCount();
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+
+        if (path == "cancel") {
+            engine.processHiResImage(false, "view", QRect(0, 0, 200, 150));
+            QVERIFY(started.wait(kTimeout));
+            engine.resetBeforeOpen();
+        } else if (path == "error") {
+            QVERIFY(!engine.saveOpenedFileSync(m_folder.filePath("no-such-folder/never.jpg"), 90, false, false,
+                                               Orvo::kFileFormatJPEG));
+        } else {
+            engine.saveOpenedFile(m_folder.filePath("interrupted.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
+            QVERIFY(started.wait(kTimeout));
+            if (path == "close")
+                engine.resetBeforeOpen();
+            else
+                QVERIFY(engine.openFile(m_picture));
+        }
+        QVERIFY(waitUntilIdle(engine));
+        if (path == "cancel" || path == "close" || path == "open another")
+            QVERIFY(agent.expired());
+        else
+            QCOMPARE(agent.lock()->TargetCount(), targets);
     }
 
     // While the first render of a kind runs, a second request of the same
@@ -422,7 +434,7 @@ private slots:
         engine.processLoResInitialImage();
         engine.calculateImageSize();
         QVERIFY(waitUntilIdle(engine));
-        Orvo::Agent* agent = agentOf(engine);
+        const std::shared_ptr<Orvo::Agent> agent = agentOf(engine);
         QVERIFY(agent);
         const std::size_t targets = agent->TargetCount();
         QVERIFY(targets > 0);

@@ -1,0 +1,6 @@
+#include "renderResults.h"
+
+CRenderResults::CRenderResults(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<CBaseProcessEngineTask*>("CBaseProcessEngineTask*");
+}
