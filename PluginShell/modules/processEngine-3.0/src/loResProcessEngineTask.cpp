@@ -10,11 +10,6 @@ CLoResProcessEngineTask::CLoResProcessEngineTask(bool isInitial, bool urgent)
     m_id = QString("LoResTaskId%1").arg(side());
 }
 
-bool CLoResProcessEngineTask::cancelledWhenReplaced() const
-{
-    return true;
-}
-
 bool CLoResProcessEngineTask::reusesOutputBlocks() const
 {
     return true;

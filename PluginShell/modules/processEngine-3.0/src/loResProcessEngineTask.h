@@ -2,7 +2,9 @@
 
 #include "baseProcessEngineTask.h"
 
-// The whole before or after picture at the framework's preview scale.
+// The whole before or after picture at the framework's preview scale. A
+// preview under way is finished and shown when a newer one is asked for: a
+// hand that drags a slider sees the picture follow it.
 class CLoResProcessEngineTask : public CBaseProcessEngineTask
 {
     Q_OBJECT
@@ -11,7 +13,6 @@ public:
     CLoResProcessEngineTask(bool isInitial, bool urgent);
 
     int priority() override;
-    bool cancelledWhenReplaced() const override;
     bool reusesOutputBlocks() const override;
     Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
     int jobScale(const RenderSession::State& state) const override;

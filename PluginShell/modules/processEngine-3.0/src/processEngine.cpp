@@ -15,7 +15,7 @@
 
 CProcessEngine::CProcessEngine()
     : QObject(nullptr), m_session(std::make_shared<RenderSession>()), m_results(new CRenderResults(this)),
-      m_taskManager(new CPETaskManager(this)), m_processingDelay(processingDelay())
+      m_taskManager(new CPETaskManager(this))
 {
     qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
     qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
@@ -144,7 +144,6 @@ void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shar
         state->picture = picture;
         state->agent = agent;
     }
-    m_firstRenderPending = true;
 }
 
 bool CProcessEngine::isPictureLoaded()

@@ -21,31 +21,16 @@
 
 #include <QThreadPool>
 
-#include <atomic>
-
-namespace {
-
-std::atomic<int> s_processingDelayMs{CProcessEngine::kDefaultProcessingDelayMs};
-
-} // namespace
-
-void CProcessEngine::setProcessingDelay(int milliseconds)
-{
-    s_processingDelayMs = milliseconds;
-}
-
-int CProcessEngine::processingDelay()
-{
-    return s_processingDelayMs;
-}
 
 bool CProcessEngine::processImage()
 {
     applyRotationToParameters();
     if (!isPictureLoaded())
         return false;
-    m_processingTimer.stop();
-    m_processingTimer.start(m_firstRenderPending ? 0 : m_processingDelay);
+    // A render starts as soon as the requests of this turn are in: the first
+    // of them by priority, or, while one runs, the newest of its kind once it ended.
+    if (!m_processingTimer.isActive())
+        m_processingTimer.start(0);
     return true;
 }
 
@@ -61,10 +46,9 @@ void CProcessEngine::doProcessImage()
     }
     endQueueHold();
     CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
-    if (m_taskManager->runningTaskCount() != 0) {
-        processImage();
+    // The end of the running render starts the next one.
+    if (m_taskManager->runningTaskCount() != 0)
         return;
-    }
     {
         RenderSession::Locked state = m_session->lock();
         ASSERT_X(!state->initialParameters.HasKey("KeystoningPoints"), "keystoning points among the initial parameters");
@@ -80,7 +64,6 @@ void CProcessEngine::doProcessImage()
         // What the task was given here is its own once it runs.
         threadCheckRelease(runnable);
         QThreadPool::globalInstance()->start(runnable, 0);
-        m_firstRenderPending = false;
     }
     if (more)
         processImage();
@@ -171,6 +154,8 @@ void CProcessEngine::onTaskEnded(CBaseProcessEngineTask* task)
     m_taskManager->onTaskFinished(task);
     if (notify)
         emit processingFinished();
+    if (m_taskManager->pendingTaskCount() > 0)
+        processImage();
 }
 
 void CProcessEngine::holdQueueForWholePicture()

@@ -185,14 +185,12 @@ private slots:
         QVERIFY(difference > 0.0);
     }
 
-    // A picture just opened has no burst of requests to gather: its first
-    // render does not wait for the delay that gathers them, the next one
-    // does. The whole picture arriving while it runs does not cancel it.
+    // A picture just opened is rendered at once. The whole picture arriving
+    // while that render runs does not cancel it: it is shown, then the after
+    // picture is made again from the whole picture.
     void theFirstRenderOfAnOpenedPictureStartsAtOnce()
     {
-        CProcessEngine::setProcessingDelay(24 * 3600 * 1000);
         CProcessEngine engine;
-        CProcessEngine::setProcessingDelay(ProcessEngineSession::kProcessingDelayMs);
         QSignalSpy started(&engine, &CProcessEngine::processingStarted);
         QSignalSpy whole(&engine, &CProcessEngine::wholePictureLoaded);
         QSignalSpy previews(&engine, &CProcessEngine::loResResultImageProcessed);
@@ -206,9 +204,8 @@ private slots:
             started.wait(kTimeout) && QTest::qWaitFor([&] { return whole.count() == 1; }, kTimeout);
         engine.unLockImageProcessing();
         QVERIFY(arrivedWhileRendering);
-        QVERIFY(previews.wait(kTimeout));
-        QVERIFY(QTest::qWaitFor([&] { return !engine.isProcessingActive(); }, kTimeout));
-        QVERIFY(engine.hasTasksForProcessing());
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(previews.count(), 2);
     }
 
     // A save asked for before the whole picture is there waits for it, shown

@@ -359,13 +359,14 @@ private slots:
     }
 
     // While the first render of a kind runs, a second request of the same
-    // identifier comes: renders that only a view waits for give way to it,
-    // hand back nothing and report no error; a saved file is always written.
+    // identifier comes: a view's region gives way to it, hands back nothing
+    // and reports no error; a preview is finished and shown first, so that a
+    // drag shows the picture as it goes; a saved file is always written.
     void aNewerRequestCancelsTheRunningRenderThatGivesWay_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("preview") << "preview" << true;
+        QTest::newRow("preview") << "preview" << false;
         QTest::newRow("view region") << "region" << true;
         QTest::newRow("saved file") << "save" << false;
     }
@@ -409,7 +410,7 @@ private slots:
             return;
         }
 
-        // What arrives is the newer render, the same as an engine that had only that request renders.
+        // What arrives last is the newer render, the same as an engine that had only that request renders.
         CProcessEngine alone;
         QVERIFY(openAndPreview(alone, m_picture));
         QList<QVariantList> expected;
@@ -420,8 +421,39 @@ private slots:
             alone.processHiResImage(false, "view", secondRegion);
         QVERIFY(QTest::qWaitFor([&] { return !expected.isEmpty(); }, kTimeout));
         QVERIFY(waitUntilIdle(alone));
-        QCOMPARE(results.first().at(1), expected.first().at(1));
-        QVERIFY(samePixels(results.first().at(0).value<PixelDataPtr>(), expected.first().at(0).value<PixelDataPtr>()));
+        QCOMPARE(results.last().at(1), expected.first().at(1));
+        QVERIFY(samePixels(results.last().at(0).value<PixelDataPtr>(), expected.first().at(0).value<PixelDataPtr>()));
+    }
+
+    // A burst of changes, as a slider dragged by hand makes them: the
+    // previews follow it while it goes, and the last one shown is of the
+    // last value, the same as an engine asked for that value alone renders.
+    void theLastPreviewOfABurstIsOfTheLastValue()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QList<QVariantList> results;
+        noteResults(engine, &results);
+        constexpr int kSteps = 40;
+        for (int step = 1; step <= kSteps; ++step) {
+            engine.onCEPropertyBoolChanged("KeystoningActive", true);
+            engine.onCEPropertyFloatChanged("KeystoningHorizon", -0.2f * step);
+            // A hand's beat: the event loop turns between two steps.
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(waitUntilIdle(engine));
+        QVERIFY(!results.isEmpty());
+        QVERIFY(results.size() <= kSteps);
+
+        CProcessEngine alone;
+        QVERIFY(openAndPreview(alone, m_picture));
+        const PixelDataPtr expected = previewAfterChange(alone, [&] {
+            alone.onCEPropertyBoolChanged("KeystoningActive", true);
+            alone.onCEPropertyFloatChanged("KeystoningHorizon", -0.2f * kSteps);
+        });
+        QVERIFY(expected);
+        QCOMPARE(results.last().at(1).toSize(), alone.getCashedSizeOfProcessedResultImage());
+        QVERIFY(samePixels(results.last().at(0).value<PixelDataPtr>(), expected));
     }
 
     // A turn takes the previews' targets, with their caches, off the agent:

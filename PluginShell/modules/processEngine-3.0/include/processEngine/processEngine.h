@@ -105,15 +105,6 @@ public:
     // Whether the points are still one of the tools' starting positions.
     static bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
 
-    // Time from the last render request to the start of the first queued
-    // render, so that a burst of requests (a drag, a scroll) is served once.
-    // The first render of a picture just opened starts at once: there is no
-    // burst to gather yet, and the user waits to see the picture.
-    // An engine takes the delay in force when it is made; tests shorten it.
-    static constexpr int kDefaultProcessingDelayMs = 200;
-    static void setProcessingDelay(int milliseconds);
-    static int processingDelay();
-
 public slots:
     void onCEPropertyIntChanged(const QString& key, int value) override;
     void onCEPropertyFloatChanged(const QString& key, float value) override;
@@ -163,7 +154,9 @@ public slots:
     QString bodyMaker() override;
     QString bodyModel() override;
     QString lens() override;
-    // Starts the first pending render task; run by the processing timer.
+    // Starts the first pending render task unless one runs; run by the
+    // processing timer, which gathers the requests of one turn of the event
+    // loop, and again when a render ends.
     void doProcessImage();
     void createSnaphot(const QString& name) override;
     void deleteSnapshot(const QString& name) override;
@@ -311,7 +304,4 @@ private:
     std::unique_ptr<CWholePictureDecode> m_wholePictureDecode;
     unsigned m_wholePictureDecodeNumber = 0;
     bool m_queueHeldForWholePicture = false;
-    // From the opening of a picture to the start of its first render.
-    bool m_firstRenderPending = false;
-    const int m_processingDelay;
 };
