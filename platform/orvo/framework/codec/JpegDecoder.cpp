@@ -2,9 +2,9 @@
 
 #include "Orvo/Logging.h"
 #include "Orvo/Progress.h"
+#include "Orvo/TaskRunner.h"
 #include "codec/DecodeLimits.h"
 #include "codec/JpegRunDecoder.h"
-#include "codec/ProcessorCount.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -226,7 +226,7 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
     if (request.depth == DecodeDepth::Full) {
         pixels = PixelData::Create(kSampleTypeUInt8, gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
                                    static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(path, info, processorsAvailable(), *pixels, progress)) {
+        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(path, info, *CurrentTaskRunner(), *pixels, progress)) {
             jpeg_destroy_decompress(&info);
             picture.pixels = pixels;
             return true;

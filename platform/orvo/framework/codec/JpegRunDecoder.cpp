@@ -1,14 +1,13 @@
 #include "codec/JpegRunDecoder.h"
 
 #include "Orvo/Progress.h"
+#include "Orvo/TaskRunner.h"
 
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace Orvo {
@@ -194,9 +193,10 @@ int rowsPerRun(const jpeg_decompress_struct& header)
 
 } // namespace
 
-bool decodeJpegRuns(const std::string& path, const jpeg_decompress_struct& header, int threads, PixelData& pixels,
-                    Progress* progress)
+bool decodeJpegRuns(const std::string& path, const jpeg_decompress_struct& header, TaskRunner& runner,
+                    PixelData& pixels, Progress* progress)
 {
+    const int threads = runner.ThreadCount();
     if (header.progressive_mode || header.arith_code || threads < 2)
         return false;
     const int runRows = rowsPerRun(header);
@@ -224,16 +224,7 @@ bool decodeJpegRuns(const std::string& path, const jpeg_decompress_struct& heade
         if (progress)
             progress->SetFraction(double(++done) / shares);
     };
-    std::vector<std::thread> workers;
-    try {
-        for (int share = 1; share < shares; ++share)
-            workers.emplace_back(decodeOne, share);
-    } catch (const std::system_error&) {
-        failed = true;
-    }
-    decodeOne(0);
-    for (std::thread& worker : workers)
-        worker.join();
+    runner.ParallelFor(std::size_t(shares), [&](std::size_t share) { decodeOne(int(share)); });
     return !failed && !(progress && progress->IsCancelled());
 }
 
