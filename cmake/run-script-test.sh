@@ -10,7 +10,8 @@
 #
 # The session folder holds the script, its report and whatever the session
 # writes; "@DIR@" in a program argument, a setup or a check command stands
-# for it.
+# for it. A program argument may state a byte as an octal escape (\351), as
+# printf's %b reads it: file names that are no UTF-8 cannot come as text.
 # The script runs after the prelude, which defines testDir, binDir and the
 # shared helpers. The session passes when the program ends with the expected
 # code, the report ends with "PASS" (or, for an expected code 1, with "FAIL"),
@@ -45,7 +46,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
 done
 [ "${1:-}" = "--" ] && shift
 arguments=()
-for argument in "$@"; do arguments+=("${argument//@DIR@/$dir}"); done
+for argument in "$@"; do arguments+=("$(printf '%b' "${argument//@DIR@/$dir}")"); done
 
 {
   printf 'var testDir = "%s";\nvar binDir = "%s";\n' "$dir" "$(dirname "$program")"

@@ -19,9 +19,7 @@ namespace {
 
 QVariant userSetting(const QString& key)
 {
-    const QSettings settings(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
-                                 + "/Orvo Labs/Orvo Lumaro 2.conf",
-                             QSettings::IniFormat);
+    const QSettings settings(programSettingsPath(), QSettings::IniFormat);
     return settings.value(key);
 }
 

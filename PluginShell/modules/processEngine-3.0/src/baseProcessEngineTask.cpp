@@ -99,6 +99,11 @@ int CBaseProcessEngineTask::correctionMode() const
     return Orvo::kCorrectionModeInteractive;
 }
 
+bool CBaseProcessEngineTask::outputsThePicture() const
+{
+    return false;
+}
+
 void CBaseProcessEngineTask::afterRun()
 {
 }

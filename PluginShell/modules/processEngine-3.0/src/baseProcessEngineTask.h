@@ -64,6 +64,11 @@ public:
     // picture opened from a reduced decode waits for its whole one, the
     // queue waits with them.
     virtual bool needsWholePicture() const;
+    // True for renders that take the picture out of the program (a file, the host's output):
+    // they render the picture as set up, and a picture's set-up ends with its first result
+    // preview (the modules apply their settings to it), so until that is shown they let the
+    // other renders go first.
+    virtual bool outputsThePicture() const;
     // Whether the engine announces the start and end of this render.
     bool notifiesEngine() const { return m_notifyEngine; }
 
@@ -110,7 +115,7 @@ public:
 
 protected:
     // After a result preview: its output parameters go to the session, and
-    // the engine hears of them.
+    // the engine hears of them; the picture's set-up is then complete.
     void updateTransformOutParams();
 
     // Runs `work` with the job's target, brought to the job's parameters,

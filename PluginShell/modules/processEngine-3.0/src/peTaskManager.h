@@ -14,6 +14,8 @@ class QRunnable;
 // and a task taken out to run until it is heard to have ended. A newer request
 // replaces the pending task of its identifier and cancels the running one
 // when that kind gives way (views ask only for their newest picture).
+// While a picture's first result preview is awaited, a task that outputs the
+// picture lets the others go first.
 class CPETaskManager : public QObject
 {
     Q_OBJECT
@@ -40,15 +42,21 @@ public:
     int runningTaskCount() const { return m_runningTasks.size(); }
     // Whether the task that would start next needs the whole picture.
     bool firstTaskNeedsWholePicture() const;
+    // Set when a picture is installed, cleared once its first result preview has been shown.
+    void setResultPreviewAwaited(bool awaited);
 
     // On the GUI thread, once a task taken out has ended: it is deleted.
     void onTaskFinished(CBaseProcessEngineTask* task);
 
 private:
     void cancelRunningTasks(const std::function<bool(CBaseProcessEngineTask*)>& replaced);
+    // The index in m_tasks of the task that starts next; the mutex is held.
+    int nextTaskIndex() const;
 
     mutable QMutex m_mutex;
     QList<CBaseProcessEngineTask*> m_tasks;
     // Tasks taken out and not yet finished; changed on the GUI thread only.
     QList<CBaseProcessEngineTask*> m_runningTasks;
+    // Changed and read on the GUI thread only.
+    bool m_resultPreviewAwaited = false;
 };

@@ -144,6 +144,7 @@ void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shar
         state->picture = picture;
         state->agent = agent;
     }
+    m_taskManager->setResultPreviewAwaited(true);
 }
 
 bool CProcessEngine::isPictureLoaded()

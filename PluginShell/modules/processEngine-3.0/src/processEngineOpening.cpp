@@ -20,6 +20,7 @@
 #include "Orvo/ImageIO.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
+#include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ bool CProcessEngine::openFile(const QString& path)
 {
     TRACE_SCOPE;
     m_taskManager->clear();
-    const std::string filePath = path.toUtf8().constData();
+    const std::string filePath = ORVO_lmrv2::nativePath(path).toStdString();
     const Orvo::FileFormat format = Orvo::GetFileFormat(filePath);
     LOG_DEBUG("Trying to open image with format: " << static_cast<int>(format));
 

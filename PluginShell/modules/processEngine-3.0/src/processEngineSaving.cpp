@@ -47,6 +47,11 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool t
     return waiter.isOperationSuccess();
 }
 
+SaveFailures::SaveFailure CProcessEngine::lastSaveFailure()
+{
+    return m_session->lock()->lastSaveFailure;
+}
+
 PixelDataPtr CProcessEngine::processOpenedImageForPS()
 {
     // As for a waited save: the end of a save that runs now is not this one's.

@@ -141,6 +141,7 @@ void CProcessEngine::receiveRenderResults()
     receive(&CRenderResults::outputParametersChanged, [this] {
         emit transformOutParamsChanged();
         emit trasformOutParamsSignalWasSent();
+        m_taskManager->setResultPreviewAwaited(false);
     });
     receive(&CRenderResults::saveEnded, [this](bool saved) { emit fileSaveCompleated(saved); });
     receive(&CRenderResults::rotationRendered, [this] { emit rotationCompleated(true); });

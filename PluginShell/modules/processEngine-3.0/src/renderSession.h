@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/processEngineTypes.h"
 #include "processEngine/targetLease.h"
 
 #include "Orvo/Dictionary.h"
@@ -71,6 +72,8 @@ public:
         unsigned resultRenderLevel = 0;
         // The after picture rendered for the host application.
         std::shared_ptr<Orvo::PixelData> hostOutput;
+        // Why the last file save wrote nothing, set by the save task before it announces its end.
+        SaveFailures::SaveFailure lastSaveFailure = SaveFailures::None;
         // The targets of the previews and view renders of each side, lent to
         // one render at a time; they leave the agent once no render holds them.
         std::shared_ptr<TargetLease> initialPreviewTarget;

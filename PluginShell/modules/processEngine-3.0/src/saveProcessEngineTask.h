@@ -23,6 +23,7 @@ public:
     Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
     Orvo::Dictionary renderParameters(const Orvo::Dictionary& stored) const override;
     int correctionMode() const override;
+    bool outputsThePicture() const override;
     // A file save streams the render into the file; the host output is rendered whole.
     bool renderAndSend() override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
@@ -37,6 +38,7 @@ signals:
 
 private:
     Orvo::Dictionary saveOptions() const;
+    SaveFailures::SaveFailure saveFailureOf(bool saved, int statusCode) const;
     bool saveToFile(Orvo::Target* target, Orvo::StatusTemplate* status);
 
     bool m_toFile;

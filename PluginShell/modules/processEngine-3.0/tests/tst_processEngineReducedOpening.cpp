@@ -209,20 +209,27 @@ private slots:
     }
 
     // A save asked for before the whole picture is there waits for it, shown
-    // as processing, and writes what a save after it writes.
+    // as processing, and writes what a save after it writes. The picture's
+    // first preview, which the change asks for, goes first.
     void aSaveRightAfterOpeningWaitsForTheWholePicture()
     {
         CProcessEngine engine;
-        const EventRecord record(engine);
-        const QueuedCallGate gate(&engine, [&] { return record.events().contains("start"); });
+        EventRecord record(engine);
+        // The whole picture comes once the preview has been shown and the queue
+        // waits for the whole picture (while the preview renders, or after it).
+        const QueuedCallGate gate(
+            &engine, [&] { return record.events().contains("preview") && record.events().count("start") >= 2; });
         QVERIFY(engine.openFile(m_camera));
         engine.addCEDictionaryParameters(dictionaryOf(
             {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
+        record.note("save asked");
         const QString early = m_folder.filePath("early.jpg");
         QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
+        QCOMPARE(record.only({"save asked", "preview", "whole", "saved"}),
+                 QStringList({"save asked", "preview", "whole", "saved"}));
         // The renders that come after the save may have started by the time the wait for it ends.
         const QStringList events = record.only({"start", "whole", "saved"});
-        QCOMPARE(events.mid(0, events.indexOf("saved") + 1), QStringList({"start", "whole", "start", "saved"}));
+        QCOMPARE(events.mid(0, events.indexOf("saved") + 1), QStringList({"start", "start", "whole", "start", "saved"}));
         QVERIFY(waitUntilIdle(engine));
 
         const QString late = m_folder.filePath("late.jpg");
@@ -230,6 +237,39 @@ private slots:
         const PixelDataPtr earlyPixels = savedPixels(early);
         QVERIFY(earlyPixels);
         QVERIFY(samePixels(earlyPixels, savedPixels(late)));
+    }
+
+    // A picture is set up on its first result preview (the program switches
+    // its crop on then): a save asked for before that preview was shown, even
+    // when the change that comes with the save cancels the preview under way,
+    // writes the picture so set up, as a save after it does.
+    void aSaveRightAfterOpeningHasWhatTheFirstPreviewSetsUp()
+    {
+        CProcessEngine engine;
+        QObject setUp;
+        connect(&engine, &CProcessEngine::transformOutParamsChanged, &setUp, [&] {
+            engine.addCEDictionaryParameters(dictionaryOf(
+                {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.4, 0.4, 0.2, 0.2})}}));
+        });
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        QVERIFY(engine.openFile(m_camera));
+        engine.processLoResResultImage();
+        // The first preview waits at its render step while the change comes.
+        engine.lockImageProcessing();
+        const bool previewStarted = started.wait(kTimeout);
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningHorizon", 3.0}}));
+        engine.unLockImageProcessing();
+        QVERIFY(previewStarted);
+        const QString early = m_folder.filePath("set-up-early.jpg");
+        QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
+        QVERIFY(waitUntilIdle(engine));
+
+        const QString late = m_folder.filePath("set-up-late.jpg");
+        QVERIFY(engine.saveOpenedFileSync(late, 90, false, false, Orvo::kFileFormatUnknown));
+        const PixelDataPtr latePixels = savedPixels(late);
+        QVERIFY(latePixels);
+        QVERIFY(latePixels->Width() < kCameraWidth);
+        QVERIFY(samePixels(savedPixels(early), latePixels));
     }
 
     // The loupe, a print and the picture handed back to the host are made

@@ -1,9 +1,13 @@
 // Writes into the folder given as argument the picture files whose headers
-// state sizes the program must refuse before it decodes anything:
+// state what the program must refuse before it decodes anything:
 //   huge65536.tif  a TIFF of 65536 x 65536 (a 32-bit pixel count wraps to 0)
 //   huge50000.jpg  a JPEG of 50000 x 50000 (a 32-bit pixel count turns negative)
 //   over24m.jpg    a JPEG of 6001 x 4000, just over 24,000,000 pixels
-// Only the headers are large: each file is a few hundred bytes.
+//   cmyk.jpg       a JPEG in CMYK colours
+//   alpha.tif      an RGB TIFF with a transparency channel
+// Only the headers are large: each file is a few hundred bytes. It also writes
+//   wide.tif       a grey TIFF of 66000 x 40, which opens but is wider than a
+//                  JPEG file can be
 // With "--middle <picture> <target>" it writes instead the middle of the
 // picture (the half of its width and height about its centre) as a JPEG, the
 // picture a crop to the middle should save.
@@ -136,6 +140,14 @@ int checkOrientationTags(int code, const QStringList& paths)
     return result;
 }
 
+// qCompress puts the length before the zlib stream that a deflated TIFF strip holds.
+QByteArray wideTiff()
+{
+    const quint32 width = 66000;
+    const quint32 height = 40;
+    return tiffStating(width, height, TiffRgb, false, qCompress(QByteArray(int(width * height * 3), char(128))).mid(4));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,6 +166,9 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const bool written = writeFile(folder.filePath("huge65536.tif"), tiffStating(65536, 65536))
                          && writeFile(folder.filePath("huge50000.jpg"), jpegStating(50000, 50000))
-                         && writeFile(folder.filePath("over24m.jpg"), jpegStating(6001, 4000));
+                         && writeFile(folder.filePath("over24m.jpg"), jpegStating(6001, 4000))
+                         && writeFile(folder.filePath("cmyk.jpg"), jpegStating(64, 48, true))
+                         && writeFile(folder.filePath("alpha.tif"), tiffStating(64, 48, TiffRgb, true))
+                         && writeFile(folder.filePath("wide.tif"), wideTiff());
     return written ? 0 : 1;
 }

@@ -25,6 +25,7 @@ struct TiffLayout {
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     std::uint16_t compression = COMPRESSION_NONE;
     std::uint16_t extraSamples = 0;
+    bool alpha = false; // one of the extra samples is a transparency
     std::uint16_t inkSet = INKSET_CMYK;
     bool tiled = false;
 };
@@ -43,6 +44,8 @@ TiffLayout readLayout(TIFF* tiff)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &layout.inkSet);
     std::uint16_t* extraTypes = nullptr;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &layout.extraSamples, &extraTypes);
+    for (std::uint16_t i = 0; extraTypes && i < layout.extraSamples; ++i)
+        layout.alpha = layout.alpha || extraTypes[i] == EXTRASAMPLE_ASSOCALPHA || extraTypes[i] == EXTRASAMPLE_UNASSALPHA;
     layout.tiled = TIFFIsTiled(tiff) != 0;
     return layout;
 }
@@ -62,7 +65,7 @@ PixelFormat formatOf(const TiffLayout& layout)
             layout.samplesPerPixel == 1)
             return PixelFormat(kPixelTypeGray, 1, layout.bitsPerSample);
     }
-    return PixelFormat(kPixelTypeUnsupported, layout.samplesPerPixel, layout.bitsPerSample);
+    return PixelFormat(kPixelTypeUnsupported, layout.samplesPerPixel, layout.bitsPerSample, layout.alpha);
 }
 
 // Copies `columns` pixels of one decoded row (of one plane when `plane` is

@@ -4,6 +4,7 @@
 #include "Orvo/Logging.h"
 #include "codec/FileReader.h"
 #include "metadata/IccProfile.h"
+#include "metadata/IptcAsStated.h"
 #include "metadata/JpegSegments.h"
 #include "metadata/MetadataFileCopy.h"
 #include "metadata/MetadataLibrary.h"
@@ -49,19 +50,27 @@ LibraryImage readInMemory(const unsigned char* bytes, std::size_t size, const ch
     }
 }
 
-// The application segments of one kind, read by the metadata library on their own.
-LibraryImage readJpegBlock(const std::vector<JpegSegment>& segments, int marker, const char* signature,
-                           const char* what, const std::string& path)
+// The application segments of one kind, read by the metadata library on their own. The library
+// reads the stream in place, so the block keeps it for as long as the reading is used.
+struct JpegBlock {
+    std::vector<unsigned char> stream;
+    LibraryImage image;
+};
+
+JpegBlock readJpegBlock(const std::vector<JpegSegment>& segments, int marker, const char* signature,
+                        const char* what, const std::string& path)
 {
     std::vector<const JpegSegment*> chosen;
     for (const JpegSegment& segment : segments) {
         if (segment.marker == marker && segment.carries(signature, true))
             chosen.push_back(&segment);
     }
+    JpegBlock block;
     if (chosen.empty())
-        return nullptr;
-    const std::vector<unsigned char> stream = jpegStreamOf(chosen);
-    return readInMemory(stream.data(), stream.size(), what, path);
+        return block;
+    block.stream = jpegStreamOf(chosen);
+    block.image = readInMemory(block.stream.data(), block.stream.size(), what, path);
+    return block;
 }
 
 void leaveOutProfile(const std::string& path, const std::string& why)
@@ -98,14 +107,19 @@ MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
     if (!readJpegSegments(file, &segments))
         return MetadataReading::ReadFailed;
     const std::string& path = file.path();
-    if (LibraryImage image = readJpegBlock(segments, kApp1, "Exif", "EXIF data", path))
-        read.exif = image->exifData();
-    if (LibraryImage image = readJpegBlock(segments, kApp1, "http://ns.adobe.com/xap/1.0/", "XMP data", path)) {
-        read.xmpPacket = image->xmpPacket();
-        read.xmp = image->xmpData();
+    const JpegBlock exif = readJpegBlock(segments, kApp1, "Exif", "EXIF data", path);
+    if (exif.image)
+        read.exif = exif.image->exifData();
+    const JpegBlock xmp = readJpegBlock(segments, kApp1, "http://ns.adobe.com/xap/1.0/", "XMP data", path);
+    if (xmp.image) {
+        read.xmpPacket = xmp.image->xmpPacket();
+        read.xmp = xmp.image->xmpData();
     }
-    if (LibraryImage image = readJpegBlock(segments, kApp13, "Photoshop 3.0", "IPTC data", path))
-        read.iptc = image->iptcData();
+    const JpegBlock iptc = readJpegBlock(segments, kApp13, "Photoshop 3.0", "IPTC data", path);
+    if (iptc.image) {
+        read.iptc = iptc.image->iptcData();
+        keepIptcDatesAsStated(*iptc.image, read.iptc);
+    }
     read.iccProfile = jpegIccProfile(segments, path);
     return MetadataReading::Read;
 }
@@ -125,6 +139,7 @@ MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Ex
         return MetadataReading::NoContainer;
     read.exif = image->exifData();
     read.iptc = image->iptcData();
+    keepIptcDatesAsStated(*image, read.iptc);
     read.xmpPacket = image->xmpPacket();
     read.xmp = image->xmpData();
     if (image->iccProfileDefined()) {

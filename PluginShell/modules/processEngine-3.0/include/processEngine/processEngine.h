@@ -123,6 +123,7 @@ public slots:
                         OrvoNS::FileFormat format) override;
     bool saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
                             OrvoNS::FileFormat format) override;
+    SaveFailures::SaveFailure lastSaveFailure() override;
     bool openImage(OrvoImagePtr picture) override;
     PixelDataPtr processOpenedImageForPS() override;
     void setCurrentDictionaryAsSaveDictionary() override;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace Orvo::Render;
 
@@ -130,6 +131,62 @@ TEST(CorrectionPipeline, NoCorrectionIsTheIdentity)
     EXPECT_EQ(crop.y, 0);
     EXPECT_EQ(crop.width, 3000);
     EXPECT_EQ(crop.height, 2000);
+}
+
+// The automatic crop of the picture's own shape on a picture that nothing corrects keeps every
+// pixel, whatever the size: odd, prime, very wide or very tall, turned or not, its ratio given
+// in double or in single precision.
+TEST(CorrectionPipeline, AutomaticCropOfAnUncorrectedPictureKeepsEveryPixel)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        int quarterTurns;
+    };
+    const Case cases[] = {{2000, 1072, 0}, {3120, 4208, 0}, {4608, 600, 0}, {600, 4608, 0}, {278, 374, 0},
+                          {1009, 757, 0},  {33, 4001, 0},   {4001, 33, 0},  {2000, 1072, 1}, {278, 374, 3},
+                          {3000, 2000, 0}, {1601, 1067, 2}};
+    for (const Case& c : cases)
+        for (const bool single : {false, true}) {
+            // The ratio of the picture as shown: a quarter turn shows it the other way round.
+            const double shown = c.quarterTurns % 2 == 0 ? double(c.width) / c.height : double(c.height) / c.width;
+            CorrectionSettings s;
+            s.crop = {true, true, std::nullopt, single ? double(float(shown)) : shown};
+            s.quarterTurns = c.quarterTurns;
+            std::string failure;
+            const auto pipeline = CorrectionPipeline::build(s, {c.width, c.height}, kUnknownLens, nullptr, &failure);
+            ASSERT_TRUE(pipeline) << failure;
+            const PixelRect crop = pipeline->cropRect();
+            const std::string which = std::to_string(c.width) + "x" + std::to_string(c.height) + " turned " +
+                                      std::to_string(c.quarterTurns) + (single ? ", single precision" : "");
+            EXPECT_EQ(crop.x, 0) << which;
+            EXPECT_EQ(crop.y, 0) << which;
+            EXPECT_EQ(crop.width, c.width) << which;
+            EXPECT_EQ(crop.height, c.height) << which;
+        }
+}
+
+// Another shape on an uncorrected picture spans the frame one way and is centred the other.
+TEST(CorrectionPipeline, AutomaticCropOfAnotherShapeOnAnUncorrectedPictureSpansTheFrame)
+{
+    struct Case
+    {
+        double ratio;
+        PixelRect expected;
+    };
+    const Case cases[] = {{1.0, {500, 0, 2000, 2000}}, {2.0, {0, 250, 3000, 1500}}, {16.0 / 9.0, {0, 156, 3000, 1688}}};
+    for (const Case& c : cases) {
+        CorrectionSettings s;
+        s.crop = {true, true, std::nullopt, c.ratio};
+        const auto pipeline = build(s, kUnknownLens);
+        ASSERT_TRUE(pipeline);
+        const PixelRect crop = pipeline->cropRect();
+        EXPECT_EQ(crop.x, c.expected.x) << c.ratio;
+        EXPECT_EQ(crop.y, c.expected.y) << c.ratio;
+        EXPECT_EQ(crop.width, c.expected.width) << c.ratio;
+        EXPECT_EQ(crop.height, c.expected.height) << c.ratio;
+    }
 }
 
 TEST(CorrectionPipeline, ProjectionForwardThenBackwardReturnsInEveryMode)
