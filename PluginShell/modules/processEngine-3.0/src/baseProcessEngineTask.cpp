@@ -161,8 +161,6 @@ PixelDataPtr CBaseProcessEngineTask::renderWith(Orvo::Target* target, int* width
     if (!target->ComputeScaledOutputSize(0, width, height))
         return PixelDataPtr();
 
-    LOG_DEBUG("Processing image using dictionary: " << job().parameters.StringRepr());
-    LOG_DEBUG(QString("Processing image with scale: %1").arg(job().scale));
     const QRect& region = job().region;
     if (region.isNull() || !region.isValid())
         return renderWhole(target, *width, *height);
@@ -175,6 +173,9 @@ PixelDataPtr CBaseProcessEngineTask::renderWith(Orvo::Target* target, int* width
 
 PixelDataPtr CBaseProcessEngineTask::renderWhole(Orvo::Target* target, int width, int height)
 {
+    // Logged for whole pictures only: the views' regions come many at a time while the user scrolls.
+    LOG_DEBUG("Processing image using dictionary: " << job().parameters.StringRepr());
+    LOG_DEBUG(QString("Processing image with scale: %1").arg(job().scale));
     const int scale = job().scale;
     if (scale != 0 && !target->ComputeScaledOutputSize(scale, &width, &height))
         ASSERT_X(false, "scaled output size unknown");

@@ -179,7 +179,6 @@ void CProcessEngine::queueTask(CBaseProcessEngineTask* task)
 {
     // Every render request stamps the screen's colour profile on both parameter sets.
     const QString profile = CBaseProcessEngineTask::monitorProfile();
-    LOG_DEBUG(profile);
     const std::string profileText = profile.toUtf8().constData();
     {
         RenderSession::Locked state = m_session->lock();

@@ -11,6 +11,7 @@
 #include "printProcessEngineTask.h"
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
+#include "recordingLogger.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
 #include "snapshotProcessEngineTask.h"
@@ -18,10 +19,10 @@
 
 #include "Orvo/Agent.h"
 #include "Orvo/Target.h"
+#include "utilsDll/logging.h"
 
 #include <QSignalSpy>
 #include <QThreadPool>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -69,15 +70,14 @@ class TestRenderQueue : public QObject
     Q_OBJECT
 
     ProcessEngineSession m_session;
-    QTemporaryDir m_folder;
     QString m_picture;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_session.started);
-        m_picture = m_folder.filePath("pattern.jpg");
-        QVERIFY(writeTestPicture(m_picture, TestPicture()));
+        m_picture = m_session.writePicture("pattern.jpg");
+        QVERIFY(!m_picture.isEmpty());
     }
 
     // A pool thread of the previous test's last task may still be returning;
@@ -190,7 +190,7 @@ private slots:
 
         engine.processLoResResultImage();
         engine.processHiResImage(false, "view", QRect(0, 0, 100, 100));
-        engine.saveOpenedFile(m_folder.filePath("saved.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
+        engine.saveOpenedFile(m_session.filePath("saved.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
         QVERIFY(engine.hasTasksForProcessing());
         QVERIFY(!engine.isProcessingActive());
         QVERIFY(QTest::qWaitFor([&] { return events.size() == 3; }, kTimeout));
@@ -300,7 +300,7 @@ private slots:
         else if (kind == "snapshot")
             engine.createImageForSnapshot(QString());
         else if (kind == "save")
-            QVERIFY(engine.saveOpenedFileSync(m_folder.filePath("given-back.jpg"), 90, false, false,
+            QVERIFY(engine.saveOpenedFileSync(m_session.filePath("given-back.jpg"), 90, false, false,
                                               Orvo::kFileFormatJPEG));
         else if (kind == "host")
             QVERIFY(engine.processOpenedImageForPS());
@@ -341,10 +341,10 @@ private slots:
             QVERIFY(started.wait(kTimeout));
             engine.resetBeforeOpen();
         } else if (path == "error") {
-            QVERIFY(!engine.saveOpenedFileSync(m_folder.filePath("no-such-folder/never.jpg"), 90, false, false,
+            QVERIFY(!engine.saveOpenedFileSync(m_session.filePath("no-such-folder/never.jpg"), 90, false, false,
                                                Orvo::kFileFormatJPEG));
         } else {
-            engine.saveOpenedFile(m_folder.filePath("interrupted.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
+            engine.saveOpenedFile(m_session.filePath("interrupted.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
             QVERIFY(started.wait(kTimeout));
             if (path == "close")
                 engine.resetBeforeOpen();
@@ -391,7 +391,7 @@ private slots:
             else if (kind == "region")
                 engine.processHiResImage(false, "view", number == 1 ? firstRegion : secondRegion);
             else
-                engine.saveOpenedFile(m_folder.filePath(QString("given-way-%1.jpg").arg(number)), 90, false, false,
+                engine.saveOpenedFile(m_session.filePath(QString("given-way-%1.jpg").arg(number)), 90, false, false,
                                       Orvo::kFileFormatJPEG);
         };
         // The first render has started (it waits for this slot) when the second request comes.
@@ -405,8 +405,8 @@ private slots:
         QCOMPARE(errors.count(), 0);
         QCOMPARE(results.size(), cancelled ? 1 : 2);
         if (kind == "save") {
-            QVERIFY(QFile::exists(m_folder.filePath("given-way-1.jpg")));
-            QVERIFY(QFile::exists(m_folder.filePath("given-way-2.jpg")));
+            QVERIFY(QFile::exists(m_session.filePath("given-way-1.jpg")));
+            QVERIFY(QFile::exists(m_session.filePath("given-way-2.jpg")));
             return;
         }
 
@@ -454,6 +454,64 @@ private slots:
         QVERIFY(expected);
         QCOMPARE(results.last().at(1).toSize(), alone.getCashedSizeOfProcessedResultImage());
         QVERIFY(samePixels(results.last().at(0).value<PixelDataPtr>(), expected));
+    }
+
+    // A render draws the parameters it started with: a change that comes
+    // while it renders is drawn by the render it asks for, after it.
+    void aRenderDrawsTheParametersItStartedWith()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QList<QVariantList> results;
+        noteResults(engine, &results);
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        const auto setHorizon = [](CProcessEngine& target, float horizon) {
+            target.onCEPropertyBoolChanged("KeystoningActive", true);
+            target.onCEPropertyFloatChanged("KeystoningHorizon", horizon);
+        };
+        // The preview of the first value waits at its render step while the second value comes.
+        engine.lockImageProcessing();
+        setHorizon(engine, -2.0f);
+        const bool firstStarted = started.wait(kTimeout);
+        setHorizon(engine, -6.0f);
+        engine.unLockImageProcessing();
+        QVERIFY(firstStarted);
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(results.size(), 2);
+
+        const float horizons[] = {-2.0f, -6.0f};
+        for (int index = 0; index < 2; ++index) {
+            const float horizon = horizons[index];
+            CProcessEngine alone;
+            QVERIFY(openAndPreview(alone, m_picture));
+            const PixelDataPtr expected = previewAfterChange(alone, [&] { setHorizon(alone, horizon); });
+            QVERIFY(expected);
+            QVERIFY2(samePixels(results.at(index).at(0).value<PixelDataPtr>(), expected),
+                     qPrintable(QString("preview %1 is not of the horizon %2").arg(index).arg(horizon)));
+        }
+    }
+
+    // The views ask for their regions many at a time while the user scrolls:
+    // rendering them writes nothing to the log.
+    void viewRegionsWriteNothingToTheLog()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QSignalSpy regions(&engine, &CProcessEngine::hiResResultImageProcessed);
+        RecordingLogger logger;
+        ORVO_lmrv2::ILoggerInterface* previous = g_logger;
+        g_logger = &logger;
+        constexpr int kRegions = 4;
+        bool rendered = true;
+        for (int region = 0; region < kRegions && rendered; ++region) {
+            engine.processHiResImage(false, "view", QRect(region * 40, 0, 40, 40));
+            rendered = regions.wait(kTimeout) && waitUntilIdle(engine);
+        }
+        g_logger = previous;
+        QVERIFY(rendered);
+        QCOMPARE(regions.count(), kRegions);
+        const QStringList lines = logger.takeLines();
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
     }
 
     // A turn takes the previews' targets, with their caches, off the agent:
