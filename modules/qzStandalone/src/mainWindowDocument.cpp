@@ -241,7 +241,6 @@ void CMainWindow::doResetBeforeOpen()
 
     m_firstImageProcessed = false;
     m_openErrorShown = false;
-    setPictureChanged(false);
     setActionAllowed(m_ui->action_Close, false);
 
     for (QWidget* view : m_graphicsViews)
@@ -255,6 +254,9 @@ void CMainWindow::doResetBeforeOpen()
     moduleHost()->resetBeforeImageOpen();
     m_shownToolPaneId.clear();
     CUndoController::instance()->resetUndoStack();
+    // After the engine's reset: the end of a render that ran until then
+    // reports the changes of the picture being closed.
+    setPictureChanged(false);
     onCorrectionOrModuleStateIsChanged();
 
     setWindowTitle(g_appTitle);

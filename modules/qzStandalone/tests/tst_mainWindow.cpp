@@ -612,6 +612,41 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QString("Orvo Lumaro 2"));
     }
 
+    // The user closes a changed picture while its render runs (the close
+    // waits for the render's end) and does not save it: nothing is left to
+    // save, and the next open asks no question.
+    void aPictureClosedDuringARenderLeavesNothingToSave()
+    {
+        QVERIFY(openThroughMenu(m_picture));
+        m_engine->onCEPropertyBoolChanged("KeystoningActive", true);
+        m_engine->onCEPropertyFloatChanged("KeystoningHorizon", 3.0f);
+        waitUntilIdle();
+        QVERIFY(m_window->isPictureChanged());
+
+        QObject closer;
+        bool closeQueued = false;
+        connect(m_engine, &CProcessEngine::processingStarted, &closer, [&] {
+            if (closeQueued)
+                return;
+            closeQueued = true;
+            // Queued behind the start of the render: the render still runs when the close comes.
+            QMetaObject::invokeMethod(
+                &closer, [&] { action("action_Close")->trigger(); }, Qt::QueuedConnection);
+        });
+        queueSaveAnswers(AnswerDiscard);
+        m_engine->onCEPropertyFloatChanged("KeystoningHorizon", -2.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->isPictureLoaded(), 60000);
+        QCOMPARE(child<QStackedWidget>("stackedWidget")->currentWidget(), child<QWidget>("recentFilesPage"));
+        QVERIFY(!m_window->isPictureChanged());
+        QVERIFY(!m_window->isSaveEnabled());
+
+        // No answer is queued: a question here would end the run, naming itself.
+        QVERIFY(openThroughMenu(m_picture));
+        QVERIFY(!m_window->isPictureChanged());
+        action("action_Close")->trigger();
+        QVERIFY(!m_engine->isPictureLoaded());
+    }
+
     void aHandBackWithoutPixelsFailsAndSaysSo()
     {
         QLocalServer plugin;

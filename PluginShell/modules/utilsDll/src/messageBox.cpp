@@ -16,14 +16,17 @@ bool scriptIsRunning()
     return ORVO_lmrv2::CScripting::getInstance()->isScriptingMode();
 }
 
-// Takes the next scripted answer of one kind; an empty queue fails the test.
+// Takes the next scripted answer of one kind; an empty queue fails the test,
+// naming the question that found no answer.
 template <class Answer>
-Answer takeScriptedAnswer(QQueue<Answer> ORVO_lmrv2::CMessageBox::*queue, const char* failReason)
+Answer takeScriptedAnswer(QQueue<Answer> ORVO_lmrv2::CMessageBox::*queue, const char* kind, const QString& title,
+                          const QString& text)
 {
     ORVO_lmrv2::CMessageBox* instance = ORVO_lmrv2::CMessageBox::sp_instance.data();
     if (!instance || (instance->*queue).isEmpty()) {
         ASSERT(false);
-        ORVO_lmrv2::CScripting::getInstance()->fail(failReason);
+        ORVO_lmrv2::CScripting::getInstance()->fail(
+            QStringLiteral("%1 have't got predefined value: [%2] %3").arg(QLatin1String(kind), title, text));
     }
     return (instance->*queue).dequeue();
 }
@@ -157,7 +160,7 @@ QMessageBox::StandardButton CMessageBox::yesNoMessage(QWidget* parent, const QSt
                                                       QMessageBox::StandardButton defaultButton)
 {
     if (scriptIsRunning())
-        return takeScriptedAnswer(&CMessageBox::m_yesNoAnswers, "yesNoMessage have't got predefined value");
+        return takeScriptedAnswer(&CMessageBox::m_yesNoAnswers, "yesNoMessage", title, text);
 
     ASSERT(defaultButton == QMessageBox::Yes || defaultButton == QMessageBox::No);
     QMessageBox box(parent);
@@ -180,7 +183,7 @@ CMessageBox::CheckedAnswer CMessageBox::yesNoMessageWithCheckBox(QWidget* parent
 {
     if (scriptIsRunning())
         return takeScriptedAnswer(&CMessageBox::m_yesNoWithCheckBoxAnswers,
-                                  "yesNoMessageWithCheckBox have't got predefined value");
+                                  "yesNoMessageWithCheckBox", title, text);
 
     ASSERT(defaultButton == QMessageBox::Yes || defaultButton == QMessageBox::No);
     QMessageBox box(parent);
@@ -216,7 +219,7 @@ QMessageBox::StandardButton CMessageBox::saveDiscardCancelMessage(QWidget* paren
 {
     if (scriptIsRunning())
         return takeScriptedAnswer(&CMessageBox::m_saveDiscardCancelAnswers,
-                                  "saveDiscardCancelMessage have't got predefined value");
+                                  "saveDiscardCancelMessage", title, text);
 
     QMessageBox box(parent);
     box.setObjectName("saveDiscardCancelMessage");
@@ -250,7 +253,7 @@ QMessageBox::StandardButton CMessageBox::saveDiscardCancelMessage(QWidget* paren
 bool CMessageBox::rotateQuestion(QWidget* parent, const QString& title, const QString& text)
 {
     if (scriptIsRunning())
-        return takeScriptedAnswer(&CMessageBox::m_rotateAnswers, "rotateQuestion have't got predefined value");
+        return takeScriptedAnswer(&CMessageBox::m_rotateAnswers, "rotateQuestion", title, text);
 
     QMessageBox box(parent);
     box.setObjectName("rotateQuestionMessage");

@@ -10,13 +10,15 @@ bool scriptIsRunning()
     return ORVO_lmrv2::CScripting::getInstance()->isScriptingMode();
 }
 
-// Hands out a scripted answer once; a missing one fails the test.
+// Hands out a scripted answer once; a missing one fails the test, naming
+// the dialog that found no answer.
 template <class Answer>
-Answer takePreset(Answer& preset, const char* failReason)
+Answer takePreset(Answer& preset, const char* kind, const QString& caption)
 {
     if (preset.isEmpty()) {
         ASSERT(false);
-        ORVO_lmrv2::CScripting::getInstance()->fail(failReason);
+        ORVO_lmrv2::CScripting::getInstance()->fail(
+            QStringLiteral("%1 have't got predefined value: [%2]").arg(QLatin1String(kind), caption));
     }
     Answer answer;
     answer.swap(preset);
@@ -64,7 +66,7 @@ QString CNativeDialogs::getOpenFileName(QWidget* parent, const QString& caption,
                                         const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {
     if (scriptIsRunning())
-        return takePreset(m_openFileName, "getOpenFileName have't got predefined value");
+        return takePreset(m_openFileName, "getOpenFileName", caption);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter, selectedFilter);
 }
 
@@ -72,7 +74,7 @@ QStringList CNativeDialogs::getOpenFileNames(QWidget* parent, const QString& cap
                                              const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {
     if (scriptIsRunning())
-        return takePreset(m_openFileNames, "getOpenFileNames have't got predefined value");
+        return takePreset(m_openFileNames, "getOpenFileNames", caption);
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter, selectedFilter);
 }
 
@@ -80,7 +82,7 @@ QString CNativeDialogs::getSaveFileName(QWidget* parent, const QString& caption,
                                         const QString& filter, QString* selectedFilter, QFileDialog::Options)
 {
     if (scriptIsRunning())
-        return takePreset(m_saveFileName, "getSaveFileName have't got predefined value");
+        return takePreset(m_saveFileName, "getSaveFileName", caption);
     return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
 }
 
@@ -88,7 +90,7 @@ QString CNativeDialogs::getExistingDirectory(QWidget* parent, const QString& cap
                                              QFileDialog::Options)
 {
     if (scriptIsRunning())
-        return takePreset(m_existingDirectory, "getExistingDirectory have't got predefined value");
+        return takePreset(m_existingDirectory, "getExistingDirectory", caption);
     return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -186,6 +187,10 @@ void CScripting::handleJScriptException(const QScriptValue& exception)
 void CScripting::fail(const QString& reason)
 {
     LOG_ERROR("Test failed: " << reason);
+    // The process ends below without the test framework's own report: whoever
+    // runs the test reads here why it failed.
+    std::fprintf(stderr, "Test failed: %s\n", reason.toLocal8Bit().constData());
+    std::fflush(stderr);
     // A cleanup handler that fails in its turn does not run the cleanup again.
     if (!m_cleanupStarted)
         invokeSignalForScript(jsSignal::cleanupTest);

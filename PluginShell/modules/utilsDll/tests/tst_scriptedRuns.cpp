@@ -14,6 +14,7 @@ struct ScriptRun
     int exitCode = -1000;
     QByteArray report;
     QStringList lines;
+    QString errorOutput;
 };
 
 ScriptRun runScript(const QString& folder, const QString& testName, const QByteArray& script)
@@ -25,12 +26,13 @@ ScriptRun runScript(const QString& folder, const QString& testName, const QByteA
     scriptFile.close();
 
     QProcess runner;
-    runner.setProcessChannelMode(QProcess::ForwardedChannels);
+    runner.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     runner.start(QCoreApplication::applicationDirPath() + "/scriptRunner", {"--script", scriptPath});
     ScriptRun run;
     if (!runner.waitForFinished(60000) || runner.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = runner.exitCode();
+    run.errorOutput = QString::fromLocal8Bit(runner.readAllStandardError());
     QFile report(folder + '/' + testName + "Report.txt");
     if (report.open(QIODevice::ReadOnly))
         run.report = report.readAll();
@@ -100,13 +102,13 @@ private slots:
                            "FAIL"};
         QTest::newRow("question without answer")
             << QByteArray("scripting.startTest.connect(function() { prompts.askYesNo(); });\n")
-            << QStringList{"[startTest] start of execute", "yesNoMessage have't got predefined value", "FAIL"};
+            << QStringList{"[startTest] start of execute", "yesNoMessage have't got predefined value: [Question] Keep going?", "FAIL"};
         QTest::newRow("rotate question without answer")
             << QByteArray("scripting.startTest.connect(function() {\n"
                           "    messageBoxes.setYesNoMessage(true);\n"
                           "    prompts.askRotate();\n"
                           "});\n")
-            << QStringList{"[startTest] start of execute", "rotateQuestion have't got predefined value", "FAIL"};
+            << QStringList{"[startTest] start of execute", "rotateQuestion have't got predefined value: [Rotate] Rotate the picture?", "FAIL"};
         QTest::newRow("save question answered once, asked twice")
             << QByteArray("scripting.startTest.connect(function() {\n"
                           "    messageBoxes.setSaveDiscardCancelMessage(1);\n"
@@ -114,13 +116,13 @@ private slots:
                           "    prompts.askSaveDiscardCancel();\n"
                           "});\n")
             << QStringList{"[startTest] start of execute", "discard",
-                           "saveDiscardCancelMessage have't got predefined value", "FAIL"};
+                           "saveDiscardCancelMessage have't got predefined value: [Unsaved changes] Save the picture?", "FAIL"};
         QTest::newRow("check-box question without answer")
             << QByteArray("scripting.startTest.connect(function() {\n"
                           "    messageBoxes.setYesNoMessage(true);\n"
                           "    prompts.askYesNoWithCheckBox(true);\n"
                           "});\n")
-            << QStringList{"[startTest] start of execute", "yesNoMessageWithCheckBox have't got predefined value",
+            << QStringList{"[startTest] start of execute", "yesNoMessageWithCheckBox have't got predefined value: [Question] Keep going?",
                            "FAIL"};
         QTest::newRow("file name used up")
             << QByteArray("scripting.startTest.connect(function() {\n"
@@ -128,14 +130,14 @@ private slots:
                           "    scripting.log(prompts.askOpenFileName());\n"
                           "    prompts.askOpenFileName();\n"
                           "});\n")
-            << QStringList{"[startTest] start of execute", "a.jpg", "getOpenFileName have't got predefined value",
+            << QStringList{"[startTest] start of execute", "a.jpg", "getOpenFileName have't got predefined value: [Open]",
                            "FAIL"};
         QTest::newRow("save file name without answer")
             << QByteArray("scripting.startTest.connect(function() {\n"
                           "    nativeDialogs.setOpenFileName('a.jpg');\n"
                           "    prompts.askSaveFileName();\n"
                           "});\n")
-            << QStringList{"[startTest] start of execute", "getSaveFileName have't got predefined value", "FAIL"};
+            << QStringList{"[startTest] start of execute", "getSaveFileName have't got predefined value: [Save]", "FAIL"};
         QTest::newRow("file names used up")
             << QByteArray("scripting.startTest.connect(function() {\n"
                           "    nativeDialogs.setOpenFileNames(['a.jpg', 'b.tif']);\n"
@@ -143,10 +145,10 @@ private slots:
                           "    prompts.askOpenFileNames();\n"
                           "});\n")
             << QStringList{"[startTest] start of execute", "a.jpg|b.tif",
-                           "getOpenFileNames have't got predefined value", "FAIL"};
+                           "getOpenFileNames have't got predefined value: [Open]", "FAIL"};
         QTest::newRow("folder without answer")
             << QByteArray("scripting.startTest.connect(function() { prompts.askFolder(); });\n")
-            << QStringList{"[startTest] start of execute", "getExistingDirectory have't got predefined value",
+            << QStringList{"[startTest] start of execute", "getExistingDirectory have't got predefined value: [Folder]",
                            "FAIL"};
         QTest::newRow("unknown save answer")
             << QByteArray("scripting.startTest.connect(function() { messageBoxes.setSaveDiscardCancelMessage(7); });\n")
@@ -171,6 +173,9 @@ private slots:
         }
         const QStringList expected = kReportHeader + expectedAfterHeader;
         QCOMPARE(lines, expected);
+        // The reason also reaches whoever runs the test, without the report.
+        const QString reason = expectedAfterHeader.at(expectedAfterHeader.size() - 2);
+        QVERIFY2(run.errorOutput.contains("Test failed: " + reason + '\n'), qPrintable(run.errorOutput));
     }
 
     void scriptedAnswersAreConsumedInOrder()

@@ -15,7 +15,7 @@ namespace ORVO_NAMESPACE {
 // nothing is shown: standard boxes are recorded and return their default
 // button, question boxes return the next answer the script queued through the
 // object exposed as "messageBoxes"; a question without a queued answer fails
-// the test.
+// the test, naming the question by its title and text.
 class UTILSDLL_EXPORT CMessageBox : public QObject
 {
     Q_OBJECT

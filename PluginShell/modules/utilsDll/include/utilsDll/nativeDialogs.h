@@ -13,7 +13,7 @@ namespace ORVO_NAMESPACE {
 
 // The file dialogs of the system. While a test script runs nothing is shown:
 // each dialog hands out, once, the answer the script set for it in advance,
-// and a dialog without one fails the test.
+// and a dialog without one fails the test, naming the dialog by its caption.
 class UTILSDLL_EXPORT CNativeDialogs : public QObject
 {
     Q_OBJECT

@@ -22,7 +22,8 @@ namespace ORVO_NAMESPACE {
 // shows. The script drives the interface through the slots below, answers
 // message boxes and file dialogs in advance and writes its own report lines.
 // A passing run writes "PASS" and emits testFinished(); a failing run writes
-// its reason and "FAIL" and ends the process at once with exit code 1.
+// its reason and "FAIL" and ends the process at once with exit code 1, its
+// reason also on the error output ("Test failed: <reason>").
 class UTILSDLL_EXPORT CScripting : public QObject
 {
     Q_OBJECT
