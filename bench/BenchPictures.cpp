@@ -14,9 +14,10 @@
 
 namespace {
 
-void renderScene(const DemoPicture::DemoScene& scene, Orvo::PixelData& block)
+// On as many threads as the bench may use.
+void renderScene(const DemoPicture::DemoScene& scene, int threads, Orvo::PixelData& block)
 {
-    const int bands = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int bands = threads;
     std::vector<std::thread> workers;
     for (int band = 0; band < bands; ++band) {
         const int first = block.Height() * band / bands;
@@ -88,7 +89,7 @@ const std::string& benchCameraJpeg(const BenchContext& context)
     camera.height = kBenchHeight;
     const DemoPicture::DemoScene scene(camera);
     Block pixels = newBlock(kBenchWidth, kBenchHeight);
-    renderScene(scene, *pixels);
+    renderScene(scene, context.threads, *pixels);
     addNoise(*pixels);
     const std::vector<unsigned char> exif = cameraExif(context.workFolder, camera);
     if (exif.empty())

@@ -16,6 +16,37 @@
 
 #include <unistd.h>
 
+namespace {
+
+// The reference figures left out because their libraries were not found when the bench was built.
+std::string missingReferences()
+{
+    std::string missing;
+#ifndef ENGINE_BENCH_HAVE_VIPS
+    missing += " libvips (save_job_vs_vips)";
+#endif
+#ifndef ENGINE_BENCH_HAVE_OPENCV
+    missing += " OpenCV (opencv_warp_ms, all_bilinear_vs_opencv, all_bicubic_vs_opencv)";
+#endif
+    return missing;
+}
+
+// Said first and last, on both outputs, so that no one takes a run without them for a whole one.
+void warnOfMissingReferences()
+{
+    const std::string missing = missingReferences();
+    if (missing.empty())
+        return;
+    const std::string warning = "WARNING: engine_bench was built without" + missing +
+                                ": those reference figures are missing. Install them with "
+                                "scripts/install-deps.sh bench, then configure and build again.";
+    std::printf("# %s\n", warning.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", warning.c_str());
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     BenchContext context;
@@ -51,11 +82,13 @@ int main(int argc, char** argv)
     Orvo::Engine::Initialize(configuration);
     Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
     Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
+    warnOfMissingReferences();
     context.report("threads", context.threads);
     for (const BenchGroup::Entry& group : BenchGroup::all()) {
         if (only.empty() || only == group.name)
             group.body(context);
     }
+    warnOfMissingReferences();
     Orvo::Engine::Finalize();
     fs::remove_all(work);
     return 0;

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages that are missing. Usage: install-deps.sh build|test
+# Installs the Debian packages that are missing. Usage: install-deps.sh build|test|bench
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 lists="$here/packages-build.txt"
 [ "${1:-build}" = test ] && lists="$lists $here/packages-test.txt"
+[ "${1:-build}" = bench ] && lists="$lists $here/packages-bench.txt"
 
 missing=""
 for package in $(cat $lists | sed 's/#.*//'); do

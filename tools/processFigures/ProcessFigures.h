@@ -1,14 +1,14 @@
 #pragma once
 
 // What this process uses, as the kernel counts it, for the benchmark and for the tests that
-// bound the memory an operation takes.
+// bound the memory or the threads an operation takes.
 
 #include <cstring>
 #include <fstream>
 #include <string>
 
-// A field of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
-inline long processStatusKilobytes(const char* field)
+// A number field of /proc/self/status; -1 when it cannot be read.
+inline long processStatusNumber(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -16,6 +16,18 @@ inline long processStatusKilobytes(const char* field)
         if (line.rfind(field, 0) == 0)
             return std::stol(line.substr(std::strlen(field)));
     return -1;
+}
+
+// A field of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+inline long processStatusKilobytes(const char* field)
+{
+    return processStatusNumber(field);
+}
+
+// The threads of this process now; -1 when they cannot be counted.
+inline long processThreadCount()
+{
+    return processStatusNumber("Threads:");
 }
 
 // Starts the peak resident size ("VmHWM:") again from the present one.

@@ -16,6 +16,7 @@
 #include "qzBaseCorrection/correctionInfoWidget.h"
 #include "qzBaseCorrection/linkPainter.h"
 #include "qzCafDialog/cafDialog.h"
+#include "qzCafDialog/cafDialogChooser.h"
 #include "uiControls/slider.h"
 #include "undo/undoController.h"
 
@@ -60,6 +61,8 @@ struct DistortionPanels
         CProcessEngine* engine = engineApplication()->engine();
         CAFModulesManager* manager = CAFModulesManager::instance();
         manager->setProcessEngine(engine);
+        static CCafDialogChooser chooser;
+        manager->setChooser(&chooser);
         // A fresh controller for the fresh host; the manager registers with the first one only.
         CUndoController::releaseInstance();
         CUndoController* undo = CUndoController::instance();

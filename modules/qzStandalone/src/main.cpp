@@ -3,6 +3,7 @@
 #include "exitFiles.h"
 
 #include "caf/cafModulesManager.h"
+#include "qzCafDialog/cafDialogChooser.h"
 #include "engineHelpers/CELogger.h"
 #include "utilsDll/errStrings.h"
 #include "utilsDll/logging.h"
@@ -38,12 +39,14 @@ int main(int argc, char** argv)
     QString exitCodeFilePath;
     QString resultXmlFilePath;
     int result = -1;
+    CCafDialogChooser calibrationChooser;
     try {
         CApplication application(argc, argv);
         g_errStrings.Retranslate();
         CBaseApplication::initializeEngine();
         CAFModulesManager::initialize();
         CAFModulesManager::instance()->setProcessEngine(application.getProcessEngine());
+        CAFModulesManager::instance()->setChooser(&calibrationChooser);
         const AppInitCode initCode = application.initialize(&crashWatchHolder);
         LOG_INFO("CApplication::AppInitCode=" << static_cast<int>(initCode));
         exitCodeFilePath = application.getExitCodeFilePath();
@@ -62,6 +65,7 @@ int main(int argc, char** argv)
 
     // The process engine went with the application.
     CAFModulesManager::instance()->setProcessEngine(nullptr);
+    CAFModulesManager::instance()->setChooser(nullptr);
     CAFModulesManager::finalize();
     CBaseApplication::releaseEngine();
     if (!resultXmlFilePath.isEmpty())

@@ -21,6 +21,7 @@
 #include "mainWindow.h"
 
 #include "caf/cafModulesManager.h"
+#include "qzCafDialog/cafDialogChooser.h"
 #include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
 #include "processEngine/processEngine.h"
 #include "recentFiles/recentFiles.h"
@@ -686,6 +687,8 @@ int main(int argc, char** argv)
     CBaseApplication::initializeEngine();
     CAFModulesManager::initialize();
     CAFModulesManager::instance()->setProcessEngine(application.getProcessEngine());
+    CCafDialogChooser calibrationChooser;
+    CAFModulesManager::instance()->setChooser(&calibrationChooser);
     QTemporaryDir answers;
     if (!answerPromptsFromTheTest(answers.path()))
         return 2;
@@ -714,6 +717,7 @@ int main(int argc, char** argv)
                        | QTest::qExec(&distortion, argc, argv) | QTest::qExec(&geometry, argc, argv)
                        | QTest::qExec(&online, argc, argv) | QTest::qExec(&crop, argc, argv);
     CAFModulesManager::instance()->setProcessEngine(nullptr);
+    CAFModulesManager::instance()->setChooser(nullptr);
     return result;
 }
 

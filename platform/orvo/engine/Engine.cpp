@@ -2,6 +2,7 @@
 
 #include "EngineLog.h"
 #include "EngineMemory.h"
+#include "Orvo/TaskRunner.h"
 #include "WorkerPool.h"
 #include "raster/LevelCache.h"
 #include "raster/Samplers.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvo {
@@ -39,6 +41,22 @@ EngineState& state()
 }
 
 std::atomic<LoggingCallback> g_loggingCallback{nullptr};
+
+// The engine's worker pool as the framework's task runner, so that the codecs work on the
+// engine's threads. Installed while the engine runs; the pool lives as long as work holds it.
+class PoolTaskRunner : public TaskRunner {
+public:
+    explicit PoolTaskRunner(std::shared_ptr<WorkerPool> pool) : m_pool(std::move(pool)) {}
+
+    int ThreadCount() const override { return m_pool->ThreadCount(); }
+    void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& task) override
+    {
+        m_pool->ParallelFor(count, task);
+    }
+
+private:
+    const std::shared_ptr<WorkerPool> m_pool;
+};
 
 std::size_t poolBytes(std::uint64_t limit)
 {
@@ -73,6 +91,7 @@ bool Engine::Initialize(const Configuration& configuration)
     }
     engineLevelCache().setLimit(poolBytes(configuration.tilePoolMaxBytes));
     WorkerPool::Reset(configuration.workerThreadCount);
+    SetCurrentTaskRunner(std::make_shared<PoolTaskRunner>(WorkerPool::Instance()));
     const std::string& samplerNote = Render::samplerInstructionsInUse().note;
     if (!samplerNote.empty())
         engineLog(kLogLevelWarning, "%s", samplerNote.c_str());
@@ -93,8 +112,9 @@ void Engine::Finalize()
             return;
         engine.initialized = false;
     }
-    // The renders in flight end on the threads they started on; only then do
-    // the corrections and the configuration they read go.
+    // The renders and codecs in flight end on the threads they started on; only
+    // then do the corrections and the configuration they read go.
+    SetCurrentTaskRunner(nullptr);
     WorkerPool::Stop();
     {
         std::lock_guard<std::mutex> lock(engine.mutex);

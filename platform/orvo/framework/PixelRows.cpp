@@ -34,6 +34,11 @@ bool BlockRows::WaitForRows(int end, StatusTemplate* status)
     return false;
 }
 
+int BlockRows::ReadyRows()
+{
+    return m_block.Height();
+}
+
 const unsigned char* BlockRows::Row(int y) const
 {
     return m_block.Row(y);

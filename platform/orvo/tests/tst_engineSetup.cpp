@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,27 @@ TEST(Engine, RegistersEachCorrectionOnce)
     Engine::Finalize();
     EXPECT_FALSE(Engine::IsInitialized());
     EXPECT_FALSE(Engine::IsCorrectionRegistered("Keystoning"));
+}
+
+TEST(Engine, LendsItsWorkerThreadsToTheFrameworkWhileItRuns)
+{
+    EXPECT_EQ(CurrentTaskRunner()->ThreadCount(), 1) << "before the start";
+    Engine::Configuration configuration;
+    configuration.workerThreadCount = 3;
+    ASSERT_TRUE(Engine::Initialize(configuration));
+    {
+        const std::shared_ptr<TaskRunner> runner = CurrentTaskRunner();
+        EXPECT_EQ(runner->ThreadCount(), 3);
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        runner->ParallelFor(64, [&](std::size_t) {
+            std::lock_guard<std::mutex> lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        });
+        EXPECT_LE(threads.size(), 3u);
+    }
+    Engine::Finalize();
+    EXPECT_EQ(CurrentTaskRunner()->ThreadCount(), 1) << "after the stop";
 }
 
 // Run by a test entry of its own with ORVO_SAMPLER_INSTRUCTIONS=neon, as the engine reads the

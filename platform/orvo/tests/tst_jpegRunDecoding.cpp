@@ -1,9 +1,10 @@
-// JPEG files whose restart markers cut them into runs of MCU rows are decoded on several threads:
-// the pixels are libjpeg's own of one decode, and a damaged file still fails.
+// JPEG files whose restart markers cut them into runs of MCU rows are decoded on the threads of
+// the task runner: the pixels are libjpeg's own of one decode, and a damaged file still fails.
 
 #include "Orvo/Framework.h"
 
 #include "support/Released.h"
+#include "support/TaskRunners.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
@@ -81,6 +82,7 @@ std::vector<unsigned char> pixelsOf(const PixelData& block)
 TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
 {
     TemporaryFolder folder;
+    const InstalledTaskRunner runner(4);
     struct Case {
         const char* name;
         Recipe recipe;
@@ -108,6 +110,7 @@ TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
 TEST(JpegRunDecoding, ADamagedFileWithRunsStillFails)
 {
     TemporaryFolder folder;
+    const InstalledTaskRunner runner(4);
     const std::string path = folder.file("runs.jpg");
     writeJpeg(path, 517, 403, {3, 2, 2, 1, 0});
     const std::vector<unsigned char> whole = readBytes(path);

@@ -1,9 +1,11 @@
-// A JPEG file taller than one strip is encoded in strips on several threads, joined by restart
-// markers: it decodes to the very pixels of the same picture encoded by libjpeg in one run.
+// A JPEG file taller than one strip is encoded in strips on the threads of the task runner,
+// joined by restart markers: it decodes to the very pixels of the same picture encoded by libjpeg
+// in one run.
 
 #include "Orvo/Framework.h"
 
 #include "support/Released.h"
+#include "support/TaskRunners.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
 
@@ -83,6 +85,7 @@ std::size_t occurrences(const std::vector<unsigned char>& bytes, const std::vect
 TEST(JpegStrips, AFileEncodedInStripsDecodesToThePixelsOfOneRun)
 {
     TemporaryFolder folder;
+    const InstalledTaskRunner runner(4);
     struct Case {
         const char* name;
         int width;

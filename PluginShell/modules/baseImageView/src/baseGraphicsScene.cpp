@@ -94,6 +94,11 @@ void CBaseGraphicsScene::onLoResImageProcessed(const PixelDataPtr& pixels, QSize
     if (!qFuzzyCompare(previousRect.width(), pictureSize.width())
         || !qFuzzyCompare(previousRect.height(), pictureSize.height()))
         setSceneRect(QRectF(QPointF(0, 0), pictureSize));
+    // The moment a preview reaches the view is when the user can see it: the log's time of this
+    // line, against the time of the change that asked for it, is how long the user waited.
+    LOG_DEBUG("Preview shown in the " << (m_isInitial ? "before" : "after") << " scene: " << pixels->Width() << " x "
+                                      << pixels->Height() << " for a picture of " << size.width() << " x "
+                                      << size.height());
 }
 
 void CBaseGraphicsScene::onHiResImageProcessed(const PixelDataPtr& pixels, QRect rect, QSize size)

@@ -7,7 +7,7 @@
 #include "cafModulesManagerPrivate.h"
 
 #include "baseStandaloneApplication/applicationInterface.h"
-#include "qzCafDialog/fileSelectionForExifDialog.h"
+#include "caf/calibrationChooser.h"
 #include "undo/undoController.h"
 
 #include "Orvo/CameraBody.h"
@@ -80,6 +80,11 @@ bool CAFModulesManager::loadListDatabase()
     const std::string path = getListDatabasePath().toStdString();
     m_private->list.LoadDB(path);
     return m_private->moduleDatabase.Load(path);
+}
+
+void CAFModulesManager::setChooser(ICalibrationChooser* chooser)
+{
+    m_chooser = chooser;
 }
 
 void CAFModulesManager::setProcessEngine(IProcessEngine* engine)
@@ -163,10 +168,10 @@ bool CAFModulesManager::selectOriginalImageFile()
 {
     if (isCurrentImageOriginal())
         return true;
+    ASSERT_X_RETURN_VALUE(m_chooser, "no one to ask for the original file", false);
     const OrvoImagePtr picture = m_private->picture;
     for (;;) {
-        CFileSelectionForExifDialog dialog(picture, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted)
+        if (!m_chooser->chooseOriginalFile(picture))
             return false;
         if (isCurrentImageOriginal() && !matchingModuleIds().isEmpty()) {
             m_private->hasMatchingModules = true;

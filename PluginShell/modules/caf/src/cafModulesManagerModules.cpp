@@ -6,35 +6,12 @@
 #include "caf/cafFiles.h"
 #include "cafModulesManagerPrivate.h"
 
+#include "caf/calibrationChooser.h"
 #include "interfaces/IProcessEngine.h"
-#include "qzCafDialog/cafDialog.h"
-#include "baseStandaloneApplication/applicationInterface.h"
-#include "baseStandaloneApplication/mainWindowInterface.h"
 
 #include "utilsDll/logging.h"
 
 namespace {
-
-// Holds the engine's render lock for a scope; nothing without an engine.
-class EngineRenderLock
-{
-public:
-    explicit EngineRenderLock(IProcessEngine* engine) : m_engine(engine)
-    {
-        if (m_engine)
-            m_engine->lockImageProcessing();
-    }
-    ~EngineRenderLock()
-    {
-        if (m_engine)
-            m_engine->unLockImageProcessing();
-    }
-    EngineRenderLock(const EngineRenderLock&) = delete;
-    EngineRenderLock& operator=(const EngineRenderLock&) = delete;
-
-private:
-    IProcessEngine* m_engine;
-};
 
 QString textOf(const Orvo::Dictionary& info, const char* key)
 {
@@ -57,10 +34,7 @@ void CAFModulesManager::loadCalibrationModule(const QString& cid)
         return;
     // Ids come from dialogs, state blobs, scripts and servers: only a module id names a file.
     ASSERT_X_RETURN(isValidCafFileId(cid), "not a module id");
-    {
-        const EngineRenderLock lock(m_processEngine);
-        m_private->loader.loadModule(m_private->picture, cid);
-    }
+    changeModule([this, &cid] { m_private->loader.loadModule(m_private->picture, cid); });
     if (!m_private->currentModule)
         return;
     m_private->currentModuleId = cid;
@@ -71,12 +45,21 @@ void CAFModulesManager::unloadCalibrationModule()
 {
     if (!m_processEngine)
         return;
-    const EngineRenderLock lock(m_processEngine);
-    m_processEngine->removeCalibrationProfile();
-    if (m_private) {
-        dropModule();
-        m_private->noModuleAvailable = false;
-    }
+    changeModule([this] {
+        m_processEngine->removeCalibrationProfile();
+        if (m_private) {
+            dropModule();
+            m_private->noModuleAvailable = false;
+        }
+    });
+}
+
+void CAFModulesManager::changeModule(const std::function<void()>& change)
+{
+    if (m_processEngine)
+        m_processEngine->changeCalibration(change);
+    else
+        change();
 }
 
 // The engine's agent holds a reference of its own to the module it was given,
@@ -125,13 +108,9 @@ int CAFModulesManager::showCalibrationModulesDialog()
 {
     if (!m_private || !m_private->picture)
         return 0;
-    auto* application = qobject_cast<IApplicationInterface*>(QCoreApplication::instance());
-    ASSERT_X_RETURN_VALUE(application, "no application object", 0);
-    IMainWindowInterface* mainWindow = application->getMainWindow();
+    ASSERT_X_RETURN_VALUE(m_chooser, "no one to ask for a module", 0);
     QString chosen;
-    CCafDialog dialog(candidateModuleIds(), &chosen, mainWindow);
-    dialog.setWindowModality(Qt::WindowModal);
-    const int result = dialog.exec();
+    const int result = m_chooser->chooseModule(candidateModuleIds(), &chosen);
     if (!chosen.isEmpty())
         loadCalibrationModule(getBestInstalledCafId(chosen, getInstalledCafIds()));
     return result;

@@ -13,6 +13,7 @@
 #include "interfaces/stateBlob.h"
 #include "Orvo/CalibrationModule.h"
 #include "processEngine/processEngine.h"
+#include "qzCafDialog/cafDialogChooser.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@ class TestCafModulesManager : public QObject
     LaunchModeApplication& m_application;
     ProcessEngineSession m_session;
     CProcessEngine m_engine;
+    CCafDialogChooser m_chooser;
     CAFModulesManager* m_manager = CAFModulesManager::instance();
     QTemporaryDir m_folder;
     QTemporaryDir m_scriptFolder;
@@ -81,6 +83,7 @@ private slots:
     {
         m_application.mode = Standalone;
         m_manager->setProcessEngine(&m_engine);
+        m_manager->setChooser(&m_chooser);
         m_manager->reset();
         m_manager->unlock();
     }

@@ -1,40 +1,52 @@
 #pragma once
 
+#include "renderJob.h"
+#include "renderResults.h"
+#include "renderSession.h"
+#include "threadChecking.h"
+
 #include "Orvo/Dictionary.h"
 #include "Orvo/Progress.h"
-#include "interfaces/processEngineTypes.h"
-#include "standalone/orvoImageProxy.h"
 #include "standalone/pixelDataPtr.h"
 
 #include <QObject>
 #include <QRect>
 #include <QRunnable>
 #include <QSize>
-#include <QVector>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace Orvo {
 class Target;
 } // namespace Orvo
 
-class CProcessEngine;
+class CBaseProcessEngineTask;
 
-// One render of the process engine, queued on the GUI thread and run once on
-// a thread of Qt's global pool: it prepares its parameters, renders the
-// whole output or a region of it at its scale under the engine's render
-// mutex, and hands the pixels to the GUI thread through blocking queued
-// invocations of the engine's signals.
+// Makes the job of a task from the engine's state, on the GUI thread.
+using RenderJobMaker = std::function<std::shared_ptr<const RenderJob>(CBaseProcessEngineTask& task)>;
+
+// One render of the process engine: asked for on the GUI thread and queued
+// there, given its job just before it starts, and run once on a thread of
+// Qt's global pool. It reaches nothing but its job, the render session and
+// the results it sends, which reach the GUI thread through queued calls: the
+// render never waits for the GUI thread. The queue owns the task until the
+// GUI thread has heard that it ended.
 class CBaseProcessEngineTask : public QObject, public QRunnable
 {
     Q_OBJECT
 
 public:
-    // Stamps the output colour profile on the engine's parameters (GUI thread).
-    CBaseProcessEngineTask(CProcessEngine* engine, int scale, const QRect& rect);
+    CBaseProcessEngineTask(int scale, const QRect& rect);
     ~CBaseProcessEngineTask() override;
 
-    // Pool thread: the render, then the queue hears that the task ended.
+    // GUI thread, just before the task starts: its job, the session it
+    // renders in and where its results go.
+    virtual void prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
+                         CRenderResults* results);
+    // Pool thread: the render, then the task's last word (taskEnded).
     void run() final;
 
     virtual bool isSameTask(CBaseProcessEngineTask* other);
@@ -57,11 +69,28 @@ public:
     // preview (the modules apply their settings to it), so until that is shown they let the
     // other renders go first.
     virtual bool outputsThePicture() const;
-    // Renders with parameters made ready for processing, at the task's scale;
-    // width and height receive the full-size output dimensions.
-    virtual PixelDataPtr render(const Orvo::Dictionary& parameters, int* width, int* height);
+    // Whether the engine announces the start and end of this render.
+    bool notifiesEngine() const { return m_notifyEngine; }
+
+    // What the job is made of; GUI thread, the session held. The parameters
+    // as the engine keeps them that the render draws.
+    virtual Orvo::Dictionary jobParameters(const RenderSession::State& state) = 0;
+    // The keys of this kind of render on top of the parameters drawn.
+    virtual Orvo::Dictionary renderParameters(const Orvo::Dictionary& stored) const;
+    virtual int jobScale(const RenderSession::State& state) const;
+    // The region of the full-size output the render makes; null for the whole output.
+    QRect region() const { return m_rect; }
+    // The preview side (true: before) whose kept target the render uses;
+    // none for the renders that use a target of their own.
+    virtual std::optional<bool> keptTargetSide() const;
+    // The correction mode of a target of the render's own.
+    virtual int correctionMode() const;
+
+    // Renders at the job's scale; width and height receive the full-size
+    // output dimensions.
+    virtual PixelDataPtr render(int* width, int* height);
     // Renders and hands the result on (sendResult); false when there was nothing to hand on.
-    virtual bool renderAndSend(const Orvo::Dictionary& parameters);
+    virtual bool renderAndSend();
     virtual void sendResult(PixelDataPtr pixels, QSize size) = 0;
     // Called when no result was sent.
     virtual void afterRun();
@@ -70,15 +99,13 @@ public:
     virtual void dropped();
     // True drops a region render made for an older output size.
     virtual bool isStale(QSize fullSize);
-    virtual Orvo::Dictionary prepareDictionary() = 0;
-    virtual Orvo::Target* getTarget(const Orvo::Dictionary& effective) = 0;
     // The sample type of the rendered pixels (always interleaved RGB); 8 bits
     // unless a task kind says otherwise.
     virtual int sampleType();
     // True for the renders that come again with every change (the previews):
     // they write into memory of earlier results that nobody holds any more.
     virtual bool reusesOutputBlocks() const;
-    // The whole road of one render: notifications, render, result or failure.
+    // The whole road of one render: render, result or failure.
     virtual void execute();
 
     // The output colour profile of the primary screen, as the engine takes
@@ -86,53 +113,33 @@ public:
     // that previews can be converted to.
     static QString monitorProfile();
 
-signals:
-    void processed(bool success);
-
-private slots:
-    // GUI thread: the call a worker handed over with callOnGuiThread.
-    void runHandedCall();
-
 protected:
-    // After a result preview: the output parameters of the render, then the
-    // two signals that announce them; the picture's set-up is then complete.
+    // After a result preview: its output parameters go to the session, and
+    // the engine hears of them; the picture's set-up is then complete.
     void updateTransformOutParams();
 
-    // Runs `work` with the task's target for the parameters (the histogram left out) and those
-    // parameters, under the render mutex; a target made for this render alone is removed
-    // afterwards. False when there is no target.
-    bool withTarget(const Orvo::Dictionary& parameters,
-                    const std::function<void(Orvo::Target*, const Orvo::Dictionary&)>& work);
+    // Runs `work` with the job's target, brought to the job's parameters,
+    // while renders are not held off; a target made for this render alone
+    // leaves the agent afterwards. False when there is no target.
+    bool withTarget(const std::function<void(Orvo::Target*)>& work);
+
+    // Sends a result to the GUI thread; what the render wrote before is the receiver's to read.
+    template <class... Parameters, class... Values>
+    void send(void (CRenderResults::*signal)(Parameters...), Values&&... values)
+    {
+        threadCheckRelease(m_results);
+        (m_results->*signal)(std::forward<Values>(values)...);
+    }
 
     // The progress renders hear and the task's cancellation stops.
     Orvo::Progress* progress() { return &m_progress; }
 
-    // The engine's state as a render uses it.
-    CProcessEngine* engine() const { return m_engine; }
-    OrvoImagePtr picture() const;
-    Orvo::Dictionary engineParameters(bool initial) const;
-    bool snapshotParameters(const QString& name, Orvo::Dictionary* parameters) const;
-    // The engine's cached target of one side, made or brought up to date; the
-    // render mutex is held.
-    Orvo::Target* cachedTarget(bool initial, const Orvo::Dictionary& effective);
-    // A target for this render alone, removed again when the render ends.
-    Orvo::Target* addRenderTarget(int correctionMode, const Orvo::Dictionary& effective);
+    const RenderJob& job() const { return *m_job; }
+    RenderSession& session() const { return *m_session; }
     // Stores a new full size of one side and, when it differs from the one
-    // cached, announces it with the side's size-changed signal.
+    // kept, sends it.
     void updateCachedSize(bool initial, const QSize& size);
     QSize cachedSize(bool initial) const;
-    // The result parameters and the keystoning points, read together.
-    void resultState(Orvo::Dictionary* parameters, QVector<QPointF>* points) const;
-    void storeOutputParameters(const Orvo::Dictionary& outputParameters);
-    // The state a written file holds becomes the saved state.
-    void markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points);
-    void storeHostOutput(const PixelDataPtr& pixels);
-    void storeSaveFailure(SaveFailures::SaveFailure failure);
-    // Runs the call on the GUI thread and waits until it returned.
-    void callOnGuiThread(const std::function<void()>& call);
-    // Emits an engine signal on the GUI thread and waits until its receivers returned.
-    void invokeEngineSignal(const char* signal, QGenericArgument first = QGenericArgument(),
-                            QGenericArgument second = QGenericArgument(), QGenericArgument third = QGenericArgument());
 
     bool m_emitError = false;
     bool m_notifyEngine = true;
@@ -143,15 +150,13 @@ protected:
 private:
     // The block a render of that size writes into.
     PixelDataPtr outputBlock(int width, int height);
-    PixelDataPtr renderWith(Orvo::Target* target, const Orvo::Dictionary& effective, int* width, int* height);
+    PixelDataPtr renderWith(Orvo::Target* target, int* width, int* height);
     PixelDataPtr renderWhole(Orvo::Target* target, int width, int height);
     PixelDataPtr renderRegion(Orvo::Target* target, int width, int height);
-    void removeRenderTarget();
 
-    CProcessEngine* m_engine;
-    Orvo::Target* m_renderTarget = nullptr;
+    std::shared_ptr<const RenderJob> m_job;
+    std::shared_ptr<RenderSession> m_session;
+    CRenderResults* m_results = nullptr;
     // Passed to the engine's render, which stops when it is cancelled.
     Orvo::Progress m_progress;
-    // The call callOnGuiThread hands to the GUI thread, while it waits.
-    const std::function<void()>* m_handedCall = nullptr;
 };

@@ -1,11 +1,8 @@
 #include "hiResProcessEngineTask.h"
 
-#include "processEngine/processEngine.h"
-
-CHiResProcessEngineTask::CHiResProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect,
-                                                 const QString& viewId)
-    : CBaseProcessEngineTask(engine, scaleForZoom(engine->viewZoom()), rect),
-      m_isInitial(isInitial)
+CHiResProcessEngineTask::CHiResProcessEngineTask(bool isInitial, const QRect& rect, const QString& viewId,
+                                                 int zoomPercent)
+    : CBaseProcessEngineTask(scaleForZoom(zoomPercent), rect), m_isInitial(isInitial)
 {
     m_id = QString("HiResTaskId%1%2").arg(viewId).arg(isInitial ? 1 : 0);
 }
@@ -40,20 +37,19 @@ bool CHiResProcessEngineTask::isStale(QSize fullSize)
     return fullSize != cachedSize(m_isInitial);
 }
 
-Orvo::Dictionary CHiResProcessEngineTask::prepareDictionary()
+Orvo::Dictionary CHiResProcessEngineTask::jobParameters(const RenderSession::State& state)
 {
-    return engineParameters(m_isInitial);
+    return m_isInitial ? state.initialParameters : state.resultParameters;
 }
 
-Orvo::Target* CHiResProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
+std::optional<bool> CHiResProcessEngineTask::keptTargetSide() const
 {
-    return cachedTarget(m_isInitial, effective);
+    return m_isInitial;
 }
 
 void CHiResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
 {
     updateCachedSize(m_isInitial, size);
     const QSize visible = m_rect.isNull() ? size : QRect(QPoint(0, 0), size).intersected(m_rect).size();
-    invokeEngineSignal(m_isInitial ? "hiResInitialImageProcessed" : "hiResResultImageProcessed",
-                       Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, m_rect), Q_ARG(QSize, visible));
+    send(&CRenderResults::regionRendered, m_isInitial, pixels, m_rect, visible);
 }

@@ -9,7 +9,7 @@ class CHiResProcessEngineTask : public CBaseProcessEngineTask
     Q_OBJECT
 
 public:
-    CHiResProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect, const QString& viewId);
+    CHiResProcessEngineTask(bool isInitial, const QRect& rect, const QString& viewId, int zoomPercent);
 
     // The render scale for a view zoom in percent: full size from 75 %,
     // half below, quarter below 25 %.
@@ -18,10 +18,10 @@ public:
     int priority() override;
     bool cancelledWhenReplaced() const override;
     bool reusesOutputBlocks() const override;
+    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
+    std::optional<bool> keptTargetSide() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     bool isStale(QSize fullSize) override;
-    Orvo::Dictionary prepareDictionary() override;
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
 
 private:
     bool m_isInitial;

@@ -29,3 +29,21 @@ bool isPredefinedKeystoningPattern(const QVector<QPointF>& points)
     const QVector<QVector<QPointF>>& sets = predefinedKeystoningPointSets();
     return std::any_of(sets.begin(), sets.end(), [&](const QVector<QPointF>& set) { return samePoints(set, points); });
 }
+
+std::vector<NormalizedPoint> toSessionPoints(const QVector<QPointF>& points)
+{
+    std::vector<NormalizedPoint> converted;
+    converted.reserve(std::size_t(points.size()));
+    for (const QPointF& point : points)
+        converted.push_back({point.x(), point.y()});
+    return converted;
+}
+
+QVector<QPointF> toQtPoints(const std::vector<NormalizedPoint>& points)
+{
+    QVector<QPointF> converted;
+    converted.reserve(int(points.size()));
+    for (const NormalizedPoint& point : points)
+        converted.append(QPointF(point.x, point.y));
+    return converted;
+}

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "renderSession.h"
+
 #include <QPointF>
 #include <QVector>
+
+#include <vector>
 
 // The starting positions of the perspective tools' points, normalised to the
 // picture. Points that still equal one of these sets carry no correction.
@@ -13,3 +17,7 @@ bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
 
 // Exact equality of two point lists (QPointF's own comparison is fuzzy).
 bool samePoints(const QVector<QPointF>& first, const QVector<QPointF>& second);
+
+// The points as the render session keeps them, and back.
+std::vector<NormalizedPoint> toSessionPoints(const QVector<QPointF>& points);
+QVector<QPointF> toQtPoints(const std::vector<NormalizedPoint>& points);

@@ -1,19 +1,13 @@
 #include "loResProcessEngineTask.h"
 
-#include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
 #include "utilsDll/logging.h"
 
-CLoResProcessEngineTask::CLoResProcessEngineTask(CProcessEngine* engine, bool isInitial, bool urgent)
-    : CBaseProcessEngineTask(engine, 0, QRect()), m_isInitial(isInitial), m_urgent(urgent)
+CLoResProcessEngineTask::CLoResProcessEngineTask(bool isInitial, bool urgent)
+    : CBaseProcessEngineTask(0, QRect()), m_isInitial(isInitial), m_urgent(urgent)
 {
     m_emitError = true;
     m_id = QString("LoResTaskId%1").arg(side());
-}
-
-bool CLoResProcessEngineTask::cancelledWhenReplaced() const
-{
-    return true;
 }
 
 bool CLoResProcessEngineTask::reusesOutputBlocks() const
@@ -26,31 +20,26 @@ int CLoResProcessEngineTask::priority()
     return (m_urgent ? 400 : 600) + side();
 }
 
-Orvo::Dictionary CLoResProcessEngineTask::prepareDictionary()
+Orvo::Dictionary CLoResProcessEngineTask::jobParameters(const RenderSession::State& state)
 {
-    const OrvoImagePtr opened = picture();
-    ASSERT_X(opened, "preview without a picture");
-    if (opened)
-        m_scale = Orvo::LowScaleForImage(opened->image());
-    return engineParameters(m_isInitial);
+    return m_isInitial ? state.initialParameters : state.resultParameters;
 }
 
-Orvo::Target* CLoResProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
+int CLoResProcessEngineTask::jobScale(const RenderSession::State& state) const
 {
-    return cachedTarget(m_isInitial, effective);
+    ASSERT_X_RETURN_VALUE(state.picture, "preview without a picture", 0);
+    return Orvo::LowScaleForImage(state.picture->image());
+}
+
+std::optional<bool> CLoResProcessEngineTask::keptTargetSide() const
+{
+    return m_isInitial;
 }
 
 void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
 {
     updateCachedSize(m_isInitial, size);
-    invokeEngineSignal(m_isInitial ? "loResInitialImageProcessed" : "loResResultImageProcessed",
-                       Q_ARG(PixelDataPtr, pixels), Q_ARG(QSize, size));
+    send(&CRenderResults::previewRendered, m_isInitial, pixels, size);
     if (!m_isInitial)
         updateTransformOutParams();
-    emit processed(true);
-}
-
-void CLoResProcessEngineTask::afterRun()
-{
-    emit processed(false);
 }

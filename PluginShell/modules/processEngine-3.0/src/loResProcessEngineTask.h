@@ -2,21 +2,22 @@
 
 #include "baseProcessEngineTask.h"
 
-// The whole before or after picture at the framework's preview scale.
+// The whole before or after picture at the framework's preview scale. A
+// preview under way is finished and shown when a newer one is asked for: a
+// hand that drags a slider sees the picture follow it.
 class CLoResProcessEngineTask : public CBaseProcessEngineTask
 {
     Q_OBJECT
 
 public:
-    CLoResProcessEngineTask(CProcessEngine* engine, bool isInitial, bool urgent);
+    CLoResProcessEngineTask(bool isInitial, bool urgent);
 
     int priority() override;
-    bool cancelledWhenReplaced() const override;
     bool reusesOutputBlocks() const override;
+    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
+    int jobScale(const RenderSession::State& state) const override;
+    std::optional<bool> keptTargetSide() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
-    void afterRun() override;
-    Orvo::Dictionary prepareDictionary() override;
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
 
 private:
     // 1 for the before picture, 0 for the after picture.

@@ -1,9 +1,7 @@
 #include "loupeProcessEngineTask.h"
 
-#include "Orvo/Target.h"
-
-CLoupeProcessEngineTask::CLoupeProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect)
-    : CBaseProcessEngineTask(engine, 0, rect), m_isInitial(isInitial)
+CLoupeProcessEngineTask::CLoupeProcessEngineTask(bool isInitial, const QRect& rect)
+    : CBaseProcessEngineTask(0, rect), m_isInitial(isInitial)
 {
     m_notifyEngine = false;
     m_id = QStringLiteral("LoupeTaskId");
@@ -24,18 +22,12 @@ int CLoupeProcessEngineTask::priority()
     return 600;
 }
 
-Orvo::Dictionary CLoupeProcessEngineTask::prepareDictionary()
+Orvo::Dictionary CLoupeProcessEngineTask::jobParameters(const RenderSession::State& state)
 {
-    return engineParameters(m_isInitial);
-}
-
-Orvo::Target* CLoupeProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
-{
-    return addRenderTarget(Orvo::kCorrectionModeInteractive, effective);
+    return m_isInitial ? state.initialParameters : state.resultParameters;
 }
 
 void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
 {
-    invokeEngineSignal(m_isInitial ? "loupeInitialImageProcessed" : "loupeResultImageProcessed",
-                       Q_ARG(PixelDataPtr, pixels), Q_ARG(QRect, m_rect));
+    send(&CRenderResults::loupeRendered, m_isInitial, pixels, m_rect);
 }

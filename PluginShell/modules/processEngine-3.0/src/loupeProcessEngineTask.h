@@ -8,14 +8,13 @@ class CLoupeProcessEngineTask : public CBaseProcessEngineTask
     Q_OBJECT
 
 public:
-    CLoupeProcessEngineTask(CProcessEngine* engine, bool isInitial, const QRect& rect);
+    CLoupeProcessEngineTask(bool isInitial, const QRect& rect);
 
     int priority() override;
     bool needsWholePicture() const override;
     bool cancelledWhenReplaced() const override;
+    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
-    Orvo::Dictionary prepareDictionary() override;
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
 
 private:
     bool m_isInitial;

@@ -121,4 +121,5 @@ int CPETaskManager::pendingTaskCount() const
 void CPETaskManager::onTaskFinished(CBaseProcessEngineTask* task)
 {
     m_runningTasks.removeOne(task);
+    delete task;
 }

@@ -10,8 +10,8 @@ class CBaseProcessEngineTask;
 class QRunnable;
 
 // The engine's queue of pending render tasks: at most one per task
-// identifier, sorted by priority (smaller first). Owns the pending tasks;
-// a task taken out to run belongs to the thread pool. A newer request
+// identifier, sorted by priority (smaller first). Owns the pending tasks,
+// and a task taken out to run until it is heard to have ended. A newer request
 // replaces the pending task of its identifier and cancels the running one
 // when that kind gives way (views ask only for their newest picture).
 // While a picture's first result preview is awaited, a task that outputs the
@@ -38,13 +38,14 @@ public:
     // Waits until no task of this queue runs; pending tasks stay.
     void waitForRunningTasks();
     int pendingTaskCount() const;
+    // Tasks taken out that have not been heard to end.
+    int runningTaskCount() const { return m_runningTasks.size(); }
     // Whether the task that would start next needs the whole picture.
     bool firstTaskNeedsWholePicture() const;
     // Set when a picture is installed, cleared once its first result preview has been shown.
     void setResultPreviewAwaited(bool awaited);
 
-    // The last call of a task that ran, made from its pool thread (the task
-    // is deleted once it returns).
+    // On the GUI thread, once a task taken out has ended: it is deleted.
     void onTaskFinished(CBaseProcessEngineTask* task);
 
 private:

@@ -3,11 +3,9 @@
 #include "engineHelpers/CEutils.h"
 
 #include "Orvo/Target.h"
-#include "utilsDll/logging.h"
 
-CPrintProcessEngineTask::CPrintProcessEngineTask(CProcessEngine* engine, qreal width, qreal height,
-                                                 const QString& sizeUnit, int resolution)
-    : CBaseProcessEngineTask(engine, 0, QRect())
+CPrintProcessEngineTask::CPrintProcessEngineTask(qreal width, qreal height, const QString& sizeUnit, int resolution)
+    : CBaseProcessEngineTask(0, QRect())
 {
     m_id = QStringLiteral("PrintTaskId");
     m_printParameters.SetValueForKey("CropActive", true);
@@ -29,16 +27,21 @@ int CPrintProcessEngineTask::priority()
     return 350;
 }
 
-Orvo::Dictionary CPrintProcessEngineTask::prepareDictionary()
+Orvo::Dictionary CPrintProcessEngineTask::jobParameters(const RenderSession::State& state)
 {
-    Orvo::Dictionary parameters = engineParameters(false);
+    return state.resultParameters;
+}
+
+Orvo::Dictionary CPrintProcessEngineTask::renderParameters(const Orvo::Dictionary& stored) const
+{
+    Orvo::Dictionary parameters = stored;
     parameters.AddEntriesFromDictionary(m_printParameters);
     return parameters;
 }
 
-Orvo::Target* CPrintProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
+int CPrintProcessEngineTask::correctionMode() const
 {
-    return addRenderTarget(Orvo::kCorrectionModeFinal, effective);
+    return Orvo::kCorrectionModeFinal;
 }
 
 void CPrintProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
@@ -46,5 +49,5 @@ void CPrintProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
     // Without the memory for the copy, the image is null: the printer gets nothing to print.
     const QImage image = pixelDataToQImage(pixels).copy();
     pixels.reset();
-    invokeEngineSignal("printImageCreated", Q_ARG(QImage, image));
+    send(&CRenderResults::printImageRendered, image);
 }

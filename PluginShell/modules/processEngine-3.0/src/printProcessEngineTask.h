@@ -8,14 +8,14 @@ class CPrintProcessEngineTask : public CBaseProcessEngineTask
     Q_OBJECT
 
 public:
-    CPrintProcessEngineTask(CProcessEngine* engine, qreal width, qreal height, const QString& sizeUnit,
-                            int resolution);
+    CPrintProcessEngineTask(qreal width, qreal height, const QString& sizeUnit, int resolution);
 
     int priority() override;
     bool needsWholePicture() const override;
+    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
+    Orvo::Dictionary renderParameters(const Orvo::Dictionary& stored) const override;
+    int correctionMode() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
-    Orvo::Dictionary prepareDictionary() override;
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
 
 private:
     Orvo::Dictionary m_printParameters;

@@ -4,21 +4,18 @@
 #include "keystoningPointSets.h"
 #include "performanceLogger/performanceLogger.h"
 #include "peTaskManager.h"
-#include "renderLock.h"
-#include "threadChecking.h"
+#include "renderResults.h"
+#include "renderSession.h"
 #include "wholePictureDecode.h"
 
 #include "Orvo/Agent.h"
-#include "Orvo/Filter.h"
 #include "Orvo/Image.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
-#include <QThread>
-
 CProcessEngine::CProcessEngine()
-    : QObject(nullptr), m_filter(new Orvo::Filter()), m_taskManager(new CPETaskManager(this)),
-      m_processingDelay(processingDelay())
+    : QObject(nullptr), m_session(std::make_shared<RenderSession>()), m_results(new CRenderResults(this)),
+      m_taskManager(new CPETaskManager(this))
 {
     qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
     qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
@@ -27,6 +24,7 @@ CProcessEngine::CProcessEngine()
 
     m_processingTimer.setSingleShot(true);
     connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
+    receiveRenderResults();
 
     // Test scripts time their actions by the engine's processing.
     const QSharedPointer<ORVO_lmrv2::CPerformanceLogger> logger = ORVO_lmrv2::CPerformanceLogger::getInstance();
@@ -43,11 +41,7 @@ CProcessEngine::~CProcessEngine()
     m_processingTimer.stop();
     m_taskManager->clear();
     m_wholePictureDecode.reset();
-    // Targets use the filter: they go with the agent, before the filter and
-    // before the picture the agent was built on.
-    releaseAgent();
-    m_filter->Release();
-    m_picture.reset();
+    releasePicture();
 }
 
 QString CProcessEngine::id()
@@ -65,6 +59,27 @@ bool CProcessEngine::isPredefinedKeystoningPattern(const QVector<QPointF>& point
     return ::isPredefinedKeystoningPattern(points);
 }
 
+OrvoImagePtr CProcessEngine::picture() const
+{
+    return m_session->lock()->picture;
+}
+
+std::shared_ptr<Orvo::Agent> CProcessEngine::agent() const
+{
+    return m_session->lock()->agent;
+}
+
+Orvo::Dictionary CProcessEngine::parameters(bool initial) const
+{
+    RenderSession::Locked state = m_session->lock();
+    return initial ? state->initialParameters : state->resultParameters;
+}
+
+QVector<QPointF> CProcessEngine::keystoningPoints() const
+{
+    return toQtPoints(m_session->lock()->keystoningPoints);
+}
+
 void CProcessEngine::resetBeforeOpen()
 {
     TRACE_SCOPE;
@@ -72,99 +87,90 @@ void CProcessEngine::resetBeforeOpen()
     dropWholePictureDecode();
     CAFModulesManager::instance()->reset();
 
-    // The agent and its targets refer to the picture: they go first, so that
-    // nothing is left pointing at the released picture.
-    releaseAgent();
-    m_picture.reset();
-
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    m_initialParams.Clear();
-    m_resultParams.Clear();
-    m_savedParams.Clear();
-    m_initialParamsBackup.Clear();
-    m_hasInitialParamsBackup = false;
-    m_lastOutputParams.Clear();
-    m_snapshots.clear();
-    m_keystoningPoints.clear();
-    m_savedKeystoningPoints.clear();
+    releasePicture();
+    RenderSession::Locked state = m_session->lock();
+    state->initialParameters.Clear();
+    state->resultParameters.Clear();
+    state->savedParameters.Clear();
+    state->initialParametersBackup.reset();
+    state->lastOutputParameters.Clear();
+    state->snapshots.clear();
+    state->keystoningPoints.clear();
+    state->savedKeystoningPoints.clear();
+    state->initialSize = PixelSize();
+    state->resultSize = PixelSize();
     m_currentImageRotation = 0;
     m_currentImageMirrored = false;
     m_initialCameraOrientation = 0;
-    m_cachedInitialSize = QSize();
-    m_cachedResultSize = QSize();
 }
 
-void CProcessEngine::forgetTargets()
-{
-    m_initialTarget = nullptr;
-    m_resultTarget = nullptr;
-    m_keystoningProjectionTarget = nullptr;
-    m_sizeTarget = nullptr;
-}
-
-Orvo::Target* CProcessEngine::upToDateTarget(Orvo::Target*& target, int correctionMode,
+Orvo::Target* CProcessEngine::upToDateTarget(TargetLease& target, int correctionMode,
                                              const Orvo::Dictionary& parameters)
 {
-    if (!target) {
-        if (m_agent)
-            target = m_agent->AddTarget(correctionMode, parameters, m_filter);
-    } else if (target->GetParameters() != parameters) {
-        target->SetParameters(parameters);
-    }
-    return target;
+    if (!target)
+        target = TargetLease(agent(), correctionMode, parameters, m_session->filter());
+    else
+        target.update(parameters);
+    return target.get();
 }
 
 void CProcessEngine::removeTargets()
 {
-    CRenderLock lock(m_renderMutex, m_renderLockHolder);
-    for (Orvo::Target* target : {m_initialTarget, m_resultTarget, m_keystoningProjectionTarget, m_sizeTarget}) {
-        if (target && m_agent)
-            m_agent->RemoveTarget(target->Name());
-    }
-    forgetTargets();
-    removeHistogramTarget();
+    for (TargetLease* target : {&m_initialProjectionTarget, &m_resultProjectionTarget, &m_keystoningProjectionTarget,
+                                &m_sizeTarget, &m_histogramTarget})
+        target->reset();
+    RenderSession::Locked state = m_session->lock();
+    state->initialPreviewTarget.reset();
+    state->resultPreviewTarget.reset();
 }
 
-void CProcessEngine::releaseAgent()
+void CProcessEngine::releasePicture()
 {
-    forgetTargets();
-    m_histogramTargetAdded = false;
-    m_agent.reset();
+    // The targets refer to the agent, the agent to the picture: they go first.
+    removeTargets();
+    RenderSession::Locked state = m_session->lock();
+    state->agent.reset();
+    state->picture.reset();
+    state->hostOutput.reset();
 }
 
 void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent)
 {
     // The previous agent and its targets go before the previous picture.
     dropWholePictureDecode();
-    releaseAgent();
-    m_picture = picture;
-    m_agent = agent;
-    m_firstRenderPending = true;
+    releasePicture();
+    {
+        RenderSession::Locked state = m_session->lock();
+        state->picture = picture;
+        state->agent = agent;
+    }
     m_taskManager->setResultPreviewAwaited(true);
 }
 
 bool CProcessEngine::isPictureLoaded()
 {
-    return m_picture != nullptr;
+    return picture() != nullptr;
 }
 
 QSize CProcessEngine::getOriginalImageSize()
 {
-    if (!m_picture)
+    const OrvoImagePtr opened = picture();
+    if (!opened)
         return QSize();
-    return QSize(m_picture->width(), m_picture->height());
+    return QSize(opened->width(), opened->height());
 }
 
 void CProcessEngine::lockImageProcessing()
 {
-    m_renderMutex.lock();
-    threadCheckAcquire(&m_renderMutex);
-    m_renderLockHolder = QThread::currentThread();
+    m_session->holdRenders();
 }
 
 void CProcessEngine::unLockImageProcessing()
 {
-    m_renderLockHolder = nullptr;
-    threadCheckRelease(&m_renderMutex);
-    m_renderMutex.unlock();
+    m_session->letRendersGo();
+}
+
+void CProcessEngine::changeCalibration(const std::function<void()>& change)
+{
+    m_session->withRendersHeld(change);
 }

@@ -7,9 +7,8 @@
 #include "imageBorder.h"
 #include "keystoningPointSets.h"
 #include "parameterFlags.h"
-#include "renderLock.h"
+#include "renderSession.h"
 #include "rotationGeometry.h"
-#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/CameraBody.h"
@@ -90,10 +89,10 @@ QVector<QPointF> CProcessEngine::mapPointsThrough(const QVector<QPointF>& points
                                                   DictionaryTransform transform, int flags)
 {
     auto initialStage = [&](const QVector<QPointF>& in, bool towardsOutput) {
-        return projectStage(in, TargetSide::Initial, transform(m_initialParams, flags), towardsOutput);
+        return projectStage(in, TargetSide::Initial, transform(initialParameters(), flags), towardsOutput);
     };
     auto resultStage = [&](const QVector<QPointF>& in, bool towardsOutput) {
-        const Orvo::Dictionary prepared = prepareDictionaryForProcessing(m_resultParams, nullptr);
+        const Orvo::Dictionary prepared = prepareDictionaryForProcessing(resultParameters(), nullptr);
         return projectStage(in, TargetSide::Result, transform(prepared, flags), towardsOutput);
     };
 
@@ -111,12 +110,12 @@ QVector<QPointF> CProcessEngine::mapPointsThrough(const QVector<QPointF>& points
 QVector<QPointF> CProcessEngine::projectStage(const QVector<QPointF>& points, TargetSide side,
                                               const Orvo::Dictionary& parameters, bool towardsOutput)
 {
-    CRenderLock lock(m_renderMutex, m_renderLockHolder);
-    Orvo::Target* target = side == TargetSide::Initial ? m_initialTarget : m_resultTarget;
+    // Points are mapped by the GUI thread's own targets, never by those a render uses.
+    Orvo::Target* target = upToDateTarget(
+        side == TargetSide::Initial ? m_initialProjectionTarget : m_resultProjectionTarget,
+        Orvo::kCorrectionModeInteractive, parameters);
     if (!target)
         return points;
-    if (target->GetParameters() != parameters)
-        target->SetParameters(parameters);
 
     const char* from = towardsOutput ? Orvo::Target::kInputImageSpace : Orvo::Target::kOutputImageSpace;
     const char* to = towardsOutput ? Orvo::Target::kOutputImageSpace : Orvo::Target::kInputImageSpace;
@@ -134,27 +133,23 @@ QVector<QPointF> CProcessEngine::projectStage(const QVector<QPointF>& points, Ta
 
 void CProcessEngine::setNormolizedKeystoningPointsOnOriginalImage(const QVector<QPointF>& points)
 {
-    if (samePoints(points, m_keystoningPoints))
+    if (samePoints(points, keystoningPoints()))
         return;
     for (const QPointF& point : points)
         ASSERT_X(point.x() >= 0 && point.x() <= 1 && point.y() >= 0 && point.y() <= 1,
                  "keystoning point outside the picture");
-    {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_keystoningPoints = points;
-    }
+    m_session->lock()->keystoningPoints = toSessionPoints(points);
     announceParameterChange(true);
 }
 
 QVector<QPointF> CProcessEngine::getNormolizedKeystoningPointsOnOriginalImage()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return m_keystoningPoints;
+    return keystoningPoints();
 }
 
 QPointF CProcessEngine::fitPointToImage(const QPointF& point)
 {
-    if (!m_picture)
+    if (!isPictureLoaded())
         return point;
     const QPointF onPicture = mapPoint(point, 4);
     const QSizeF pictureSize = getOriginalImageSize();
@@ -175,22 +170,23 @@ std::optional<QRectF> CProcessEngine::orientedRect(const Orvo::Value& rectValue)
 
 QRectF CProcessEngine::getCropRect()
 {
-    return orientedRect(m_resultParams.GetValueForKey("CropRect")).value_or(QRectF(0, 0, 1, 1));
+    return orientedRect(resultParameters().GetValueForKey("CropRect")).value_or(QRectF(0, 0, 1, 1));
 }
 
 QRectF CProcessEngine::getAutoCropRect()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return orientedRect(m_lastOutputParams.GetValueForKey("CropRectAuto")).value_or(QRectF());
+    const Orvo::Dictionary outputParameters = getLastTransformOutParams();
+    return orientedRect(outputParameters.GetValueForKey("CropRectAuto")).value_or(QRectF());
 }
 
 QRectF CProcessEngine::getEffectiveCropRect()
 {
-    if (!m_resultParams.GetValueForKey("CropActive").AsBool())
+    const Orvo::Dictionary result = resultParameters();
+    if (!result.GetValueForKey("CropActive").AsBool())
         return QRectF();
-    if (m_resultParams.GetValueForKey("CropAuto").AsBool())
+    if (result.GetValueForKey("CropAuto").AsBool())
         return getAutoCropRect();
-    return orientedRect(m_resultParams.GetValueForKey("CropRect")).value_or(QRectF());
+    return orientedRect(result.GetValueForKey("CropRect")).value_or(QRectF());
 }
 
 double CProcessEngine::getCropLeft()
@@ -217,30 +213,30 @@ void CProcessEngine::setCropRect(const QRectF& rect)
 {
     const QRectF unrotated = rotateNormalizedRect(rect, 4 - m_currentImageRotation);
     const QRectF stored = m_currentImageMirrored ? mirrorNormalizedRect(unrotated) : unrotated;
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    m_resultParams.SetValueForKey("CropRect", rectArray(stored));
+    m_session->lock()->resultParameters.SetValueForKey("CropRect", rectArray(stored));
 }
 
 void CProcessEngine::setCropRectValues(const Orvo::ValueArray& values)
 {
     ASSERT_X_RETURN(values.Count() == 4, "a crop rectangle has four values");
-    const bool hasRect = m_resultParams.HasKey("CropRect");
-    const bool hasAuto = m_resultParams.HasKey("CropAuto");
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
+        RenderSession::Locked state = m_session->lock();
+        Orvo::Dictionary& result = state->resultParameters;
+        const bool hasRect = result.HasKey("CropRect");
+        const bool hasAuto = result.HasKey("CropAuto");
         if (!isWholePicture(values)) {
-            if (hasRect && m_resultParams.GetValueForKey("CropRect").AsValueArray() == values)
+            if (hasRect && result.GetValueForKey("CropRect").AsValueArray() == values)
                 return;
-            m_resultParams.SetValueForKey("CropAuto", false);
-            m_resultParams.SetValueForKey("CropRect", values);
+            result.SetValueForKey("CropAuto", false);
+            result.SetValueForKey("CropRect", values);
         } else {
             if (!hasRect) {
                 ASSERT_X(!hasAuto, "automatic crop flag without a crop rectangle");
                 return;
             }
             ASSERT_X(hasAuto, "crop rectangle without the automatic crop flag");
-            m_resultParams.RemoveValueForKey("CropAuto");
-            m_resultParams.RemoveValueForKey("CropRect");
+            result.RemoveValueForKey("CropAuto");
+            result.RemoveValueForKey("CropRect");
         }
     }
     queueLowResolutionRender(false, true);
@@ -259,10 +255,10 @@ int CProcessEngine::getCurrentImageRotation()
 
 void CProcessEngine::applyRotationToParameters()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    QList<Orvo::Dictionary*> parameterSets = {&m_initialParams, &m_resultParams};
-    for (Orvo::Dictionary& snapshot : m_snapshots)
-        parameterSets.append(&snapshot);
+    RenderSession::Locked state = m_session->lock();
+    QList<Orvo::Dictionary*> parameterSets = {&state->initialParameters, &state->resultParameters};
+    for (auto& snapshot : state->snapshots)
+        parameterSets.append(&snapshot.second);
     for (Orvo::Dictionary* parameters : parameterSets) {
         if (m_currentImageRotation != 0)
             parameters->SetValueForKey(Orvo::kOutputRotationKey, m_currentImageRotation);
@@ -287,20 +283,24 @@ void CProcessEngine::applyExifOrientation(Orvo::Image* image)
 
 bool CProcessEngine::isFieldOfViewWellEstimated()
 {
-    if (!m_picture)
+    const OrvoImagePtr opened = picture();
+    if (!opened)
         return false;
-    return Orvo::CameraBody::IsFieldOfViewWellEstimated(m_picture->getExif());
+    return Orvo::CameraBody::IsFieldOfViewWellEstimated(opened->getExif());
 }
 
 bool CProcessEngine::isWideFieldOfView()
 {
-    if (!m_picture)
+    const OrvoImagePtr opened = picture();
+    if (!opened)
         return false;
-    const unsigned int width = static_cast<unsigned int>(m_picture->width());
-    const unsigned int height = static_cast<unsigned int>(m_picture->height());
+    const std::shared_ptr<Orvo::Agent> pictureAgent = agent();
+    const unsigned int width = static_cast<unsigned int>(opened->width());
+    const unsigned int height = static_cast<unsigned int>(opened->height());
     float fieldOfView = 0;
-    const bool known = Orvo::CameraBody::GetFieldOfView(m_picture->getExif(), std::max(width, height),
+    const bool known = Orvo::CameraBody::GetFieldOfView(opened->getExif(), std::max(width, height),
                                                         std::min(width, height),
-                                                        m_agent ? m_agent->GetProfile() : nullptr, &fieldOfView);
+                                                        pictureAgent ? pictureAgent->GetProfile() : nullptr,
+                                                        &fieldOfView);
     return known && fieldOfView > 50.0f;
 }

@@ -5,9 +5,8 @@
 
 #include "engineHelpers/CEutils.h"
 #include "keystoningPointSets.h"
-#include "renderLock.h"
+#include "renderSession.h"
 #include "rotationGeometry.h"
-#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Image.h"
@@ -22,31 +21,26 @@ namespace {
 
 const char kHistogramTargetName[] = "TestHisto";
 
-bool hasHistogram(const Orvo::Dictionary& outputParameters)
-{
-    bool isDictionary = false;
-    const Orvo::Dictionary& histogram = outputParameters.GetValueForKey("HistogramData").AsDictionary(&isDictionary);
-    return isDictionary && !histogram.IsEmpty();
-}
-
 } // namespace
 
 bool CProcessEngine::isPictureChanged()
 {
-    if (!m_picture)
-        return false;
-
     Orvo::Dictionary saved;
     QVector<QPointF> savedPoints;
+    QVector<QPointF> points;
+    Orvo::Dictionary current;
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        saved = m_savedParams;
-        savedPoints = m_savedKeystoningPoints;
+        RenderSession::Locked state = m_session->lock();
+        if (!state->picture)
+            return false;
+        saved = state->savedParameters;
+        savedPoints = toQtPoints(state->savedKeystoningPoints);
+        points = toQtPoints(state->keystoningPoints);
+        current = state->resultParameters;
     }
-    if (!samePoints(m_keystoningPoints, savedPoints) && !::isPredefinedKeystoningPattern(m_keystoningPoints))
+    if (!samePoints(points, savedPoints) && !::isPredefinedKeystoningPattern(points))
         return true;
 
-    Orvo::Dictionary current = m_resultParams;
     if (m_ignoreCropRatio) {
         // Ignored on both sides: a ratio that differs from the saved one is no change.
         saved.RemoveValueForKey("CropRatio");
@@ -73,22 +67,21 @@ bool CProcessEngine::isPictureChanged()
 
 bool CProcessEngine::isAnyCorrectionApplyed(bool ignoreRotation)
 {
-    Orvo::Dictionary current = removeDefaultPropertiesFromDictionary(m_resultParams);
+    Orvo::Dictionary current = removeDefaultPropertiesFromDictionary(resultParameters());
     if (ignoreRotation && !current.IsEmpty()) {
         current.RemoveValueForKey(Orvo::kOutputRotationKey);
         current.RemoveValueForKey(Orvo::kOutputMirrorKey);
     }
     if (m_ignoreCropRatio)
         current.RemoveValueForKey("CropRatio");
-    return !current.IsEmpty() || !m_keystoningPoints.isEmpty();
+    return !current.IsEmpty() || !m_session->lock()->keystoningPoints.empty();
 }
 
 QSize CProcessEngine::processedSize(const Orvo::Dictionary& parameters)
 {
-    if (!m_agent)
+    if (!agent())
         return QSize();
     const Orvo::Dictionary sizeParameters = parametersWithoutHistogram(parameters);
-    CRenderLock lock(m_renderMutex, m_renderLockHolder);
     upToDateTarget(m_sizeTarget, Orvo::kCorrectionModeFinal, sizeParameters);
 
     int width = 0;
@@ -102,24 +95,24 @@ QSize CProcessEngine::processedSize(const Orvo::Dictionary& parameters)
 
 QSize CProcessEngine::getSizeOfProcessedInitialImage()
 {
-    return processedSize(m_initialParams);
+    return processedSize(initialParameters());
 }
 
 QSize CProcessEngine::getSizeOfProcessedResultImage()
 {
-    return processedSize(m_resultParams);
+    return processedSize(resultParameters());
 }
 
 QSize CProcessEngine::getCashedSizeOfProcessedInitialImage()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return m_cachedInitialSize;
+    const PixelSize size = m_session->lock()->initialSize;
+    return QSize(size.width, size.height);
 }
 
 QSize CProcessEngine::getCashedSizeOfProcessedResultImage()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return m_cachedResultSize;
+    const PixelSize size = m_session->lock()->resultSize;
+    return QSize(size.width, size.height);
 }
 
 void CProcessEngine::calculateImageSize()
@@ -127,9 +120,9 @@ void CProcessEngine::calculateImageSize()
     const QSize initialSize = getSizeOfProcessedInitialImage();
     const QSize resultSize = getSizeOfProcessedResultImage();
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_cachedInitialSize = initialSize;
-        m_cachedResultSize = resultSize;
+        RenderSession::Locked state = m_session->lock();
+        state->initialSize = PixelSize{initialSize.width(), initialSize.height()};
+        state->resultSize = PixelSize{resultSize.width(), resultSize.height()};
     }
     emit initialImageSizeChanged(initialSize);
     emit resultImageSizeChanged(resultSize);
@@ -137,99 +130,86 @@ void CProcessEngine::calculateImageSize()
 
 OrvoNS::Dictionary CProcessEngine::getHistogramData(bool initial)
 {
-    Orvo::Dictionary output;
-    {
-        CRenderLock lock(m_renderMutex, m_renderLockHolder);
-        if (initial && m_initialTarget)
-            output = m_initialTarget->GetOutputParams(static_cast<int>(m_initialRenderLevel), false);
-        else if (m_resultTarget)
-            output = m_resultTarget->GetOutputParams(static_cast<int>(m_resultRenderLevel), false);
-    }
-    if (hasHistogram(output) || !m_picture || !m_agent)
-        return output;
+    const OrvoImagePtr opened = picture();
+    if (!opened || !agent())
+        return Orvo::Dictionary();
 
     int level = 0;
-    for (int side = std::min(m_picture->width(), m_picture->height()); side > 900; side /= 2)
+    for (int side = std::min(opened->width(), opened->height()); side > 900; side /= 2)
         ++level;
 
     // The histogram is what this target is for: it is asked for, unlike in
-    // the render dictionaries.
-    Orvo::Dictionary histogramParameters = initial ? m_initialParams : m_resultParams;
+    // the render dictionaries, whose targets therefore never hold one.
+    Orvo::Dictionary histogramParameters = parameters(initial);
     histogramParameters.SetValueForKey("HistogramActive", true);
-
-    CRenderLock lock(m_renderMutex, m_renderLockHolder);
-    if (!m_histogramTargetAdded) {
-        m_histogramTargetAdded =
-            m_agent->AddTarget(kHistogramTargetName, Orvo::kCorrectionModeInteractive, histogramParameters, m_filter)
-            != nullptr;
-    } else {
-        m_agent->UpdateParameters(kHistogramTargetName, histogramParameters);
-    }
+    if (!m_histogramTarget)
+        m_histogramTarget = TargetLease(agent(), Orvo::kCorrectionModeInteractive, histogramParameters,
+                                        m_session->filter(), kHistogramTargetName);
+    else
+        m_histogramTarget.update(histogramParameters);
+    if (!m_histogramTarget)
+        return Orvo::Dictionary();
+    Orvo::Agent* histogramAgent = m_histogramTarget->GetAgent();
     Orvo::ThreadGraph graph;
     Orvo::Progress progress;
-    m_agent->ScheduleProcess(kHistogramTargetName, level, nullptr, std::string(), &graph, &progress);
+    histogramAgent->ScheduleProcess(kHistogramTargetName, level, nullptr, std::string(), &graph, &progress);
     graph.Run(&progress, std::string());
-    return m_agent->GetOutputParameters(kHistogramTargetName, level);
-}
-
-void CProcessEngine::removeHistogramTarget()
-{
-    if (!m_histogramTargetAdded)
-        return;
-    m_agent->RemoveTarget(kHistogramTargetName);
-    m_histogramTargetAdded = false;
+    return histogramAgent->GetOutputParameters(kHistogramTargetName, level);
 }
 
 QString CProcessEngine::getExifFilePath()
 {
-    return m_picture ? m_picture->exifFilePath() : QString();
+    const OrvoImagePtr opened = picture();
+    return opened ? opened->exifFilePath() : QString();
 }
 
 QString CProcessEngine::inputFormat()
 {
-    return m_picture ? m_picture->formatName() : QString();
+    const OrvoImagePtr opened = picture();
+    return opened ? opened->formatName() : QString();
 }
 
 QString CProcessEngine::inputMegapixels()
 {
-    return m_picture ? megapixelsString(m_picture->width(), m_picture->height()) : QString();
+    const OrvoImagePtr opened = picture();
+    return opened ? megapixelsString(opened->width(), opened->height()) : QString();
 }
 
 QString CProcessEngine::bodyMaker()
 {
-    return m_picture ? getExifMaker(m_picture->image()) : QString();
+    const OrvoImagePtr opened = picture();
+    return opened ? getExifMaker(opened->image()) : QString();
 }
 
 QString CProcessEngine::bodyModel()
 {
-    return m_picture ? getExifModel(m_picture->image()) : QString();
+    const OrvoImagePtr opened = picture();
+    return opened ? getExifModel(opened->image()) : QString();
 }
 
 QString CProcessEngine::lens()
 {
-    return m_picture ? getExifLensDescription(m_picture->image()) : QString();
+    const OrvoImagePtr opened = picture();
+    return opened ? getExifLensDescription(opened->image()) : QString();
 }
 
 OrvoNS::Dictionary CProcessEngine::getLastTransformInParams()
 {
-    return m_resultParams;
+    return resultParameters();
 }
 
 OrvoNS::Dictionary CProcessEngine::getLastTransformOutParams()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return m_lastOutputParams;
+    return m_session->lock()->lastOutputParameters;
 }
 
 void CProcessEngine::removeCalibrationProfile()
 {
-    {
-        // The calibration-module manager calls this holding the render lock.
-        CRenderLock lock(m_renderMutex, m_renderLockHolder);
-        if (!m_agent || !m_agent->GetProfile())
-            return;
-        m_agent->SetProfile(nullptr);
-    }
+    const std::shared_ptr<Orvo::Agent> pictureAgent = agent();
+    if (!pictureAgent || !pictureAgent->GetProfile())
+        return;
+    // A render under way keeps the profile it began with.
+    pictureAgent->SetProfile(nullptr);
     queueLowResolutionRender(false, false);
     processImage();
 }

@@ -8,7 +8,6 @@
 #include "engineHelpers/CEutils.h"
 #include "loResProcessEngineTask.h"
 #include "peTaskManager.h"
-#include "renderLock.h"
 #include "threadChecking.h"
 #include "wholePictureDecode.h"
 
@@ -116,7 +115,7 @@ bool CProcessEngine::openFile(const QString& path)
     emit fileOpenCompleated(opened);
     // The receivers of the announcement may have closed the picture or opened
     // another: the whole decode is for the picture still installed.
-    if (opened && picture == m_picture && isReducedDecode(*picture))
+    if (opened && picture == this->picture() && isReducedDecode(*picture))
         startWholePictureDecode(file, format);
     return opened;
 }
@@ -154,14 +153,14 @@ void CProcessEngine::onWholePictureDecoded(unsigned decodeNumber)
     Orvo::StatusTemplate status;
     Orvo::Image* whole = m_wholePictureDecode->takeImage(&status);
     // The agent takes a reference of its own; the proxy takes over this one.
-    if (whole && m_agent->CompleteImage(whole) && m_picture->completeImage(whole)) {
+    if (whole && agent()->CompleteImage(whole) && picture()->completeImage(whole)) {
         LOG_DEBUG("Whole picture loaded");
         dropWholePictureDecode();
         // What was shown from the reduced decode is made again from the whole
         // picture; a preview under way ends on the reduced pixels and is shown
         // first (for a picture just opened it is the first sight of it).
         for (bool initial : {false, true})
-            m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(this, initial, false), false);
+            m_taskManager->addProcessEngineTask(new CLoResProcessEngineTask(initial, false), false);
         processImage();
         emit wholePictureLoaded(true);
         return;
@@ -226,10 +225,9 @@ PixelDataPtr CProcessEngine::processThumbnailImage(Orvo::Dictionary parameters, 
     LOG_DEBUG("Processing thumbnail using dictionary: " << thumbnailParameters.StringRepr());
 
     CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
-    if (hasTasksForProcessing() || !m_agent || !modelUsable)
+    if (hasTasksForProcessing() || !modelUsable)
         return PixelDataPtr();
-    CRenderLock renderLock(m_renderMutex, m_renderLockHolder);
-    Orvo::Target* target = m_agent->AddTarget(Orvo::kCorrectionModeInteractive, thumbnailParameters, m_filter);
+    const TargetLease target(agent(), Orvo::kCorrectionModeInteractive, thumbnailParameters, m_session->filter());
     if (!target)
         return PixelDataPtr();
 
@@ -247,6 +245,5 @@ PixelDataPtr CProcessEngine::processThumbnailImage(Orvo::Dictionary parameters, 
         if (!thumbnail || thumbnail->IsInvalid() || !target->ComputeScaledOutputImage(thumbnail.get(), scale, nullptr))
             thumbnail.reset();
     }
-    m_agent->RemoveTarget(target->Name());
     return thumbnail;
 }

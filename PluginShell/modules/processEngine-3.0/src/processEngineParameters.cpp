@@ -7,8 +7,7 @@
 #include "engineHelpers/CEutils.h"
 #include "keystoningPointSets.h"
 #include "parameterFlags.h"
-#include "renderLock.h"
-#include "threadChecking.h"
+#include "renderSession.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Target.h"
@@ -70,14 +69,13 @@ bool flag(const Orvo::Dictionary& dictionary, const char* key)
 bool CProcessEngine::addCEDictionaryParameters(OrvoNS::Dictionary parameters)
 {
     TRACE_SCOPE;
-    ChangedKeyFinder finder(m_resultParams);
-    parameters.Apply(finder);
-    if (!finder.changed())
-        return false;
-
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.AddEntriesFromDictionary(parameters);
+        RenderSession::Locked state = m_session->lock();
+        ChangedKeyFinder finder(state->resultParameters);
+        parameters.Apply(finder);
+        if (!finder.changed())
+            return false;
+        state->resultParameters.AddEntriesFromDictionary(parameters);
     }
     announceParameterChange(true);
     return isPictureLoaded();
@@ -86,7 +84,7 @@ bool CProcessEngine::addCEDictionaryParameters(OrvoNS::Dictionary parameters)
 void CProcessEngine::onCEPropertyIntChanged(const QString& key, int value)
 {
     const std::string name = key.toUtf8().constData();
-    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    const Orvo::Value stored = resultParameters().GetValueForKey(name);
     if (stored.IsValid() && stored.AsInt() == value)
         return;
     storeResultParameter(name, value, false);
@@ -95,7 +93,7 @@ void CProcessEngine::onCEPropertyIntChanged(const QString& key, int value)
 void CProcessEngine::onCEPropertyFloatChanged(const QString& key, float value)
 {
     const std::string name = key.toUtf8().constData();
-    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    const Orvo::Value stored = resultParameters().GetValueForKey(name);
     if (stored.IsValid() && stored.AsDouble() == static_cast<double>(value))
         return;
     storeResultParameter(name, static_cast<double>(value), false);
@@ -105,7 +103,7 @@ void CProcessEngine::onCEPropertyStringChanged(const QString& key, const QString
 {
     const std::string name = key.toUtf8().constData();
     const std::string text = value.toUtf8().constData();
-    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    const Orvo::Value stored = resultParameters().GetValueForKey(name);
     if (stored.IsValid() && stored.AsString() == text)
         return;
     storeResultParameter(name, text, true);
@@ -114,7 +112,7 @@ void CProcessEngine::onCEPropertyStringChanged(const QString& key, const QString
 void CProcessEngine::onCEPropertyBoolChanged(const QString& key, bool value)
 {
     const std::string name = key.toUtf8().constData();
-    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    const Orvo::Value stored = resultParameters().GetValueForKey(name);
     if (stored.IsValid() && stored.AsBool() == value)
         return;
     storeResultParameter(name, value, true);
@@ -123,7 +121,7 @@ void CProcessEngine::onCEPropertyBoolChanged(const QString& key, bool value)
 void CProcessEngine::onCEPropertyValueArrayChanged(const QString& key, const Orvo::ValueArray& value)
 {
     const std::string name = key.toUtf8().constData();
-    const Orvo::Value& stored = m_resultParams.GetValueForKey(name);
+    const Orvo::Value stored = resultParameters().GetValueForKey(name);
     if (stored.IsValid() && stored.AsValueArray() == value)
         return;
     storeResultParameter(name, value, false);
@@ -131,10 +129,7 @@ void CProcessEngine::onCEPropertyValueArrayChanged(const QString& key, const Orv
 
 void CProcessEngine::storeResultParameter(const std::string& name, const Orvo::Value& value, bool updateDependents)
 {
-    {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.SetValueForKey(name, value);
-    }
+    m_session->lock()->resultParameters.SetValueForKey(name, value);
     announceParameterChange(updateDependents);
 }
 
@@ -151,30 +146,30 @@ void CProcessEngine::announceParameterChange(bool updateDependents)
 
 void CProcessEngine::removeCEProperty(const QString& key)
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    m_resultParams.RemoveValueForKey(key.toUtf8().constData());
+    m_session->lock()->resultParameters.RemoveValueForKey(key.toUtf8().constData());
 }
 
 void CProcessEngine::clearAllParams()
 {
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.Clear();
-        m_initialParams.Clear();
+        RenderSession::Locked state = m_session->lock();
+        state->resultParameters.Clear();
+        state->initialParameters.Clear();
     }
     applyRotationToParameters();
 }
 
 void CProcessEngine::clearResultParams(bool clearCropToo)
 {
-    const Orvo::Value cropRect = m_resultParams.GetValueForKey("CropRect");
-    const Orvo::Value cropAuto = m_resultParams.GetValueForKey("CropAuto");
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams.Clear();
+        RenderSession::Locked state = m_session->lock();
+        Orvo::Dictionary& result = state->resultParameters;
+        const Orvo::Value cropRect = result.GetValueForKey("CropRect");
+        const Orvo::Value cropAuto = result.GetValueForKey("CropAuto");
+        result.Clear();
         if (!clearCropToo && cropRect.IsValid() && cropAuto.IsValid()) {
-            m_resultParams.SetValueForKey("CropRect", cropRect);
-            m_resultParams.SetValueForKey("CropAuto", cropAuto);
+            result.SetValueForKey("CropRect", cropRect);
+            result.SetValueForKey("CropAuto", cropAuto);
         }
     }
     applyRotationToParameters();
@@ -183,8 +178,8 @@ void CProcessEngine::clearResultParams(bool clearCropToo)
 void CProcessEngine::updateDependentParameters()
 {
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        Orvo::Dictionary& p = m_resultParams;
+        RenderSession::Locked state = m_session->lock();
+        Orvo::Dictionary& p = state->resultParameters;
         if (flag(p, "KeystoningActive")) {
             setIfAbsent(p, "KeystoningBlendingIntensity", 100.0);
             setIfAbsent(p, "OutputImageMaxSize", 120.0);
@@ -222,15 +217,16 @@ void CProcessEngine::updateDependentParameters()
 
 void CProcessEngine::applyAutoDistortionProfile()
 {
-    if (!isAutoDistortionActive(m_resultParams) || !m_agent || !m_picture)
+    const std::shared_ptr<Orvo::Agent> pictureAgent = agent();
+    const OrvoImagePtr opened = picture();
+    if (!isAutoDistortionActive(resultParameters()) || !pictureAgent || !opened)
         return;
     Orvo::CalibrationModule* module = CAFModulesManager::instance()->currentCalibrationModule();
     if (!module)
         return;
-    // A render on the worker uses the profile: it is never swapped under one.
-    CRenderLock lock(m_renderMutex, m_renderLockHolder);
-    m_agent->SetProfileWithOrientationCompensation(module, m_picture->getExif(), Orvo::kProfileOrientationFromExif,
-                                                   Orvo::ImageOrientation::kNone);
+    // A render under way keeps the profile it began with.
+    pictureAgent->SetProfileWithOrientationCompensation(module, opened->getExif(), Orvo::kProfileOrientationFromExif,
+                                                        Orvo::ImageOrientation::kNone);
 }
 
 void CProcessEngine::dropUnavailableAutoDistortion(Orvo::Dictionary& parameters)
@@ -263,11 +259,7 @@ OrvoNS::Dictionary CProcessEngine::prepareDictionaryForProcessing(OrvoNS::Dictio
 // the points carry no correction. `outputSize` receives the size of that input.
 QVector<QPointF> CProcessEngine::keystoningPointsForRender(const Orvo::Dictionary& parameters, QSize* outputSize)
 {
-    QVector<QPointF> points;
-    {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        points = m_keystoningPoints;
-    }
+    QVector<QPointF> points = keystoningPoints();
     if (points.isEmpty() || ::isPredefinedKeystoningPattern(points))
         return QVector<QPointF>();
 
@@ -279,7 +271,6 @@ QVector<QPointF> CProcessEngine::keystoningPointsForRender(const Orvo::Dictionar
     }
 
     const Orvo::Dictionary projection = selectParametersByFlags(parameters, kVolumeParameter | kDistortionParameter);
-    CRenderLock lock(m_renderMutex, m_renderLockHolder);
     upToDateTarget(m_keystoningProjectionTarget, Orvo::kCorrectionModeInteractive, projection);
 
     int width = 0;

@@ -4,6 +4,7 @@
 #include "processEngine/processEngine.h"
 
 #include "peTaskManager.h"
+#include "renderSession.h"
 #include "rotationGeometry.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
@@ -23,7 +24,7 @@ void CProcessEngine::saveOpenedFile(const QString& path, int quality, bool tiffC
         emit fileSaveCompleated(false);
         return;
     }
-    queueTask(new CSaveProcessEngineTask(this, path, quality, tiffCompression, eightBit, format));
+    queueTask(new CSaveProcessEngineTask(path, quality, tiffCompression, eightBit, format));
     processImage();
 }
 
@@ -39,7 +40,7 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool t
     }
     // Queued before the waiter listens: a pending save that this one
     // replaces reports its failure to its own caller, not to this one.
-    queueTask(new CSaveProcessEngineTask(this, path, quality, tiffCompression, eightBit, format));
+    queueTask(new CSaveProcessEngineTask(path, quality, tiffCompression, eightBit, format));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
     processImage();
     waiter.startWaiting();
@@ -48,28 +49,24 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool t
 
 SaveFailures::SaveFailure CProcessEngine::lastSaveFailure()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return m_lastSaveFailure;
+    return m_session->lock()->lastSaveFailure;
 }
 
 PixelDataPtr CProcessEngine::processOpenedImageForPS()
 {
     // As for a waited save: the end of a save that runs now is not this one's.
     m_taskManager->waitForRunningTasks();
-    if (!isPictureLoaded())
+    const OrvoImagePtr opened = picture();
+    if (!opened)
         return PixelDataPtr();
-    const bool eightBit = m_picture->image()->Format().GetSampleSize() == 8;
-    {
-        // A render that fails leaves no host output, not an earlier one.
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_hostOutput.reset();
-    }
-    queueTask(new CSaveProcessEngineTask(this, eightBit));
+    const bool eightBit = opened->image()->Format().GetSampleSize() == 8;
+    // A render that fails leaves no host output, not an earlier one.
+    m_session->lock()->hostOutput.reset();
+    queueTask(new CSaveProcessEngineTask(eightBit));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
     if (processImage())
         waiter.startWaiting();
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return m_hostOutput;
+    return m_session->lock()->hostOutput;
 }
 
 void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum rotation)
@@ -86,9 +83,9 @@ void CProcessEngine::orientImageFromInitialState(int rotation, bool mirrored)
     m_taskManager->clear();
     removeTargets();
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_keystoningPoints.clear();
-        for (Orvo::Dictionary* parameters : {&m_resultParams, &m_initialParams}) {
+        RenderSession::Locked state = m_session->lock();
+        state->keystoningPoints.clear();
+        for (Orvo::Dictionary* parameters : {&state->resultParameters, &state->initialParameters}) {
             parameters->SetValueForKey(Orvo::kOutputRotationKey, rotation);
             if (mirrored)
                 parameters->SetValueForKey(Orvo::kOutputMirrorKey, true);
@@ -100,7 +97,7 @@ void CProcessEngine::orientImageFromInitialState(int rotation, bool mirrored)
     m_currentImageRotation = rotation;
     m_currentImageMirrored = mirrored;
 
-    queueTask(new CRotationProcessEngineTask(this));
+    queueTask(new CRotationProcessEngineTask());
     calculateImageSize();
     emit rotationProcessed(static_cast<RotationDirections::RotationDirectionsEnum>(turns));
 

@@ -6,8 +6,8 @@
 #include "engineHelpers/CEutils.h"
 #include "keystoningPointSets.h"
 #include "engineStateBlob.h"
+#include "renderSession.h"
 #include "rotationGeometry.h"
-#include "threadChecking.h"
 
 #include "Orvo/LuaSerializer.h"
 #include "Orvo/Target.h"
@@ -37,22 +37,25 @@ QList<Orvo::Dictionary> parameterSets(const EngineStateBlob& blob)
 QByteArray CProcessEngine::serialize()
 {
     EngineStateBlob blob;
-    std::string parameters;
-    appendLuaDictionary(parameters, kInitialKey, m_initialParams);
-    blob.map[kInitialKey] = QString::fromStdString(parameters);
-    appendLuaDictionary(parameters, kResultKey, m_resultParams);
-    blob.map[kResultKey] = QString::fromStdString(parameters);
-    blob.map[kRotationKey] = m_currentImageRotation;
-
     QVariantMap snapshots;
-    std::string snapshotTexts;
-    for (auto snapshot = m_snapshots.cbegin(); snapshot != m_snapshots.cend(); ++snapshot) {
-        appendLuaDictionary(snapshotTexts, kSnapshotName, snapshot.value());
-        snapshots[snapshot.key()] = QString::fromStdString(snapshotTexts);
+    {
+        RenderSession::Locked state = m_session->lock();
+        std::string parameters;
+        appendLuaDictionary(parameters, kInitialKey, state->initialParameters);
+        blob.map[kInitialKey] = QString::fromStdString(parameters);
+        appendLuaDictionary(parameters, kResultKey, state->resultParameters);
+        blob.map[kResultKey] = QString::fromStdString(parameters);
+
+        std::string snapshotTexts;
+        for (const auto& snapshot : state->snapshots) {
+            appendLuaDictionary(snapshotTexts, kSnapshotName, snapshot.second);
+            snapshots[QString::fromStdString(snapshot.first)] = QString::fromStdString(snapshotTexts);
+        }
+        blob.keystoningPoints = toQtPoints(state->keystoningPoints);
     }
+    blob.map[kRotationKey] = m_currentImageRotation;
     blob.map[kSnapshotKey] = snapshots;
     blob.map[kOrientationKey] = m_initialCameraOrientation;
-    blob.keystoningPoints = m_keystoningPoints;
     return blob.write();
 }
 
@@ -61,27 +64,27 @@ void CProcessEngine::deserialize(const QByteArray& state, bool imageProcessingNe
     const EngineStateBlob blob = EngineStateBlob::read(state);
     if (!blob.readable)
         return;
-    QMap<QString, Orvo::Dictionary> snapshots;
+    std::map<std::string, Orvo::Dictionary> snapshots;
     ASSERT_X(blob.map.contains(kSnapshotKey), "engine state without snapshots");
     const QVariantMap snapshotTexts = blob.map.value(kSnapshotKey).toMap();
     for (auto text = snapshotTexts.cbegin(); text != snapshotTexts.cend(); ++text) {
         Orvo::Dictionary parameters;
         if (readLuaDictionary(text.value().toString(), kSnapshotName, &parameters))
-            snapshots.insert(text.key(), parameters);
+            snapshots[text.key().toStdString()] = parameters;
     }
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_keystoningPoints = blob.keystoningPoints;
+        RenderSession::Locked state = m_session->lock();
+        state->keystoningPoints = toSessionPoints(blob.keystoningPoints);
         if (blob.map.contains(kInitialKey)) {
-            m_initialParams.Clear();
-            readLuaDictionary(blob.map.value(kInitialKey).toString(), kInitialKey, &m_initialParams);
+            state->initialParameters.Clear();
+            readLuaDictionary(blob.map.value(kInitialKey).toString(), kInitialKey, &state->initialParameters);
         }
         if (blob.map.contains(kResultKey)) {
-            m_resultParams.Clear();
-            if (readLuaDictionary(blob.map.value(kResultKey).toString(), kResultKey, &m_resultParams))
-                dropUnavailableAutoDistortion(m_resultParams);
+            state->resultParameters.Clear();
+            if (readLuaDictionary(blob.map.value(kResultKey).toString(), kResultKey, &state->resultParameters))
+                dropUnavailableAutoDistortion(state->resultParameters);
         }
-        m_snapshots = snapshots;
+        state->snapshots = snapshots;
     }
 
     ASSERT_X(blob.map.contains(kOrientationKey), "engine state without camera orientation");
@@ -92,7 +95,7 @@ void CProcessEngine::deserialize(const QByteArray& state, bool imageProcessingNe
             m_currentImageRotation = storedRotation;
             // The mirror comes with the restored parameters; a state that
             // holds none shows the picture unmirrored.
-            m_currentImageMirrored = m_resultParams.GetValueForKey(Orvo::kOutputMirrorKey).AsBool();
+            m_currentImageMirrored = resultParameters().GetValueForKey(Orvo::kOutputMirrorKey).AsBool();
         } else {
             // The restored parameters carry the other picture's orientation:
             // they take this picture's, which is then re-based.
@@ -128,29 +131,26 @@ bool CProcessEngine::isImageProcessingNeeded(const QByteArray& before, const QBy
 
 void CProcessEngine::setCurrentDictionaryAsSaveDictionary()
 {
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    m_savedParams = m_resultParams;
-    m_savedKeystoningPoints = m_keystoningPoints;
+    RenderSession::Locked state = m_session->lock();
+    state->savedParameters = state->resultParameters;
+    state->savedKeystoningPoints = state->keystoningPoints;
 }
 
 void CProcessEngine::createSnaphot(const QString& name)
 {
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
+        RenderSession::Locked state = m_session->lock();
         if (name.isEmpty()) {
-            if (!m_hasInitialParamsBackup)
+            if (!state->initialParametersBackup)
                 return;
-            m_initialParams = m_initialParamsBackup;
-            m_initialParamsBackup.Clear();
-            m_hasInitialParamsBackup = false;
+            state->initialParameters = *state->initialParametersBackup;
+            state->initialParametersBackup.reset();
         } else {
-            if (!m_snapshots.contains(name))
-                m_snapshots.insert(name, m_resultParams);
-            if (!m_hasInitialParamsBackup) {
-                m_initialParamsBackup = m_initialParams;
-                m_hasInitialParamsBackup = true;
-            }
-            m_initialParams = m_snapshots.value(name);
+            // A snapshot taken now holds the after picture as it is.
+            const auto snapshot = state->snapshots.emplace(name.toStdString(), state->resultParameters).first;
+            if (!state->initialParametersBackup)
+                state->initialParametersBackup = state->initialParameters;
+            state->initialParameters = snapshot->second;
         }
     }
     showBothPreviewsAgain();
@@ -159,49 +159,57 @@ void CProcessEngine::createSnaphot(const QString& name)
 void CProcessEngine::recallSnapshot(const QString& name)
 {
     Orvo::Dictionary source;
-    if (name.isEmpty()) {
-        source = m_initialParamsBackup;
-    } else {
-        if (!m_snapshots.contains(name))
-            return;
-        source = m_snapshots.value(name);
+    {
+        RenderSession::Locked state = m_session->lock();
+        if (name.isEmpty()) {
+            source = state->initialParametersBackup.value_or(Orvo::Dictionary());
+        } else {
+            const auto snapshot = state->snapshots.find(name.toStdString());
+            if (snapshot == state->snapshots.end())
+                return;
+            source = snapshot->second;
+        }
     }
     clearResultParams(true);
-    {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_resultParams = source;
-    }
+    m_session->lock()->resultParameters = source;
     applyRotationToParameters();
     calculateImageSize();
     queueLowResolutionRender(false, false);
     processImage();
     processImage();
-    emit snapshotWasRecalled(name, m_resultParams);
+    emit snapshotWasRecalled(name, resultParameters());
 }
 
 void CProcessEngine::deleteSnapshot(const QString& name)
 {
     if (name.isEmpty())
         return;
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    m_snapshots.remove(name);
+    m_session->lock()->snapshots.erase(name.toStdString());
 }
 
 void CProcessEngine::renameSnapshot(const QString& newName, const QString& oldName)
 {
-    if (newName.isEmpty() || oldName.isEmpty() || !m_snapshots.contains(oldName) || m_snapshots.contains(newName))
+    if (newName.isEmpty() || oldName.isEmpty())
         return;
-    CCheckedMutexLocker lock(&m_sharedStateMutex);
-    m_snapshots.insert(newName, m_snapshots.take(oldName));
+    RenderSession::Locked state = m_session->lock();
+    auto& snapshots = state->snapshots;
+    const auto old = snapshots.find(oldName.toStdString());
+    if (old == snapshots.end() || snapshots.count(newName.toStdString()) != 0)
+        return;
+    snapshots[newName.toStdString()] = old->second;
+    snapshots.erase(old);
 }
 
 void CProcessEngine::updateSnapshot(const QString& name, bool show)
 {
-    if (name.isEmpty() || !m_snapshots.contains(name))
+    if (name.isEmpty())
         return;
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_snapshots[name] = m_resultParams;
+        RenderSession::Locked state = m_session->lock();
+        const auto snapshot = state->snapshots.find(name.toStdString());
+        if (snapshot == state->snapshots.end())
+            return;
+        snapshot->second = state->resultParameters;
     }
     reprocessSnapshot(name, show);
 }
@@ -211,8 +219,8 @@ void CProcessEngine::reprocessSnapshot(const QString& name, bool show)
     if (!show)
         return;
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        m_initialParams = m_snapshots[name];
+        RenderSession::Locked state = m_session->lock();
+        state->initialParameters = state->snapshots[name.toStdString()];
     }
     showBothPreviewsAgain();
 }
@@ -230,14 +238,14 @@ void CProcessEngine::showBothPreviewsAgain()
 QString CProcessEngine::getBeforeDictionary()
 {
     std::string text;
-    appendLuaDictionary(text, "dictionary", removeDefaultPropertiesFromDictionary(m_initialParams));
+    appendLuaDictionary(text, "dictionary", removeDefaultPropertiesFromDictionary(initialParameters()));
     return QString::fromStdString(text);
 }
 
 QString CProcessEngine::getAfterDictionary()
 {
     std::string text;
-    appendLuaDictionary(text, "dictionary", removeDefaultPropertiesFromDictionary(m_resultParams));
+    appendLuaDictionary(text, "dictionary", removeDefaultPropertiesFromDictionary(resultParameters()));
     return QString::fromStdString(text);
 }
 
@@ -246,11 +254,11 @@ QString CProcessEngine::getResultState()
     Orvo::Dictionary parameters;
     Orvo::ValueArray coordinates;
     {
-        CCheckedMutexLocker lock(&m_sharedStateMutex);
-        parameters = m_resultParams;
-        for (const QPointF& point : m_keystoningPoints) {
-            coordinates.Append(point.x());
-            coordinates.Append(point.y());
+        RenderSession::Locked state = m_session->lock();
+        parameters = state->resultParameters;
+        for (const NormalizedPoint& point : state->keystoningPoints) {
+            coordinates.Append(point.x);
+            coordinates.Append(point.y);
         }
     }
     std::string text;

@@ -1,32 +1,29 @@
 #include "rotationProcessEngineTask.h"
 
 #include "loResProcessEngineTask.h"
-#include "processEngine/processEngine.h"
 
-
-CRotationProcessEngineTask::CRotationProcessEngineTask(CProcessEngine* engine)
-    : CBaseProcessEngineTask(engine, 0, QRect()),
-      m_initialPreview(std::make_unique<CLoResProcessEngineTask>(engine, true, false)),
-      m_resultPreview(std::make_unique<CLoResProcessEngineTask>(engine, false, false))
+CRotationProcessEngineTask::CRotationProcessEngineTask()
+    : CBaseProcessEngineTask(0, QRect()), m_initialPreview(std::make_unique<CLoResProcessEngineTask>(true, false)),
+      m_resultPreview(std::make_unique<CLoResProcessEngineTask>(false, false))
 {
     m_id = QStringLiteral("RotationTaskId");
-    // The preview reports from the pool thread; this task lives on the GUI
-    // thread, where the preview's closing blocking call lets the slot run.
-    connect(m_resultPreview.get(), &CBaseProcessEngineTask::processed, this,
-            &CRotationProcessEngineTask::onLoResProcessed);
 }
 
 CRotationProcessEngineTask::~CRotationProcessEngineTask() = default;
+
+void CRotationProcessEngineTask::prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
+                                         CRenderResults* results)
+{
+    CBaseProcessEngineTask::prepare(makeJob, session, results);
+    m_initialPreview->prepare(makeJob, session, results);
+    m_resultPreview->prepare(makeJob, session, results);
+}
 
 void CRotationProcessEngineTask::execute()
 {
     m_initialPreview->execute();
     m_resultPreview->execute();
-}
-
-void CRotationProcessEngineTask::onLoResProcessed(bool)
-{
-    QMetaObject::invokeMethod(engine(), "rotationCompleated", Qt::DirectConnection, Q_ARG(bool, true));
+    send(&CRenderResults::rotationRendered);
 }
 
 int CRotationProcessEngineTask::priority()
@@ -34,16 +31,11 @@ int CRotationProcessEngineTask::priority()
     return 200;
 }
 
-void CRotationProcessEngineTask::sendResult(PixelDataPtr, QSize)
-{
-}
-
-Orvo::Dictionary CRotationProcessEngineTask::prepareDictionary()
+Orvo::Dictionary CRotationProcessEngineTask::jobParameters(const RenderSession::State&)
 {
     return Orvo::Dictionary();
 }
 
-Orvo::Target* CRotationProcessEngineTask::getTarget(const Orvo::Dictionary&)
+void CRotationProcessEngineTask::sendResult(PixelDataPtr, QSize)
 {
-    return nullptr;
 }

@@ -7,23 +7,22 @@
 class CLoResProcessEngineTask;
 
 // After a turn of the picture: both previews, the before picture first; the
-// engine hears that the rotation is complete once the after picture arrived.
+// engine hears that the rotation is complete once the after picture was sent.
 class CRotationProcessEngineTask : public CBaseProcessEngineTask
 {
     Q_OBJECT
 
 public:
-    explicit CRotationProcessEngineTask(CProcessEngine* engine);
+    CRotationProcessEngineTask();
     ~CRotationProcessEngineTask() override;
 
+    // The two previews are given their jobs.
+    void prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
+                 CRenderResults* results) override;
     void execute() override;
     int priority() override;
+    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
-    Orvo::Dictionary prepareDictionary() override;
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
-
-public slots:
-    void onLoResProcessed(bool success);
 
 private:
     std::unique_ptr<CLoResProcessEngineTask> m_initialPreview;

@@ -1,7 +1,5 @@
 #include "saveProcessEngineTask.h"
 
-#include "processEngine/processEngine.h"
-
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
@@ -12,18 +10,18 @@
 #include "utilsDll/logging.h"
 #include "utilsDll/sharedConstants.h"
 
-CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine* engine, const QString& path, int quality,
-                                               bool tiffCompression, bool eightBit, Orvo::FileFormat format)
-    : CBaseProcessEngineTask(engine, 0, QRect()), m_toFile(true), m_path(path), m_quality(quality),
-      m_eightBit(eightBit), m_tiffCompression(tiffCompression), m_format(format)
+CSaveProcessEngineTask::CSaveProcessEngineTask(const QString& path, int quality, bool tiffCompression, bool eightBit,
+                                               Orvo::FileFormat format)
+    : CBaseProcessEngineTask(0, QRect()), m_toFile(true), m_path(path), m_quality(quality), m_eightBit(eightBit),
+      m_tiffCompression(tiffCompression), m_format(format)
 {
     m_id = QStringLiteral("SaveTaskId");
     if (m_format == Orvo::kFileFormatUnknown)
         m_format = Orvo::GetFileFormatFromPath(ORVO_lmrv2::nativePath(m_path).toStdString());
 }
 
-CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine* engine, bool eightBit)
-    : CBaseProcessEngineTask(engine, 0, QRect()), m_toFile(false), m_eightBit(eightBit)
+CSaveProcessEngineTask::CSaveProcessEngineTask(bool eightBit)
+    : CBaseProcessEngineTask(0, QRect()), m_toFile(false), m_eightBit(eightBit)
 {
     m_id = QStringLiteral("SaveTaskId");
 }
@@ -43,17 +41,21 @@ int CSaveProcessEngineTask::priority()
     return 100;
 }
 
-Orvo::Dictionary CSaveProcessEngineTask::prepareDictionary()
+Orvo::Dictionary CSaveProcessEngineTask::jobParameters(const RenderSession::State& state)
 {
-    resultState(&m_renderedParameters, &m_renderedPoints);
-    Orvo::Dictionary parameters = m_renderedParameters;
+    return state.resultParameters;
+}
+
+Orvo::Dictionary CSaveProcessEngineTask::renderParameters(const Orvo::Dictionary& stored) const
+{
+    Orvo::Dictionary parameters = stored;
     parameters.SetValueForKey("OutputICCProfile", "AsShot");
     return parameters;
 }
 
-Orvo::Target* CSaveProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
+int CSaveProcessEngineTask::correctionMode() const
 {
-    return addRenderTarget(Orvo::kCorrectionModeFinal, effective);
+    return Orvo::kCorrectionModeFinal;
 }
 
 int CSaveProcessEngineTask::sampleType()
@@ -64,32 +66,32 @@ int CSaveProcessEngineTask::sampleType()
     return m_toFile ? Orvo::kSampleTypeUInt16 : Orvo::kSampleTypeUInt16Host;
 }
 
-bool CSaveProcessEngineTask::renderAndSend(const Orvo::Dictionary& parameters)
+bool CSaveProcessEngineTask::renderAndSend()
 {
     if (!m_toFile)
-        return CBaseProcessEngineTask::renderAndSend(parameters);
+        return CBaseProcessEngineTask::renderAndSend();
     bool saved = false;
     Orvo::StatusTemplate status;
-    withTarget(parameters, [&](Orvo::Target* target, const Orvo::Dictionary& effective) {
-        LOG_DEBUG("Saving image using dictionary: " << effective.StringRepr());
+    withTarget([&](Orvo::Target* target) {
+        LOG_DEBUG("Saving image using dictionary: " << job().parameters.StringRepr());
         saved = saveToFile(target, &status);
     });
     const int code = status.GetCode();
-    storeSaveFailure(saveFailureOf(saved, code));
+    session().lock()->lastSaveFailure = saveFailureOf(saved, code);
     // A render that gave no picture goes the way of every failed render; a picture that could
     // not be written is a result: the save says so.
     if (!saved && (code == Orvo::kStatusNone || code == Orvo::kStatusRenderFailed || code == Orvo::kStatusCancelled ||
                    code == Orvo::kStatusOutOfMemory))
         return false;
-    invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, saved));
+    send(&CRenderResults::saveEnded, saved);
     return true;
 }
 
 void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
 {
-    storeHostOutput(pixels);
+    session().lock()->hostOutput = pixels;
     pixels.reset();
-    invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, false));
+    send(&CRenderResults::saveEnded, false);
 }
 
 SaveFailures::SaveFailure CSaveProcessEngineTask::saveFailureOf(bool saved, int statusCode) const
@@ -117,7 +119,7 @@ Orvo::Dictionary CSaveProcessEngineTask::saveOptions() const
 
 bool CSaveProcessEngineTask::saveToFile(Orvo::Target* target, Orvo::StatusTemplate* status)
 {
-    const Orvo::Image* opened = picture()->image();
+    const Orvo::Image* opened = job().picture->image();
     Orvo::Exif* metadata = new Orvo::Exif(*opened->GetExif());
     metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, ORVO_lmrv2::kProductName);
     metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
@@ -128,19 +130,23 @@ bool CSaveProcessEngineTask::saveToFile(Orvo::Target* target, Orvo::StatusTempla
         Orvo::SaveTargetOutput(*target, sampleType(), *metadata, nullptr, ORVO_lmrv2::nativePath(m_path).toStdString(),
                                m_format, saveOptions(), status, progress());
     metadata->Release();
-    if (saved)
-        markResultSaved(m_renderedParameters, m_renderedPoints);
+    if (saved) {
+        // The state the render was made of is what the file holds.
+        RenderSession::Locked state = session().lock();
+        state->savedParameters = job().storedParameters;
+        state->savedKeystoningPoints = job().keystoningPoints;
+    }
     return saved;
 }
 
 void CSaveProcessEngineTask::afterRun()
 {
     if (m_toFile)
-        storeSaveFailure(SaveFailures::NotWritten);
-    invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, false));
+        session().lock()->lastSaveFailure = SaveFailures::NotWritten;
+    send(&CRenderResults::saveEnded, false);
 }
 
 void CSaveProcessEngineTask::dropped()
 {
-    emit engine()->fileSaveCompleated(false);
+    emit droppedUnrun();
 }

@@ -13,23 +13,28 @@ class CSaveProcessEngineTask : public CBaseProcessEngineTask
 
 public:
     // A file save; a format of -1 is taken from the path's extension.
-    CSaveProcessEngineTask(CProcessEngine* engine, const QString& path, int quality, bool tiffCompression,
-                           bool eightBit, Orvo::FileFormat format);
+    CSaveProcessEngineTask(const QString& path, int quality, bool tiffCompression, bool eightBit,
+                           Orvo::FileFormat format);
     // The host output, with the host's sample size.
-    CSaveProcessEngineTask(CProcessEngine* engine, bool eightBit);
+    explicit CSaveProcessEngineTask(bool eightBit);
 
     int priority() override;
     bool needsWholePicture() const override;
+    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
+    Orvo::Dictionary renderParameters(const Orvo::Dictionary& stored) const override;
+    int correctionMode() const override;
     bool outputsThePicture() const override;
     // A file save streams the render into the file; the host output is rendered whole.
-    bool renderAndSend(const Orvo::Dictionary& parameters) override;
+    bool renderAndSend() override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     void afterRun() override;
     // Whoever waits for this save hears that nothing was written.
     void dropped() override;
-    Orvo::Dictionary prepareDictionary() override;
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
     int sampleType() override;
+
+signals:
+    // On the GUI thread: the save left the queue without having run.
+    void droppedUnrun();
 
 private:
     Orvo::Dictionary saveOptions() const;
@@ -42,7 +47,4 @@ private:
     bool m_eightBit;
     bool m_tiffCompression = false;
     Orvo::FileFormat m_format = Orvo::kFileFormatUnknown;
-    // The state the render was made of: once the file is written, the saved state.
-    Orvo::Dictionary m_renderedParameters;
-    QVector<QPointF> m_renderedPoints;
 };

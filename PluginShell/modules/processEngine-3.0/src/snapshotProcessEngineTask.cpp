@@ -2,29 +2,15 @@
 
 #include "engineHelpers/CEutils.h"
 
-#include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
 #include <algorithm>
 
-namespace {
-
-int pictureLongerSide(const OrvoImagePtr& picture)
-{
-    ASSERT_X_RETURN_VALUE(picture, "snapshot image without a picture", 0);
-    return std::max(picture->width(), picture->height());
-}
-
-} // namespace
-
-CSnapshotProcessEngineTask::CSnapshotProcessEngineTask(CProcessEngine* engine, const QString& name)
-    : CBaseProcessEngineTask(engine, 0, QRect()), m_name(name)
+CSnapshotProcessEngineTask::CSnapshotProcessEngineTask(const QString& name)
+    : CBaseProcessEngineTask(0, QRect()), m_name(name)
 {
     m_notifyEngine = false;
     m_id = QStringLiteral("SnapshotTaskId");
-    const int longerSide = pictureLongerSide(picture());
-    ASSERT_X(longerSide != 0, "snapshot image of an empty picture");
-    m_scale = scaleForLongerSide(longerSide);
 }
 
 int CSnapshotProcessEngineTask::scaleForLongerSide(int longerSide)
@@ -42,19 +28,22 @@ int CSnapshotProcessEngineTask::priority()
     return 600;
 }
 
-Orvo::Dictionary CSnapshotProcessEngineTask::prepareDictionary()
+Orvo::Dictionary CSnapshotProcessEngineTask::jobParameters(const RenderSession::State& state)
 {
     if (m_name.isEmpty())
-        return engineParameters(true);
-    Orvo::Dictionary parameters;
-    const bool found = snapshotParameters(m_name, &parameters);
-    ASSERT_X(found, "snapshot gone before its image was made");
-    return parameters;
+        return state.initialParameters;
+    const auto snapshot = state.snapshots.find(m_name.toStdString());
+    ASSERT_X_RETURN_VALUE(snapshot != state.snapshots.end(), "snapshot gone before its image was made",
+                          Orvo::Dictionary());
+    return snapshot->second;
 }
 
-Orvo::Target* CSnapshotProcessEngineTask::getTarget(const Orvo::Dictionary& effective)
+int CSnapshotProcessEngineTask::jobScale(const RenderSession::State& state) const
 {
-    return addRenderTarget(Orvo::kCorrectionModeInteractive, effective);
+    ASSERT_X_RETURN_VALUE(state.picture, "snapshot image without a picture", 0);
+    const int longerSide = std::max(state.picture->width(), state.picture->height());
+    ASSERT_X(longerSide != 0, "snapshot image of an empty picture");
+    return scaleForLongerSide(longerSide);
 }
 
 void CSnapshotProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
@@ -63,5 +52,5 @@ void CSnapshotProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
         pixelDataToQImage(pixels).copy().scaled(500, 500, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     pixels.reset();
     ASSERT_X(image.width() <= 500 && image.height() <= 500, "snapshot image too large");
-    invokeEngineSignal("imageForSnapshotCreated", Q_ARG(QString, m_name), Q_ARG(QImage, image));
+    send(&CRenderResults::snapshotImageRendered, m_name, image);
 }

@@ -9,15 +9,15 @@ class CSnapshotProcessEngineTask : public CBaseProcessEngineTask
     Q_OBJECT
 
 public:
-    CSnapshotProcessEngineTask(CProcessEngine* engine, const QString& name);
+    explicit CSnapshotProcessEngineTask(const QString& name);
 
     // The coarsest power-of-two reduction that keeps the longer side at least 499 pixels.
     static int scaleForLongerSide(int longerSide);
 
     int priority() override;
+    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
+    int jobScale(const RenderSession::State& state) const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
-    Orvo::Dictionary prepareDictionary() override;
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override;
 
 private:
     QString m_name;

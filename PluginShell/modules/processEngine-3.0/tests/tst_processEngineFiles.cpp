@@ -6,14 +6,12 @@
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
 #include "recordingLogger.h"
-#include "saveProcessEngineTask.h"
 #include "testPictures.h"
 #include "utilsDll/logging.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QThreadPool>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <tiffio.h>
@@ -91,27 +89,6 @@ bool writeOversizedJpeg(const QString& source, const QString& path)
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
 }
 
-// A file save during which the user edits the picture: the edit runs on the
-// GUI thread right after the save has read the parameters it renders.
-class SaveWithEditMeanwhile : public CSaveProcessEngineTask
-{
-public:
-    SaveWithEditMeanwhile(CProcessEngine* engine, const QString& path, std::function<void()> edit)
-        : CSaveProcessEngineTask(engine, path, 90, false, false, Orvo::kFileFormatJPEG), m_edit(std::move(edit))
-    {
-    }
-
-    Orvo::Dictionary prepareDictionary() override
-    {
-        const Orvo::Dictionary parameters = CSaveProcessEngineTask::prepareDictionary();
-        QMetaObject::invokeMethod(engine(), m_edit, Qt::BlockingQueuedConnection);
-        return parameters;
-    }
-
-private:
-    std::function<void()> m_edit;
-};
-
 } // namespace
 
 class TestProcessEngineFiles : public QObject
@@ -119,7 +96,6 @@ class TestProcessEngineFiles : public QObject
     Q_OBJECT
 
     ProcessEngineSession m_session;
-    QTemporaryDir m_folder;
     QString m_jpeg;
     QString m_tiff16;
     RecordingLogger m_logger;
@@ -132,15 +108,15 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_session.started);
-        m_jpeg = m_folder.filePath("pattern.jpg");
-        QVERIFY(writeTestPicture(m_jpeg, TestPicture()));
+        m_jpeg = m_session.writePicture("pattern.jpg");
+        QVERIFY(!m_jpeg.isEmpty());
         TestPicture tiff;
         tiff.width = 200;
         tiff.height = 150;
         tiff.sampleType = Orvo::kSampleTypeUInt16;
         tiff.format = Orvo::kFileFormatTIFF;
-        m_tiff16 = m_folder.filePath("pattern16.tif");
-        QVERIFY(writeTestPicture(m_tiff16, tiff));
+        m_tiff16 = m_session.writePicture("pattern16.tif", tiff);
+        QVERIFY(!m_tiff16.isEmpty());
     }
 
     void cleanup() { g_logger = nullptr; }
@@ -152,7 +128,7 @@ private slots:
         QVERIFY(applyAndPreview(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
         QVERIFY(engine.isPictureChanged());
 
-        const QString saved = m_folder.filePath("cropped.jpg");
+        const QString saved = m_session.filePath("cropped.jpg");
         QVERIFY(engine.saveOpenedFileSync(saved, 95, false, false, Orvo::kFileFormatUnknown));
         QVERIFY(!engine.isPictureChanged());
 
@@ -176,14 +152,14 @@ private slots:
     {
         TestPicture sideways;
         sideways.orientation = 6;
-        const QString path = m_folder.filePath("sideways.jpg");
-        QVERIFY(writeTestPicture(path, sideways));
+        const QString path = m_session.writePicture("sideways.jpg", sideways);
+        QVERIFY(!path.isEmpty());
 
         CProcessEngine engine;
         QVERIFY(openAndPreview(engine, path));
         QCOMPARE(engine.getCurrentImageRotation(), 1);
         QVERIFY(waitUntilIdle(engine));
-        const QString saved = m_folder.filePath("upright.jpg");
+        const QString saved = m_session.filePath("upright.jpg");
         QVERIFY(engine.saveOpenedFileSync(saved, 90, false, false, Orvo::kFileFormatJPEG));
         const ImageHolder image(loadTestPicture(saved));
         QCOMPARE(QSize(image->Width(), image->Height()), QSize(240, 320));
@@ -197,7 +173,7 @@ private slots:
         QCOMPARE(engine.inputFormat(), QString("TIFF"));
         QVERIFY(applyAndPreview(engine, cropTo(0.25, 0.2, 0.5, 0.6)));
 
-        const QString saved = m_folder.filePath("cropped16.tif");
+        const QString saved = m_session.filePath("cropped16.tif");
         QVERIFY(engine.saveOpenedFileSync(saved, 100, true, false, Orvo::kFileFormatUnknown));
         const ImageHolder image(loadTestPicture(saved));
         QVERIFY(image);
@@ -210,25 +186,29 @@ private slots:
                          patternValue(p.x() + 50, p.y() + 30, c, Orvo::kSampleTypeUInt16));
 
         // A JPEG holds eight bits, whatever the caller asks for.
-        const QString jpeg = m_folder.filePath("from16.jpg");
+        const QString jpeg = m_session.filePath("from16.jpg");
         QVERIFY(engine.saveOpenedFileSync(jpeg, 90, false, false, Orvo::kFileFormatUnknown));
         const ImageHolder narrowed(loadTestPicture(jpeg));
         QVERIFY(narrowed);
         QCOMPARE(narrowed->Format().GetSampleSize(), 8);
     }
 
-    // The saved state is what the file holds: an edit made while the save
-    // rendered is still a change.
+    // A save renders what was asked for when it started: an edit made while
+    // it renders is not in the file, and is still a change.
     void anEditDuringASaveStaysAChange()
     {
         CProcessEngine engine;
         QVERIFY(openAndPreview(engine, m_jpeg));
         QVERIFY(applyAndPreview(engine, cropTo(0.25, 0.25, 0.5, 0.5)));
-        const QString saved = m_folder.filePath("edited-meanwhile.jpg");
-        SaveWithEditMeanwhile save(&engine, saved, [&] { engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5)); });
+        const QString saved = m_session.filePath("edited-meanwhile.jpg");
+        QObject editor;
+        connect(&engine, &CProcessEngine::processingStarted, &editor, [&] {
+            disconnect(&engine, nullptr, &editor, nullptr);
+            engine.addCEDictionaryParameters(cropTo(0.1, 0.1, 0.5, 0.5));
+        });
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        // The save's last calls are served by this thread's events.
-        runOnWorker(save);
+        engine.saveOpenedFile(saved, 90, false, false, Orvo::kFileFormatJPEG);
+        QVERIFY(completed.wait(kTimeout));
         QCOMPARE(completed.count(), 1);
         QCOMPARE(completed.first().at(0).toBool(), true);
         QVERIFY(waitUntilIdle(engine));
@@ -255,18 +235,18 @@ private slots:
         QVERIFY(openAndPreview(engine, m_jpeg));
         QVERIFY(applyAndPreview(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        QVERIFY(!engine.saveOpenedFileSync(m_folder.filePath(target), 90, false, false, Orvo::kFileFormatUnknown));
+        QVERIFY(!engine.saveOpenedFileSync(m_session.filePath(target), 90, false, false, Orvo::kFileFormatUnknown));
         QCOMPARE(completed.count(), 1);
         QCOMPARE(completed.first().at(0).toBool(), false);
         QVERIFY(engine.isPictureChanged());
-        QVERIFY(!QFile::exists(m_folder.filePath(target)));
+        QVERIFY(!QFile::exists(m_session.filePath(target)));
     }
 
     void withoutAPictureASaveFailsAtOnce()
     {
         CProcessEngine engine;
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        QVERIFY(!engine.saveOpenedFileSync(m_folder.filePath("none.jpg"), 90, false, false, Orvo::kFileFormatJPEG));
+        QVERIFY(!engine.saveOpenedFileSync(m_session.filePath("none.jpg"), 90, false, false, Orvo::kFileFormatJPEG));
         QCOMPARE(completed.count(), 1);
         QVERIFY(!engine.processOpenedImageForPS());
         QVERIFY(!engine.hasTasksForProcessing());
@@ -290,9 +270,9 @@ private slots:
         QVERIFY(openAndPreview(engine, m_jpeg));
         QVERIFY(applyAndPreview(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        const QString dropped = m_folder.filePath("dropped-" + dropBy + ".jpg");
+        const QString dropped = m_session.filePath("dropped-" + dropBy + ".jpg");
         engine.saveOpenedFile(dropped, 90, false, false, Orvo::kFileFormatUnknown);
-        const QString newer = m_folder.filePath("newer.jpg");
+        const QString newer = m_session.filePath("newer.jpg");
         if (dropBy == "close")
             engine.resetBeforeOpen();
         else if (dropBy == "turn")
@@ -325,12 +305,12 @@ private slots:
         QVERIFY(openAndPreview(engine, m_jpeg));
         QSignalSpy started(&engine, &CProcessEngine::processingStarted);
         QSignalSpy completed(&engine, &CProcessEngine::fileSaveCompleated);
-        const QString running = m_folder.filePath(toFile ? "running-then-file.jpg" : "running-then-host.jpg");
+        const QString running = m_session.filePath(toFile ? "running-then-file.jpg" : "running-then-host.jpg");
         engine.saveOpenedFile(running, 90, false, false, Orvo::kFileFormatJPEG);
         QVERIFY(started.wait(kTimeout));
 
         if (toFile) {
-            const QString waited = m_folder.filePath("waited.jpg");
+            const QString waited = m_session.filePath("waited.jpg");
             QVERIFY(engine.saveOpenedFileSync(waited, 90, false, false, Orvo::kFileFormatJPEG));
             QVERIFY(QFile::exists(waited));
         } else {
@@ -351,7 +331,7 @@ private slots:
         QVERIFY(applyAndPreview(engine, cropTo(0.1, 0.1, 0.5, 0.5)));
         // Runs inside the save's wait, before the processing timer starts the save.
         QTimer::singleShot(0, &engine, [&] { engine.resetBeforeOpen(); });
-        const QString target = m_folder.filePath("closed-meanwhile.jpg");
+        const QString target = m_session.filePath("closed-meanwhile.jpg");
         QVERIFY(!engine.saveOpenedFileSync(target, 90, false, false, Orvo::kFileFormatUnknown));
         QVERIFY(!QFile::exists(target));
     }
@@ -371,7 +351,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, logLine);
-        const QString path = m_folder.filePath(name);
+        const QString path = m_session.filePath(name);
         if (name == "narrow.jpg") {
             TestPicture narrow;
             narrow.width = 31;
@@ -409,8 +389,8 @@ private slots:
         TestPicture smallest;
         smallest.width = 32;
         smallest.height = 32;
-        const QString path = m_folder.filePath("smallest.jpg");
-        QVERIFY(writeTestPicture(path, smallest));
+        const QString path = m_session.writePicture("smallest.jpg", smallest);
+        QVERIFY(!path.isEmpty());
         CProcessEngine engine;
         QVERIFY(engine.openFile(path));
     }

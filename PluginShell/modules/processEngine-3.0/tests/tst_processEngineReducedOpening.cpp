@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -142,7 +141,6 @@ class TestProcessEngineReducedOpening : public QObject
     Q_OBJECT
 
     ProcessEngineSession m_session;
-    QTemporaryDir m_folder;
     QString m_camera;
     RecordingLogger m_logger;
 
@@ -154,7 +152,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_session.started);
-        m_camera = m_folder.filePath("camera.jpg");
+        m_camera = m_session.filePath("camera.jpg");
         QVERIFY(writeCameraPicture(m_camera, kCameraWidth, kCameraHeight));
     }
 
@@ -185,14 +183,12 @@ private slots:
         QVERIFY(difference > 0.0);
     }
 
-    // A picture just opened has no burst of requests to gather: its first
-    // render does not wait for the delay that gathers them, the next one
-    // does. The whole picture arriving while it runs does not cancel it.
+    // A picture just opened is rendered at once. The whole picture arriving
+    // while that render runs does not cancel it: it is shown, then the after
+    // picture is made again from the whole picture.
     void theFirstRenderOfAnOpenedPictureStartsAtOnce()
     {
-        CProcessEngine::setProcessingDelay(24 * 3600 * 1000);
         CProcessEngine engine;
-        CProcessEngine::setProcessingDelay(ProcessEngineSession::kProcessingDelayMs);
         QSignalSpy started(&engine, &CProcessEngine::processingStarted);
         QSignalSpy whole(&engine, &CProcessEngine::wholePictureLoaded);
         QSignalSpy previews(&engine, &CProcessEngine::loResResultImageProcessed);
@@ -206,9 +202,8 @@ private slots:
             started.wait(kTimeout) && QTest::qWaitFor([&] { return whole.count() == 1; }, kTimeout);
         engine.unLockImageProcessing();
         QVERIFY(arrivedWhileRendering);
-        QVERIFY(previews.wait(kTimeout));
-        QVERIFY(QTest::qWaitFor([&] { return !engine.isProcessingActive(); }, kTimeout));
-        QVERIFY(engine.hasTasksForProcessing());
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(previews.count(), 2);
     }
 
     // A save asked for before the whole picture is there waits for it, shown
@@ -226,14 +221,16 @@ private slots:
         engine.addCEDictionaryParameters(dictionaryOf(
             {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
         record.note("save asked");
-        const QString early = m_folder.filePath("early.jpg");
+        const QString early = m_session.filePath("early.jpg");
         QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
         QCOMPARE(record.only({"save asked", "preview", "whole", "saved"}),
                  QStringList({"save asked", "preview", "whole", "saved"}));
-        QCOMPARE(record.only({"start", "whole", "saved"}), QStringList({"start", "start", "whole", "start", "saved"}));
+        // The renders that come after the save may have started by the time the wait for it ends.
+        const QStringList events = record.only({"start", "whole", "saved"});
+        QCOMPARE(events.mid(0, events.indexOf("saved") + 1), QStringList({"start", "start", "whole", "start", "saved"}));
         QVERIFY(waitUntilIdle(engine));
 
-        const QString late = m_folder.filePath("late.jpg");
+        const QString late = m_session.filePath("late.jpg");
         QVERIFY(engine.saveOpenedFileSync(late, 90, false, false, Orvo::kFileFormatUnknown));
         const PixelDataPtr earlyPixels = savedPixels(early);
         QVERIFY(earlyPixels);
@@ -261,11 +258,11 @@ private slots:
         engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningHorizon", 3.0}}));
         engine.unLockImageProcessing();
         QVERIFY(previewStarted);
-        const QString early = m_folder.filePath("set-up-early.jpg");
+        const QString early = m_session.filePath("set-up-early.jpg");
         QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
         QVERIFY(waitUntilIdle(engine));
 
-        const QString late = m_folder.filePath("set-up-late.jpg");
+        const QString late = m_session.filePath("set-up-late.jpg");
         QVERIFY(engine.saveOpenedFileSync(late, 90, false, false, Orvo::kFileFormatUnknown));
         const PixelDataPtr latePixels = savedPixels(late);
         QVERIFY(latePixels);
@@ -322,7 +319,7 @@ private slots:
     {
         QFETCH(bool, openAnother);
         const QSize otherSize(2100, 1400);
-        const QString other = m_folder.filePath("other.jpg");
+        const QString other = m_session.filePath("other.jpg");
         if (openAnother)
             QVERIFY(writeCameraPicture(other, otherSize.width(), otherSize.height()));
 
@@ -330,7 +327,7 @@ private slots:
         const EventRecord record(engine);
         QSignalSpy whole(&engine, &CProcessEngine::wholePictureLoaded);
         QVERIFY(engine.openFile(m_camera));
-        const QString target = m_folder.filePath("never.jpg");
+        const QString target = m_session.filePath("never.jpg");
         engine.saveOpenedFile(target, 90, false, false, Orvo::kFileFormatUnknown);
 
         // The camera picture's whole decode ends, or is cancelled, meanwhile;
@@ -375,8 +372,8 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(bool, kept);
-        const QString path = m_folder.filePath("changing.jpg");
-        const QString other = m_folder.filePath("other-camera.jpg");
+        const QString path = m_session.filePath("changing.jpg");
+        const QString other = m_session.filePath("other-camera.jpg");
         QFile::remove(path);
         QVERIFY(QFile::copy(m_camera, path));
         TestPicture otherCamera;
@@ -415,7 +412,7 @@ private slots:
                      qPrintable(lines.join('|')));
             return;
         }
-        const QString saved = m_folder.filePath("saved-" + change + ".jpg");
+        const QString saved = m_session.filePath("saved-" + change + ".jpg");
         QVERIFY(engine.saveOpenedFileSync(saved, 90, false, false, Orvo::kFileFormatUnknown));
         const ImageHolder savedImage(loadTestPicture(saved));
         QVERIFY(savedImage);
@@ -428,7 +425,7 @@ private slots:
     // The file is cut short after its reduced decode, before its whole one.
     void aPictureWhoseWholeDecodeFailsIsClosed()
     {
-        const QString cut = m_folder.filePath("cut.jpg");
+        const QString cut = m_session.filePath("cut.jpg");
         QVERIFY(QFile::copy(m_camera, cut));
         CProcessEngine engine;
         const EventRecord record(engine);
@@ -442,7 +439,7 @@ private slots:
         m_logger.takeLines();
 
         QVERIFY(engine.openFile(cut));
-        const QString target = m_folder.filePath("from-cut.jpg");
+        const QString target = m_session.filePath("from-cut.jpg");
         engine.saveOpenedFile(target, 90, false, false, Orvo::kFileFormatUnknown);
         QTRY_COMPARE_WITH_TIMEOUT(whole.count(), 1, kTimeout);
         const QStringList lines = m_logger.takeLines();

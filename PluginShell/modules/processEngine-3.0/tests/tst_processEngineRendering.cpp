@@ -10,7 +10,6 @@
 
 #include <QSignalSpy>
 #include <QThreadPool>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,7 +36,6 @@ class TestProcessEngineRendering : public QObject
     Q_OBJECT
 
     ProcessEngineSession m_session;
-    QTemporaryDir m_folder;
     QString m_picture;
 
 private slots:
@@ -48,8 +46,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_session.started);
-        m_picture = m_folder.filePath("pattern.jpg");
-        QVERIFY(writeTestPicture(m_picture, TestPicture()));
+        m_picture = m_session.writePicture("pattern.jpg");
+        QVERIFY(!m_picture.isEmpty());
     }
 
     void openingRendersThePicture()
@@ -91,8 +89,8 @@ private slots:
         TestPicture deep;
         deep.sampleType = Orvo::kSampleTypeUInt16;
         deep.format = Orvo::kFileFormatTIFF;
-        const QString path = m_folder.filePath("pattern16.tif");
-        QVERIFY(writeTestPicture(path, deep));
+        const QString path = m_session.writePicture("pattern16.tif", deep);
+        QVERIFY(!path.isEmpty());
 
         CProcessEngine engine;
         const PixelDataPtr preview = openAndPreview(engine, path);
@@ -302,8 +300,8 @@ private slots:
     {
         TestPicture sideways;
         sideways.orientation = 6;
-        const QString path = m_folder.filePath("sideways.jpg");
-        QVERIFY(writeTestPicture(path, sideways));
+        const QString path = m_session.writePicture("sideways.jpg", sideways);
+        QVERIFY(!path.isEmpty());
         CProcessEngine engine;
         QVERIFY(openAndPreview(engine, path));
         QCOMPARE(engine.getCurrentImageRotation(), 1);

@@ -15,7 +15,6 @@
 
 #include <QDataStream>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -74,7 +73,6 @@ class TestProcessEngineState : public QObject
     Q_OBJECT
 
     ProcessEngineSession m_session;
-    QTemporaryDir m_folder;
     QString m_upright;
     QString m_sideways;
     QString m_transversed;
@@ -84,16 +82,16 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_session.started);
-        m_upright = m_folder.filePath("upright.jpg");
-        QVERIFY(writeTestPicture(m_upright, TestPicture()));
+        m_upright = m_session.writePicture("upright.jpg");
+        QVERIFY(!m_upright.isEmpty());
         TestPicture sideways;
         sideways.orientation = 6;
-        m_sideways = m_folder.filePath("sideways.jpg");
-        QVERIFY(writeTestPicture(m_sideways, sideways));
+        m_sideways = m_session.writePicture("sideways.jpg", sideways);
+        QVERIFY(!m_sideways.isEmpty());
         TestPicture transversed;
         transversed.orientation = 7;
-        m_transversed = m_folder.filePath("transversed.jpg");
-        QVERIFY(writeTestPicture(m_transversed, transversed));
+        m_transversed = m_session.writePicture("transversed.jpg", transversed);
+        QVERIFY(!m_transversed.isEmpty());
     }
 
     void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }

@@ -11,6 +11,7 @@
 #include "printProcessEngineTask.h"
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
+#include "recordingLogger.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
 #include "snapshotProcessEngineTask.h"
@@ -18,10 +19,10 @@
 
 #include "Orvo/Agent.h"
 #include "Orvo/Target.h"
+#include "utilsDll/logging.h"
 
 #include <QSignalSpy>
 #include <QThreadPool>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -37,42 +38,8 @@ QStringList takeAll(CPETaskManager& queue)
             break;
         served << QString("%1 %2").arg(task->id()).arg(task->priority());
         queue.onTaskFinished(task);
-        delete task;
     }
     return served;
-}
-
-// The targets a task rendered with, and the agent they belong to.
-struct TargetNotes
-{
-    Orvo::Agent* agent = nullptr;
-    std::vector<std::string> names;
-};
-
-// A task kind that notes the targets it renders with.
-template <class Task>
-class TargetNotingTask : public Task, public TargetNotes
-{
-public:
-    using Task::Task;
-
-    Orvo::Target* getTarget(const Orvo::Dictionary& effective) override
-    {
-        Orvo::Target* target = Task::getTarget(effective);
-        if (target) {
-            agent = target->GetAgent();
-            names.push_back(target->Name());
-        }
-        return target;
-    }
-};
-
-template <class Task, class... Arguments>
-std::unique_ptr<CBaseProcessEngineTask> targetNotingTask(TargetNotes** notes, Arguments&&... arguments)
-{
-    auto task = std::make_unique<TargetNotingTask<Task>>(std::forward<Arguments>(arguments)...);
-    *notes = task.get();
-    return task;
 }
 
 // Notes each picture of the after side and each save outcome the engine
@@ -90,14 +57,10 @@ void noteResults(CProcessEngine& engine, QList<QVariantList>* results)
                      [results](bool saved) { *results << QVariantList{saved}; });
 }
 
-// The agent of the engine's picture, as a preview render meets it.
-Orvo::Agent* agentOf(CProcessEngine& engine)
+// The agent of the engine's picture.
+std::shared_ptr<Orvo::Agent> agentOf(CProcessEngine& engine)
 {
-    TargetNotes* notes = nullptr;
-    const std::unique_ptr<CBaseProcessEngineTask> task =
-        targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
-    runOnWorker(*task);
-    return notes->agent;
+    return engine.renderSession()->lock()->agent;
 }
 
 } // namespace
@@ -107,15 +70,14 @@ class TestRenderQueue : public QObject
     Q_OBJECT
 
     ProcessEngineSession m_session;
-    QTemporaryDir m_folder;
     QString m_picture;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_session.started);
-        m_picture = m_folder.filePath("pattern.jpg");
-        QVERIFY(writeTestPicture(m_picture, TestPicture()));
+        m_picture = m_session.writePicture("pattern.jpg");
+        QVERIFY(!m_picture.isEmpty());
     }
 
     // A pool thread of the previous test's last task may still be returning;
@@ -124,40 +86,42 @@ private slots:
 
     void taskKindsHaveTheirIdentifiersAndPriorities()
     {
-        CProcessEngine engine;
-        QVERIFY(engine.openFile(m_picture));
         CPETaskManager queue(nullptr);
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, false, true));
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, true, false));
-        queue.addProcessEngineTask(new CHiResProcessEngineTask(&engine, true, QRect(0, 0, 10, 10), "after"));
-        queue.addProcessEngineTask(new CLoupeProcessEngineTask(&engine, false, QRect(0, 0, 10, 10)));
-        queue.addProcessEngineTask(new CPrintProcessEngineTask(&engine, 10, 10, "cm", 300));
-        queue.addProcessEngineTask(new CRotationProcessEngineTask(&engine));
-        queue.addProcessEngineTask(new CSaveProcessEngineTask(&engine, true));
-        queue.addProcessEngineTask(new CSnapshotProcessEngineTask(&engine, "a"));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(false, true));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(true, false));
+        queue.addProcessEngineTask(new CHiResProcessEngineTask(true, QRect(0, 0, 10, 10), "after", 24));
+        queue.addProcessEngineTask(new CLoupeProcessEngineTask(false, QRect(0, 0, 10, 10)));
+        queue.addProcessEngineTask(new CPrintProcessEngineTask(10, 10, "cm", 300));
+        queue.addProcessEngineTask(new CRotationProcessEngineTask());
+        queue.addProcessEngineTask(new CSaveProcessEngineTask(true));
+        queue.addProcessEngineTask(new CSnapshotProcessEngineTask("a"));
         QCOMPARE(takeAll(queue), QStringList({"SaveTaskId 100", "RotationTaskId 200", "PrintTaskId 350",
                                               "LoResTaskId0 400", "HiResTaskIdafter1 500", "LoupeTaskId 600",
                                               "SnapshotTaskId 600", "LoResTaskId1 601"}));
-        // Every task stamps the output profile on both parameter sets.
+
+        // Every render request stamps the output profile on both parameter sets.
+        CProcessEngine engine;
+        QVERIFY(engine.openFile(m_picture));
+        engine.processLoResInitialImage();
         QCOMPARE(engine.getLastTransformInParams().GetValueForKey("OutputICCProfile"), Orvo::Value("sRGB"));
+        QVERIFY(waitUntilIdle(engine));
     }
 
     void aNewerRequestReplacesThePendingOneOfItsIdentifier()
     {
-        CProcessEngine engine;
         CPETaskManager queue(nullptr);
         int deleted = 0;
         auto add = [&](CBaseProcessEngineTask* task) {
             connect(task, &QObject::destroyed, [&] { ++deleted; });
             queue.addProcessEngineTask(task);
         };
-        add(new CLoResProcessEngineTask(&engine, false, false));
-        add(new CLoResProcessEngineTask(&engine, false, false));
-        add(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "A"));
-        add(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "B"));
-        add(new CHiResProcessEngineTask(&engine, false, QRect(5, 5, 10, 10), "A"));
-        add(new CLoupeProcessEngineTask(&engine, true, QRect(0, 0, 10, 10)));
-        add(new CLoupeProcessEngineTask(&engine, false, QRect(0, 0, 10, 10)));
+        add(new CLoResProcessEngineTask(false, false));
+        add(new CLoResProcessEngineTask(false, false));
+        add(new CHiResProcessEngineTask(false, QRect(0, 0, 10, 10), "A", 24));
+        add(new CHiResProcessEngineTask(false, QRect(0, 0, 10, 10), "B", 24));
+        add(new CHiResProcessEngineTask(false, QRect(5, 5, 10, 10), "A", 24));
+        add(new CLoupeProcessEngineTask(true, QRect(0, 0, 10, 10)));
+        add(new CLoupeProcessEngineTask(false, QRect(0, 0, 10, 10)));
         QCOMPARE(deleted, 3);
         QCOMPARE(queue.pendingTaskCount(), 4);
 
@@ -168,11 +132,10 @@ private slots:
 
     void urgentPreviewsComeBeforeViewRegions()
     {
-        CProcessEngine engine;
         CPETaskManager queue(nullptr);
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, true, false));
-        queue.addProcessEngineTask(new CHiResProcessEngineTask(&engine, false, QRect(0, 0, 10, 10), "view"));
-        queue.addProcessEngineTask(new CLoResProcessEngineTask(&engine, false, true));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(true, false));
+        queue.addProcessEngineTask(new CHiResProcessEngineTask(false, QRect(0, 0, 10, 10), "view", 24));
+        queue.addProcessEngineTask(new CLoResProcessEngineTask(false, true));
         QCOMPARE(takeAll(queue), QStringList({"LoResTaskId0 400", "HiResTaskIdview0 500", "LoResTaskId1 601"}));
     }
 
@@ -227,7 +190,7 @@ private slots:
 
         engine.processLoResResultImage();
         engine.processHiResImage(false, "view", QRect(0, 0, 100, 100));
-        engine.saveOpenedFile(m_folder.filePath("saved.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
+        engine.saveOpenedFile(m_session.filePath("saved.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
         QVERIFY(engine.hasTasksForProcessing());
         QVERIFY(!engine.isProcessingActive());
         QVERIFY(QTest::qWaitFor([&] { return events.size() == 3; }, kTimeout));
@@ -323,37 +286,87 @@ private slots:
         QFETCH(bool, kept);
         CProcessEngine engine;
         QVERIFY(openAndPreview(engine, m_picture));
-        TargetNotes* notes = nullptr;
-        std::unique_ptr<CBaseProcessEngineTask> task;
-        if (kind == "loupe")
-            task = targetNotingTask<CLoupeProcessEngineTask>(&notes, &engine, false, QRect(10, 10, 50, 40));
-        else if (kind == "print")
-            task = targetNotingTask<CPrintProcessEngineTask>(&notes, &engine, 10.0, 7.5, QString("cm"), 72);
-        else if (kind == "snapshot")
-            task = targetNotingTask<CSnapshotProcessEngineTask>(&notes, &engine, QString());
-        else if (kind == "save")
-            task = targetNotingTask<CSaveProcessEngineTask>(&notes, &engine, m_folder.filePath("given-back.jpg"), 90,
-                                                             false, false, Orvo::kFileFormatJPEG);
-        else if (kind == "host")
-            task = targetNotingTask<CSaveProcessEngineTask>(&notes, &engine, true);
-        else
-            task = targetNotingTask<CLoResProcessEngineTask>(&notes, &engine, false, false);
+        const std::shared_ptr<Orvo::Agent> agent = agentOf(engine);
+        QVERIFY(agent);
+        const std::size_t targets = agent->TargetCount();
+        const std::shared_ptr<TargetLease> preview = engine.renderSession()->lock()->resultPreviewTarget;
+        QVERIFY(preview && *preview);
 
-        runOnWorker(*task);
-        QVERIFY(notes->agent);
-        QVERIFY(!notes->names.empty());
-        for (const std::string& name : notes->names)
-            QCOMPARE(notes->agent->GetTarget(name) != nullptr, kept);
+        QSignalSpy finished(&engine, &CProcessEngine::processingFinished);
+        if (kind == "loupe")
+            engine.processLoupeRect(false, QRect(10, 10, 50, 40));
+        else if (kind == "print")
+            engine.processResultImageForPrinting(10.0, 7.5, "cm", 72);
+        else if (kind == "snapshot")
+            engine.createImageForSnapshot(QString());
+        else if (kind == "save")
+            QVERIFY(engine.saveOpenedFileSync(m_session.filePath("given-back.jpg"), 90, false, false,
+                                              Orvo::kFileFormatJPEG));
+        else if (kind == "host")
+            QVERIFY(engine.processOpenedImageForPS());
+        else
+            engine.processLoResResultImage();
+        QVERIFY(waitUntilIdle(engine));
+
+        // A target for one render leaves the agent with it; the preview's stays for the next preview.
+        QCOMPARE(agent->TargetCount(), targets);
+        if (kept) {
+            QCOMPARE(engine.renderSession()->lock()->resultPreviewTarget, preview);
+            QVERIFY(agent->GetTarget((*preview)->Name()));
+        }
+    }
+
+    // However a render or its picture ends, the targets it used leave the
+    // agent: the agent itself goes once the picture is closed or replaced.
+    void targetLeasesLeaveTheAgentOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("render cancelled") << "cancel";
+        QTest::newRow("picture closed during a save") << "close";
+        QTest::newRow("another picture opened during a save") << "open another";
+        QTest::newRow("save that fails") << "error";
+    }
+
+    void targetLeasesLeaveTheAgentOnEveryPath()
+    {
+        QFETCH(QString, path);
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        std::weak_ptr<Orvo::Agent> agent = agentOf(engine);
+        const std::size_t targets = agent.lock()->TargetCount();
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+
+        if (path == "cancel") {
+            engine.processHiResImage(false, "view", QRect(0, 0, 200, 150));
+            QVERIFY(started.wait(kTimeout));
+            engine.resetBeforeOpen();
+        } else if (path == "error") {
+            QVERIFY(!engine.saveOpenedFileSync(m_session.filePath("no-such-folder/never.jpg"), 90, false, false,
+                                               Orvo::kFileFormatJPEG));
+        } else {
+            engine.saveOpenedFile(m_session.filePath("interrupted.jpg"), 90, false, false, Orvo::kFileFormatJPEG);
+            QVERIFY(started.wait(kTimeout));
+            if (path == "close")
+                engine.resetBeforeOpen();
+            else
+                QVERIFY(engine.openFile(m_picture));
+        }
+        QVERIFY(waitUntilIdle(engine));
+        if (path == "cancel" || path == "close" || path == "open another")
+            QVERIFY(agent.expired());
+        else
+            QCOMPARE(agent.lock()->TargetCount(), targets);
     }
 
     // While the first render of a kind runs, a second request of the same
-    // identifier comes: renders that only a view waits for give way to it,
-    // hand back nothing and report no error; a saved file is always written.
+    // identifier comes: a view's region gives way to it, hands back nothing
+    // and reports no error; a preview is finished and shown first, so that a
+    // drag shows the picture as it goes; a saved file is always written.
     void aNewerRequestCancelsTheRunningRenderThatGivesWay_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("preview") << "preview" << true;
+        QTest::newRow("preview") << "preview" << false;
         QTest::newRow("view region") << "region" << true;
         QTest::newRow("saved file") << "save" << false;
     }
@@ -378,7 +391,7 @@ private slots:
             else if (kind == "region")
                 engine.processHiResImage(false, "view", number == 1 ? firstRegion : secondRegion);
             else
-                engine.saveOpenedFile(m_folder.filePath(QString("given-way-%1.jpg").arg(number)), 90, false, false,
+                engine.saveOpenedFile(m_session.filePath(QString("given-way-%1.jpg").arg(number)), 90, false, false,
                                       Orvo::kFileFormatJPEG);
         };
         // The first render has started (it waits for this slot) when the second request comes.
@@ -392,12 +405,12 @@ private slots:
         QCOMPARE(errors.count(), 0);
         QCOMPARE(results.size(), cancelled ? 1 : 2);
         if (kind == "save") {
-            QVERIFY(QFile::exists(m_folder.filePath("given-way-1.jpg")));
-            QVERIFY(QFile::exists(m_folder.filePath("given-way-2.jpg")));
+            QVERIFY(QFile::exists(m_session.filePath("given-way-1.jpg")));
+            QVERIFY(QFile::exists(m_session.filePath("given-way-2.jpg")));
             return;
         }
 
-        // What arrives is the newer render, the same as an engine that had only that request renders.
+        // What arrives last is the newer render, the same as an engine that had only that request renders.
         CProcessEngine alone;
         QVERIFY(openAndPreview(alone, m_picture));
         QList<QVariantList> expected;
@@ -408,8 +421,97 @@ private slots:
             alone.processHiResImage(false, "view", secondRegion);
         QVERIFY(QTest::qWaitFor([&] { return !expected.isEmpty(); }, kTimeout));
         QVERIFY(waitUntilIdle(alone));
-        QCOMPARE(results.first().at(1), expected.first().at(1));
-        QVERIFY(samePixels(results.first().at(0).value<PixelDataPtr>(), expected.first().at(0).value<PixelDataPtr>()));
+        QCOMPARE(results.last().at(1), expected.first().at(1));
+        QVERIFY(samePixels(results.last().at(0).value<PixelDataPtr>(), expected.first().at(0).value<PixelDataPtr>()));
+    }
+
+    // A burst of changes, as a slider dragged by hand makes them: the
+    // previews follow it while it goes, and the last one shown is of the
+    // last value, the same as an engine asked for that value alone renders.
+    void theLastPreviewOfABurstIsOfTheLastValue()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QList<QVariantList> results;
+        noteResults(engine, &results);
+        constexpr int kSteps = 40;
+        for (int step = 1; step <= kSteps; ++step) {
+            engine.onCEPropertyBoolChanged("KeystoningActive", true);
+            engine.onCEPropertyFloatChanged("KeystoningHorizon", -0.2f * step);
+            // A hand's beat: the event loop turns between two steps.
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(waitUntilIdle(engine));
+        QVERIFY(!results.isEmpty());
+        QVERIFY(results.size() <= kSteps);
+
+        CProcessEngine alone;
+        QVERIFY(openAndPreview(alone, m_picture));
+        const PixelDataPtr expected = previewAfterChange(alone, [&] {
+            alone.onCEPropertyBoolChanged("KeystoningActive", true);
+            alone.onCEPropertyFloatChanged("KeystoningHorizon", -0.2f * kSteps);
+        });
+        QVERIFY(expected);
+        QCOMPARE(results.last().at(1).toSize(), alone.getCashedSizeOfProcessedResultImage());
+        QVERIFY(samePixels(results.last().at(0).value<PixelDataPtr>(), expected));
+    }
+
+    // A render draws the parameters it started with: a change that comes
+    // while it renders is drawn by the render it asks for, after it.
+    void aRenderDrawsTheParametersItStartedWith()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QList<QVariantList> results;
+        noteResults(engine, &results);
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        const auto setHorizon = [](CProcessEngine& target, float horizon) {
+            target.onCEPropertyBoolChanged("KeystoningActive", true);
+            target.onCEPropertyFloatChanged("KeystoningHorizon", horizon);
+        };
+        // The preview of the first value waits at its render step while the second value comes.
+        engine.lockImageProcessing();
+        setHorizon(engine, -2.0f);
+        const bool firstStarted = started.wait(kTimeout);
+        setHorizon(engine, -6.0f);
+        engine.unLockImageProcessing();
+        QVERIFY(firstStarted);
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(results.size(), 2);
+
+        const float horizons[] = {-2.0f, -6.0f};
+        for (int index = 0; index < 2; ++index) {
+            const float horizon = horizons[index];
+            CProcessEngine alone;
+            QVERIFY(openAndPreview(alone, m_picture));
+            const PixelDataPtr expected = previewAfterChange(alone, [&] { setHorizon(alone, horizon); });
+            QVERIFY(expected);
+            QVERIFY2(samePixels(results.at(index).at(0).value<PixelDataPtr>(), expected),
+                     qPrintable(QString("preview %1 is not of the horizon %2").arg(index).arg(horizon)));
+        }
+    }
+
+    // The views ask for their regions many at a time while the user scrolls:
+    // rendering them writes nothing to the log.
+    void viewRegionsWriteNothingToTheLog()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QSignalSpy regions(&engine, &CProcessEngine::hiResResultImageProcessed);
+        RecordingLogger logger;
+        ORVO_lmrv2::ILoggerInterface* previous = g_logger;
+        g_logger = &logger;
+        constexpr int kRegions = 4;
+        bool rendered = true;
+        for (int region = 0; region < kRegions && rendered; ++region) {
+            engine.processHiResImage(false, "view", QRect(region * 40, 0, 40, 40));
+            rendered = regions.wait(kTimeout) && waitUntilIdle(engine);
+        }
+        g_logger = previous;
+        QVERIFY(rendered);
+        QCOMPARE(regions.count(), kRegions);
+        const QStringList lines = logger.takeLines();
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
     }
 
     // A turn takes the previews' targets, with their caches, off the agent:
@@ -422,7 +524,7 @@ private slots:
         engine.processLoResInitialImage();
         engine.calculateImageSize();
         QVERIFY(waitUntilIdle(engine));
-        Orvo::Agent* agent = agentOf(engine);
+        const std::shared_ptr<Orvo::Agent> agent = agentOf(engine);
         QVERIFY(agent);
         const std::size_t targets = agent->TargetCount();
         QVERIFY(targets > 0);

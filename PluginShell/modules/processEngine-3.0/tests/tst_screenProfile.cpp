@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -103,7 +102,6 @@ class TestScreenProfile : public QObject
 
     ProcessEngineSession m_session;
     X11TestClient m_desktop;
-    QTemporaryDir m_folder;
     QString m_picture;
     PixelDataPtr m_sRGBPreview;
 
@@ -135,8 +133,8 @@ private slots:
         QVERIFY(m_session.started);
         TestPicture picture;
         picture.content = colourBars();
-        m_picture = m_folder.filePath("bars.jpg");
-        QVERIFY(writeTestPicture(m_picture, picture));
+        m_picture = m_session.writePicture("bars.jpg", picture);
+        QVERIFY(!m_picture.isEmpty());
         publishScreenProfile(QByteArray());
         QString output;
         m_sRGBPreview = preview(&output);

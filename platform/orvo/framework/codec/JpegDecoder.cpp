@@ -2,10 +2,10 @@
 
 #include "Orvo/Logging.h"
 #include "Orvo/Progress.h"
+#include "Orvo/TaskRunner.h"
 #include "codec/DecodeLimits.h"
 #include "codec/FileReader.h"
 #include "codec/JpegRunDecoder.h"
-#include "codec/ProcessorCount.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -268,7 +268,7 @@ bool decodeJpegFile(const FileReader& file, const DecodeRequest& request, Decode
     if (request.depth == DecodeDepth::Full) {
         pixels = PixelData::Create(kSampleTypeUInt8, gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
                                    static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(file, info, processorsAvailable(), *pixels, progress)) {
+        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(file, info, *CurrentTaskRunner(), *pixels, progress)) {
             jpeg_destroy_decompress(&info);
             picture.pixels = pixels;
             return true;

@@ -2,9 +2,9 @@
 
 #include "codec/JpegRows.h"
 #include "codec/JpegStrips.h"
-#include "codec/ProcessorCount.h"
 
 #include "Orvo/Logging.h"
+#include "Orvo/TaskRunner.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/MetadataReader.h"
 #include "save/FileSink.h"
@@ -151,7 +151,7 @@ bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, Fi
     const JpegRun run{pixels, quality < 1 ? 1 : (quality > 100 ? 100 : quality), segments};
     const JpegStripLayout layout = jpegStripLayout(run);
     if (layout.count > 1)
-        return encodeJpegStrips(run, layout, processorsAvailable(), sink, status);
+        return encodeJpegStrips(run, layout, *CurrentTaskRunner(), sink, status);
     SinkDestination destination{};
     destination.manager.init_destination = startDestination;
     destination.manager.empty_output_buffer = passFullBuffer;

@@ -14,8 +14,8 @@ class FileSink;
 // large for its JPEG segment, is left out and logged; the pixels are
 // written all the same. A sink that refuses bytes, or rows that stop
 // coming, end the encoding. A picture taller than one strip is encoded in
-// strips on all the processors at once, a restart marker between strips
-// (JpegStrips.h).
+// strips on the threads of the current task runner (TaskRunner.h), a
+// restart marker between strips (JpegStrips.h).
 bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, FileSink& sink,
                 StatusTemplate* status);
 

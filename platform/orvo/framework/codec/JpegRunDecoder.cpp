@@ -1,14 +1,13 @@
 #include "codec/JpegRunDecoder.h"
 
 #include "Orvo/Progress.h"
+#include "Orvo/TaskRunner.h"
 #include "codec/FileReader.h"
 
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace Orvo {
@@ -192,9 +191,10 @@ int rowsPerRun(const jpeg_decompress_struct& header)
 
 } // namespace
 
-bool decodeJpegRuns(const FileReader& source, const jpeg_decompress_struct& header, int threads, PixelData& pixels,
-                    Progress* progress)
+bool decodeJpegRuns(const FileReader& source, const jpeg_decompress_struct& header, TaskRunner& runner,
+                    PixelData& pixels, Progress* progress)
 {
+    const int threads = runner.ThreadCount();
     if (header.progressive_mode || header.arith_code || threads < 2)
         return false;
     const int runRows = rowsPerRun(header);
@@ -222,16 +222,7 @@ bool decodeJpegRuns(const FileReader& source, const jpeg_decompress_struct& head
         if (progress)
             progress->SetFraction(double(++done) / shares);
     };
-    std::vector<std::thread> workers;
-    try {
-        for (int share = 1; share < shares; ++share)
-            workers.emplace_back(decodeOne, share);
-    } catch (const std::system_error&) {
-        failed = true;
-    }
-    decodeOne(0);
-    for (std::thread& worker : workers)
-        worker.join();
+    runner.ParallelFor(std::size_t(shares), [&](std::size_t share) { decodeOne(int(share)); });
     return !failed && !(progress && progress->IsCancelled());
 }
 

@@ -1,13 +1,10 @@
 #include "codec/JpegStrips.h"
 
+#include "Orvo/TaskRunner.h"
 #include "save/FileSink.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include <jerror.h>
 
@@ -100,97 +97,72 @@ StripFileLayout layoutOf(const std::vector<JOCTET>& file)
     return whole ? layout : StripFileLayout{};
 }
 
-// The strips of one file, encoded by workers in any order and written by the caller in order.
+// The strips of one file: encoded a batch at a time on the runner's threads, each batch the
+// strips whose rows are all there to read, and written in order by the calling thread, which
+// then lets their rows go. No task waits for rows, so the runner's threads stay free for the
+// work that makes them.
 class StripWriting {
 public:
     StripWriting(const JpegRun& run, const JpegStripLayout& layout)
-        : m_run(run), m_layout(layout), m_files(std::size_t(layout.count)), m_done(std::size_t(layout.count), 0)
+        : m_run(run), m_layout(layout), m_files(std::size_t(layout.count))
     {
     }
 
-    // A worker: encodes strips until none is left or the writing stopped.
-    void encodeStrips()
+    bool write(TaskRunner& runner, FileSink& sink, StatusTemplate* status)
     {
-        for (;;) {
-            const int strip = m_next.fetch_add(1);
-            if (strip >= m_layout.count || stopped())
-                return;
-            MemoryDestination destination{};
-            // The first strip starts with the segments.
-            destination.segmentBytes = strip == 0 ? m_run.segments.byteCount() : 0;
-            destination.manager.init_destination = startMemory;
-            destination.manager.empty_output_buffer = growMemory;
-            destination.manager.term_destination = endMemory;
-            const int first = strip * m_layout.rowsPerStrip;
-            const int count = std::min(m_layout.rowsPerStrip, m_run.pixels.Height() - first);
-            StatusTemplate status;
-            const bool encoded = compressRows(m_run, first, count, m_layout.restartInterval, strip == 0, false,
-                                              destination.manager, &status);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (encoded && layoutOf(destination.bytes).scanData == 0)
-                status.Set(kStatusWriteError, "JPEG: a strip came out in an unexpected form");
-            if (status.IsError()) {
-                stopWith(status);
-                return;
+        for (int next = 0; next < m_layout.count;) {
+            StatusTemplate rowsStatus;
+            if (!m_run.pixels.WaitForRows(stripEnd(next), &rowsStatus))
+                return fail(rowsStatus, status);
+            const int readyRows = m_run.pixels.ReadyRows();
+            int end = next + 1;
+            while (end < m_layout.count && stripEnd(end) <= readyRows)
+                ++end;
+            runner.ParallelFor(std::size_t(end - next), [&](std::size_t i) { encodeStrip(next + int(i)); });
+            if (m_failure.IsError())
+                return fail(m_failure, status);
+            for (; next < end; ++next) {
+                if (!writeStrip(next, m_files[std::size_t(next)], sink))
+                    return fail(StatusTemplate(kStatusWriteError, "JPEG: the file could not be written"), status);
+                std::vector<JOCTET>().swap(m_files[std::size_t(next)]);
+                m_run.pixels.ReleaseRows(stripEnd(next));
             }
-            m_files[std::size_t(strip)] = std::move(destination.bytes);
-            m_done[std::size_t(strip)] = 1;
-            m_changed.notify_all();
-        }
-    }
-
-    // The caller: puts the strips into the sink in order as they come.
-    bool writeStrips(FileSink& sink)
-    {
-        for (int strip = 0; strip < m_layout.count; ++strip) {
-            std::vector<JOCTET> file;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_done[std::size_t(strip)] || m_failure.IsError(); });
-                if (m_failure.IsError())
-                    return false;
-                file.swap(m_files[std::size_t(strip)]);
-            }
-            if (!writeStrip(strip, file, sink)) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                stopWith(StatusTemplate(kStatusWriteError, "JPEG: the file could not be written"));
-                return false;
-            }
-            m_run.pixels.ReleaseRows(std::min(m_run.pixels.Height(), (strip + 1) * m_layout.rowsPerStrip));
         }
         const JOCTET end[] = {kMarker, kEndOfImage};
         if (sink.Put(end, sizeof end))
             return true;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        stopWith(StatusTemplate(kStatusWriteError, "JPEG: the file could not be written"));
-        return false;
-    }
-
-    void stop(const StatusTemplate& status)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        stopWith(status);
-    }
-
-    StatusTemplate failure()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_failure;
+        return fail(StatusTemplate(kStatusWriteError, "JPEG: the file could not be written"), status);
     }
 
 private:
-    bool stopped()
+    // The row past the strip's last.
+    int stripEnd(int strip) const { return std::min(m_run.pixels.Height(), (strip + 1) * m_layout.rowsPerStrip); }
+
+    static bool fail(const StatusTemplate& failure, StatusTemplate* status)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_failure.IsError();
+        SetStatus(status, failure.GetCode(), failure.GetMessage());
+        return false;
     }
 
-    // Under m_mutex: the first failure is the one told.
-    void stopWith(const StatusTemplate& status)
+    // A task: the strip's own file into m_files; the first failure is the one kept.
+    void encodeStrip(int strip)
     {
-        if (!m_failure.IsError())
+        MemoryDestination destination{};
+        // The first strip starts with the segments.
+        destination.segmentBytes = strip == 0 ? m_run.segments.byteCount() : 0;
+        destination.manager.init_destination = startMemory;
+        destination.manager.empty_output_buffer = growMemory;
+        destination.manager.term_destination = endMemory;
+        const int first = strip * m_layout.rowsPerStrip;
+        StatusTemplate status;
+        const bool encoded = compressRows(m_run, first, stripEnd(strip) - first, m_layout.restartInterval,
+                                          strip == 0, false, destination.manager, &status);
+        if (encoded && layoutOf(destination.bytes).scanData == 0)
+            status.Set(kStatusWriteError, "JPEG: a strip came out in an unexpected form");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (status.IsError() && !m_failure.IsError())
             m_failure = status;
-        m_changed.notify_all();
+        m_files[std::size_t(strip)] = std::move(destination.bytes);
     }
 
     // The first strip's file up to its scan data (its height made the picture's), then each
@@ -212,11 +184,8 @@ private:
 
     const JpegRun& m_run;
     const JpegStripLayout m_layout;
-    std::atomic<int> m_next{0};
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::vector<std::vector<JOCTET>> m_files;
-    std::vector<char> m_done;
+    std::mutex m_mutex;
     StatusTemplate m_failure;
 };
 
@@ -234,26 +203,11 @@ JpegStripLayout jpegStripLayout(const JpegRun& run)
     return layout;
 }
 
-bool encodeJpegStrips(const JpegRun& run, const JpegStripLayout& layout, int threads, FileSink& sink,
+bool encodeJpegStrips(const JpegRun& run, const JpegStripLayout& layout, TaskRunner& runner, FileSink& sink,
                       StatusTemplate* status)
 {
     StripWriting writing(run, layout);
-    std::vector<std::thread> workers;
-    try {
-        for (int i = 0; i < std::clamp(threads, 1, layout.count); ++i)
-            workers.emplace_back([&writing] { writing.encodeStrips(); });
-    } catch (const std::system_error& error) {
-        writing.stop(StatusTemplate(kStatusOutOfMemory, std::string("JPEG: no thread to encode on: ") + error.what()));
-    }
-    const bool written = !workers.empty() && writing.writeStrips(sink);
-    // Workers waiting for rows that will not be read any more are let go.
-    if (!written)
-        run.pixels.EndReading();
-    for (std::thread& worker : workers)
-        worker.join();
-    if (!written)
-        SetStatus(status, writing.failure().GetCode(), writing.failure().GetMessage());
-    return written;
+    return writing.write(runner, sink, status);
 }
 
 } // namespace Orvo

@@ -5,6 +5,7 @@
 namespace Orvo {
 
 class FileSink;
+class TaskRunner;
 
 // How a picture is cut into strips that are encoded at once on several threads: each strip is
 // one restart interval of whole MCU rows, so a decoder starts each afresh and the strips' own
@@ -17,11 +18,11 @@ struct JpegStripLayout {
 
 JpegStripLayout jpegStripLayout(const JpegRun& run);
 
-// Encodes the strips on up to `threads` threads and writes the file into `sink` in order, each
-// strip's rows released once its bytes are in the sink. False, with the status filled, when a
-// strip fails, the rows stop coming or the sink refuses bytes; the rows then hear that no more
-// are read.
-bool encodeJpegStrips(const JpegRun& run, const JpegStripLayout& layout, int threads, FileSink& sink,
+// Encodes the strips as tasks of `runner` and writes the file into `sink` in order, each strip's
+// rows released once its bytes are in the sink: the strips whose rows are there to read at once
+// are encoded together, then written. False, with the status filled, when a strip fails, the rows
+// stop coming or the sink refuses bytes.
+bool encodeJpegStrips(const JpegRun& run, const JpegStripLayout& layout, TaskRunner& runner, FileSink& sink,
                       StatusTemplate* status);
 
 } // namespace Orvo

@@ -36,7 +36,9 @@ public:
         // Coarsest reduction level (power of two) the engine renders;
         // coarser requests are served at this level.
         int maxPreviewLevel = 10;
-        // Worker threads of the engine; 0 uses one per processor core.
+        // Worker threads of the engine, which the framework's codecs work on
+        // too (its task runner while the engine runs); 0 uses one per
+        // processor core.
         int workerThreadCount = 0;
     };
 

@@ -20,5 +20,6 @@
 #include "Orvo/PixelRows.h"
 #include "Orvo/Progress.h"
 #include "Orvo/Status.h"
+#include "Orvo/TaskRunner.h"
 #include "Orvo/Value.h"
 #include "Orvo/ValueArray.h"

@@ -28,8 +28,10 @@ public:
 
     // Waits until rows 0 .. end - 1 may be read. False, with the status filled, when they
     // never will be: their making failed or was cancelled, or the reading has ended. A reader
-    // may wait and read on several threads at once (a JPEG file is encoded in strips).
+    // may read on several threads at once (a JPEG file is encoded in strips).
     virtual bool WaitForRows(int end, StatusTemplate* status) = 0;
+    // The rows made so far: rows 0 .. ReadyRows() - 1 may be read without waiting.
+    virtual int ReadyRows() = 0;
     // Row `y`, once waited for and until released.
     virtual const unsigned char* Row(int y) const = 0;
     // The reader is done with rows 0 .. end - 1 (told from one thread, in order).
@@ -49,6 +51,7 @@ public:
     int ChannelCount() const override;
     int BytesPerSample() const override;
     bool WaitForRows(int end, StatusTemplate* status) override;
+    int ReadyRows() override;
     const unsigned char* Row(int y) const override;
     void ReleaseRows(int) override {}
     void EndReading() override {}

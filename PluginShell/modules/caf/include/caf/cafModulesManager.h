@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class ICalibrationChooser;
 class IProcessEngine;
 
 namespace Orvo {
@@ -17,7 +20,7 @@ class CalibrationModule;
 // The process-wide keeper of the calibration modules: the module folders and
 // the list database that says which module fits which camera and lens, the
 // open picture, the modules that match it and the module loaded for it. A
-// module is changed only under the process engine's render lock, so that no
+// module is changed only while the process engine renders nothing, so that no
 // render sees it change.
 class CAFModulesManager : public QObject, public SerializableLockImpl
 {
@@ -32,9 +35,13 @@ public:
     // Unloads the list and forgets everything.
     static bool finalize();
 
-    // The engine whose render lock guards module changes; not owned. The
+    // The engine that holds its renders off while the module changes; not owned. The
     // application stores its engine once, after initialize.
     void setProcessEngine(IProcessEngine* engine);
+
+    // Who asks the user for a module or for the camera's original file; not
+    // owned. The application shell hands its own over at start.
+    void setChooser(ICalibrationChooser* chooser);
 
     // Forgets the previous picture, keeps this one and works out whether
     // modules match it. Loads no module.
@@ -60,11 +67,11 @@ public:
     // file and works out the matches again.
     void resetOriginalImageExif();
 
-    // Loads an installed module for the current picture under the render
-    // lock; nothing without a picture or with an empty id.
+    // Loads an installed module for the current picture while the engine
+    // renders nothing; nothing without a picture or with an empty id.
     void loadCalibrationModule(const QString& cid);
-    // Takes the module out of the engine and forgets it, under the render
-    // lock; nothing while no engine is stored.
+    // Takes the module out of the engine and forgets it while the engine
+    // renders nothing; nothing while no engine is stored.
     void unloadCalibrationModule();
     // The module loaded for the current picture, or null.
     Orvo::CalibrationModule* currentCalibrationModule() const;
@@ -142,8 +149,11 @@ private:
     void replaceLoadedListDatabase();
     // Drops a pending load without hearing of it, then the current module.
     void dropModule();
+    // Runs a change of module while the engine renders nothing (at once without an engine).
+    void changeModule(const std::function<void()>& change);
 
     struct PrivateData;
     IProcessEngine* m_processEngine = nullptr;
+    ICalibrationChooser* m_chooser = nullptr;
     PrivateData* m_private = nullptr;
 };

@@ -55,6 +55,9 @@ public:
     // Rendering.
     virtual void lockImageProcessing() = 0;
     virtual void unLockImageProcessing() = 0;
+    // Runs `change` while no render goes on, so that the calibration module
+    // renders use changes for them in one step; `change` may call the engine.
+    virtual void changeCalibration(const std::function<void()>& change) = 0;
     virtual void processLoResInitialImage() = 0;
     virtual void processLoResResultImage() = 0;
     virtual void processHiResImage(bool isInitial, const QString& viewId, const QRect& rect) = 0;

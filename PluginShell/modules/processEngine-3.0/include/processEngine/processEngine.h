@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interfaces/IProcessEngine.h"
-#include "Orvo/PixelBlockPool.h"
+#include "processEngine/targetLease.h"
 
 #include <QImage>
 #include <QMap>
@@ -15,7 +15,10 @@
 
 class CBaseProcessEngineTask;
 class CPETaskManager;
+class CRenderResults;
 class CWholePictureDecode;
+class RenderSession;
+struct RenderJob;
 
 namespace Orvo {
 class Agent;
@@ -28,15 +31,13 @@ class Target;
 // The process engine: the loaded picture and its engine agent, the initial
 // (before) and result (after) correction parameters, the keystoning points,
 // the snapshots, the render targets, the task queue with its scheduler and
-// the answers about the picture. Lives on the GUI thread; render tasks read
-// and write parts of it from a pool thread.
+// the answers about the picture. Lives on the GUI thread, where it makes each
+// render's job just before the render starts; what renders on pool threads
+// share with it is in its render session.
 class CProcessEngine : public QObject, public IProcessEngine
 {
     Q_OBJECT
     Q_INTERFACES(ISerializableInterface)
-
-    // Render tasks read the parameters and use the targets of the engine.
-    friend class CBaseProcessEngineTask;
 
 public:
     CProcessEngine();
@@ -97,17 +98,12 @@ public:
     // checks render it again on their own.
     Q_INVOKABLE QString getResultState();
 
+    // What the engine shares with its renders: the picture's agent and its
+    // targets among them.
+    std::shared_ptr<RenderSession> renderSession() const { return m_session; }
+
     // Whether the points are still one of the tools' starting positions.
     static bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
-
-    // Time from the last render request to the start of the first queued
-    // render, so that a burst of requests (a drag, a scroll) is served once.
-    // The first render of a picture just opened starts at once: there is no
-    // burst to gather yet, and the user waits to see the picture.
-    // An engine takes the delay in force when it is made; tests shorten it.
-    static constexpr int kDefaultProcessingDelayMs = 200;
-    static void setProcessingDelay(int milliseconds);
-    static int processingDelay();
 
 public slots:
     void onCEPropertyIntChanged(const QString& key, int value) override;
@@ -135,6 +131,7 @@ public slots:
     bool hasTasksForProcessing() override;
     void lockImageProcessing() override;
     void unLockImageProcessing() override;
+    void changeCalibration(const std::function<void()>& change) override;
     void processLoResInitialImage() override;
     void processLoResResultImage() override;
     void processHiResImage(bool isInitial, const QString& viewId, const QRect& rect) override;
@@ -158,7 +155,9 @@ public slots:
     QString bodyMaker() override;
     QString bodyModel() override;
     QString lens() override;
-    // Starts the first pending render task; run by the processing timer.
+    // Starts the first pending render task unless one runs; run by the
+    // processing timer, which gathers the requests of one turn of the event
+    // loop, and again when a render ends.
     void doProcessImage();
     void createSnaphot(const QString& name) override;
     void deleteSnapshot(const QString& name) override;
@@ -206,6 +205,14 @@ private:
     enum class TargetSide { Initial, Result };
     using DictionaryTransform = Orvo::Dictionary (*)(const Orvo::Dictionary&, int flags);
 
+    // The session's state, read in one step.
+    OrvoImagePtr picture() const;
+    std::shared_ptr<Orvo::Agent> agent() const;
+    Orvo::Dictionary parameters(bool initial) const;
+    Orvo::Dictionary resultParameters() const { return parameters(false); }
+    Orvo::Dictionary initialParameters() const { return parameters(true); }
+    QVector<QPointF> keystoningPoints() const;
+
     // Correction parameters.
     void updateDependentParameters();
     void applyAutoDistortionProfile();
@@ -219,6 +226,7 @@ private:
     // Picture information and state.
     QSize processedSize(const Orvo::Dictionary& parameters);
     void showBothPreviewsAgain();
+    void storeCachedSizes(const QSize& initialSize, const QSize& resultSize);
 
     // Geometry.
     void applyRotationToParameters();
@@ -234,21 +242,24 @@ private:
     std::optional<QRectF> orientedRect(const Orvo::Value& rectValue) const;
 
     // The picture, its agent and the agent's targets.
-    void forgetTargets();
-    // The kept targets (and the histogram's) leave the agent with their caches.
+    // The kept targets (the previews', the GUI thread's and the histogram's) leave the agent with their caches.
     void removeTargets();
-    // One of the engine's kept targets, made on first use (when there is an
-    // agent) or given the parameters; the caller holds the render mutex.
-    Orvo::Target* upToDateTarget(Orvo::Target*& target, int correctionMode, const Orvo::Dictionary& parameters);
-    // The targets, then the agent itself.
-    void releaseAgent();
-    void removeHistogramTarget();
+    // One of the GUI thread's targets, made on first use (when there is an
+    // agent) or given the parameters.
+    Orvo::Target* upToDateTarget(TargetLease& target, int correctionMode, const Orvo::Dictionary& parameters);
+    // The targets, then the agent and the picture.
+    void releasePicture();
     void installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent);
 
     // Scheduling.
     bool processImage();
     void queueTask(CBaseProcessEngineTask* task);
     void queueLowResolutionRender(bool initial, bool urgent);
+    // GUI thread, as a task starts: what it renders.
+    std::shared_ptr<const RenderJob> makeJob(CBaseProcessEngineTask& task);
+    // What renders bring back.
+    void receiveRenderResults();
+    void onTaskEnded(CBaseProcessEngineTask* task);
 
     // Opening.
     void logPictureFormat(Orvo::Image* image);
@@ -264,57 +275,29 @@ private:
     void holdQueueForWholePicture();
     void endQueueHold();
 
-    // Everything below is in the order of the engine's state.
+    // What the GUI thread and the renders share: the picture and its agent,
+    // the parameters, the snapshots, the saved state and what renders bring back.
+    const std::shared_ptr<RenderSession> m_session;
+    // Where renders send their results; a child of the engine.
+    CRenderResults* m_results;
     int m_currentImageRotation = 0;
     // Whether the picture is shown mirrored, before its rotation: from its
     // camera orientation, or from a restored state.
     bool m_currentImageMirrored = false;
     int m_initialCameraOrientation = 0;
-    OrvoImagePtr m_picture;
-    QSize m_cachedInitialSize;
-    QSize m_cachedResultSize;
-    Orvo::Filter* m_filter;
-    Orvo::Dictionary m_initialParams;
-    QVector<QPointF> m_keystoningPoints;
-    Orvo::Dictionary m_resultParams;
-    Orvo::Dictionary m_savedParams;
-    QVector<QPointF> m_savedKeystoningPoints;
-    Orvo::Dictionary m_lastOutputParams;
-    Orvo::Target* m_initialTarget = nullptr;
-    unsigned m_initialRenderLevel = 0;
-    Orvo::Target* m_resultTarget = nullptr;
-    Orvo::Target* m_keystoningProjectionTarget = nullptr;
-    unsigned m_resultRenderLevel = 0;
-    Orvo::Target* m_sizeTarget = nullptr;
-    std::shared_ptr<Orvo::Agent> m_agent;
-    bool m_histogramTargetAdded = false;
+    // The GUI thread's own targets: point mapping of each side, the
+    // keystoning points' projection, the processed sizes and the histogram.
+    TargetLease m_initialProjectionTarget;
+    TargetLease m_resultProjectionTarget;
+    TargetLease m_keystoningProjectionTarget;
+    TargetLease m_sizeTarget;
+    TargetLease m_histogramTarget;
     CPETaskManager* m_taskManager;
-    QMutex m_renderMutex;
     QMutex m_schedulerMutex;
     QTimer m_processingTimer;
-    QMap<QString, Orvo::Dictionary> m_snapshots;
-    Orvo::Dictionary m_initialParamsBackup;
-    // Whether the backup holds the before picture's parameters (which may be empty).
-    bool m_hasInitialParamsBackup = false;
     bool m_ignoreCropRatio = false;
-    // The after picture rendered for the host application.
-    PixelDataPtr m_hostOutput;
-    // Why the last file save wrote nothing, set by the save task before it announces its end.
-    SaveFailures::SaveFailure m_lastSaveFailure = SaveFailures::None;
-    // Memory of the previews and view renders, reused by the next ones once the views let
-    // them go: the two sides' previews, and the views' parts with the one being rendered.
-    Orvo::PixelBlockPool m_previewBlocks{4};
     // Until the views hand theirs over: the zoom they start at.
     std::function<int()> m_viewZoom = [] { return 24; };
-
-    // Guards what render tasks read and write from their pool thread: the
-    // parameter sets, the keystoning points, the snapshots, the saved state,
-    // the output parameters, the cached sizes and the host output. Taken
-    // after the render mutex when both are held; held only around copies,
-    // never while rendering or waiting.
-    mutable QMutex m_sharedStateMutex;
-    // The thread that holds the render mutex through lockImageProcessing.
-    std::atomic<QThread*> m_renderLockHolder{nullptr};
 
     // While the opened picture has only its reduced decode: the decode of
     // the whole picture, and its number among the decodes this engine
@@ -322,7 +305,4 @@ private:
     std::unique_ptr<CWholePictureDecode> m_wholePictureDecode;
     unsigned m_wholePictureDecodeNumber = 0;
     bool m_queueHeldForWholePicture = false;
-    // From the opening of a picture to the start of its first render.
-    bool m_firstRenderPending = false;
-    const int m_processingDelay;
 };

@@ -9,26 +9,7 @@
 #include <QString>
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
-
 constexpr int kTimeout = 60000;
-
-// Runs a task's render on a thread of its own; its calls into this thread
-// are served meanwhile.
-template <class Task>
-void runOnWorker(Task& task)
-{
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        task.execute();
-        done = true;
-    });
-    // A worker that never ends still uses this frame: nothing can go on after it.
-    if (!QTest::qWaitFor([&] { return done.load(); }, kTimeout))
-        qFatal("a render on a worker thread did not end");
-    worker.join();
-}
 
 // Waits until no render waits in the queue or runs.
 inline bool waitUntilIdle(CProcessEngine& engine)

@@ -1,16 +1,25 @@
 #pragma once
 
 #include "engineSession.h"
-#include "processEngine/processEngine.h"
+#include "testPictures.h"
 
-// The correction engine started for a test program, and process engines that
-// start their queued renders shortly after the last request: the tests wait
-// for renders, not for the pause that gathers a user's burst of requests.
+#include <QString>
+#include <QTemporaryDir>
+
+// The correction engine started for a test program, with a folder of the
+// program's own for the pictures it opens and the files it saves.
 class ProcessEngineSession : public EngineSession
 {
 public:
-    static constexpr int kProcessingDelayMs = 10;
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
 
-    ProcessEngineSession() { CProcessEngine::setProcessingDelay(kProcessingDelayMs); }
-    ~ProcessEngineSession() { CProcessEngine::setProcessingDelay(CProcessEngine::kDefaultProcessingDelayMs); }
+    // Writes the picture into the folder: its path, empty when it could not be written.
+    QString writePicture(const QString& name, const TestPicture& picture = TestPicture()) const
+    {
+        const QString path = filePath(name);
+        return writeTestPicture(path, picture) ? path : QString();
+    }
+
+private:
+    QTemporaryDir m_folder;
 };

@@ -82,6 +82,12 @@ bool BandRing::WaitForRows(int end, StatusTemplate* status)
     return false;
 }
 
+int BandRing::ReadyRows()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_readyRows;
+}
+
 const unsigned char* BandRing::Row(int y) const
 {
     return m_buffers[std::size_t(y / m_bandRows) % m_buffers.size()]->Row(y % m_bandRows);

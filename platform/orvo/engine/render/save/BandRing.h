@@ -14,7 +14,8 @@ namespace Orvo {
 // The rows of a picture that is rendered band by band while a save reads it: the bands go into a
 // ring of a few band buffers, and a band is rendered into its buffer only once the reader has
 // released the rows the buffer held before. So the renderer runs ahead of the reader by the ring
-// and no further, and the picture is never held whole. One thread renders, another reads.
+// and no further, and the picture is never held whole. One thread renders, another reads, and
+// the reader may have the rows it waited for read on further threads.
 class BandRing : public PixelRows {
 public:
     // RGB rows of `sampleType` samples, in bands of `bandRows` rows, `ringBands` buffers.
@@ -39,6 +40,7 @@ public:
     int ChannelCount() const override { return 3; }
     int BytesPerSample() const override;
     bool WaitForRows(int end, StatusTemplate* status) override;
+    int ReadyRows() override;
     const unsigned char* Row(int y) const override;
     void ReleaseRows(int end) override;
     void EndReading() override;

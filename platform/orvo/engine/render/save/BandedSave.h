@@ -38,10 +38,10 @@ struct BandedSaveFile {
 };
 
 // Saves a width x height RGB picture of `sampleType` samples that `renderBand` renders band by
-// band on the calling thread into a ring of `ringBands` band buffers, while the encoder writes
-// the bands already rendered on threads of its own. A render that fails, or a progress that is cancelled (asked between bands), ends the
-// save; whatever ends it leaves the target as it was. The progress (may be null) hears the
-// fraction of bands rendered.
+// band on the calling thread into a ring of `ringBands` band buffers, while the encoder, from a
+// thread of its own, writes the bands already rendered, encoded on the engine's threads. A render
+// that fails, or a progress that is cancelled (asked between bands), ends the save; whatever ends
+// it leaves the target as it was. The progress (may be null) hears the fraction of bands rendered.
 ORVO_ENGINE_API bool saveRenderedBands(int width, int height, int bandRows, int ringBands, int sampleType,
                                        const BandRenderer& renderBand,
                                        const BandedSaveFile& file, const SinkMaker& sinkFor, Progress* progress,

@@ -1,9 +1,11 @@
 // The save that renders its output band by band while the encoder writes it: the file it
-// writes is the file of the whole render saved at once, and whatever stops it midway (the
-// user, the renderer, the disk) leaves the target as it was and no file behind.
+// writes is the file of the whole render saved at once, it is encoded on the engine's threads
+// with no thread of its own but the writer's, and whatever stops it midway (the user, the
+// renderer, the disk) leaves the target as it was and no file behind.
 
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
+#include "ProcessFigures.h"
 #include "PublicTypesSupport.h"
 #include "framework/save/FileSink.h"
 #include "raster/Renderer.h"
@@ -38,6 +40,14 @@ Dictionary saveOptions(FileFormat format)
     else
         options.SetValueForKey(kImageSaveOptionTIFFCompression, true);
     return options;
+}
+
+// A band of a picture whose every row differs.
+void fillBand(const Render::PixelRect& band, PixelData& block)
+{
+    for (int y = 0; y < block.Height(); ++y)
+        for (int x = 0; x < block.Width() * 3; ++x)
+            block.Row(y)[x] = static_cast<unsigned char>((x * 31 + (band.y + y) * 17) % 251);
 }
 
 // The pixels of a saved file as our loader decodes them.
@@ -133,6 +143,51 @@ private:
     std::size_t m_room;
 };
 
+// A sink that notes the most threads the process had while it was given bytes.
+class ThreadCountingSink : public DescriptorSink
+{
+public:
+    ThreadCountingSink(int descriptor, long* mostThreads) : DescriptorSink(descriptor), m_mostThreads(mostThreads) {}
+
+protected:
+    bool Write(const void* bytes, std::size_t size) override
+    {
+        *m_mostThreads = std::max(*m_mostThreads, processThreadCount());
+        return DescriptorSink::Write(bytes, size);
+    }
+
+private:
+    long* m_mostThreads;
+};
+
+TEST_F(SaveStreaming, EncodesOnTheEngineThreadsWithNoThreadOfItsOwnButTheWriter)
+{
+    // Strips of several bands, and bands of several strips, written while later bands render.
+    constexpr int kWidth = 1500;
+    constexpr int kHeight = 2000;
+    const BandRenderer renderBand = [](const Render::PixelRect& band, PixelData& block, std::string*) {
+        fillBand(band, block);
+        return true;
+    };
+    for (const int bandRows : {64, 512}) {
+        // This thread and the engine's workers.
+        const long threadsBefore = processThreadCount();
+        long mostThreads = 0;
+        const SinkMaker sinkFor = [&](int descriptor) {
+            return std::make_unique<ThreadCountingSink>(descriptor, &mostThreads);
+        };
+        std::unique_ptr<Exif, ImageReleaser> exif(new Exif);
+        StatusTemplate status;
+        ASSERT_TRUE(saveRenderedBands(kWidth, kHeight, bandRows, kSavedBandBuffers, kSampleTypeUInt8, renderBand,
+                                      {*exif, nullptr, folder.file("saved.jpg"), kFileFormatJPEG,
+                                       saveOptions(kFileFormatJPEG)},
+                                      sinkFor, nullptr, &status))
+            << bandRows << ": " << status.GetMessage();
+        EXPECT_GT(mostThreads, 0) << bandRows;
+        EXPECT_LE(mostThreads, threadsBefore + 1) << bandRows << ": threads besides the engine's and the writer";
+    }
+}
+
 TEST_F(SaveStreaming, ASaveStoppedMidwayLeavesTheTargetAsItWas)
 {
     constexpr int kWidth = 500;
@@ -174,9 +229,7 @@ TEST_F(SaveStreaming, ASaveStoppedMidwayLeavesTheTargetAsItWas)
                 *failure = "no pixels";
                 return false;
             }
-            for (int y = 0; y < block.Height(); ++y)
-                for (int x = 0; x < block.Width() * 3; ++x)
-                    block.Row(y)[x] = static_cast<unsigned char>((x * 31 + (band.y + y) * 17) % 251);
+            fillBand(band, block);
             ++bandsRendered;
             return true;
         };
