@@ -1,12 +1,22 @@
 // The main window on an X11 desktop (an X server of the test's own): it
 // stays mapped with the same native window through a session of renders,
-// and while a render runs its close button turns the close down.
+// while a render runs its close button turns the close down, and the loupe
+// shows the picture as it is once a tool is applied.
 
 #include "scriptedAnswers.h"
 #include "testPictures.h"
+#include "viewMouse.h"
 #include "windowTestSteps.h"
 #include "windowTestApplication.h"
 
+#include "baseImageView/baseGraphicsView.h"
+#include "correctionModuleHost/correctionModuleHost.h"
+#include "loupeTool/loupeGraphicsView.h"
+#include "qzBaseCorrection/correctionItems.h"
+#include "qzBaseCorrection/rectangleNode.h"
+#include "qzKeystoningCorrection/keystoningCorrection.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QSignalSpy>
 #include <QWindow>
@@ -46,6 +56,32 @@ private:
     QWindow* m_handle;
 };
 
+// Red grows to the right, green downwards: nothing in the picture is the
+// blue of the perspective tool's lines.
+QImage gradientPicture(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 60));
+    }
+    return picture;
+}
+
+// The pixels of the tool's lines (pure blue by default) in a picture.
+int toolLinePixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qBlue(pixel) > 200 && qRed(pixel) < 80 && qGreen(pixel) < 80)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class TestDesktopWindow : public QObject
@@ -58,6 +94,26 @@ class TestDesktopWindow : public QObject
     QTemporaryDir m_dir;
 
     QAction* action(const char* name) { return m_window->findChild<QAction*>(name); }
+    CBaseGraphicsView* singleView() { return m_window->findChild<CBaseGraphicsView*>("graphicsViewSingle"); }
+    QImage loupePicture()
+    {
+        return m_window->findChild<CLoupeGraphicsView*>("graphicsViewLoupe")->viewport()->grab().toImage();
+    }
+
+    // The desktop's pointer on that place of the view, as the user's mouse.
+    void putThePointer(CBaseGraphicsView* view, const QPoint& place)
+    {
+        QCursor::setPos(view->viewport()->mapToGlobal(place));
+        QTRY_VERIFY(view->viewport()->underMouse());
+    }
+
+    void click(const char* button)
+    {
+        auto* found = m_window->findChild<QAbstractButton*>(button);
+        QVERIFY2(found && found->isEnabled(), button);
+        found->click();
+        waitForIdleWindow(m_window, m_engine);
+    }
 
 public:
     TestDesktopWindow(CMainWindow* window, CProcessEngine* engine, QSignalSpy* harnessDone)
@@ -73,8 +129,11 @@ private slots:
         QVERIFY(!m_harnessDone->isEmpty() || m_harnessDone->wait(30000));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        const QString picture = m_dir.filePath("a.jpg");
-        QVERIFY(writeTestPicture(picture, TestPicture()));
+        TestPicture gradient;
+        gradient.content = gradientPicture(QSize(1200, 800));
+        gradient.format = Orvo::kFileFormatTIFF;
+        const QString picture = m_dir.filePath("gradient.tif");
+        QVERIFY(writeTestPicture(picture, gradient));
         QVERIFY(openThroughTheMenu(m_window, m_engine, picture));
     }
 
@@ -101,6 +160,28 @@ private slots:
         QCOMPARE(m_window->winId(), nativeWindow);
         QCOMPARE(m_window->windowHandle(), handle);
         QVERIFY(m_window->isVisible());
+    }
+
+    // A perspective handle dragged in the single view: the loupe shows the
+    // tool's line over that place. After Apply it shows the place without it.
+    void theLoupeLeavesTheAppliedToolBehind()
+    {
+        click("verticalTool");
+        const auto perspective = CCorrectionModuleHost::instance()->module("Keystoning");
+        CRectangleNode* handle = static_cast<CKeystoningCorrection*>(perspective.get())->currentItems()->leftTop;
+        QVERIFY(handle->isVisible());
+        CBaseGraphicsView* view = singleView();
+        putThePointer(view, view->viewport()->rect().center());
+        QSignalSpy loupeRenders(m_engine, &CProcessEngine::loupeResultImageProcessed);
+        const QPoint from = view->mapFromScene(handle->scenePos());
+        dragMouse(view->viewport(), from, from + QPoint(-20, 10));
+        waitForIdleWindow(m_window, m_engine);
+        QTRY_VERIFY(loupeRenders.count() >= 1);
+        QVERIFY2(toolLinePixels(loupePicture()) > 0, "the loupe shows no tool line to begin with");
+
+        click("applyButton");
+        QCOMPARE(CCorrectionModuleHost::instance()->currentCorrectionId(), CorrectionId::Empty);
+        QTRY_COMPARE(toolLinePixels(loupePicture()), 0);
     }
 
     // Last: the window closes once the close button is back.
