@@ -1,10 +1,10 @@
 # Tests run in a sandbox of their own: a fresh HOME and XDG folders per test,
 # Qt's offscreen platform, so no test touches the real user's settings or screen.
-# A test marked X11 runs instead on an X server of its own (Xvfb) with Qt's xcb
-# platform, and counts as skipped where no X server can be started.
+# A test marked X11 runs instead on a virtual X server of its own (Xvfb) with
+# Qt's X11 platform, and counts as skipped where no server can be started.
 
 set(LMRV_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh)
-set(LMRV_XVFB_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb.sh)
+set(LMRV_X11_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-on-xvfb.sh)
 set(LMRV_ASAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/asan.supp)
 set(LMRV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 set(LMRV_TSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/tsan.supp)
@@ -19,49 +19,49 @@ function(lmrv_add_test)
     # The thread sanitizer runs programs many times slower.
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
+  set(display)
   if(ARG_X11)
-    set(ARG_COMMAND ${LMRV_XVFB_RUNNER} ${ARG_COMMAND})
-    list(APPEND ARG_LABELS x11)
+    set(display ${LMRV_X11_RUNNER})
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${ARG_COMMAND})
-  if(ARG_X11)
-    set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77)
-  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${LMRV_TEST_RUNNER} ${display} ${ARG_COMMAND})
   # A program that passes its test script lingers only briefly before it ends:
   # the tests read its report and exit code, nobody watches its window.
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:suppressions=${LMRV_ASAN_SUPPRESSIONS};LSAN_OPTIONS=suppressions=${LMRV_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${LMRV_TSAN_SUPPRESSIONS}:halt_on_error=1:second_deadlock_stack=1;LMRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LMRV_SCRIPT_PASS_LINGER_MS=20")
+  if(ARG_X11)
+    set_tests_properties(${ARG_NAME} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 # Builds a test program into build/<preset>/tests and registers it: as one CTest entry, or,
 # with ENTRIES, as one entry per part and one for whatever the parts leave out, so that the
 # parts of a long program run in parallel. KIND (qt or gtest) says how a part is named: QtTest
 # function names joined by commas, or a GoogleTest filter. With CLASSES instead, a QtTest program
-# that runs several test classes (and takes "-class <name>") gets one entry per class.
-# X11: every entry runs on an X server of its own (see lmrv_add_test).
+# that runs several test classes (and takes "-class <name>") gets one entry per class. X11
+# runs every entry on a virtual X server (see lmrv_add_test).
 function(lmrv_add_test_program name)
   cmake_parse_arguments(ARG "X11" "TIMEOUT;KIND" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE LMRV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  set(entry_args)
+  set(timeout_args)
   if(ARG_TIMEOUT)
-    set(entry_args TIMEOUT ${ARG_TIMEOUT})
+    set(timeout_args TIMEOUT ${ARG_TIMEOUT})
   endif()
   if(ARG_X11)
-    list(APPEND entry_args X11)
+    list(APPEND timeout_args X11)
   endif()
   if(ARG_CLASSES)
     foreach(class IN LISTS ARG_CLASSES)
-      lmrv_add_test(NAME ${name}.${class} COMMAND $<TARGET_FILE:${name}> -class ${class} ${entry_args})
+      lmrv_add_test(NAME ${name}.${class} COMMAND $<TARGET_FILE:${name}> -class ${class} ${timeout_args})
     endforeach()
     return()
   endif()
   if(NOT ARG_ENTRIES)
-    lmrv_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${entry_args})
+    lmrv_add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${timeout_args})
     return()
   endif()
   set(listed)
@@ -71,20 +71,20 @@ function(lmrv_add_test_program name)
     string(REGEX REPLACE "[.]?[*]+$" "" part "${part}")
     string(REGEX REPLACE "^.*[.]" "" part "${part}")
     if(ARG_KIND STREQUAL "gtest")
-      lmrv_add_test(NAME ${name}.${part} COMMAND $<TARGET_FILE:${name}> --gtest_filter=${entry} ${entry_args})
+      lmrv_add_test(NAME ${name}.${part} COMMAND $<TARGET_FILE:${name}> --gtest_filter=${entry} ${timeout_args})
       list(APPEND listed ${entry})
     else()
       string(REPLACE "," ";" functions "${entry}")
-      lmrv_add_test(NAME ${name}.${part} COMMAND $<TARGET_FILE:${name}> ${functions} ${entry_args})
+      lmrv_add_test(NAME ${name}.${part} COMMAND $<TARGET_FILE:${name}> ${functions} ${timeout_args})
       list(APPEND listed ${functions})
     endif()
   endforeach()
   if(ARG_KIND STREQUAL "gtest")
     list(JOIN listed ":" excluded)
-    lmrv_add_test(NAME ${name}.rest COMMAND $<TARGET_FILE:${name}> --gtest_filter=-${excluded} ${entry_args})
+    lmrv_add_test(NAME ${name}.rest COMMAND $<TARGET_FILE:${name}> --gtest_filter=-${excluded} ${timeout_args})
   else()
     lmrv_add_test(NAME ${name}.rest COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-qt-test-rest.sh $<TARGET_FILE:${name}>
-                  ${listed} ${entry_args})
+                  ${listed} ${timeout_args})
   endif()
 endfunction()
 
@@ -92,12 +92,12 @@ endfunction()
 #                  [CLASSES <test classes...>] [X11]): a QtTest program.
 function(lmrv_add_qt_test name)
   cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;ENTRIES;CLASSES" ${ARGN})
-  set(x11)
+  set(display)
   if(ARG_X11)
-    set(x11 X11)
+    set(display X11)
   endif()
-  lmrv_add_test_program(${name} ${x11} SOURCES ${ARG_SOURCES} LIBS Qt5::Test ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT}
-                        KIND qt ENTRIES ${ARG_ENTRIES} CLASSES ${ARG_CLASSES})
+  lmrv_add_test_program(${name} SOURCES ${ARG_SOURCES} LIBS Qt5::Test ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT}
+                        KIND qt ENTRIES ${ARG_ENTRIES} CLASSES ${ARG_CLASSES} ${display})
 endfunction()
 
 # lmrv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [ENTRIES <filters...>]): a
@@ -111,14 +111,18 @@ endfunction()
 
 # lmrv_add_script_test(<name> SCRIPT <file.js> [EXIT <code>] [SETUP <command>...]
 #                      [EXPECT_FILE <name> <content>] [EXPECT_LOG <text>...]
+#                      [ABSENT_LOG <text>...] [KNOWN_LOG <text>...]
 #                      [CHECK <command>...] [ARGS <program arguments>...])
 # A whole user session: the real lmrv2 runs the script with "--script" (see
 # cmake/run-script-test.sh). "@DIR@" in ARGS, SETUP and CHECK is the session
-# folder. Each CHECK command runs after the program and must end with code 0.
+# folder. The program's log must hold every EXPECT_LOG text and no line with
+# an ABSENT_LOG text, lines with a KNOWN_LOG text aside. Each CHECK command
+# runs after the program and must end with code 0.
 # The script runs after PRELUDE, by default ${LMRV_SESSION_PRELUDE}.
 set(LMRV_SCRIPT_TEST_RUNNER ${CMAKE_SOURCE_DIR}/cmake/run-script-test.sh)
 function(lmrv_add_script_test name)
-  cmake_parse_arguments(ARG "" "SCRIPT;EXIT;TIMEOUT;PRELUDE" "SETUP;EXPECT_FILE;EXPECT_LOG;CHECK;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCRIPT;EXIT;TIMEOUT;PRELUDE"
+                        "SETUP;EXPECT_FILE;EXPECT_LOG;ABSENT_LOG;KNOWN_LOG;CHECK;ARGS" ${ARGN})
   if(NOT DEFINED ARG_EXIT)
     set(ARG_EXIT 0)
   endif()
@@ -131,6 +135,12 @@ function(lmrv_add_script_test name)
   endif()
   foreach(line IN LISTS ARG_EXPECT_LOG)
     list(APPEND driver_options --expect-log "${line}")
+  endforeach()
+  foreach(line IN LISTS ARG_ABSENT_LOG)
+    list(APPEND driver_options --absent-log "${line}")
+  endforeach()
+  foreach(line IN LISTS ARG_KNOWN_LOG)
+    list(APPEND driver_options --known-log "${line}")
   endforeach()
   foreach(check IN LISTS ARG_CHECK)
     list(APPEND driver_options --check "${check}")

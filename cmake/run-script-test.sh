@@ -4,18 +4,21 @@
 #
 #   run-script-test.sh <program> <script.js> <prelude.js> <expected exit code>
 #                      [--setup <command> ...]... [--expect-file <name> <content>]...
-#                      [--expect-log <text>]... [--check <command>]...
+#                      [--expect-log <text>]... [--absent-log <text>]...
+#                      [--known-log <text>]... [--check <command>]...
 #                      -- [program arguments]
 #
 # The session folder holds the script, its report and whatever the session
 # writes; "@DIR@" in a program argument, a setup or a check command stands
-# for it.
+# for it. A program argument may state a byte as an octal escape (\351), as
+# printf's %b reads it: file names that are no UTF-8 cannot come as text.
 # The script runs after the prelude, which defines testDir, binDir and the
 # shared helpers. The session passes when the program ends with the expected
 # code, the report ends with "PASS" (or, for an expected code 1, with "FAIL"),
 # every expected file holds exactly the given text, the program's log holds
-# every expected text, and every check command, run after the program has
-# ended, ends with code 0.
+# every expected text and no line with an absent one (lines that hold a known
+# text aside), and every check command, run after the program has ended, ends
+# with code 0.
 set -u
 program=$1 script=$2 prelude=$3 expected=$4
 shift 4
@@ -27,19 +30,23 @@ setups=()
 expectNames=()
 expectContents=()
 expectLog=()
+absentLog=()
+knownLog=()
 checks=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
     --setup) setups+=("${2//@DIR@/$dir}"); shift 2 ;;
     --expect-file) expectNames+=("$2"); expectContents+=("$3"); shift 3 ;;
     --expect-log) expectLog+=("$2"); shift 2 ;;
+    --absent-log) absentLog+=("$2"); shift 2 ;;
+    --known-log) knownLog+=("$2"); shift 2 ;;
     --check) checks+=("${2//@DIR@/$dir}"); shift 2 ;;
     *) echo "unknown driver option $1"; exit 2 ;;
   esac
 done
 [ "${1:-}" = "--" ] && shift
 arguments=()
-for argument in "$@"; do arguments+=("${argument//@DIR@/$dir}"); done
+for argument in "$@"; do arguments+=("$(printf '%b' "${argument//@DIR@/$dir}")"); done
 
 {
   printf 'var testDir = "%s";\nvar binDir = "%s";\n' "$dir" "$(dirname "$program")"
@@ -80,6 +87,21 @@ log=$(find "$HOME" -name OrvoLogger.log 2>/dev/null | head -n 1)
 for line in "${expectLog[@]}"; do
   if ! grep -qF -- "$line" "$log" 2>/dev/null; then
     echo "the log lacks \"$line\""
+    failed=1
+  fi
+done
+known=()
+for line in "${knownLog[@]}"; do known+=(-e "$line"); done
+for line in "${absentLog[@]}"; do
+  if [ ! -f "$log" ]; then
+    echo "no log to look for \"$line\" in"
+    failed=1
+    continue
+  fi
+  found=$(grep -F -- "$line" "$log" | { [ ${#known[@]} -gt 0 ] && grep -vF "${known[@]}" || cat; })
+  if [ -n "$found" ]; then
+    echo "the log holds \"$line\":"
+    echo "$found" | head -n 5
     failed=1
   fi
 done

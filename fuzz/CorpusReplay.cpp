@@ -4,7 +4,7 @@
 
 #include "FuzzTarget.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +14,10 @@
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // State blobs carry the tool panes' icons, which only a GUI application
+    // decodes; nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <target> <corpus folder>\n", argv[0]);
         return 2;

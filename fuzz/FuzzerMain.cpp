@@ -2,14 +2,17 @@
 
 #include "FuzzTarget.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Some readers are Qt objects and want an application; the fuzzer's own options stay its.
-    static QCoreApplication application(*argc, *argv);
+    // Some readers are Qt objects and want an application, and state blobs
+    // carry the tool panes' icons, which only a GUI application decodes;
+    // nothing is shown. The fuzzer's own options stay its.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
     if (!FuzzTarget::only())
         std::abort();
     return 0;

@@ -103,4 +103,27 @@ Bitte schließen Sie andere Programme und starten Sie Orvo Lumaro 2 erneut.</tra
         <translation>Update</translation>
     </message>
 </context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>Sorry, the name of this file cannot be read. Please rename the file and try again.</source>
+        <translation>Der Name dieser Datei kann leider nicht gelesen werden. Bitte benennen Sie die Datei um und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB and try again.</source>
+        <translation>Bilder in CMYK-Farben können leider nicht geöffnet werden. Bitte wandeln Sie das Bild in RGB um und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures with a transparency channel cannot be opened. Please save the picture without it and try again.</source>
+        <translation>Bilder mit einem Transparenzkanal können leider nicht geöffnet werden. Bitte speichern Sie das Bild ohne diesen Kanal und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The picture is too large for a JPEG file, which allows at most 65,500 pixels on a side. Please save it as TIFF.</source>
+        <translation>Das Bild ist zu groß für eine JPEG-Datei, die höchstens 65.500 Pixel pro Seite erlaubt. Bitte speichern Sie es als TIFF.</translation>
+    </message>
+    <message>
+        <source>The picture's colour profile is too large for a JPEG file. Please save it as TIFF.</source>
+        <translation>Das Farbprofil des Bildes ist zu groß für eine JPEG-Datei. Bitte speichern Sie es als TIFF.</translation>
+    </message>
+</context>
 </TS>

@@ -103,4 +103,27 @@ Please close some other programs and try to start Orvo Lumaro 2 again.</translat
         <translation>Update</translation>
     </message>
 </context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>Sorry, the name of this file cannot be read. Please rename the file and try again.</source>
+        <translation>Sorry, the name of this file cannot be read. Please rename the file and try again.</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB and try again.</source>
+        <translation>Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB and try again.</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures with a transparency channel cannot be opened. Please save the picture without it and try again.</source>
+        <translation>Sorry, pictures with a transparency channel cannot be opened. Please save the picture without it and try again.</translation>
+    </message>
+    <message>
+        <source>The picture is too large for a JPEG file, which allows at most 65,500 pixels on a side. Please save it as TIFF.</source>
+        <translation>The picture is too large for a JPEG file, which allows at most 65,500 pixels on a side. Please save it as TIFF.</translation>
+    </message>
+    <message>
+        <source>The picture's colour profile is too large for a JPEG file. Please save it as TIFF.</source>
+        <translation>The picture's colour profile is too large for a JPEG file. Please save it as TIFF.</translation>
+    </message>
+</context>
 </TS>

@@ -103,4 +103,27 @@ Veuillez fermer d'autres programmes et relancer Orvo Lumaro 2.</translation>
         <translation>Mettre à jour</translation>
     </message>
 </context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>Sorry, the name of this file cannot be read. Please rename the file and try again.</source>
+        <translation>Désolé, le nom de ce fichier ne peut pas être lu. Veuillez renommer le fichier et réessayer.</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB and try again.</source>
+        <translation>Désolé, les images en couleurs CMJN ne peuvent pas être ouvertes. Veuillez convertir l'image en RVB et réessayer.</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures with a transparency channel cannot be opened. Please save the picture without it and try again.</source>
+        <translation>Désolé, les images avec une couche de transparence ne peuvent pas être ouvertes. Veuillez enregistrer l'image sans cette couche et réessayer.</translation>
+    </message>
+    <message>
+        <source>The picture is too large for a JPEG file, which allows at most 65,500 pixels on a side. Please save it as TIFF.</source>
+        <translation>L'image est trop grande pour un fichier JPEG, qui n'admet pas plus de 65 500 pixels de côté. Veuillez l'enregistrer au format TIFF.</translation>
+    </message>
+    <message>
+        <source>The picture's colour profile is too large for a JPEG file. Please save it as TIFF.</source>
+        <translation>Le profil colorimétrique de l'image est trop volumineux pour un fichier JPEG. Veuillez l'enregistrer au format TIFF.</translation>
+    </message>
+</context>
 </TS>

@@ -103,4 +103,27 @@
         <translation>アップデート</translation>
     </message>
 </context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>Sorry, the name of this file cannot be read. Please rename the file and try again.</source>
+        <translation>申し訳ありませんが、このファイルの名前を読み取れません。ファイル名を変更してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB and try again.</source>
+        <translation>申し訳ありませんが、CMYK カラーの画像は開けません。画像を RGB に変換してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Sorry, pictures with a transparency channel cannot be opened. Please save the picture without it and try again.</source>
+        <translation>申し訳ありませんが、透明チャンネルを持つ画像は開けません。透明チャンネルなしで画像を保存してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The picture is too large for a JPEG file, which allows at most 65,500 pixels on a side. Please save it as TIFF.</source>
+        <translation>画像が大きすぎるため JPEG ファイルに保存できません。JPEG の画像は一辺 65,500 ピクセルまでです。TIFF 形式で保存してください。</translation>
+    </message>
+    <message>
+        <source>The picture's colour profile is too large for a JPEG file. Please save it as TIFF.</source>
+        <translation>画像のカラープロファイルが大きすぎるため JPEG ファイルに保存できません。TIFF 形式で保存してください。</translation>
+    </message>
+</context>
 </TS>

@@ -9,6 +9,9 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr int kSamplesPerAxis = 3;
+// Distorted radii between the entries of a lens's inverse table, in pixels: fine enough that
+// interpolating between them is exact to far below a pixel.
+constexpr double kLensTableStep = 0.25;
 
 using Colour = std::array<double, 3>;
 
@@ -95,12 +98,45 @@ DemoScene::DemoScene(const DemoCamera& camera)
 {
     // The picture spans the full-frame sensor along its longer side (36 mm).
     focalPx_ = camera.focal35mm / 36.0 * std::max(camera.width, camera.height);
+    if (!camera.lensRadius)
+        return;
+    // Each ideal radius found by bisection between the previous one and one far enough out.
+    const auto& lens = camera.lensRadius;
+    idealRadii_.push_back(0.0);
+    for (int entry = 1; (entry - 2) * kLensTableStep < halfDiagonal_; ++entry) {
+        const double distorted = entry * kLensTableStep;
+        double low = idealRadii_.back();
+        double high = low + 1.0;
+        while (lens(high) < distorted && high < 1e3 * halfDiagonal_)
+            high = low + 2.0 * (high - low);
+        for (int i = 0; i < 60; ++i) {
+            const double middle = (low + high) / 2.0;
+            if (lens(middle) < distorted)
+                low = middle;
+            else
+                high = middle;
+        }
+        idealRadii_.push_back((low + high) / 2.0);
+    }
+}
+
+double DemoScene::idealRadiusOfLens(double distortedRadius) const
+{
+    const double position = distortedRadius / kLensTableStep;
+    const std::size_t below = std::min(std::size_t(position), idealRadii_.size() - 2);
+    const double fraction = position - double(below);
+    return idealRadii_[below] + (idealRadii_[below + 1] - idealRadii_[below]) * fraction;
 }
 
 PicturePoint DemoScene::undistorted(PicturePoint distorted) const
 {
     const double cx = camera_.width / 2.0;
     const double cy = camera_.height / 2.0;
+    if (camera_.lensRadius) {
+        const double radius = std::hypot(distorted.x - cx, distorted.y - cy);
+        const double grow = radius > 0.0 ? idealRadiusOfLens(radius) / radius : 1.0;
+        return {cx + (distorted.x - cx) * grow, cy + (distorted.y - cy) * grow};
+    }
     const double dx = (distorted.x - cx) / halfDiagonal_;
     const double dy = (distorted.y - cy) / halfDiagonal_;
     const double grow = 1.0 + camera_.barrel * (dx * dx + dy * dy);
@@ -119,6 +155,15 @@ bool DemoScene::project(double x, double y, double z, PicturePoint* point) const
     const double leanUp = -right * sinRoll_ + up * cosRoll_;
     const double cx = camera_.width / 2.0;
     const double cy = camera_.height / 2.0;
+    if (camera_.lensRadius) {
+        // Ideal position in pixels from the centre, then where the lens shows it.
+        const double ix = focalPx_ * leanRight / forward;
+        const double iy = -focalPx_ * leanUp / forward;
+        const double ideal = std::hypot(ix, iy);
+        const double scale = ideal > 0.0 ? camera_.lensRadius(ideal) / ideal : 1.0;
+        *point = {cx + ix * scale, cy + iy * scale};
+        return true;
+    }
     // Ideal position, then the radius that the barrel brings it in to.
     const double ix = focalPx_ * leanRight / forward / halfDiagonal_;
     const double iy = -focalPx_ * leanUp / forward / halfDiagonal_;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace DemoPicture {
 
@@ -16,6 +18,10 @@ struct DemoCamera
     double tiltDegrees = 12.0;   // the camera looks up: verticals converge toward the top
     double rollDegrees = 2.5;    // the camera leans: the horizon turns clockwise on screen
     double barrel = 0.04;        // barrel distortion, see DemoScene
+    // A lens of its own in place of the barrel when set: the radius, in pixels from the picture
+    // centre, at which the lens shows what an ideal lens shows at `idealRadius` pixels. It must
+    // rise with the radius over the picture.
+    std::function<double(double idealRadius)> lensRadius;
 };
 
 struct PicturePoint
@@ -34,7 +40,8 @@ double distortedRadius(double idealRadius, double barrel);
 // z = 25 m from x = -12 to 12 and from the ground to y = 17.
 //
 // The lens has barrel distortion about the picture centre: a point at distorted radius s
-// (normalised by the half diagonal) shows what an ideal lens shows at s * (1 + barrel * s^2).
+// (normalised by the half diagonal) shows what an ideal lens shows at s * (1 + barrel * s^2);
+// or the camera's own lens radius, when it has one.
 class DemoScene
 {
 public:
@@ -60,11 +67,16 @@ public:
 
 private:
     std::array<double, 3> colourAlong(PicturePoint distorted) const;
+    // The ideal radius of a distorted one, in pixels, through the camera's own lens.
+    double idealRadiusOfLens(double distortedRadius) const;
 
     DemoCamera camera_;
     double focalPx_;
     double halfDiagonal_;
     double cosTilt_, sinTilt_, cosRoll_, sinRoll_;
+    // With the camera's own lens: the ideal radius at every kLensTableStep pixels of distorted
+    // radius out to the picture's corners.
+    std::vector<double> idealRadii_;
 };
 
 } // namespace DemoPicture

@@ -1,9 +1,17 @@
-// lmrvDemoPicture: writes the synthetic demo scene as a JPEG file with the EXIF data of its
-// camera, so that a fresh installation has a picture to correct.
+// lmrvDemoPicture: writes the synthetic demo scene as a JPEG file (a TIFF file when the name
+// ends in ".tif" or ".tiff") with the EXIF data of its camera, so that a fresh installation has
+// a picture to correct.
 //
 //     lmrvDemoPicture OUTPUT.jpg [--width N] [--height N] [--focal35 MM] [--tilt DEG]
 //                     [--roll DEG] [--barrel K] [--make TEXT] [--model TEXT] [--lens TEXT]
+//                     [--lens-module FILE]
+//
+// With --lens-module, the camera shoots through the lens of that calibration module file
+// instead of the barrel, on the body of --make and --model (which the module must serve), at the
+// focal length whose full-frame equivalent --focal35 gives: the automatic distortion correction
+// with that module straightens the picture exactly.
 
+#include "CalibratedLens.h"
 #include "DemoScene.h"
 
 #include "Orvo/Framework.h"
@@ -26,6 +34,7 @@ struct Options
     std::string make = "Lumaro";
     std::string model = "Demo Camera";
     std::string lens = "Demo 24mm";
+    std::string lensModule;
 };
 
 bool parse(int argc, char** argv, Options* options)
@@ -60,6 +69,8 @@ bool parse(int argc, char** argv, Options* options)
             options->model = value;
         else if (name == "--lens")
             options->lens = value;
+        else if (name == "--lens-module")
+            options->lensModule = value;
         else
             return false;
     }
@@ -96,9 +107,23 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT.jpg [--width N] [--height N] [--focal35 MM] [--tilt DEG] [--roll DEG] "
-                     "[--barrel K] [--make TEXT] [--model TEXT] [--lens TEXT]\n",
+                     "[--barrel K] [--make TEXT] [--model TEXT] [--lens TEXT] [--lens-module FILE]\n",
                      argv[0]);
         return 2;
+    }
+    // The demo body has a full-frame sensor: its focal length is its 35 mm equivalent.
+    double focalLength = options.camera.focal35mm;
+    if (!options.lensModule.empty()) {
+        DemoPicture::CalibratedLens lens;
+        std::string error;
+        if (lens.load(options.lensModule, options.make, options.model, &error)) {
+            focalLength = options.camera.focal35mm / lens.bodyCropFactor();
+            options.camera.lensRadius = lens.radiusAt(focalLength, options.camera.width, options.camera.height, &error);
+        }
+        if (!options.camera.lensRadius) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
     }
     const DemoPicture::DemoScene scene(options.camera);
     Orvo::PixelData* pixels = render(scene);
@@ -110,20 +135,22 @@ int main(int argc, char** argv)
         return 1;
     }
     Orvo::Exif* exif = new Orvo::Exif;
-    // The demo body has a full-frame sensor: its focal length is its 35 mm equivalent.
     const bool described = exif->SetValue(Orvo::Exif::kMetaDataMakerKey, options.make) &&
                            exif->SetValue(Orvo::Exif::kMetaDataModelKey, options.model) &&
                            exif->SetValue(Orvo::Exif::kMetaDataLensModelKey, options.lens) &&
-                           exif->SetValue(Orvo::Exif::kMetaDataFocalLengthKey, options.camera.focal35mm) &&
+                           exif->SetValue(Orvo::Exif::kMetaDataFocalLengthKey, focalLength) &&
                            exif->SetValue(Orvo::Exif::kMetaDataExifFocalLengthIn35mmFilmKey,
                                           int(std::lround(options.camera.focal35mm))) &&
                            exif->SetValue(Orvo::Exif::kMetaDataApertureKey, 8.0);
     image->SetExif(exif);
     exif->Release();
+    const Orvo::FileFormat format =
+        Orvo::GetFileFormatFromPath(options.output) == Orvo::kFileFormatTIFF ? Orvo::kFileFormatTIFF : Orvo::kFileFormatJPEG;
     Orvo::Dictionary saveOptions;
-    saveOptions.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, 92);
+    if (format == Orvo::kFileFormatJPEG)
+        saveOptions.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, 92);
     Orvo::StatusTemplate status;
-    const bool saved = described && image->Save(options.output, Orvo::kFileFormatJPEG, saveOptions, &status);
+    const bool saved = described && image->Save(options.output, format, saveOptions, &status);
     image->Release();
     if (!saved) {
         std::fprintf(stderr, "cannot write %s: %s\n", options.output.c_str(),

@@ -146,7 +146,8 @@ void CBaseKeystoningCorrection::placeItemsFromCEPoints()
         return;
     QVector<QPointF> points = engine->getNormolizedKeystoningPointsOnOriginalImage();
     qDebug() << "normalized CE point = " << points;
-    const QSize source = engine->getCashedSizeOfProcessedInitialImage();
+    // Normalised to the original picture as stored, as the perspective tool normalises them.
+    const QSize source = engine->getOriginalImageSize();
     for (QPointF& point : points)
         point = QPointF(point.x() * source.width(), point.y() * source.height());
     qDebug() << "CE point = " << points;

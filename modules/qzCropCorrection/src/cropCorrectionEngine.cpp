@@ -176,7 +176,10 @@ void CCropCorrection::applyRatio(qreal value)
     IProcessEngine* processEngine = engine();
     if (!processEngine || !processEngine->isPictureLoaded())
         return;
-    const QSize picture = processEngine->getOriginalImageSize();
+    // The picture's own ratio is that of the picture as shown: a portrait stored
+    // sideways and turned upright by its camera orientation is a portrait.
+    const QSize stored = processEngine->getOriginalImageSize();
+    const QSize picture = processEngine->getCurrentImageRotation() % 2 != 0 ? stored.transposed() : stored;
     const bool uprightPicture = !picture.isEmpty() && qreal(picture.width()) / picture.height() < 1;
     if (value == 0) {
         m_ratioIsPreserved = true;

@@ -155,15 +155,13 @@ bool CKeystoningCorrection::applyPartially()
     return result;
 }
 
-// Source space is the original picture at the size of the engine's processed
-// before picture: the two sizes must agree for the points to be normalised.
+// Source space is the original picture as stored, in its own pixels, whatever
+// the turn and the corrections of the before picture.
 QVector<QPointF> CKeystoningCorrection::normalizePointsOnOriginalImage(const QVector<QPointF>& points)
 {
     IProcessEngine* engine = getApplicationProcessEngine();
     ASSERT_X_RETURN_VALUE(engine, "the application hands out the process engine", QVector<QPointF>());
     const QSize size = engine->getOriginalImageSize();
-    ASSERT_X(size == engine->getCashedSizeOfProcessedInitialImage(),
-             "the processed before picture has the original picture's size");
     QVector<QPointF> normalised;
     for (const QPointF& mapped : engine->mapPoints(points, kBeforeToSource)) {
         const qreal x = size.width() != 0 ? mapped.x() / size.width() : 0.0;

@@ -71,6 +71,13 @@ AppInitCode CApplication::startBatch(const QStringList&, const QString&)
     return AppInitFailed;
 }
 
+AppInitCode CApplication::initLRwithMultipleSelection(const QStringList& files)
+{
+    if (MixpanelStatisticHandler* statistics = statisticHandler())
+        statistics->sendSessionStartedStatistics();
+    return CBaseApplication::initLRwithMultipleSelection(files);
+}
+
 void CApplication::setOpenedPluginImage(OrvoImagePtr)
 {
 }

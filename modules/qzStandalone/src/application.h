@@ -19,6 +19,8 @@ public:
     void restoreApplicationState(const QByteArray& state) override;
     AppInitCode startBatchWithPresetSelection(const QString& session) override;
     AppInitCode startBatch(const QStringList& files, const QString& session) override;
+    // Refused like the base's, after "Session Started" was asked for.
+    AppInitCode initLRwithMultipleSelection(const QStringList& files) override;
     // The picture needs nothing of this application before the window opens it.
     void setOpenedPluginImage(OrvoImagePtr picture) override;
     CBaseMainWindow* createMainWindow() override;

@@ -9,15 +9,17 @@
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "engineHelpers/PSHelper.h"
-#include "interfaces/stateBlob.h"
 #include "languageSupport/languageManager.h"
 #include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
+#include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
+#include "variantMapStream/variantMapStream.h"
 
+#include <QBuffer>
 #include <QDir>
 
 bool CBaseApplication::s_imageSaved = false;
@@ -65,10 +67,27 @@ ApplicationMode modeForPluginName(const QString& name)
     return Standalone;
 }
 
+// The window state recorded with the filter; the host keeps it for us, so
+// nothing of it is used unless it reads whole.
+QMap<QString, QVariant> readRecordedSettings(const QByteArray& recorded)
+{
+    QBuffer buffer;
+    buffer.setData(recorded);
+    buffer.open(QIODevice::ReadWrite);
+    QMap<QString, QVariant> settings;
+    if (!readVariantMapFromDevice(settings, &buffer) || !isVariantMapValid(settings)) {
+        LOG_ERROR("Recorded filter settings of " << recorded.size() << " bytes were not restored");
+        return {};
+    }
+    return settings;
+}
+
 } // namespace
 
 CBaseApplication::CBaseApplication(int& argc, char** argv)
     : IApplicationInterface(argc, argv)
+    , m_argumentCount(argc)
+    , m_arguments(argv)
     , m_linePointPixmaps{QPixmap(QStringLiteral(":/icons/keystoning/line-point.png")),
                          QPixmap(QStringLiteral(":/icons/keystoning/line-point-pressed.png")),
                          QPixmap(QStringLiteral(":/icons/keystoning/line-point-hover.png")),
@@ -96,9 +115,13 @@ CBaseApplication::~CBaseApplication()
     processEvents();
 }
 
+// Qt's own list of arguments has lost each byte of a file name that is no UTF-8.
 QStringList CBaseApplication::getArguments() const
 {
-    return QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < m_argumentCount; ++i)
+        arguments.append(ORVO_lmrv2::pathFromNative(m_arguments[i]));
+    return arguments;
 }
 
 // Only an argument that begins with "--" can name an option; any other one
@@ -275,7 +298,7 @@ AppInitCode CBaseApplication::initializePS(const CommandLineOptions& options)
 
     const QByteArray recordedSettings = recordedFilterSettings();
     if (!recordedSettings.isEmpty())
-        m_recordedFilterSettings = readStateBlob(recordedSettings);
+        m_recordedFilterSettings = readRecordedSettings(recordedSettings);
     getProcessEngine();
     if (!m_pluginDataStructure.showUI())
         return AppInitRunEventLoop;
@@ -333,8 +356,18 @@ int CBaseApplication::run()
 void CBaseApplication::handBackToPhotoshop()
 {
     if (!m_resultPixelData || !PSHelper::copyToOutputBuffer(m_resultPixelData, m_pluginDataStructure)
-        || !m_pluginDataStructure.serializeMap())
+        || !m_pluginDataStructure.serializeMap()) {
         m_pluginDataStructure.setExitCode(kExchangeExitCodeFailure);
+        return;
+    }
+    if (m_statisticHandler)
+        m_statisticHandler->sendImageSavedStatistics(QStringLiteral("Buffer"));
+}
+
+void CBaseApplication::deliverPendingStatistics()
+{
+    if (m_statisticHandler)
+        m_statisticHandler->deliverPendingEvents();
 }
 
 CBaseMainWindow* CBaseApplication::ensureMainWindow()

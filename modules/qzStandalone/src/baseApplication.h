@@ -41,7 +41,8 @@ public:
     virtual void setOpenedPluginImage(OrvoImagePtr picture) = 0;
     virtual CBaseMainWindow* createMainWindow() = 0;
     virtual void handleApplicationOptions(const CommandLineOptions& options);
-    // The process's own command line, the program path first.
+    // The process's own command line, the program path first; file names keep every byte
+    // (ORVO_lmrv2::pathFromNative).
     virtual QStringList getArguments() const;
 
     // Splits arguments (without the program path) into options and file arguments.
@@ -49,6 +50,8 @@ public:
 
     // Runs the event loop and turns its outcome into the exit code.
     int run();
+    // Usage events the run asked for go out before the application ends.
+    void deliverPendingStatistics();
 
     // The correction engine, started once per process and stopped once.
     static void initializeEngine();
@@ -106,6 +109,9 @@ private:
     void setExitCodeFilePath(const QString& path);
     void setMode(ApplicationMode mode);
 
+    // The command line as the application object left it: without the arguments Qt took.
+    int& m_argumentCount;
+    char** m_arguments;
     LinePointPixmaps m_linePointPixmaps;
     bool m_noSaveDialog = false;
     ORVO_lmrv2::PluginDataStructure m_pluginDataStructure;

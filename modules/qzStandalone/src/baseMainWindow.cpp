@@ -142,9 +142,16 @@ bool CBaseMainWindow::saveOldAndOpenNewFile(const QString& requestedPath)
         activateWindow();
         return opened;
     }
-    LOG_DEBUG("CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString());");
-    CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok);
+    const QString refusal =
+        m_application->isSupportedImageFileType(path) ? openRefusal(path) : g_globalStrings->notSupportString();
+    LOG_DEBUG("The file is refused: " << refusal);
+    CMessageBox::warning(this, g_appTitle, refusal, QMessageBox::Ok);
     return false;
+}
+
+QString CBaseMainWindow::openRefusal(const QString&)
+{
+    return g_globalStrings->notSupportString();
 }
 
 bool CBaseMainWindow::saveOpenedFile()

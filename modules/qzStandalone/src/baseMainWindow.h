@@ -48,6 +48,8 @@ public:
     virtual bool doOpenFile(const QString& path) = 0;
     // The concrete window's own check of a file the user picked to open.
     virtual bool isSupportedImageFile(const QString& path) = 0;
+    // The message that tells why the file that isSupportedImageFile refused cannot be opened.
+    virtual QString openRefusal(const QString& path);
     virtual bool doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings) = 0;
     virtual void showRecentFilesPage() = 0;
     virtual bool doSaveImageToPS() = 0;

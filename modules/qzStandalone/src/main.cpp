@@ -58,6 +58,7 @@ int main(int argc, char** argv)
         LOG_INFO("CApplication::AppInitCode=" << static_cast<int>(initCode));
         exitCodeFilePath = application.getExitCodeFilePath();
         result = exitCodeOf(initCode, application);
+        application.deliverPendingStatistics();
         resultXmlFilePath = application.getResultXmlFilePath();
     } catch (const std::bad_alloc&) {
         LOG_ERROR("Out of memory");

@@ -2,6 +2,8 @@
 
 #include "baseMainWindow.h"
 
+#include "interfaces/processEngineTypes.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
@@ -82,6 +84,7 @@ public:
     bool doOpenFilesInBatchMode(const QStringList& files) override;
     bool doOpenFile(const QString& path) override;
     bool isSupportedImageFile(const QString& path) override;
+    QString openRefusal(const QString& path) override;
     bool doOpenImage(OrvoImagePtr picture, const QMap<QString, QVariant>& recordedSettings) override;
     void showRecentFilesPage() override;
     bool doSaveImageToPS() override;
@@ -207,9 +210,12 @@ private:
     // Documents.
     bool doImageRotation(bool right);
     void emitImageSaved(const QString& path);
+    // The message that tells why a save wrote nothing.
+    static QString saveFailureText(SaveFailures::SaveFailure failure);
     // The picture's size as its file's header states it; invalid when the
-    // header cannot be read or the file is of a kind the program refuses.
-    QSize readSupportedPictureSize(const QString& path);
+    // header cannot be read or the file is of a kind the program refuses,
+    // and then `refusal` (may be null) gets the message that says why.
+    QSize readSupportedPictureSize(const QString& path, QString* refusal = nullptr);
     void refuseTooBigPicture(const QSize& size);
 
     // Navigation: zoom, hand tool and loupe.

@@ -18,20 +18,22 @@
 #include "interfaces/userActivities.h"
 #include "undo/undoController.h"
 #include "engineHelpers/CEutils.h"
-#include "interfaces/stateBlob.h"
 #include "processEngine/processEngine.h"
 #include "qzStandaloneHelpClass/fileSaveDialog.h"
 #include "recentFiles/recentFiles.h"
+#include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/operationCompletionWaiter.h"
 #include "utilsDll/photoshopDataStructure.h"
 #include "utilsDll/sharedConstants.h"
 #include "utilsDll/webRedirect.h"
+#include "variantMapStream/variantMapStream.h"
 
 #include <Orvo/Image.h>
 #include <Orvo/ImageIO.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QSignalBlocker>
@@ -70,26 +72,44 @@ bool CMainWindow::isImageTooBig(const QSize& size)
     return pixelCount(size) > kLargestPicturePixels;
 }
 
-QSize CMainWindow::readSupportedPictureSize(const QString& path)
+QSize CMainWindow::readSupportedPictureSize(const QString& path, QString* refusal)
 {
-    if (!hasPictureName(path))
-        return QSize();
-    Orvo::StatusTemplate status;
-    Orvo::Image* info =
-        Orvo::LoadInfoImage(path.toUtf8().constData(), Orvo::kFileFormatUnknown, Orvo::Dictionary(), &status);
-    if (!info)
-        return QSize();
-    const int type = info->Format().Type();
-    const QSize size(int(info->Width()), int(info->Height()));
-    info->Release();
-    if (type == Orvo::kPixelTypeCMYK || type == Orvo::kPixelTypeUnsupported)
-        return QSize();
+    QString reason = g_globalStrings->notSupportString();
+    QSize size;
+    if (ORVO_lmrv2::hasUnreadableFileName(path)) {
+        reason = tr("Sorry, the name of this file cannot be read. Please rename the file and try again.");
+    } else if (hasPictureName(path)) {
+        Orvo::StatusTemplate status;
+        Orvo::Image* info = Orvo::LoadInfoImage(ORVO_lmrv2::nativePath(path).toStdString(), Orvo::kFileFormatUnknown,
+                                                Orvo::Dictionary(), &status);
+        if (info) {
+            const Orvo::PixelFormat format = info->Format();
+            if (format.Type() == Orvo::kPixelTypeCMYK)
+                reason = tr("Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB "
+                            "and try again.");
+            else if (format.HasAlpha())
+                reason = tr("Sorry, pictures with a transparency channel cannot be opened. Please save the picture "
+                            "without it and try again.");
+            else if (format.Type() != Orvo::kPixelTypeUnsupported)
+                size = QSize(int(info->Width()), int(info->Height()));
+            info->Release();
+        }
+    }
+    if (refusal && !size.isValid())
+        *refusal = reason;
     return size;
 }
 
 bool CMainWindow::isSupportedImageFile(const QString& path)
 {
     return readSupportedPictureSize(path).isValid();
+}
+
+QString CMainWindow::openRefusal(const QString& path)
+{
+    QString refusal;
+    readSupportedPictureSize(path, &refusal);
+    return refusal;
 }
 
 void CMainWindow::refuseTooBigPicture(const QSize& size)
@@ -111,7 +131,8 @@ bool CMainWindow::doOpenFile(const QString& path)
 
     bool opened = false;
     IProcessEngine* processEngine = engine();
-    const QSize headerSize = readSupportedPictureSize(path);
+    QString refusal;
+    const QSize headerSize = readSupportedPictureSize(path, &refusal);
     if (processEngine && headerSize.isValid()) {
         // The limit is checked on the header, before the picture is decoded.
         if (isImageTooBig(headerSize)) {
@@ -142,7 +163,7 @@ bool CMainWindow::doOpenFile(const QString& path)
             }
         }
     } else {
-        CMessageBox::warning(this, g_appTitle, g_globalStrings->notSupportString(), QMessageBox::Ok);
+        CMessageBox::warning(this, g_appTitle, refusal, QMessageBox::Ok);
         LOG_DEBUG("Error opening file: file type is not supported");
     }
     setControlsEnabled(true, true);
@@ -247,11 +268,25 @@ void CMainWindow::showRecentFilesPage()
     m_ui->stackedWidget->setCurrentWidget(m_ui->recentFilesPage);
 }
 
+QString CMainWindow::saveFailureText(SaveFailures::SaveFailure failure)
+{
+    switch (failure) {
+    case SaveFailures::PictureTooLargeForJpeg:
+        return tr("The picture is too large for a JPEG file, which allows at most 65,500 pixels on a side. Please "
+                  "save it as TIFF.");
+    case SaveFailures::ProfileTooLargeForJpeg:
+        return tr("The picture's colour profile is too large for a JPEG file. Please save it as TIFF.");
+    case SaveFailures::None:
+    case SaveFailures::NotWritten:
+        break;
+    }
+    return tr("The file could not be saved. Please check that you have the required permissions.");
+}
+
 bool CMainWindow::doSaveFile(const QString& path, int saveFormat)
 {
-    const QString failure = tr("The file could not be saved. Please check that you have the required permissions.");
     if (path.isEmpty()) {
-        CMessageBox::warning(this, g_appTitle, failure, QMessageBox::Ok);
+        CMessageBox::warning(this, g_appTitle, saveFailureText(SaveFailures::NotWritten), QMessageBox::Ok);
         return false;
     }
     int quality = 100;
@@ -275,7 +310,7 @@ bool CMainWindow::doSaveFile(const QString& path, int saveFormat)
     if (!engine()->saveOpenedFileSync(path, quality, compress, convert, kind)) {
         // A picture closed during the save (its whole decode failed) was reported as it closed.
         if (engine()->isPictureLoaded())
-            CMessageBox::warning(this, g_appTitle, failure, QMessageBox::Ok);
+            CMessageBox::warning(this, g_appTitle, saveFailureText(engine()->lastSaveFailure()), QMessageBox::Ok);
         return false;
     }
     emitImageSaved(path);
@@ -311,7 +346,10 @@ bool CMainWindow::doSaveImageToPS()
                              QMessageBox::Ok);
         return false;
     }
-    application()->setRecordedFilterSettings(writeStateBlob(getWindowState()));
+    QBuffer recorded;
+    recorded.open(QIODevice::ReadWrite);
+    writeVariantMapToDevice(getWindowState(), &recorded);
+    application()->setRecordedFilterSettings(recorded.data());
     application()->setResultPixelData(result);
     engine()->setCurrentDictionaryAsSaveDictionary();
     return true;

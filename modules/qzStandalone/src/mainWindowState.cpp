@@ -10,6 +10,7 @@
 
 #include "baseImageView/beforeAfterView.h"
 #include "correctionModuleHost/correctionModuleHost.h"
+#include "interfaces/correctionIds.h"
 #include "undo/undoController.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/scripting.h"
@@ -207,7 +208,7 @@ void CMainWindow::setCloseEnabled(bool enabled)
 
 bool CMainWindow::isCorrectionToolActive()
 {
-    return false;
+    return moduleHost()->currentCorrectionId() != CorrectionId::Crop;
 }
 
 QList<QWidget*> CMainWindow::getGraphicsViews()

@@ -9,8 +9,9 @@
 #include <QDataStream>
 #include <QImage>
 
-// A small real JPEG whose frame header then states another size.
-inline QByteArray jpegStating(quint16 width, quint16 height)
+// A small real JPEG whose frame header then states another size and, with `cmyk`, four colour
+// components (the scan that follows still codes three).
+inline QByteArray jpegStating(quint16 width, quint16 height, bool cmyk = false)
 {
     QImage picture(16, 16, QImage::Format_RGB32);
     picture.fill(Qt::gray);
@@ -26,22 +27,36 @@ inline QByteArray jpegStating(quint16 width, quint16 height)
     bytes[frame + 6] = char(height & 0xFF);
     bytes[frame + 7] = char(width >> 8);
     bytes[frame + 8] = char(width & 0xFF);
+    if (cmyk) {
+        // A longer segment, four components, and the fourth: identifier 4, full sampling, table 0.
+        bytes[frame + 3] = char(bytes[frame + 3] + 3);
+        bytes[frame + 9] = 4;
+        bytes.insert(frame + 10 + 3 * 3, QByteArray("\x04\x11\x00", 3));
+    }
     return bytes;
 }
 
 // TIFF photometric interpretations the tests use.
 enum TiffColourModel { TiffRgb = 2, TiffPalette = 3, TiffSeparated = 5 };
 
-// A TIFF whose one directory describes a deflated 8-bit picture of that
-// size: RGB, a palette picture, or CMYK.
-inline QByteArray tiffStating(quint32 width, quint32 height, TiffColourModel model = TiffRgb)
+// The deflated strip of tiffStating: empty, unless a test needs pixels.
+inline QByteArray emptyDeflatedStrip()
 {
-    const quint16 samples = model == TiffRgb ? 3 : model == TiffSeparated ? 4 : 1;
+    return QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00", 16);
+}
+
+// A TIFF whose one directory describes a deflated 8-bit picture of that
+// size: RGB (with a transparency channel when `alpha`), a palette picture,
+// or CMYK. Its one strip holds `strip`.
+inline QByteArray tiffStating(quint32 width, quint32 height, TiffColourModel model = TiffRgb, bool alpha = false,
+                              const QByteArray& strip = emptyDeflatedStrip())
+{
+    const quint16 samples = model == TiffRgb ? (alpha ? 4 : 3) : model == TiffSeparated ? 4 : 1;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     const quint32 directory = 8;
-    const quint16 entries = model == TiffPalette ? 11 : 10;
+    const quint16 entries = model == TiffPalette || alpha ? 11 : 10;
     const quint32 bitsOffset = directory + 2 + entries * 12 + 4;
     const quint32 mapOffset = bitsOffset + 8;
     const quint32 stripOffset = mapOffset + (model == TiffPalette ? 3 * 256 * 2 : 0);
@@ -65,10 +80,12 @@ inline QByteArray tiffStating(quint32 width, quint32 height, TiffColourModel mod
     entry(273, 4, 1, stripOffset);
     entry(277, 3, 1, samples);
     entry(278, 4, 1, height);
-    entry(279, 4, 1, 16);
+    entry(279, 4, 1, quint32(strip.size()));
     entry(284, 3, 1, 1); // contiguous
     if (model == TiffPalette)
         entry(320, 3, 3 * 256, mapOffset);
+    if (alpha)
+        entry(338, 3, 1, 2); // unassociated alpha
     out << quint32(0);
     for (int i = 0; i < 4; ++i)
         out << quint16(8);
@@ -76,6 +93,6 @@ inline QByteArray tiffStating(quint32 width, quint32 height, TiffColourModel mod
         for (int i = 0; i < 3 * 256; ++i)
             out << quint16(i * 85);
     }
-    out.writeRawData("\x78\x9c\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00", 16);
+    out.writeRawData(strip.constData(), strip.size());
     return bytes;
 }

@@ -5,8 +5,15 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringList>
+
+// The program's settings, as it reads them in the test's sandbox.
+inline QString programSettingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/Orvo Labs/Orvo Lumaro 2.conf";
+}
 
 inline QString programLogPath()
 {
@@ -50,15 +57,17 @@ struct ProgramRun
     QString log;
 };
 
+// The test's event loop runs meanwhile, so that its local servers answer the program.
 inline ProgramRun runProgram(const QStringList& arguments)
 {
     QProcess process;
     process.setProgram(LMRV_BIN_DIR "/lmrv2");
     process.setArguments(arguments);
     const qint64 logStart = programLogSize();
+    QSignalSpy finished(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     process.start();
     ProgramRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForStarted() || !finished.wait(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.status = process.exitCode();
     run.log = readProgramLog(logStart);

@@ -44,6 +44,8 @@ using ORVO_lmrv2::CScripting;
 namespace {
 
 const QString kRefusal = QStringLiteral("Sorry, file could not be opened");
+const QString kCmykRefusal =
+    QStringLiteral("Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB and try again.");
 const QString kNotSupported = QStringLiteral("Sorry, but this file type is not supported. Please, try again.");
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -318,7 +320,12 @@ private slots:
         QTest::newRow("65536 x 65536") << "wraps.tif" << tiffStating(65536, 65536) << kRefusal;
         QTest::newRow("50000 x 50000") << "negative.jpg" << jpegStating(50000, 50000) << kRefusal;
         QTest::newRow("6001 x 4000") << "over.jpg" << jpegStating(6001, 4000) << kRefusal;
-        QTest::newRow("CMYK") << "cmyk.tif" << tiffStating(64, 48, TiffSeparated) << kNotSupported;
+        QTest::newRow("CMYK") << "cmyk.tif" << tiffStating(64, 48, TiffSeparated) << kCmykRefusal;
+        QTest::newRow("CMYK JPEG") << "cmyk.jpg" << jpegStating(64, 48, true) << kCmykRefusal;
+        QTest::newRow("transparency") << "alpha.tif" << tiffStating(64, 48, TiffRgb, true)
+                                      << QStringLiteral("Sorry, pictures with a transparency channel cannot be opened. "
+                                                        "Please save the picture without it and try again.");
+        QTest::newRow("palette") << "indexed.tif" << tiffStating(64, 48, TiffPalette) << kNotSupported;
         QTest::newRow("broken") << "broken.jpg" << QByteArray("\xFF\xD8\xFF no picture") << kNotSupported;
     }
 

@@ -126,9 +126,12 @@ void TestMainWindowCrop::theCropCommandOpensTheToolOnTheWholePicture()
 {
     QAction* crop = m_window->findChild<QAction*>("actionCrop");
     QVERIFY(crop);
+    // Any correction but the crop counts as a correction tool, none open too.
+    QVERIFY(m_window->isCorrectionToolActive());
     crop->trigger();
     waitUntilIdle();
     QCOMPARE(currentCorrection(), CorrectionId::Crop);
+    QVERIFY(!m_window->isCorrectionToolActive());
     QCOMPARE(shownPictureSize(), QSizeF(kPatternPicture));
     auto* pane = m_window->findChild<CCropToolPane*>();
     QVERIFY(pane);

@@ -7,6 +7,10 @@
 class CMainWindow;
 class CProcessEngine;
 
+namespace Orvo {
+class Image;
+}
+
 // Runs in the main window test program, on its window: the distortion
 // correction as the user reaches it in the settings column.
 class TestMainWindowDistortion : public QObject
@@ -20,12 +24,15 @@ private slots:
     void initTestCase();
     void automaticCorrectionStraightensTheMatchedLens();
     void manualShapesRenderTheirOwnPictures();
+    void automaticCorrectionOfALargePictureIsTheSameFromJpegAndTiff();
 
 private:
     bool open(const QString& path);
     void waitUntilIdle();
     void click(const char* button);
     QImage shownPicture();
+    // The engine's full-size render as a file writes it; null when it could not be written.
+    Orvo::Image* savedRender();
     // How far the grid's lines of the engine's full-size render stray from straight.
     double worstDeviationOfTheRender();
 

@@ -249,6 +249,7 @@ void TestMainWindowNavigation::aPointToolBorrowsThePointerFromTheHand()
     perspective->click();
     waitUntilIdle();
     QCOMPARE(host->currentCorrectionId(), CorrectionId::Keystoning);
+    QVERIFY(m_window->isCorrectionToolActive());
     QVERIFY(!m_window->isHandToolActive());
     QVERIFY(m_window->findChild<QAction*>("actionFastPreview")->isChecked());
     closeTools();

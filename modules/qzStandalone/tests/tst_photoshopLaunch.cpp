@@ -2,6 +2,7 @@
 // writes the exchange record and picture, listens on the local socket, runs
 // the real program on the exchange and reads the answer back.
 
+#include "analyticsRequests.h"
 #include "programRun.h"
 #include "quietScript.h"
 
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QLocalServer>
+#include <QSettings>
 #include <QtTest>
 
 using ORVO_lmrv2::PSDataStructure;
@@ -154,9 +156,14 @@ private slots:
         QVERIFY(shownWarnings(outcome.log).isEmpty());
     }
 
-    // A corrected picture goes back with Save, which also closes the window.
+    // A corrected picture goes back with Save, which also closes the window,
+    // and the analytics service hears of a picture saved to the host's buffer.
     void aCorrectedPictureIsHandedBack()
     {
+        LocalHttpServer analytics;
+        analytics.route("/track/", LocalHttpServer::Reply{200, "text/plain", "1", false});
+        QSettings(programSettingsPath(), QSettings::IniFormat)
+            .setValue("OnlineServices/AnalyticsHost", analytics.hostAndPort());
         PluginSide plugin;
         const Picture sent = rampPicture(64, 48, 8);
         QVERIFY(plugin.writeRequest(sent, true));
@@ -176,14 +183,27 @@ private slots:
         QCOMPARE(outcome.processStatus, 0);
         QVERIFY(outcome.answerRead);
         QCOMPARE(outcome.recordExitCode, 0);
-        // The turned picture's frame grows to hold all of it.
+        // The turned picture, as the window shows it: cut by the automatic crop that the window
+        // switches on for it, to a rectangle inside the turned frame.
         const int width = plugin.record().pictureWidth();
         const int height = plugin.record().pictureHeight();
-        QVERIFY2(width >= 64 && height >= 48, qPrintable(QString("%1 x %2").arg(width).arg(height)));
+        QVERIFY2(width > 48 && width < 64 && height > 36 && height < 48,
+                 qPrintable(QString("%1 x %2").arg(width).arg(height)));
         const QByteArray answer(reinterpret_cast<const char*>(plugin.record().inputPicture()),
                                 int(plugin.record().pictureSize()));
         QCOMPARE(answer.size(), width * height * 3);
         QVERIFY(answer != sent.bytes.left(answer.size()));
+        // The window's state recorded with the filter: an empty map, a count of 0 in the stream.
+        QCOMPARE(QByteArray::fromBase64(plugin.record().pluginData()), QByteArray(4, '\0'));
+
+        QCOMPARE(eventNames(analytics.requests()), QStringList({"Image saved", "Session Started"}));
+        for (const LocalHttpServer::Request& request : analytics.requests()) {
+            const QJsonObject event = eventObject(request);
+            if (event.value("event") != "Image saved")
+                continue;
+            QCOMPARE(event.value("properties").toObject().value("Input format").toString(), QString("Buffer"));
+            QCOMPARE(event.value("properties").toObject().value("Output format").toString(), QString("Buffer"));
+        }
     }
 
     void missingExchangeEndsWithMinusOne()

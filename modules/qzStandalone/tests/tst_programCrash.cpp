@@ -18,21 +18,16 @@
 
 namespace {
 
-QString userSettingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/Orvo Labs/Orvo Lumaro 2.conf";
-}
-
 QVariant userSetting(const QString& key)
 {
-    const QSettings settings(userSettingsPath(), QSettings::IniFormat);
+    const QSettings settings(programSettingsPath(), QSettings::IniFormat);
     return settings.value(key);
 }
 
 // Every crash counter of the user settings, by launch mode.
 QMap<QString, QVariant> crashCounters()
 {
-    const QSettings settings(userSettingsPath(), QSettings::IniFormat);
+    const QSettings settings(programSettingsPath(), QSettings::IniFormat);
     QMap<QString, QVariant> counters;
     for (const QString& key : settings.allKeys()) {
         if (key.startsWith("crashCounter_"))

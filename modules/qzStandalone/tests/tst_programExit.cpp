@@ -1,11 +1,11 @@
 // The real program as a child process: exit codes, exit-code file, result file.
 
+#include "analyticsRequests.h"
 #include "programRun.h"
 #include "quietScript.h"
 
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,9 +13,13 @@ namespace {
 
 QString userSetting(const QString& key)
 {
-    QSettings settings(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/Orvo Labs/Orvo Lumaro 2.conf",
-                       QSettings::IniFormat);
+    QSettings settings(programSettingsPath(), QSettings::IniFormat);
     return settings.value(key).toString();
+}
+
+void setUserSetting(const QString& key, const QString& value)
+{
+    QSettings(programSettingsPath(), QSettings::IniFormat).setValue(key, value);
 }
 
 } // namespace
@@ -94,24 +98,31 @@ private slots:
         // The main window refuses a picture whose header it cannot read with
         // its own box; the log says why.
         const QString windowRefusal = "Error opening file: file type is not supported";
+        // The usage events the run sent.
+        const QStringList sessionStarted{"Session Started"};
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("launchMode");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("logLine");
+        QTest::addColumn<QStringList>("events");
         QTest::newRow("standalone picture of another type")
-            << QStringList{"x.png"} << "Standalone" << notSupported << QString();
+            << QStringList{"x.png"} << "Standalone" << notSupported << QString() << QStringList();
         QTest::newRow("standalone pictures of other types")
-            << QStringList{"x.png", "y.gif"} << "Standalone" << severalNotSupported << QString();
+            << QStringList{"x.png", "y.gif"} << "Standalone" << severalNotSupported << QString() << QStringList();
         QTest::newRow("standalone with a missing picture")
-            << QStringList{"missing.jpg"} << "Standalone" << QString() << windowRefusal;
+            << QStringList{"missing.jpg"} << "Standalone" << QString() << windowRefusal << QStringList();
         QTest::newRow("lightroom with a missing picture")
-            << QStringList{"--plugin-name=lightroom", "missing.jpg"} << "LR" << QString() << windowRefusal;
+            << QStringList{"--plugin-name=lightroom", "missing.jpg"} << "LR" << QString() << windowRefusal
+            << QStringList();
         QTest::newRow("lightroom with two pictures")
-            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << "LR" << several << QString();
+            << QStringList{"--plugin-name=lightroom", "a.jpg", "b.jpg"} << "LR" << several << QString()
+            << sessionStarted;
         QTest::newRow("lightroom batch mode")
-            << QStringList{"--plugin-name=lightroom", "--batch-mode=TRUE", "a.jpg"} << "LR" << several << QString();
+            << QStringList{"--plugin-name=lightroom", "--batch-mode=TRUE", "a.jpg"} << "LR" << several << QString()
+            << QStringList();
         QTest::newRow("aperture with two pictures")
-            << QStringList{"--plugin-name", "aperture", "a.tif", "b.tif"} << "AP" << several << QString();
+            << QStringList{"--plugin-name", "aperture", "a.tif", "b.tif"} << "AP" << several << QString()
+            << sessionStarted;
     }
 
     void refusedLaunchesEndWithMinusOne()
@@ -120,6 +131,10 @@ private slots:
         QFETCH(QString, launchMode);
         QFETCH(QString, message);
         QFETCH(QString, logLine);
+        QFETCH(QStringList, events);
+        LocalHttpServer analytics;
+        analytics.route("/track/", LocalHttpServer::Reply{200, "text/plain", "1", false});
+        setUserSetting("OnlineServices/AnalyticsHost", analytics.hostAndPort());
         const QString exitFile = m_dir.filePath("refused-exit.txt");
         const QString resultFile = m_dir.filePath("refused-result.xml");
         QFile::remove(resultFile);
@@ -137,6 +152,7 @@ private slots:
         QCOMPARE(shownWarnings(run.log), message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(run.log.contains(logLine));
         QCOMPARE(userSetting("app_launchMode"), launchMode);
+        QCOMPARE(eventNames(analytics.requests()), events);
     }
 
     void crashFlagOfTheLaunchModeEndsFinished()

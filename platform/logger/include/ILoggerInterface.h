@@ -19,6 +19,11 @@ public:
 
 using TraceScopeHandle = std::shared_ptr<ITraceScope>;
 
+// Once the log file has grown to this size it starts over, empty; the file
+// it had is kept beside it as "<application name>.log.1", in place of the
+// one kept before.
+constexpr long kLogFileRotationBytes = 8L << 20;
+
 class ILoggerInterface
 {
 public:
@@ -32,7 +37,8 @@ public:
     virtual TraceScopeHandle createTraceScope(const char* function, const char* file, int line) = 0;
     // The open log file, for writers that cannot take the logger's lock (a
     // crash handler appends its lines with plain system calls); -1 when the
-    // messages go to no file.
+    // messages go to no file. The descriptor stays the log's when the log
+    // starts over.
     virtual int logFileDescriptor() { return -1; }
 };
 

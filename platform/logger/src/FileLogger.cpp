@@ -1,11 +1,15 @@
 #include "FileLogger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ORVO_lmrv2 {
 
@@ -68,7 +72,11 @@ void FileLogger::initialize(const std::string& logDir, const std::string& appNam
     std::error_code error;
     std::filesystem::create_directories(logDir, error);
     const std::string name = appName.empty() ? std::string("log") : appName;
-    m_file = std::fopen((std::filesystem::path(logDir) / (name + ".log")).c_str(), "a");
+    m_path = (std::filesystem::path(logDir) / (name + ".log")).string();
+    m_file = std::fopen(m_path.c_str(), "a");
+    // The program appends to the log an earlier run left.
+    const auto size = std::filesystem::file_size(m_path, error);
+    m_size = error ? 0 : static_cast<long>(size);
 }
 
 void FileLogger::writeMessage(char level, const char* text)
@@ -80,8 +88,29 @@ void FileLogger::writeMessage(char level, const char* text)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_file)
         return;
-    std::fprintf(m_file, "%s [%016zx] %c %s\n", stamp.c_str(), thread, level, text ? text : "");
+    const int written = std::fprintf(m_file, "%s [%016zx] %c %s\n", stamp.c_str(), thread, level, text ? text : "");
     std::fflush(m_file);
+    m_size += std::max(written, 0);
+    if (m_size >= kLogFileRotationBytes)
+        startOver();
+}
+
+void FileLogger::startOver()
+{
+    // Whatever happens, the next attempt comes only after another full file.
+    m_size = 0;
+    std::error_code error;
+    std::filesystem::rename(m_path, m_path + ".1", error);
+    if (error)
+        return;
+    const int fresh = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fresh < 0) {
+        std::filesystem::rename(m_path + ".1", m_path, error);
+        return;
+    }
+    // The descriptor others hold (logFileDescriptor) now writes into the new file too.
+    ::dup2(fresh, fileno(m_file));
+    ::close(fresh);
 }
 
 TraceScopeHandle FileLogger::createTraceScope(const char* function, const char* file, int line)

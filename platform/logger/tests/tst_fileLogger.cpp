@@ -3,6 +3,7 @@
 #include "ILoggerInterface.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,6 +102,60 @@ private slots:
         QVERIFY(lines.at(lines.size() - 3).endsWith(" E through the logger"));
         QCOMPARE(lines.at(lines.size() - 2), QString("written by hand"));
         QVERIFY(lines.last().endsWith(" E after it"));
+    }
+
+    // Past its size the log starts over and keeps the file it had, one only;
+    // the descriptor the crash handler holds writes into the new file.
+    void theLogStartsOverPastItsSize()
+    {
+        const int descriptor = m_logger->logFileDescriptor();
+        const QString earlier = m_logFile + ".1";
+        const qint64 lineBytes = writeUntilStartedOver("first run of lines");
+        QVERIFY(lineBytes > 0);
+        const qint64 kept = QFileInfo(earlier).size();
+        QVERIFY2(kept >= ORVO_lmrv2::kLogFileRotationBytes && kept < ORVO_lmrv2::kLogFileRotationBytes + lineBytes,
+                 qPrintable(QString::number(kept)));
+        QCOMPARE(QFileInfo(m_logFile).size(), 0);
+        QVERIFY(fileText(earlier).contains(" E first run of lines 0 ."));
+
+        m_logger->writeMessage('E', "after starting over");
+        const char raw[] = "written by hand after starting over\n";
+        QCOMPARE(m_logger->logFileDescriptor(), descriptor);
+        QCOMPARE(::write(descriptor, raw, sizeof raw - 1), ssize_t(sizeof raw - 1));
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.first().endsWith(" E after starting over"));
+        QCOMPARE(lines.last(), QString("written by hand after starting over"));
+
+        QVERIFY(writeUntilStartedOver("second run of lines") > 0);
+        const QString keptNow = fileText(earlier);
+        QVERIFY(keptNow.contains("written by hand after starting over\n"));
+        QVERIFY(!keptNow.contains("first run of lines"));
+        QCOMPARE(QDir(QFileInfo(m_logFile).path()).entryList(QDir::Files), QStringList({"TestApp.log", "TestApp.log.1"}));
+    }
+
+private:
+    static QString fileText(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Numbered lines until the log starts over; the length of the longest
+    // line, or 0 when the log grew past twice its size without starting over.
+    qint64 writeUntilStartedOver(const QString& text)
+    {
+        qint64 longest = 0;
+        qint64 size = QFileInfo(m_logFile).size();
+        for (int line = 0; size < 2 * ORVO_lmrv2::kLogFileRotationBytes; ++line) {
+            m_logger->writeMessage('E', QString("%1 %2 %3").arg(text).arg(line).arg(QString(200, '.')).toUtf8());
+            const qint64 now = QFileInfo(m_logFile).size();
+            if (now < size)
+                return longest;
+            longest = qMax(longest, now - size);
+            size = now;
+        }
+        return 0;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ExifLens.h"
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
+#include "render/TargetRendering.h"
 
 namespace Orvo {
 
@@ -30,10 +31,11 @@ std::string prepareGeometry(const CalibrationModule& module, const Exif* exif, c
     if (!fit)
         return "calibration module " + data->module.moduleId + " is not made for the camera \"" + body + "\"";
 
+    // In pixels of the whole picture, which the corrections apply to also while the agent
+    // holds a reduced decode of it.
     std::string reason;
-    const int width = image ? static_cast<int>(image->Width()) : 0;
-    const int height = image ? static_cast<int>(image->Height()) : 0;
-    if (!geometry.prepare(data->module, lens.focalLength, fit->cropFactor, width, height, reason))
+    const Render::Size size = image ? pictureSizeOf(*image) : Render::Size{};
+    if (!geometry.prepare(data->module, lens.focalLength, fit->cropFactor, size.width, size.height, reason))
         return reason;
     return std::string();
 }

@@ -2,7 +2,24 @@
 
 #include <lcms2.h>
 
+#include <memory>
+
 namespace Orvo {
+
+namespace {
+
+using ProfileHandle = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
+
+// The profile as the colour-management library reads it; null when it does not.
+ProfileHandle openProfile(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.empty())
+        return ProfileHandle(nullptr, &cmsCloseProfile);
+    return ProfileHandle(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())),
+                         &cmsCloseProfile);
+}
+
+} // namespace
 
 ColorSpace::ColorSpace(const void* iccData, std::size_t size)
 {
@@ -20,12 +37,20 @@ ColorSpace::~ColorSpace() = default;
 
 bool ColorSpace::IsValid() const
 {
-    if (m_profile.empty())
+    return openProfile(m_profile) != nullptr;
+}
+
+bool ColorSpace::IsUsableForRGBOutput() const
+{
+    const ProfileHandle profile = openProfile(m_profile);
+    if (!profile || cmsGetColorSpace(profile.get()) != cmsSigRgbData)
         return false;
-    cmsHPROFILE profile = cmsOpenProfileFromMem(m_profile.data(), static_cast<cmsUInt32Number>(m_profile.size()));
-    if (!profile)
+    const ProfileHandle srgb(cmsCreate_sRGBProfile(), &cmsCloseProfile);
+    cmsHTRANSFORM transform = cmsCreateTransform(srgb.get(), TYPE_RGB_8, profile.get(), TYPE_RGB_8, INTENT_PERCEPTUAL,
+                                                 cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION);
+    if (!transform)
         return false;
-    cmsCloseProfile(profile);
+    cmsDeleteTransform(transform);
     return true;
 }
 

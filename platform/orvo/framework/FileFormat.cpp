@@ -1,11 +1,10 @@
 #include "Orvo/FileFormat.h"
 
 #include "FileFormatSniffer.h"
+#include "codec/FileReader.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <vector>
 
 namespace Orvo {
 
@@ -46,14 +45,8 @@ FileFormat GetFileFormatFromPath(const std::string& path)
 
 FileFormat GetFileFormat(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return kFileFormatUnknown;
-    std::vector<unsigned char> head(kFileFormatSniffBytes);
-    const std::size_t read = std::fread(head.data(), 1, head.size(), file);
-    std::fclose(file);
-    head.resize(read);
-    return sniffFileFormat(head.data(), head.size());
+    const std::shared_ptr<FileReader> file = FileReader::open(path, nullptr);
+    return file ? sniffFileFormat(*file) : kFileFormatUnknown;
 }
 
 } // namespace Orvo

@@ -1,6 +1,9 @@
 #include "FileFormatSniffer.h"
 
+#include "codec/FileReader.h"
+
 #include <cstring>
+#include <vector>
 
 namespace Orvo {
 
@@ -73,6 +76,13 @@ FileFormat sniffFileFormat(const unsigned char* data, std::size_t size)
     if (startsWith(data, size, "II+\0", 4) || startsWith(data, size, "MM\0+", 4))
         return kFileFormatTIFF; // BigTIFF
     return kFileFormatUnknown;
+}
+
+FileFormat sniffFileFormat(const FileReader& file)
+{
+    std::vector<unsigned char> head(kFileFormatSniffBytes);
+    const long long count = file.read(0, head.size(), head.data());
+    return count > 0 ? sniffFileFormat(head.data(), std::size_t(count)) : kFileFormatUnknown;
 }
 
 } // namespace Orvo

@@ -4,14 +4,13 @@
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/Logging.h"
+#include "FileFormatSniffer.h"
 #include "codec/DecodeLimits.h"
+#include "codec/FileReader.h"
 #include "codec/JpegDecoder.h"
 #include "codec/TiffDecoder.h"
 #include "metadata/ExifData.h"
-#include "metadata/MetadataLibrary.h"
 #include "metadata/MetadataReader.h"
-
-#include <sys/stat.h>
 
 namespace Orvo {
 
@@ -19,42 +18,39 @@ namespace {
 
 // Size of a raw camera file as its metadata gives it; the pixels of raw
 // files are not decoded.
-bool readRawHeader(const std::string& path, DecodedPicture& picture, StatusTemplate* status)
+bool readRawHeader(const FileReader& file, FileFormat format, DecodedPicture& picture, StatusTemplate* status)
 {
-    ensureMetadataLibrary();
-    try {
-        auto image = Exiv2::ImageFactory::open(path);
-        image->readMetadata();
-        picture.width = static_cast<unsigned int>(image->pixelWidth());
-        picture.height = static_cast<unsigned int>(image->pixelHeight());
-        picture.format = PixelFormat(kPixelTypeRGB, 3, 16);
-        return true;
-    } catch (const std::exception& error) {
-        SetStatus(status, kStatusCorruptData, std::string("raw file: ") + error.what());
+    if (!readRawPictureSize(file, format, &picture.width, &picture.height)) {
+        SetStatus(status, kStatusCorruptData, "raw file: its metadata cannot be read");
         return false;
     }
+    picture.format = PixelFormat(kPixelTypeRGB, 3, 16);
+    return true;
 }
 
-bool decode(const std::string& path, FileFormat format, const DecodeRequest& request, DecodedPicture& picture,
+bool decode(const FileReader& file, FileFormat format, const DecodeRequest& request, DecodedPicture& picture,
             StatusTemplate* status, Progress* progress)
 {
     if (format == kFileFormatJPEG)
-        return decodeJpegFile(path, request, picture, status, progress);
+        return decodeJpegFile(file, request, picture, status, progress);
     if (format == kFileFormatTIFF)
-        return decodeTiffFile(path, request, picture, status, progress);
+        return decodeTiffFile(file, request, picture, status, progress);
     if (request.depth == DecodeDepth::Header)
-        return readRawHeader(path, picture, status);
+        return readRawHeader(file, format, picture, status);
     SetStatus(status, kStatusUnsupportedFormat, "raw camera files cannot be opened");
     return false;
 }
 
-void attachMetadata(Image& image, const std::string& path, const Dictionary& options, bool pixelsDecoded)
+// A read of the file that fails shows in its reader.
+void attachMetadata(Image& image, const FileReader& file, FileFormat format, const Dictionary& options,
+                    bool pixelsDecoded)
 {
     const bool wantMetadata = options.GetValueForKey(kImageLoadOptionEXIFData).AsBool();
     if (!wantMetadata && !pixelsDecoded)
         return;
     Exif::Data read;
-    readFileMetadata(path, options, read);
+    if (readFileMetadata(file, format, options, read) == MetadataReading::ReadFailed)
+        return;
     if (!read.iccProfile.empty()) {
         ColorSpace* colorSpace = new ColorSpace(read.iccProfile);
         image.SetColorSpace(colorSpace);
@@ -64,54 +60,94 @@ void attachMetadata(Image& image, const std::string& path, const Dictionary& opt
         image.GetExif()->GetData() = std::move(read);
 }
 
-Image* load(const std::string& path, FileFormat requestedFormat, const DecodeRequest& request,
+void logRefusal(const std::string& path, const StatusTemplate* status)
+{
+    Log(kLogLevelInfo, "Files", "%s cannot be loaded: %s", path.c_str(), status ? status->GetMessage().c_str() : "");
+}
+
+Image* load(const PictureFile& file, FileFormat requestedFormat, const DecodeRequest& request,
             const Dictionary& options, StatusTemplate* status, Progress* progress)
 {
-    SetStatus(status, kStatusNone, std::string());
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        SetStatus(status, kStatusFileNotFound, "no such file: " + path);
+    if (!file.IsOpen()) {
+        SetStatus(status, kStatusFileNotFound, "not opened: " + file.Path());
         return nullptr;
     }
+    SetStatus(status, kStatusNone, std::string());
+    const FileReader& reader = file.GetReader();
+    const std::string& path = file.Path();
     // The content decides; a name or a caller may be wrong about it.
-    const FileFormat format = GetFileFormat(path);
+    const FileFormat format = sniffFileFormat(reader);
     if (format == kFileFormatUnknown) {
-        SetStatus(status, kStatusUnsupportedFormat, "not a JPEG or TIFF file: " + path);
+        if (reader.readsHeld(status))
+            SetStatus(status, kStatusUnsupportedFormat, "not a JPEG or TIFF file: " + path);
         return nullptr;
     }
     if (requestedFormat != kFileFormatUnknown && requestedFormat != format)
         Log(kLogLevelInfo, "Files", "%s is of format %d, not %d as asked", path.c_str(), format, requestedFormat);
 
     DecodedPicture picture;
-    if (!decode(path, format, request, picture, status, progress)) {
-        Log(kLogLevelInfo, "Files", "%s cannot be loaded: %s", path.c_str(), status ? status->GetMessage().c_str() : "");
+    const bool decoded = decode(reader, format, request, picture, status, progress);
+    // Whatever a codec made of a failed read, the file is what failed.
+    if (!reader.readsHeld(status) || !decoded) {
+        logRefusal(path, status);
         return nullptr;
     }
-    const bool decoded = picture.pixels != nullptr;
-    const unsigned int width = decoded ? static_cast<unsigned int>(picture.pixels->Width()) : picture.width;
-    const unsigned int height = decoded ? static_cast<unsigned int>(picture.pixels->Height()) : picture.height;
+    const bool hasPixels = picture.pixels != nullptr;
+    const unsigned int width = hasPixels ? static_cast<unsigned int>(picture.pixels->Width()) : picture.width;
+    const unsigned int height = hasPixels ? static_cast<unsigned int>(picture.pixels->Height()) : picture.height;
     Image* image = new Image(picture.takePixels(), picture.format, width, height, picture.width, picture.height);
-    attachMetadata(*image, path, options, decoded);
+    attachMetadata(*image, reader, format, options, hasPixels);
+    // Pixels and metadata of the file as it was opened, or none.
+    if (!reader.readsHeld(status)) {
+        logRefusal(path, status);
+        image->Release();
+        return nullptr;
+    }
     return image;
 }
 
 } // namespace
 
+PictureFile::PictureFile(const std::string& path, StatusTemplate* status)
+    : m_path(path), m_reader(FileReader::open(path, status))
+{
+}
+
 Image* LoadInfoImage(const std::string& path, FileFormat format, const Dictionary& options, StatusTemplate* status)
 {
-    return load(path, format, {DecodeDepth::Header, 0}, options, status, nullptr);
+    const PictureFile file(path, status);
+    return file.IsOpen() ? LoadInfoImage(file, format, options, status) : nullptr;
+}
+
+Image* LoadInfoImage(const PictureFile& file, FileFormat format, const Dictionary& options, StatusTemplate* status)
+{
+    return load(file, format, {DecodeDepth::Header, 0}, options, status, nullptr);
 }
 
 Image* LoadSmallImage(const std::string& path, FileFormat format, unsigned int minimumLongSide,
                       const Dictionary& options, StatusTemplate* status, Progress* progress)
 {
-    return load(path, format, {DecodeDepth::Reduced, minimumLongSide}, options, status, progress);
+    const PictureFile file(path, status);
+    return file.IsOpen() ? LoadSmallImage(file, format, minimumLongSide, options, status, progress) : nullptr;
+}
+
+Image* LoadSmallImage(const PictureFile& file, FileFormat format, unsigned int minimumLongSide,
+                      const Dictionary& options, StatusTemplate* status, Progress* progress)
+{
+    return load(file, format, {DecodeDepth::Reduced, minimumLongSide}, options, status, progress);
 }
 
 Image* LoadFullImage(const std::string& path, FileFormat format, const Dictionary& options, StatusTemplate* status,
                      Progress* progress)
 {
-    return load(path, format, {DecodeDepth::Full, 0}, options, status, progress);
+    const PictureFile file(path, status);
+    return file.IsOpen() ? LoadFullImage(file, format, options, status, progress) : nullptr;
+}
+
+Image* LoadFullImage(const PictureFile& file, FileFormat format, const Dictionary& options, StatusTemplate* status,
+                     Progress* progress)
+{
+    return load(file, format, {DecodeDepth::Full, 0}, options, status, progress);
 }
 
 unsigned long long MaximumImagePixels()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Orvo;
 using namespace OrvoTest;
@@ -28,4 +29,19 @@ TEST(AtomicFile, TemporaryFileIsNoMoreOpenThanItsTarget)
     ASSERT_TRUE(file.Commit(nullptr));
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A target whose name is as long as the file system allows is replaced like any other: the
+// temporary file's name is not made from the target's.
+TEST(AtomicFile, TargetsWithTheLongestNamesAreReplaced)
+{
+    TemporaryFolder folder;
+    const std::string target = folder.file(std::string(251, 'n') + ".jpg");
+    writeBytes(target, {1, 2, 3});
+    AtomicFile file(target);
+    StatusTemplate status;
+    ASSERT_TRUE(file.Create(&status)) << status.GetMessage();
+    ASSERT_EQ(::write(file.Descriptor(), "new", 3), 3);
+    ASSERT_TRUE(file.Commit(&status)) << status.GetMessage();
+    EXPECT_EQ(readBytes(target), std::vector<unsigned char>({'n', 'e', 'w'}));
 }

@@ -2,8 +2,11 @@
 #include "save/FileSink.h"
 #include "save/ImageSaving.h"
 
+#include "support/FilePatching.h"
+#include "support/HandMadeMetadata.h"
 #include "support/MetadataOptions.h"
 #include "support/MetadataTool.h"
+#include "support/RecordingLogger.h"
 #include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
@@ -30,6 +33,7 @@ using ImageHolder = std::unique_ptr<Image, Released>;
 using ExifHolder = std::unique_ptr<Exif, Released>;
 using ColorSpaceHolder = std::unique_ptr<ColorSpace, Released>;
 using PixelHolder = std::unique_ptr<PixelData, void (*)(PixelData*)>;
+using Bytes = std::vector<unsigned char>;
 
 Dictionary jpegOptions(int quality)
 {
@@ -198,6 +202,59 @@ TEST_F(ImageSaving, OpenedMetadataReadsAsTheCameraWroteIt)
     EXPECT_TRUE(plain->GetExif()->IsEmpty());
     ASSERT_NE(plain->GetColorSpace(), nullptr);
     EXPECT_EQ(plain->GetColorSpace()->GetICCProfile(), readBytes(folder.file("profile.icc")));
+}
+
+// A camera picture whose ICC profile is damaged opens without it, as sRGB, with a warning, and
+// with every other block of its metadata, which its saves keep. Chunks that make a whole profile,
+// in whatever order they come, give that profile.
+TEST_F(ImageSaving, ADamagedProfileIsLeftOutAndTheOtherMetadataKept)
+{
+    const std::string camera = folder.file("camera.jpg");
+    writeTestJpeg(camera, 64, 48, 3, 95, false);
+    addCameraMetadata(folder, camera);
+    const Bytes profile = readBytes(folder.file("profile.icc"));
+    const Bytes firstHalf(profile.begin(), profile.begin() + std::ptrdiff_t(profile.size() / 2));
+    const Bytes secondHalf(profile.begin() + std::ptrdiff_t(profile.size() / 2), profile.end());
+    struct Case {
+        const char* name;
+        std::vector<IccChunkPatch> chunks;
+        bool profileKept;
+    };
+    const Case cases[] = {
+        {"profile one byte shorter than its header says", {{1, 1, Bytes(profile.begin(), profile.end() - 1)}}, false},
+        {"two profiles", {{1, 1, profile}, {1, 1, profile}}, false},
+        {"chunks numbered 0 of 0", {{0, 0, firstHalf}, {0, 0, secondHalf}}, false},
+        {"chunks 2 and 1 of 2", {{2, 2, secondHalf}, {1, 2, firstHalf}}, true},
+    };
+    RecordingLogger logger(kLogLevelWarning);
+    for (const Case& c : cases) {
+        Bytes bytes = readBytes(camera);
+        replaceJpegIccChunks(bytes, c.chunks);
+        const std::string source = folder.file("damaged.jpg");
+        writeBytes(source, bytes);
+        logger.messages.clear();
+        SetCurrentLogger(&logger);
+        StatusTemplate status;
+        ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), &status));
+        SetCurrentLogger(nullptr);
+        ASSERT_TRUE(opened) << c.name << ": " << status.GetMessage();
+        const bool warned = std::any_of(logger.messages.begin(), logger.messages.end(), [](const std::string& line) {
+            return line.find("ICC profile of") != std::string::npos && line.find("left out") != std::string::npos;
+        });
+        EXPECT_EQ(warned, !c.profileKept) << c.name;
+        EXPECT_EQ(opened->GetColorSpace() != nullptr, c.profileKept) << c.name;
+        EXPECT_EQ(opened->GetExif()->GetValue(Exif::kMetaDataMakerKey).AsString(), "Canon") << c.name;
+
+        for (const FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+            const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
+            PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+            ImageHolder image(correctedImage(*opened, *corrected));
+            ASSERT_TRUE(image->Save(saved, format, Dictionary(), &status)) << c.name << ": " << status.GetMessage();
+            SCOPED_TRACE(std::string(c.name) + ", saved as " + saved);
+            expectCarriedMetadata(saved, 40, 30, format);
+            EXPECT_EQ(readIccProfile(saved), c.profileKept ? profile : Bytes());
+        }
+    }
 }
 
 TEST_F(ImageSaving, JpegRoundTripKeepsPixelsWithinQualityAndMetadata)
@@ -578,5 +635,131 @@ TEST_F(ImageSaving, ASaveThatFailsMidwayLeavesTheTargetAsItWas)
         for (const auto& entry : std::filesystem::directory_iterator(folderPath))
             entries.push_back(entry.path().filename().string());
         EXPECT_EQ(entries, std::vector<std::string>{"photo.jpg"}) << "a temporary file was left behind";
+    }
+}
+
+namespace {
+
+// A profile of `size` bytes: a valid sRGB profile followed by more bytes, its header stating
+// its whole size.
+std::vector<unsigned char> profileOfSize(std::size_t size)
+{
+    std::vector<unsigned char> profile = makeIccProfile();
+    const std::size_t valid = profile.size();
+    profile.resize(size);
+    for (std::size_t i = valid; i < size; ++i)
+        profile[i] = static_cast<unsigned char>(i * 131 % 251);
+    for (int i = 0; i < 4; ++i)
+        profile[std::size_t(i)] = static_cast<unsigned char>(size >> (8 * (3 - i)));
+    return profile;
+}
+
+bool hasTemporaryFiles(const std::string& folderPath)
+{
+    const std::vector<std::string> entries = folderEntries(folderPath);
+    return std::any_of(entries.begin(), entries.end(), [](const std::string& name) { return name[0] == '.'; });
+}
+
+} // namespace
+
+// A JPEG file numbers the chunks of its profile in one byte: a profile that needs more than 255
+// chunks cannot be carried, and its save is refused with the target untouched. A TIFF file
+// carries it whole.
+TEST_F(ImageSaving, ColourProfilesAreSavedWholeOrRefused)
+{
+    constexpr std::size_t kLargestJpegProfile = 255 * 65519; // JPEG's profile chunks hold 65,519 bytes
+    struct Case {
+        const char* name;
+        FileFormat format;
+        std::size_t profileSize;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"JPEG with the largest profile it can carry", kFileFormatJPEG, kLargestJpegProfile, true},
+        {"JPEG with a profile one byte larger", kFileFormatJPEG, kLargestJpegProfile + 1, false},
+        {"TIFF with a profile larger than a JPEG can carry", kFileFormatTIFF, kLargestJpegProfile + 1, true},
+    };
+    for (const Case& c : cases) {
+        const std::string target = folder.file(c.format == kFileFormatJPEG ? "target.jpg" : "target.tif");
+        const std::vector<unsigned char> original = {'o', 'l', 'd'};
+        writeBytes(target, original);
+        const std::vector<unsigned char> profile = profileOfSize(c.profileSize);
+        PixelHolder pixels(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+        ImageHolder image(CreateImageFromPixelData(pixels.get()));
+        ColorSpaceHolder colorSpace(new ColorSpace(profile));
+        image->SetColorSpace(colorSpace.get());
+        StatusTemplate status;
+        const bool saved = image->Save(target, c.format, c.format == kFileFormatJPEG ? jpegOptions(90) : tiffOptions(false),
+                                       &status);
+        ASSERT_EQ(saved, c.saved) << c.name << ": " << status.GetMessage();
+        EXPECT_FALSE(hasTemporaryFiles(folder.path())) << c.name;
+        if (!saved) {
+            EXPECT_EQ(status.GetCode(), kStatusProfileTooLarge) << c.name;
+            EXPECT_EQ(readBytes(target), original) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(readIccProfile(target) == profile) << c.name << ": the profile does not read back whole";
+        ImageHolder reloaded(LoadFullImage(target, kFileFormatUnknown, metadataOptions(), &status));
+        ASSERT_TRUE(reloaded) << c.name << ": " << status.GetMessage();
+        EXPECT_LE(largestPatternError(*reloaded->GetPixelData(), 8), c.format == kFileFormatJPEG ? 40u : 0u) << c.name;
+    }
+}
+
+// Metadata that another program left as cameras do not: what a save writes reads as the source
+// read, tag for tag, or is left out where it cannot be written right.
+TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
+{
+    const std::vector<unsigned char> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
+    const std::vector<unsigned char> photoshopHeader = {'P', 'h', 'o', 't', 'o', 's', 'h', 'o', 'p', ' ',
+                                                        '3', '.', '0', 0};
+    struct Case {
+        const char* name;
+        int appNumber;
+        std::vector<unsigned char> header;
+        std::vector<unsigned char> content;
+        const char* group; // the tags that must read as in the source
+        const char* sourceTag;
+        const char* sourceValue; // what a second reader reads in the source
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a Canon maker note where the camera wrote it", 1, exifHeader, canonExif(0), "Canon:",
+         "Canon:MinFocalLength", "3.8", true},
+        {"a Canon maker note moved 128 bytes without its offsets", 1, exifHeader, canonExif(-128), "Canon:",
+         "Canon:MinFocalLength", "3.8", false},
+        {"IPTC times of day without a zone", 13, photoshopHeader, iptcResourcesWithTimes(), "IPTC:",
+         "IPTC:TimeCreated", "10:11:12", true},
+    };
+    for (const Case& c : cases) {
+        const std::string source = folder.file("source.jpg");
+        writeTestJpeg(source, 64, 48, 3, 95, false);
+        std::vector<unsigned char> jpeg = readBytes(source);
+        std::vector<unsigned char> segment = c.header;
+        segment.insert(segment.end(), c.content.begin(), c.content.end());
+        insertJpegSegment(jpeg, c.appNumber, segment);
+        writeBytes(source, jpeg);
+        auto read = readTags(source);
+        ASSERT_EQ(read[c.sourceTag], c.sourceValue) << c.name;
+        ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
+        ASSERT_TRUE(opened) << c.name;
+        for (FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+            const std::string label = std::string(c.name) + (format == kFileFormatJPEG ? ", JPEG" : ", TIFF");
+            const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
+            PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+            ImageHolder image(correctedImage(*opened, *corrected));
+            StatusTemplate status;
+            ASSERT_TRUE(image->Save(saved, format, format == kFileFormatJPEG ? jpegOptions(90) : tiffOptions(false),
+                                    &status))
+                << label << ": " << status.GetMessage();
+            const auto written = readTags(saved);
+            int carried = 0;
+            for (const auto& [key, value] : written) {
+                if (key.rfind(c.group, 0) != 0)
+                    continue;
+                ++carried;
+                EXPECT_EQ(value, read[key]) << label << ": " << key;
+            }
+            EXPECT_EQ(carried > 0, c.kept) << label;
+        }
     }
 }

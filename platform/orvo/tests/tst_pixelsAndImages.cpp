@@ -1,5 +1,6 @@
 #include "Orvo/Framework.h"
 
+#include "support/RecordingLogger.h"
 #include "support/Released.h"
 
 #include <gtest/gtest.h>
@@ -163,35 +164,6 @@ TEST(Image, TakesReferencesToItsMetadataAndColourSpace)
     profile->Release();
     metadata->Release();
 }
-
-namespace {
-
-class RecordingLogger : public ILogger {
-public:
-    explicit RecordingLogger(LogLevel minimum) : m_minimum(minimum) {}
-    LogLevel GetMinimumLevel() const override { return m_minimum; }
-    void LogTrace(const char* category, LogLevel, const char* format, va_list args) override
-    {
-        traces.push_back(std::string(category) + ":" + format_(format, args));
-    }
-    void Log(const char* category, LogLevel, const char* format, va_list args) override
-    {
-        messages.push_back(std::string(category) + ":" + format_(format, args));
-    }
-    std::vector<std::string> messages;
-    std::vector<std::string> traces;
-
-private:
-    static std::string format_(const char* format, va_list args)
-    {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, args);
-        return text;
-    }
-    LogLevel m_minimum;
-};
-
-} // namespace
 
 TEST(Logging, MessagesReachTheInstalledLoggerFromItsMinimumLevel)
 {

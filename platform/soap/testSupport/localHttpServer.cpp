@@ -2,6 +2,9 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -36,6 +39,31 @@ bool parseRequest(const QByteArray& buffer, LocalHttpServer::Request& request, i
     return true;
 }
 
+// Hands out connections that speak TLS with the certificate.
+class TlsServer : public QTcpServer
+{
+public:
+    TlsServer(const QSslCertificate& certificate, const QSslKey& key) : m_certificate(certificate), m_key(key) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        socket->startServerEncryption();
+        addPendingConnection(socket);
+    }
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+};
+
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
@@ -65,10 +93,17 @@ LocalHttpServer::Reply LocalHttpServer::Reply::stalled()
     return reply;
 }
 
-LocalHttpServer::LocalHttpServer()
+LocalHttpServer::LocalHttpServer() : m_server(std::make_unique<QTcpServer>())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onNewConnection);
-    m_server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LocalHttpServer::onNewConnection);
+    m_server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+}
+
+LocalHttpServer::LocalHttpServer(const QSslCertificate& certificate, const QSslKey& key)
+    : m_server(std::make_unique<TlsServer>(certificate, key)), m_secure(true)
+{
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LocalHttpServer::onNewConnection);
+    m_server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
 }
 
 LocalHttpServer::~LocalHttpServer()
@@ -84,7 +119,7 @@ QString LocalHttpServer::hostAndPort() const
 
 QString LocalHttpServer::urlOf(const QString& path) const
 {
-    return QStringLiteral("http://%1%2").arg(hostAndPort(), path);
+    return QStringLiteral("%1://%2%3").arg(QLatin1String(m_secure ? "https" : "http"), hostAndPort(), path);
 }
 
 void LocalHttpServer::route(const QString& path, const Reply& reply)
@@ -104,30 +139,43 @@ QList<LocalHttpServer::Request> LocalHttpServer::requestsFor(const QString& path
 
 bool LocalHttpServer::waitForRequests(int count)
 {
-    if (m_requests.size() >= count)
+    return waitFor(&LocalHttpServer::requestReceived, [&] { return m_requests.size() >= count; });
+}
+
+bool LocalHttpServer::waitForEndedConnections(int count)
+{
+    return waitFor(&LocalHttpServer::connectionEnded, [&] { return m_endedConnections >= count; });
+}
+
+template <typename Signal>
+bool LocalHttpServer::waitFor(Signal signal, const std::function<bool()>& done)
+{
+    if (done())
         return true;
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &LocalHttpServer::requestReceived, &loop, [&] {
-        if (m_requests.size() >= count)
+    connect(this, signal, &loop, [&] {
+        if (done())
             loop.quit();
     });
     limit.start(kWaitLimitMs);
     loop.exec();
-    return m_requests.size() >= count;
+    return done();
 }
 
 void LocalHttpServer::onNewConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         m_buffers.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
             socket->deleteLater();
+            ++m_endedConnections;
+            emit connectionEnded();
         });
     }
 }

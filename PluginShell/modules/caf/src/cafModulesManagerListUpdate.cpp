@@ -84,7 +84,7 @@ void CAFModulesManager::onCheckNewCafDbVersionFinished()
     const QString address = method["downloadURL"].toString();
     if (address.isEmpty())
         return;
-    if (!m_private->listService.accepts(QUrl(address))) {
+    if (!ORVO_lmrv2::isAcceptedDownloadAddress(m_private->listService, QUrl(address))) {
         LOG_ERROR("Refused the calibration list's download address " << address);
         return;
     }

@@ -6,6 +6,7 @@
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
+#include "utilsDll/fileUtilities.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ const char* const kOriginalExtensions[] = {".DNG", ".CR2", ".NEF", ".TIFF", ".CR
 Orvo::Image* loadInformation(const QString& path)
 {
     Orvo::StatusTemplate status;
-    return Orvo::LoadInfoImage(path.toUtf8().constData(), Orvo::kFileFormatUnknown, imageLoadOptions(), &status);
+    return Orvo::LoadInfoImage(ORVO_lmrv2::nativePath(path).toStdString(), Orvo::kFileFormatUnknown, imageLoadOptions(), &status);
 }
 
 std::string originalDate(const Orvo::Image* image)

@@ -7,6 +7,7 @@
 #include "cafTestSupport.h"
 #include "launchModeApplication.h"
 #include "soapReplies.h"
+#include "testCertificates.h"
 
 #include "soap/soapHttpTransport.h"
 #include "utilsDll/settings.h"
@@ -19,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -271,6 +274,59 @@ private slots:
         QVERIFY(roundTrip(elsewhere));
         QCOMPARE(requestedPaths(*m_server), QStringList({kServicePath, "/roundTrip"}));
         QCOMPARE(requestedPaths(elsewhere), QStringList({"/roundTrip"}));
+        QCOMPARE(listVersionAt(getListDatabasePath()), QString(kBuiltInVersion));
+    }
+
+    // A service that serves its lists from a file host of its own: the list
+    // comes from there over https when the settings name that host, and only
+    // from a host that proves who it is.
+    void aListFromAFileHost_data()
+    {
+        QTest::addColumn<QString>("downloadHosts");
+        QTest::addColumn<bool>("authorityTrusted");
+        QTest::addColumn<bool>("taken");
+
+        // "{host}" stands for the file host and its port.
+        QTest::newRow("named") << "{host}" << true << true;
+        QTest::newRow("named among others") << "files.example, {host}" << true << true;
+        QTest::newRow("named without its port") << "127.0.0.1" << true << false;
+        QTest::newRow("not named") << "" << true << false;
+        QTest::newRow("named, its certificate not trusted") << "{host}" << false << false;
+    }
+
+    void aListFromAFileHost()
+    {
+        QFETCH(QString, downloadHosts);
+        QFETCH(bool, authorityTrusted);
+        QFETCH(bool, taken);
+        const TestCertificates certificates = TestCertificates::make();
+        QVERIFY(certificates.isValid());
+        LocalHttpServer files(certificates.server, certificates.serverKey);
+        serveList(files, "10.0.0.2");
+        m_server->route(kServicePath, listOffered("10.0.0.2", files.urlOf(kListPath)));
+        ORVO_lmrv2::setSettingsValue("OnlineServices/DownloadHosts", downloadHosts.replace("{host}", files.hostAndPort()));
+        std::unique_ptr<TrustedAuthority> trust;
+        if (authorityTrusted)
+            trust = std::make_unique<TrustedAuthority>(certificates.authority);
+
+        initializeAndWaitForTheCheck();
+        if (taken) {
+            QVERIFY(files.waitForRequests(1));
+            QCOMPARE(requestedPaths(files), QStringList({kListPath}));
+            QTRY_COMPARE_WITH_TIMEOUT(listVersionAt(getListDatabasePath()), QString("10.0.0.2"), 30000);
+            return;
+        }
+        if (downloadHosts.contains(files.hostAndPort())) {
+            // The program went to the file host, and gave up on its certificate.
+            QVERIFY(files.waitForEndedConnections(1));
+            QVERIFY(files.requests().isEmpty());
+        } else {
+            QVERIFY(roundTrip(files));
+            QCOMPARE(requestedPaths(files), QStringList({"/roundTrip"}));
+        }
+        // Nothing came: the next start still finds the list it had.
+        CAFModulesManager::finalize();
+        QVERIFY(CAFModulesManager::initialize());
         QCOMPARE(listVersionAt(getListDatabasePath()), QString(kBuiltInVersion));
     }
 

@@ -148,7 +148,7 @@ void CCheckForUpdateManager::readResult(SCheckForUpdateData& data)
         const QString notes = method["releaseNotesB64"].toString();
         if (!notes.isEmpty())
             data.releaseNotes = QString::fromUtf8(QByteArray::fromBase64(notes.toLatin1()));
-        if (!data.downloadUrl.isEmpty() && !m_endpoint.accepts(QUrl(data.downloadUrl))) {
+        if (!data.downloadUrl.isEmpty() && !ORVO_lmrv2::isAcceptedDownloadAddress(m_endpoint, QUrl(data.downloadUrl))) {
             LOG_ERROR("Refused the update's download address " << data.downloadUrl);
             data.downloadUrl.clear();
             data.errorText = tr("The update's download address is not on the update server.");

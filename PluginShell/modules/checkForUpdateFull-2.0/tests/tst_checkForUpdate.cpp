@@ -339,6 +339,40 @@ private slots:
                  QStringList({"Check for update error: The update's download address is not on the update server."}));
     }
 
+    // A service may hand out downloads on file hosts that the settings name.
+    void downloadAddressOnANamedHost_data()
+    {
+        QTest::addColumn<QString>("downloadHosts");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("offered");
+
+        const QString file = "https://files.example/Lumaro.exe";
+        QTest::newRow("named") << "files.example" << file << true;
+        QTest::newRow("named among others, with its port")
+            << "mirror.example, files.example:8443" << "https://files.example:8443/Lumaro.exe" << true;
+        QTest::newRow("named, another port") << "files.example" << "https://files.example:8443/Lumaro.exe" << false;
+        QTest::newRow("named, plain http") << "files.example" << "http://files.example/Lumaro.exe" << false;
+        QTest::newRow("another host") << "files.example" << "https://elsewhere.example/Lumaro.exe" << false;
+        QTest::newRow("none named") << "" << file << false;
+    }
+
+    void downloadAddressOnANamedHost()
+    {
+        QFETCH(QString, downloadHosts);
+        QFETCH(QString, address);
+        QFETCH(bool, offered);
+        ORVO_lmrv2::setSettingsValue("OnlineServices/DownloadHosts", downloadHosts);
+        m_server->route(kPath, updateFound(address));
+        CCheckForUpdateManager manager(nullptr);
+        UpdateDialogAnswer dialogAnswer("updateButton");
+        runCheck(manager, true);
+        QCOMPARE(dialogAnswer.shown, offered ? 1 : 0);
+        QCOMPARE(m_urls.opened, offered ? QList<QUrl>({QUrl(address)}) : QList<QUrl>());
+        QCOMPARE(m_boxes.sinceMark(),
+                 offered ? QStringList()
+                         : QStringList({"Check for update error: The update's download address is not on the update server."}));
+    }
+
     void withoutServiceHostNothingIsSent()
     {
         ORVO_lmrv2::CSettings().remove("OnlineServices/UpdateHost");

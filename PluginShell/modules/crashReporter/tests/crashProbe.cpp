@@ -26,7 +26,9 @@ namespace {
 
 LMRV_UNCHECKED void writeThroughNull()
 {
-    int* volatile target = nullptr;
+    // A volatile target: the store is made even where the compiler sees that
+    // it goes nowhere.
+    volatile int* volatile target = nullptr;
     *target = 1;
 }
 
@@ -41,15 +43,19 @@ LMRV_UNCHECKED void divideByZero()
 
 struct Shape
 {
-    // During construction the object is only a Shape, whose area is pure.
-    Shape()
-    {
-        Shape* volatile self = this;
-        self->area();
-    }
-    virtual ~Shape() = default;
+    virtual ~Shape();
     virtual double area() = 0;
 };
+
+// The area asked for through a member pointer the compiler cannot follow: a
+// real virtual call, through the object's table as it is at that moment.
+double (Shape::*volatile areaOf)() = &Shape::area;
+
+// During destruction the object is only a Shape, whose area is pure.
+Shape::~Shape()
+{
+    (this->*areaOf)();
+}
 
 struct Square : Shape
 {

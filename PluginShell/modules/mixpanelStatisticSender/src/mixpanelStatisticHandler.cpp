@@ -11,13 +11,34 @@
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace {
 
 const int kHardwareRetryMs = 500;
+const char kSessionStartedSlot[] = "sendSessionStartedStatistics";
 
 HardwareCollector& hardwareCollector()
 {
     return SingleThreadSingleton<HardwareCollector>::instance();
+}
+
+ORVO_lmrv2::CDelayedCall& delayedCalls()
+{
+    return MultiThreadSingleton<ORVO_lmrv2::CDelayedCall>::instance();
+}
+
+// Runs the event loop until the machine description is ready, within the request time-out.
+void waitForMachineDescription()
+{
+    HardwareCollector& collector = hardwareCollector();
+    if (collector.isReady())
+        return;
+    QEventLoop loop;
+    QObject::connect(&collector, &HardwareCollector::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ORVO_lmrv2::onlineRequestTimeoutMs(), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -43,8 +64,7 @@ void MixpanelStatisticHandler::sendSessionStartedStatistics()
     if (!m_application || !ORVO_lmrv2::isStatisticSent())
         return;
     if (!hardwareCollector().isReady()) {
-        MultiThreadSingleton<ORVO_lmrv2::CDelayedCall>::instance().invoke(kHardwareRetryMs, this,
-                                                                          "sendSessionStartedStatistics", true);
+        delayedCalls().invoke(kHardwareRetryMs, this, kSessionStartedSlot, true);
         return;
     }
     if (m_startEventSent)
@@ -62,6 +82,18 @@ void MixpanelStatisticHandler::sendSessionStartedStatistics()
     if (!reason.isEmpty())
         m_sender->send(QStringLiteral("Abnormal termination"), {qMakePair(QStringLiteral("Reason"), reason)}, false);
     m_startEventSent = true;
+}
+
+void MixpanelStatisticHandler::deliverPendingEvents()
+{
+    if (delayedCalls().isActive(this, kSessionStartedSlot)) {
+        delayedCalls().discard(this, kSessionStartedSlot);
+        waitForMachineDescription();
+        if (hardwareCollector().isReady())
+            sendSessionStartedStatistics();
+    }
+    if (m_sender)
+        m_sender->waitForReplies();
 }
 
 void MixpanelStatisticHandler::sendImageSavedStatistics(const QString& outputFileFormat)

@@ -12,6 +12,7 @@
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 namespace Json = MixpanelJson;
@@ -67,11 +68,28 @@ void CMixpanelStatisticSender::send(const QString& event, const StatisticPropert
     request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = m_network.get(request);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    if (wait) {
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
+    if (wait)
+        waitForReply(reply);
+}
+
+void CMixpanelStatisticSender::waitForReplies()
+{
+    // The network manager owns its replies until they have finished; a wait
+    // for one may see others finish and go.
+    QList<QPointer<QNetworkReply>> underWay;
+    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
+        underWay << reply;
+    for (const QPointer<QNetworkReply>& reply : underWay) {
+        if (reply && !reply->isFinished())
+            waitForReply(reply);
     }
+}
+
+void CMixpanelStatisticSender::waitForReply(QNetworkReply* reply)
+{
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void CMixpanelStatisticSender::addServiceProperties(Json::QJsonObject& properties)

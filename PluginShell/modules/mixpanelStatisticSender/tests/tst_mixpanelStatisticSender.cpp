@@ -1,8 +1,8 @@
 // Usage analytics: the JSON writer's bytes, the track request as the service
 // decodes it, and which events the handler sends when.
 
+#include "analyticsRequests.h"
 #include "fakeMachine.h"
-#include "localHttpServer.h"
 
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "mixpanelStatisticSender/mixpanelJson.h"
@@ -12,8 +12,6 @@
 #include "utilsDll/delayedCall.h"
 #include "utilsDll/settings.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,40 +42,6 @@ public:
     bool isStartedWithFiles() const override { return startedWithFiles; }
     QString getPreviousRunState() const override { return previousRunState; }
 };
-
-namespace {
-
-// The event of a track request, decoded the way a web service decodes a
-// query: '+' is a blank, then percent escapes, then Base64.
-QByteArray eventJson(const LocalHttpServer::Request& request)
-{
-    const QByteArray query = QUrl(QString::fromUtf8(request.target)).query(QUrl::FullyEncoded).toLatin1();
-    for (const QByteArray& item : query.split('&')) {
-        if (item.startsWith("data=")) {
-            QByteArray value = item.mid(5);
-            value.replace('+', ' ');
-            return QByteArray::fromBase64(QByteArray::fromPercentEncoding(value),
-                                          QByteArray::AbortOnBase64DecodingErrors);
-        }
-    }
-    return QByteArray();
-}
-
-QJsonObject eventObject(const LocalHttpServer::Request& request)
-{
-    return QJsonDocument::fromJson(eventJson(request)).object();
-}
-
-QStringList eventNames(const QList<LocalHttpServer::Request>& requests)
-{
-    QStringList names;
-    for (const LocalHttpServer::Request& request : requests)
-        names << eventObject(request).value("event").toString();
-    names.sort();
-    return names;
-}
-
-} // namespace
 
 class TestMixpanelStatisticSender : public QObject
 {
@@ -200,6 +164,19 @@ private slots:
         // Every value is text.
         for (const QString& key : properties.keys())
             QVERIFY2(properties.value(key).isString(), qPrintable(key));
+    }
+
+    // A run that ends straight after it asked for "Session Started" (a refused
+    // launch) still reports its start before it ends.
+    void pendingSessionStartGoesOutBeforeTheRunEnds()
+    {
+        MixpanelStatisticHandler handler(&m_application);
+        handler.setApplication(&m_application);
+        handler.sendSessionStartedStatistics();
+        handler.deliverPendingEvents();
+        QCOMPARE(eventNames(m_server->requests()), QStringList({"Session Started"}));
+        QVERIFY(!MultiThreadSingleton<ORVO_lmrv2::CDelayedCall>::instance().isActive(&handler,
+                                                                                     "sendSessionStartedStatistics"));
     }
 
     void abnormalEndOfThePreviousRun_data()

@@ -45,6 +45,20 @@ int onlineRequestTimeoutMs()
     return qMax(1, onlineServiceSetting(QStringLiteral("RequestTimeoutMs")).toInt());
 }
 
+bool isAcceptedDownloadAddress(const ServiceEndpoint& service, const QUrl& address)
+{
+    if (service.accepts(address))
+        return true;
+    // Written by hand as "a, b" or stored as a list: either way names apart by commas.
+    for (const QString& item : onlineServiceSetting(QStringLiteral("DownloadHosts")).toStringList()) {
+        for (const QString& host : item.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (ServiceEndpoint::fromText(host).accepts(address))
+                return true;
+        }
+    }
+    return false;
+}
+
 void prepareServiceTransport(QtSoapHttpTransport& transport, const ServiceEndpoint& endpoint, const QString& action)
 {
     transport.setHost(endpoint.host(), endpoint.useSecureHttp(), endpoint.port());

@@ -3,6 +3,7 @@
 #include "photoshopPlugin/photoshopPluginExports.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -162,7 +164,23 @@ bool HostUser::eventFilter(QObject* watched, QEvent* event)
     } else {
         m_seen.push_back({window->objectName().toStdString(), window->windowTitle().toStdString()});
     }
+    if (m_awaitedAction && window->objectName().toStdString() == m_awaitedName) {
+        // The show event comes before the window system shows the window.
+        QMetaObject::invokeMethod(
+            window,
+            [action = std::exchange(m_awaitedAction, nullptr), window] {
+                QGuiApplication::sync();
+                action(*window);
+            },
+            Qt::QueuedConnection);
+    }
     return false;
+}
+
+void HostUser::whenShown(const std::string& objectName, WindowAction action)
+{
+    m_awaitedName = objectName;
+    m_awaitedAction = std::move(action);
 }
 
 EnvironmentSetting::EnvironmentSetting(const char* name, const std::string& value) : m_name(name)

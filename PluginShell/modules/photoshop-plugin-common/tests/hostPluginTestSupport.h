@@ -8,7 +8,9 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,13 @@ struct SeenWindow
 class HostUser : public QObject
 {
 public:
+    using WindowAction = std::function<void(QWidget& window)>;
+
     static HostUser& instance();
     std::vector<SeenWindow> takeSeenWindows();
+    // Acts once on the next window with that object name, from the event loop
+    // that shows it, when the window system has it on the screen.
+    void whenShown(const std::string& objectName, WindowAction action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +99,8 @@ private:
     HostUser() = default;
     static void watchApplication();
     std::vector<SeenWindow> m_seen;
+    std::string m_awaitedName;
+    WindowAction m_awaitedAction;
 };
 
 // Sets an environment variable for the life of the object.

@@ -1,5 +1,6 @@
 // The filter plug-in in the simulated host: where it finds the plug-in
-// library and what its log says, the direct run, the replay, and the About box.
+// library and what its log says, the direct run, the replay, the About box,
+// and the wait dialog over the host's window.
 
 #include "hostPluginTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include "photoshopPluginCommon/pluginSettings.h"
 #include "photoshopPluginCommon/replayVocabulary.h"
 #include "support/stubProgramPlan.h"
+#include "x11TestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +225,37 @@ TEST(FilterPlugin, AboutShowsTheAboutBoxAndUnloadsTheLibrary)
     EXPECT_EQ(seen[0].objectName, "aboutDlg");
     EXPECT_EQ(seen[0].text, "About Orvo Lumaro 2");
     EXPECT_FALSE(installation.libraryLoaded());
+}
+
+// On an X11 desktop the wait dialog belongs to the window that the desktop
+// names active: the host's. No window manager runs here, so the test names
+// the host's window active itself, as a manager would.
+TEST(FilterPlugin, WaitDialogBelongsToTheActiveHostWindow)
+{
+    X11TestClient desktop;
+    ASSERT_TRUE(desktop.connected());
+    PluginInstallation& installation = PluginInstallation::instance();
+    const EnvironmentSetting folder(PluginSettings::kLibraryFolderName, installation.pluginFolder());
+    HostUser& user = HostUser::instance();
+    const StubProgramPlan plan("double-width", true);
+    Host host;
+    ASSERT_TRUE(host.loadFilter(installation.filterPath()));
+    host.openDocument(patternDocument(5, 3));
+    const xcb_window_t hostWindow = desktop.createWindow(40, 30, 800, 300);
+    desktop.setProperty(desktop.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 32, &hostWindow, 1);
+
+    xcb_window_t transientFor = 0;
+    QRect dialogPlace;
+    user.whenShown("PhotoshopDialog", [&](QWidget& dialog) {
+        transientFor = desktop.propertyItem(xcb_window_t(dialog.winId()), "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
+        dialogPlace = dialog.geometry();
+        plan.openGate();
+    });
+    EXPECT_EQ(host.runFilter(), 0);
+
+    EXPECT_TRUE(plan.programRan());
+    EXPECT_EQ(transientFor, hostWindow);
+    // Over the host window, which leaves the middle of the screen free.
+    EXPECT_TRUE(QRect(40, 30, 800, 300).contains(dialogPlace))
+        << dialogPlace.x() << ", " << dialogPlace.y() << ", " << dialogPlace.width() << " x " << dialogPlace.height();
 }

@@ -23,6 +23,9 @@ public:
     virtual void adopt(QWidget& adapter) = 0;
     // Where the adapter covers the host window, in the adapter's parent coordinates.
     virtual QRect coveringGeometry() const = 0;
+    // Makes a window of ours that shows over the host window belong to it, so
+    // that it stays above the host window.
+    virtual void holdAbove(QWidget& window) = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual void activate() = 0;
     virtual void bringToTop() = 0;
@@ -39,6 +42,7 @@ public:
     quintptr nativeHandle() const override { return 0; }
     void adopt(QWidget&) override {}
     QRect coveringGeometry() const override { return QRect(); }
+    void holdAbove(QWidget&) override {}
     void setEnabled(bool) override {}
     void activate() override {}
     void bringToTop() override {}
@@ -54,7 +58,8 @@ public:
 
     // The host's active window at this moment, or a CNoHostWindow.
     static std::unique_ptr<IHostWindow> activeWindow();
-    // Replaces how the active window is found; an empty finder restores the platform's.
+    // Replaces how the active window is found; an empty finder restores the
+    // platform's (CX11HostWindow::findActive).
     static void setFinder(Finder finder);
 
 private:

@@ -54,6 +54,7 @@ void QWinWidget::childShown(QWidget& child)
     TRACE_SCOPE;
     if (!child.isWindow())
         return;
+    m_host->holdAbove(child);
     saveFocus();
     // The host window is what the user sees; this widget only stands for it.
     hide();

@@ -90,6 +90,7 @@ private slots:
         QVERIFY(host->enabled);
         QCOMPARE(host->disables, 1);
         QCOMPARE(host->focusGiven.value(0), quintptr(0x77));
+        QCOMPARE(host->heldAbove, QStringList({"PhotoshopDialog"}));
         QCOMPARE(QSize(document.resultWidth(), document.resultHeight()), QSize(4, 1));
     }
 };

@@ -26,13 +26,6 @@ CBaseProcessEngineTask::CBaseProcessEngineTask(CProcessEngine* engine, int scale
 
 CBaseProcessEngineTask::~CBaseProcessEngineTask() = default;
 
-QString CBaseProcessEngineTask::monitorProfile()
-{
-    // The desktop gives no profile file of its screen here; the engine
-    // converts to its own sRGB.
-    return QStringLiteral("sRGB");
-}
-
 void CBaseProcessEngineTask::run()
 {
     threadCheckAcquire(static_cast<QRunnable*>(this));
@@ -122,6 +115,11 @@ bool CBaseProcessEngineTask::isCancelled() const
 }
 
 bool CBaseProcessEngineTask::needsWholePicture() const
+{
+    return false;
+}
+
+bool CBaseProcessEngineTask::outputsThePicture() const
 {
     return false;
 }
@@ -257,6 +255,8 @@ void CBaseProcessEngineTask::updateTransformOutParams()
     }
     invokeEngineSignal("transformOutParamsChanged");
     invokeEngineSignal("trasformOutParamsSignalWasSent");
+    CPETaskManager* queue = m_engine->m_taskManager;
+    callOnGuiThread([queue] { queue->setResultPreviewAwaited(false); });
 }
 
 OrvoImagePtr CBaseProcessEngineTask::picture() const
@@ -338,6 +338,12 @@ void CBaseProcessEngineTask::markResultSaved(const Orvo::Dictionary& parameters,
     CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
     m_engine->m_savedParams = parameters;
     m_engine->m_savedKeystoningPoints = points;
+}
+
+void CBaseProcessEngineTask::storeSaveFailure(SaveFailures::SaveFailure failure)
+{
+    CCheckedMutexLocker lock(&m_engine->m_sharedStateMutex);
+    m_engine->m_lastSaveFailure = failure;
 }
 
 void CBaseProcessEngineTask::storeHostOutput(const PixelDataPtr& pixels)

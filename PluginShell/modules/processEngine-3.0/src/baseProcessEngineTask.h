@@ -52,6 +52,11 @@ public:
     // picture opened from a reduced decode waits for its whole one, the
     // queue waits with them.
     virtual bool needsWholePicture() const;
+    // True for renders that take the picture out of the program (a file, the host's output):
+    // they render the picture as set up, and a picture's set-up ends with its first result
+    // preview (the modules apply their settings to it), so until that is shown they let the
+    // other renders go first.
+    virtual bool outputsThePicture() const;
     // Renders with parameters made ready for processing, at the task's scale;
     // width and height receive the full-size output dimensions.
     virtual PixelDataPtr render(const Orvo::Dictionary& parameters, int* width, int* height);
@@ -76,8 +81,9 @@ public:
     // The whole road of one render: notifications, render, result or failure.
     virtual void execute();
 
-    // The output colour profile of the screen; the engine's own sRGB when the
-    // platform names none.
+    // The output colour profile of the primary screen, as the engine takes
+    // it: the path of an ICC file, or "sRGB" when the desktop names none
+    // that previews can be converted to.
     static QString monitorProfile();
 
 signals:
@@ -89,7 +95,7 @@ private slots:
 
 protected:
     // After a result preview: the output parameters of the render, then the
-    // two signals that announce them.
+    // two signals that announce them; the picture's set-up is then complete.
     void updateTransformOutParams();
 
     // Runs `work` with the task's target for the parameters (the histogram left out) and those
@@ -121,6 +127,7 @@ protected:
     // The state a written file holds becomes the saved state.
     void markResultSaved(const Orvo::Dictionary& parameters, const QVector<QPointF>& points);
     void storeHostOutput(const PixelDataPtr& pixels);
+    void storeSaveFailure(SaveFailures::SaveFailure failure);
     // Runs the call on the GUI thread and waits until it returned.
     void callOnGuiThread(const std::function<void()>& call);
     // Emits an engine signal on the GUI thread and waits until its receivers returned.

@@ -61,10 +61,24 @@ void CPETaskManager::cancelRunningTasks(const std::function<bool(CBaseProcessEng
     }
 }
 
+int CPETaskManager::nextTaskIndex() const
+{
+    if (!m_resultPreviewAwaited || m_tasks.isEmpty() || !m_tasks.first()->outputsThePicture())
+        return 0;
+    const auto other = std::find_if(m_tasks.cbegin(), m_tasks.cend(),
+                                    [](CBaseProcessEngineTask* task) { return !task->outputsThePicture(); });
+    return other == m_tasks.cend() ? 0 : int(other - m_tasks.cbegin());
+}
+
+void CPETaskManager::setResultPreviewAwaited(bool awaited)
+{
+    m_resultPreviewAwaited = awaited;
+}
+
 QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
 {
     CCheckedMutexLocker lock(&m_mutex);
-    CBaseProcessEngineTask* task = m_tasks.isEmpty() ? nullptr : m_tasks.takeFirst();
+    CBaseProcessEngineTask* task = m_tasks.isEmpty() ? nullptr : m_tasks.takeAt(nextTaskIndex());
     more = !m_tasks.isEmpty();
     if (task)
         m_runningTasks.append(task);
@@ -95,7 +109,7 @@ void CPETaskManager::clear()
 bool CPETaskManager::firstTaskNeedsWholePicture() const
 {
     CCheckedMutexLocker lock(&m_mutex);
-    return !m_tasks.isEmpty() && m_tasks.first()->needsWholePicture();
+    return !m_tasks.isEmpty() && m_tasks.at(nextTaskIndex())->needsWholePicture();
 }
 
 int CPETaskManager::pendingTaskCount() const

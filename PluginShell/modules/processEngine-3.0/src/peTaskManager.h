@@ -14,6 +14,8 @@ class QRunnable;
 // a task taken out to run belongs to the thread pool. A newer request
 // replaces the pending task of its identifier and cancels the running one
 // when that kind gives way (views ask only for their newest picture).
+// While a picture's first result preview is awaited, a task that outputs the
+// picture lets the others go first.
 class CPETaskManager : public QObject
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
     int pendingTaskCount() const;
     // Whether the task that would start next needs the whole picture.
     bool firstTaskNeedsWholePicture() const;
+    // Set when a picture is installed, cleared once its first result preview has been shown.
+    void setResultPreviewAwaited(bool awaited);
 
     // The last call of a task that ran, made from its pool thread (the task
     // is deleted once it returns).
@@ -45,9 +49,13 @@ public:
 
 private:
     void cancelRunningTasks(const std::function<bool(CBaseProcessEngineTask*)>& replaced);
+    // The index in m_tasks of the task that starts next; the mutex is held.
+    int nextTaskIndex() const;
 
     mutable QMutex m_mutex;
     QList<CBaseProcessEngineTask*> m_tasks;
     // Tasks taken out and not yet finished; changed on the GUI thread only.
     QList<CBaseProcessEngineTask*> m_runningTasks;
+    // Changed and read on the GUI thread only.
+    bool m_resultPreviewAwaited = false;
 };

@@ -88,6 +88,7 @@ void CProcessEngine::resetBeforeOpen()
     m_keystoningPoints.clear();
     m_savedKeystoningPoints.clear();
     m_currentImageRotation = 0;
+    m_currentImageMirrored = false;
     m_initialCameraOrientation = 0;
     m_cachedInitialSize = QSize();
     m_cachedResultSize = QSize();
@@ -139,6 +140,7 @@ void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shar
     m_picture = picture;
     m_agent = agent;
     m_firstRenderPending = true;
+    m_taskManager->setResultPreviewAwaited(true);
 }
 
 bool CProcessEngine::isPictureLoaded()

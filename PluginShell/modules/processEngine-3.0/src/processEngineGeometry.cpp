@@ -1,5 +1,6 @@
 // Point mapping between the engine's spaces, the keystoning points, the crop
-// rectangles turned with the picture, the picture rotation and the field of view.
+// rectangles mirrored and turned with the picture, the picture's orientation
+// and the field of view.
 
 #include "processEngine/processEngine.h"
 
@@ -162,25 +163,25 @@ QPointF CProcessEngine::fitPointToImage(const QPointF& point)
     return mapPoint(nearestPointOnImageBorder(pictureSize, onPicture), 5);
 }
 
-std::optional<QRectF> CProcessEngine::rotatedRect(const Orvo::Value& rectValue) const
+std::optional<QRectF> CProcessEngine::orientedRect(const Orvo::Value& rectValue) const
 {
     bool isArray = false;
     const Orvo::ValueArray& values = rectValue.AsValueArray(&isArray);
     if (!isArray || values.Count() != 4)
         return std::nullopt;
     const QRectF rect(values[0].AsDouble(), values[1].AsDouble(), values[2].AsDouble(), values[3].AsDouble());
-    return rotateNormalizedRect(rect, m_currentImageRotation);
+    return rotateNormalizedRect(m_currentImageMirrored ? mirrorNormalizedRect(rect) : rect, m_currentImageRotation);
 }
 
 QRectF CProcessEngine::getCropRect()
 {
-    return rotatedRect(m_resultParams.GetValueForKey("CropRect")).value_or(QRectF(0, 0, 1, 1));
+    return orientedRect(m_resultParams.GetValueForKey("CropRect")).value_or(QRectF(0, 0, 1, 1));
 }
 
 QRectF CProcessEngine::getAutoCropRect()
 {
     CCheckedMutexLocker lock(&m_sharedStateMutex);
-    return rotatedRect(m_lastOutputParams.GetValueForKey("CropRectAuto")).value_or(QRectF());
+    return orientedRect(m_lastOutputParams.GetValueForKey("CropRectAuto")).value_or(QRectF());
 }
 
 QRectF CProcessEngine::getEffectiveCropRect()
@@ -189,7 +190,7 @@ QRectF CProcessEngine::getEffectiveCropRect()
         return QRectF();
     if (m_resultParams.GetValueForKey("CropAuto").AsBool())
         return getAutoCropRect();
-    return rotatedRect(m_resultParams.GetValueForKey("CropRect")).value_or(QRectF());
+    return orientedRect(m_resultParams.GetValueForKey("CropRect")).value_or(QRectF());
 }
 
 double CProcessEngine::getCropLeft()
@@ -215,8 +216,9 @@ double CProcessEngine::getCropHeight()
 void CProcessEngine::setCropRect(const QRectF& rect)
 {
     const QRectF unrotated = rotateNormalizedRect(rect, 4 - m_currentImageRotation);
+    const QRectF stored = m_currentImageMirrored ? mirrorNormalizedRect(unrotated) : unrotated;
     CCheckedMutexLocker lock(&m_sharedStateMutex);
-    m_resultParams.SetValueForKey("CropRect", rectArray(unrotated));
+    m_resultParams.SetValueForKey("CropRect", rectArray(stored));
 }
 
 void CProcessEngine::setCropRectValues(const Orvo::ValueArray& values)
@@ -263,9 +265,13 @@ void CProcessEngine::applyRotationToParameters()
         parameterSets.append(&snapshot);
     for (Orvo::Dictionary* parameters : parameterSets) {
         if (m_currentImageRotation != 0)
-            parameters->SetValueForKey("OutputRotation", m_currentImageRotation);
+            parameters->SetValueForKey(Orvo::kOutputRotationKey, m_currentImageRotation);
         else
-            parameters->RemoveValueForKey("OutputRotation");
+            parameters->RemoveValueForKey(Orvo::kOutputRotationKey);
+        if (m_currentImageMirrored)
+            parameters->SetValueForKey(Orvo::kOutputMirrorKey, true);
+        else
+            parameters->RemoveValueForKey(Orvo::kOutputMirrorKey);
     }
 }
 
@@ -275,9 +281,8 @@ void CProcessEngine::applyExifOrientation(Orvo::Image* image)
         return;
     const unsigned int orientation = image->GetExif()->GetValue(Orvo::Exif::kMetaDataOrientationKey).AsUnsignedInt();
     LOG_DEBUG("Image orientation: " << orientation);
-    const int turns = orientationQuarterTurns(static_cast<int>(orientation));
-    if (turns != 0)
-        rotateImageFromInitialState(static_cast<RotationDirections::RotationDirectionsEnum>(turns));
+    const int code = static_cast<int>(orientation);
+    orientImageFromInitialState(orientationQuarterTurns(code), orientationMirrors(code));
 }
 
 bool CProcessEngine::isFieldOfViewWellEstimated()

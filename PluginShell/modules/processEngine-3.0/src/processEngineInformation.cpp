@@ -55,12 +55,18 @@ bool CProcessEngine::isPictureChanged()
     saved = removeDefaultPropertiesFromDictionary(saved);
     current = removeDefaultPropertiesFromDictionary(current);
 
-    if (!saved.HasKey("OutputRotation") && current.HasKey("OutputRotation")) {
-        // A picture saved without rotation and now turned by exactly its own
-        // camera orientation is unchanged in that respect.
-        if (orientationQuarterTurns(m_initialCameraOrientation) != current.GetValueForKey("OutputRotation").AsInt())
+    // A picture saved without its orientation and now shown as exactly its
+    // own camera orientation asks is unchanged in that respect.
+    if (!saved.HasKey(Orvo::kOutputRotationKey) && current.HasKey(Orvo::kOutputRotationKey)) {
+        if (orientationQuarterTurns(m_initialCameraOrientation)
+            != current.GetValueForKey(Orvo::kOutputRotationKey).AsInt())
             return true;
-        current.RemoveValueForKey("OutputRotation");
+        current.RemoveValueForKey(Orvo::kOutputRotationKey);
+    }
+    if (!saved.HasKey(Orvo::kOutputMirrorKey) && current.HasKey(Orvo::kOutputMirrorKey)) {
+        if (orientationMirrors(m_initialCameraOrientation) != current.GetValueForKey(Orvo::kOutputMirrorKey).AsBool())
+            return true;
+        current.RemoveValueForKey(Orvo::kOutputMirrorKey);
     }
     return saved != current;
 }
@@ -68,8 +74,10 @@ bool CProcessEngine::isPictureChanged()
 bool CProcessEngine::isAnyCorrectionApplyed(bool ignoreRotation)
 {
     Orvo::Dictionary current = removeDefaultPropertiesFromDictionary(m_resultParams);
-    if (ignoreRotation && !current.IsEmpty())
-        current.RemoveValueForKey("OutputRotation");
+    if (ignoreRotation && !current.IsEmpty()) {
+        current.RemoveValueForKey(Orvo::kOutputRotationKey);
+        current.RemoveValueForKey(Orvo::kOutputMirrorKey);
+    }
     if (m_ignoreCropRatio)
         current.RemoveValueForKey("CropRatio");
     return !current.IsEmpty() || !m_keystoningPoints.isEmpty();

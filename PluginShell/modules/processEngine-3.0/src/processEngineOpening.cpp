@@ -21,6 +21,7 @@
 #include "Orvo/ImageIO.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
+#include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 
 #include <QCoreApplication>
@@ -40,9 +41,10 @@ bool isLightroomLaunch()
 // The longer side of the picture's first preview, made at the framework's
 // preview level (LowScaleForImage): what a reduced decode has to give so
 // that the preview samples it without upsampling. 0 without a readable header.
-unsigned int firstPreviewLongSide(const std::string& path, Orvo::FileFormat format, Orvo::StatusTemplate* status)
+unsigned int firstPreviewLongSide(const Orvo::PictureFile& file, Orvo::FileFormat format,
+                                  Orvo::StatusTemplate* status)
 {
-    Orvo::Image* header = Orvo::LoadInfoImage(path, format, Orvo::Dictionary(), status);
+    Orvo::Image* header = Orvo::LoadInfoImage(file, format, Orvo::Dictionary(), status);
     if (!header)
         return 0;
     unsigned int longSide = std::max(header->Width(), header->Height());
@@ -55,14 +57,16 @@ unsigned int firstPreviewLongSide(const std::string& path, Orvo::FileFormat form
 // A JPEG opens from a decode at the size of its first preview, which
 // libjpeg-turbo's scaled decode gives in a fraction of the whole decode's
 // time; other files open whole.
-Orvo::Image* loadOpeningImage(const std::string& path, Orvo::FileFormat format, Orvo::StatusTemplate* status)
+Orvo::Image* loadOpeningImage(const Orvo::PictureFile& file, Orvo::FileFormat format, Orvo::StatusTemplate* status)
 {
+    if (!file.IsOpen())
+        return nullptr;
     if (format != Orvo::kFileFormatJPEG)
-        return Orvo::LoadFullImage(path, format, imageLoadOptions(), status);
-    const unsigned int longSide = firstPreviewLongSide(path, format, status);
+        return Orvo::LoadFullImage(file, format, imageLoadOptions(), status);
+    const unsigned int longSide = firstPreviewLongSide(file, format, status);
     if (longSide == 0)
         return nullptr;
-    return Orvo::LoadSmallImage(path, format, longSide, imageLoadOptions(), status);
+    return Orvo::LoadSmallImage(file, format, longSide, imageLoadOptions(), status);
 }
 
 bool isLargeEnough(const COrvoImageProxy& picture)
@@ -89,12 +93,14 @@ bool CProcessEngine::openFile(const QString& path)
 {
     TRACE_SCOPE;
     m_taskManager->clear();
-    const std::string filePath = path.toUtf8().constData();
+    const std::string filePath = ORVO_lmrv2::nativePath(path).toStdString();
     const Orvo::FileFormat format = Orvo::GetFileFormat(filePath);
     LOG_DEBUG("Trying to open image with format: " << static_cast<int>(format));
 
     Orvo::StatusTemplate status;
-    Orvo::Image* image = loadOpeningImage(filePath, format, &status);
+    // Every decode of the picture reads this one opened file, whatever becomes of its path.
+    const Orvo::PictureFile file(filePath, &status);
+    Orvo::Image* image = loadOpeningImage(file, format, &status);
     // Released with the proxy unless the picture is installed.
     const OrvoImagePtr picture = image ? std::make_shared<COrvoImageProxy>(image, true, QString()) : OrvoImagePtr();
     bool opened = false;
@@ -111,7 +117,7 @@ bool CProcessEngine::openFile(const QString& path)
     // The receivers of the announcement may have closed the picture or opened
     // another: the whole decode is for the picture still installed.
     if (opened && picture == m_picture && isReducedDecode(*picture))
-        startWholePictureDecode(filePath, format);
+        startWholePictureDecode(file, format);
     return opened;
 }
 
@@ -134,11 +140,11 @@ void CProcessEngine::installOpenedFile(const OrvoImagePtr& picture, const QStrin
     logPictureFormat(image);
 }
 
-void CProcessEngine::startWholePictureDecode(const std::string& path, Orvo::FileFormat format)
+void CProcessEngine::startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format)
 {
     const unsigned decodeNumber = ++m_wholePictureDecodeNumber;
     m_wholePictureDecode = std::make_unique<CWholePictureDecode>(
-        path, format, imageLoadOptions(), this, [this, decodeNumber] { onWholePictureDecoded(decodeNumber); });
+        file, format, imageLoadOptions(), this, [this, decodeNumber] { onWholePictureDecoded(decodeNumber); });
 }
 
 void CProcessEngine::onWholePictureDecoded(unsigned decodeNumber)

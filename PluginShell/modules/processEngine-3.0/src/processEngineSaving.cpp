@@ -1,5 +1,5 @@
 // The corrected picture leaves the engine: as a saved file, or as pixels for
-// the host application. Turning the picture by quarter turns.
+// the host application. Showing the picture mirrored and turned.
 
 #include "processEngine/processEngine.h"
 
@@ -11,6 +11,7 @@
 
 #include "Orvo/Agent.h"
 #include "Orvo/Image.h"
+#include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/operationCompletionWaiter.h"
 
@@ -45,6 +46,12 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool t
     return waiter.isOperationSuccess();
 }
 
+SaveFailures::SaveFailure CProcessEngine::lastSaveFailure()
+{
+    CCheckedMutexLocker lock(&m_sharedStateMutex);
+    return m_lastSaveFailure;
+}
+
 PixelDataPtr CProcessEngine::processOpenedImageForPS()
 {
     // As for a waited save: the end of a save that runs now is not this one's.
@@ -67,20 +74,31 @@ PixelDataPtr CProcessEngine::processOpenedImageForPS()
 
 void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum rotation)
 {
-    if (rotation == m_currentImageRotation || !isPictureLoaded())
+    orientImageFromInitialState(rotation, m_currentImageMirrored);
+}
+
+void CProcessEngine::orientImageFromInitialState(int rotation, bool mirrored)
+{
+    if ((rotation == m_currentImageRotation && mirrored == m_currentImageMirrored) || !isPictureLoaded())
         return;
-    // Renders of the previous turn are wanted no more, and none may use the
-    // targets that go now.
+    // Renders of the previous orientation are wanted no more, and none may
+    // use the targets that go now.
     m_taskManager->clear();
     removeTargets();
     {
         CCheckedMutexLocker lock(&m_sharedStateMutex);
         m_keystoningPoints.clear();
-        m_resultParams.SetValueForKey("OutputRotation", static_cast<int>(rotation));
-        m_initialParams.SetValueForKey("OutputRotation", static_cast<int>(rotation));
+        for (Orvo::Dictionary* parameters : {&m_resultParams, &m_initialParams}) {
+            parameters->SetValueForKey(Orvo::kOutputRotationKey, rotation);
+            if (mirrored)
+                parameters->SetValueForKey(Orvo::kOutputMirrorKey, true);
+            else
+                parameters->RemoveValueForKey(Orvo::kOutputMirrorKey);
+        }
     }
     const int turns = normalizedQuarterTurns(rotation - m_currentImageRotation);
     m_currentImageRotation = rotation;
+    m_currentImageMirrored = mirrored;
 
     queueTask(new CRotationProcessEngineTask(this));
     calculateImageSize();

@@ -10,6 +10,7 @@
 #include "threadChecking.h"
 
 #include "Orvo/LuaSerializer.h"
+#include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
 namespace {
@@ -89,10 +90,16 @@ void CProcessEngine::deserialize(const QByteArray& state, bool imageProcessingNe
         const int storedRotation = blob.map.value(kRotationKey).toInt();
         if (m_initialCameraOrientation == storedOrientation) {
             m_currentImageRotation = storedRotation;
+            // The mirror comes with the restored parameters; a state that
+            // holds none shows the picture unmirrored.
+            m_currentImageMirrored = m_resultParams.GetValueForKey(Orvo::kOutputMirrorKey).AsBool();
         } else {
+            // The restored parameters carry the other picture's orientation:
+            // they take this picture's, which is then re-based.
+            applyRotationToParameters();
             const int rotation = remapRotationToOrientation(m_currentImageRotation, m_initialCameraOrientation,
                                                             storedRotation, storedOrientation);
-            rotateImageFromInitialState(static_cast<RotationDirections::RotationDirectionsEnum>(rotation));
+            orientImageFromInitialState(rotation, orientationMirrors(m_initialCameraOrientation));
         }
     }
     if (imageProcessingNeeded)

@@ -16,19 +16,35 @@ QRectF rotateNormalizedRect(const QRectF& rect, int quarterTurns)
     }
 }
 
+QRectF mirrorNormalizedRect(const QRectF& rect)
+{
+    return QRectF(1 - (rect.x() + rect.width()), rect.y(), rect.width(), rect.height());
+}
+
 int orientationQuarterTurns(int orientationCode)
 {
     switch (orientationCode) {
     case 0:
     case 1:
-    case 5: return 0;
-    case 2:
-    case 6: return 1;
+    case 2: return 0;
+    case 6:
+    case 7: return 1;
     case 3:
-    case 7: return 2;
-    case 4:
+    case 4: return 2;
+    case 5:
     case 8: return 3;
     default: ASSERT_X(false, "unknown EXIF orientation"); return 0;
+    }
+}
+
+bool orientationMirrors(int orientationCode)
+{
+    switch (orientationCode) {
+    case 2:
+    case 4:
+    case 5:
+    case 7: return true;
+    default: return false;
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include "processEngine/processEngine.h"
 
-#include "Orvo/ColorSpace.h"
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
 #include "Orvo/OutputSave.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
+#include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -19,7 +19,7 @@ CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine* engine, const QSt
 {
     m_id = QStringLiteral("SaveTaskId");
     if (m_format == Orvo::kFileFormatUnknown)
-        m_format = Orvo::GetFileFormatFromPath(m_path.toUtf8().constData());
+        m_format = Orvo::GetFileFormatFromPath(ORVO_lmrv2::nativePath(m_path).toStdString());
 }
 
 CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine* engine, bool eightBit)
@@ -29,6 +29,11 @@ CSaveProcessEngineTask::CSaveProcessEngineTask(CProcessEngine* engine, bool eigh
 }
 
 bool CSaveProcessEngineTask::needsWholePicture() const
+{
+    return true;
+}
+
+bool CSaveProcessEngineTask::outputsThePicture() const
 {
     return true;
 }
@@ -69,9 +74,10 @@ bool CSaveProcessEngineTask::renderAndSend(const Orvo::Dictionary& parameters)
         LOG_DEBUG("Saving image using dictionary: " << effective.StringRepr());
         saved = saveToFile(target, &status);
     });
+    const int code = status.GetCode();
+    storeSaveFailure(saveFailureOf(saved, code));
     // A render that gave no picture goes the way of every failed render; a picture that could
     // not be written is a result: the save says so.
-    const int code = status.GetCode();
     if (!saved && (code == Orvo::kStatusNone || code == Orvo::kStatusRenderFailed || code == Orvo::kStatusCancelled ||
                    code == Orvo::kStatusOutOfMemory))
         return false;
@@ -84,6 +90,17 @@ void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
     storeHostOutput(pixels);
     pixels.reset();
     invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, false));
+}
+
+SaveFailures::SaveFailure CSaveProcessEngineTask::saveFailureOf(bool saved, int statusCode) const
+{
+    if (saved)
+        return SaveFailures::None;
+    if (statusCode == Orvo::kStatusImageTooLarge && m_format == Orvo::kFileFormatJPEG)
+        return SaveFailures::PictureTooLargeForJpeg;
+    if (statusCode == Orvo::kStatusProfileTooLarge)
+        return SaveFailures::ProfileTooLargeForJpeg;
+    return SaveFailures::NotWritten;
 }
 
 Orvo::Dictionary CSaveProcessEngineTask::saveOptions() const
@@ -104,12 +121,12 @@ bool CSaveProcessEngineTask::saveToFile(Orvo::Target* target, Orvo::StatusTempla
     Orvo::Exif* metadata = new Orvo::Exif(*opened->GetExif());
     metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, ORVO_lmrv2::kProductName);
     metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
-    Orvo::ColorSpace* profile = opened->GetExif()->GetICCProfileCopy();
-    // The rows go to the encoder as they are rendered: the output is never held whole.
-    const bool saved = Orvo::SaveTargetOutput(*target, sampleType(), *metadata, profile,
-                                              m_path.toUtf8().constData(), m_format, saveOptions(), status, progress());
-    if (profile)
-        profile->Release();
+    // The rows go to the encoder as they are rendered: the output is never held whole. The
+    // picture's profile goes with the copy of its metadata; a second copy of it as a colour
+    // space would only cost memory, tens of megabytes for some profiles.
+    const bool saved =
+        Orvo::SaveTargetOutput(*target, sampleType(), *metadata, nullptr, ORVO_lmrv2::nativePath(m_path).toStdString(),
+                               m_format, saveOptions(), status, progress());
     metadata->Release();
     if (saved)
         markResultSaved(m_renderedParameters, m_renderedPoints);
@@ -118,6 +135,8 @@ bool CSaveProcessEngineTask::saveToFile(Orvo::Target* target, Orvo::StatusTempla
 
 void CSaveProcessEngineTask::afterRun()
 {
+    if (m_toFile)
+        storeSaveFailure(SaveFailures::NotWritten);
     invokeEngineSignal("fileSaveCompleated", Q_ARG(bool, false));
 }
 

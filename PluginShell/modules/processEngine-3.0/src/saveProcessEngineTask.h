@@ -20,6 +20,7 @@ public:
 
     int priority() override;
     bool needsWholePicture() const override;
+    bool outputsThePicture() const override;
     // A file save streams the render into the file; the host output is rendered whole.
     bool renderAndSend(const Orvo::Dictionary& parameters) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
@@ -32,6 +33,7 @@ public:
 
 private:
     Orvo::Dictionary saveOptions() const;
+    SaveFailures::SaveFailure saveFailureOf(bool saved, int statusCode) const;
     bool saveToFile(Orvo::Target* target, Orvo::StatusTemplate* status);
 
     bool m_toFile;

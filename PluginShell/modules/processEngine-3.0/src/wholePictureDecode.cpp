@@ -8,10 +8,10 @@
 #include <QMetaObject>
 #include <QObject>
 
-CWholePictureDecode::CWholePictureDecode(const std::string& path, Orvo::FileFormat format,
+CWholePictureDecode::CWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format,
                                          const Orvo::Dictionary& options, QObject* receiver,
                                          std::function<void()> ended)
-    : m_thread(&CWholePictureDecode::decode, this, path, format, options, receiver, std::move(ended))
+    : m_thread(&CWholePictureDecode::decode, this, file, format, options, receiver, std::move(ended))
 {
 }
 
@@ -24,10 +24,11 @@ CWholePictureDecode::~CWholePictureDecode()
         m_image->Release();
 }
 
-void CWholePictureDecode::decode(const std::string& path, Orvo::FileFormat format, const Orvo::Dictionary& options,
-                                 QObject* receiver, const std::function<void()>& ended)
+void CWholePictureDecode::decode(const Orvo::PictureFile& file, Orvo::FileFormat format,
+                                 const Orvo::Dictionary& options, QObject* receiver,
+                                 const std::function<void()>& ended)
 {
-    m_image = Orvo::LoadFullImage(path, format, options, &m_status, &m_progress);
+    m_image = Orvo::LoadFullImage(file, format, options, &m_status, &m_progress);
     threadCheckRelease(this);
     QMetaObject::invokeMethod(receiver, ended, Qt::QueuedConnection);
 }

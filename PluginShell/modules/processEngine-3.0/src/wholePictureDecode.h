@@ -2,11 +2,11 @@
 
 #include "Orvo/Dictionary.h"
 #include "Orvo/FileFormat.h"
+#include "Orvo/ImageIO.h"
 #include "Orvo/Progress.h"
 #include "Orvo/Status.h"
 
 #include <functional>
-#include <string>
 #include <thread>
 
 class QObject;
@@ -16,7 +16,10 @@ class Image;
 } // namespace Orvo
 
 // The whole picture of a file, decoded on a thread of its own while the
-// picture opened from a reduced decode of it is already shown. Going away
+// picture opened from a reduced decode of it is already shown. It is read
+// from the file that the reduced decode read, opened once for both: a file
+// given the same path meanwhile is not the picture's, and a file written to
+// meanwhile fails the decode. Going away
 // cancels a decode under way, waits for its thread and releases a picture
 // nobody took.
 class CWholePictureDecode
@@ -24,7 +27,7 @@ class CWholePictureDecode
 public:
     // Starts the decode; once it has ended, `ended` is queued to the thread
     // of `receiver` (and dropped with the receiver).
-    CWholePictureDecode(const std::string& path, Orvo::FileFormat format, const Orvo::Dictionary& options,
+    CWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format, const Orvo::Dictionary& options,
                         QObject* receiver, std::function<void()> ended);
     ~CWholePictureDecode();
     CWholePictureDecode(const CWholePictureDecode&) = delete;
@@ -35,7 +38,7 @@ public:
     Orvo::Image* takeImage(Orvo::StatusTemplate* status);
 
 private:
-    void decode(const std::string& path, Orvo::FileFormat format, const Orvo::Dictionary& options,
+    void decode(const Orvo::PictureFile& file, Orvo::FileFormat format, const Orvo::Dictionary& options,
                 QObject* receiver, const std::function<void()>& ended);
 
     Orvo::Progress m_progress;

@@ -1,4 +1,4 @@
-// Quarter-turn arithmetic, the nearest border point of the picture and the
+// Orientation arithmetic, the nearest border point of the picture and the
 // tools' starting point sets.
 
 #include "imageBorder.h"
@@ -54,28 +54,42 @@ private slots:
         }
     }
 
-    void orientationCodesAsQuarterTurns_data()
+    void normalizedRectsMirrorWithThePicture()
     {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<int>("turns");
-        QTest::addColumn<bool>("reported");
-        for (int code : {0, 1, 5})
-            QTest::addRow("code %d", code) << code << 0 << false;
-        for (int code : {2, 6})
-            QTest::addRow("code %d", code) << code << 1 << false;
-        for (int code : {3, 7})
-            QTest::addRow("code %d", code) << code << 2 << false;
-        for (int code : {4, 8})
-            QTest::addRow("code %d", code) << code << 3 << false;
-        QTest::newRow("unknown code") << 9 << 0 << true;
-        QTest::newRow("negative code") << -1 << 0 << true;
+        const QRectF mirrored = mirrorNormalizedRect(QRectF(0.1, 0.2, 0.3, 0.4));
+        QVERIFY(qAbs(mirrored.x() - 0.6) < 1e-12);
+        QCOMPARE(mirrored.y(), 0.2);
+        QCOMPARE(mirrored.size(), QSizeF(0.3, 0.4));
     }
 
-    void orientationCodesAsQuarterTurns()
+    // What each EXIF orientation code shows: the stored picture mirrored or
+    // not, then turned clockwise.
+    void orientationCodesAsMirrorAndQuarterTurns_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("0, no orientation") << 0 << false << 0 << false;
+        QTest::newRow("1, as stored") << 1 << false << 0 << false;
+        QTest::newRow("2, mirrored") << 2 << true << 0 << false;
+        QTest::newRow("3, half turn") << 3 << false << 2 << false;
+        QTest::newRow("4, upside down") << 4 << true << 2 << false;
+        QTest::newRow("5, transposed") << 5 << true << 3 << false;
+        QTest::newRow("6, quarter turn") << 6 << false << 1 << false;
+        QTest::newRow("7, transversed") << 7 << true << 1 << false;
+        QTest::newRow("8, three quarter turns") << 8 << false << 3 << false;
+        QTest::newRow("unknown code") << 9 << false << 0 << true;
+        QTest::newRow("negative code") << -1 << false << 0 << true;
+    }
+
+    void orientationCodesAsMirrorAndQuarterTurns()
     {
         QFETCH(int, code);
+        QFETCH(bool, mirrored);
         QFETCH(int, turns);
         QFETCH(bool, reported);
+        QCOMPARE(orientationMirrors(code), mirrored);
         QCOMPARE(orientationQuarterTurns(code), turns);
         QCOMPARE(m_logger.takeLines().size(), reported ? 1 : 0);
     }

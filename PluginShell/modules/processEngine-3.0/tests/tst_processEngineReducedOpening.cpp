@@ -1,7 +1,8 @@
 // A JPEG opened from a reduced decode: its first preview does not wait for
 // the whole decode, the whole picture takes over once decoded, renders that
 // need the whole picture wait for it, and a whole decode that is no longer
-// wanted or that fails leaves nothing of itself behind.
+// wanted or that fails leaves nothing of itself behind. The whole picture is
+// that of the file opened, whatever becomes of its path meanwhile.
 
 #include "DemoScene.h"
 #include "dictionaryTestSupport.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -210,18 +212,25 @@ private slots:
     }
 
     // A save asked for before the whole picture is there waits for it, shown
-    // as processing, and writes what a save after it writes.
+    // as processing, and writes what a save after it writes. The picture's
+    // first preview, which the change asks for, goes first.
     void aSaveRightAfterOpeningWaitsForTheWholePicture()
     {
         CProcessEngine engine;
-        const EventRecord record(engine);
-        const QueuedCallGate gate(&engine, [&] { return record.events().contains("start"); });
+        EventRecord record(engine);
+        // The whole picture comes once the preview has been shown and the queue
+        // waits for the whole picture (while the preview renders, or after it).
+        const QueuedCallGate gate(
+            &engine, [&] { return record.events().contains("preview") && record.events().count("start") >= 2; });
         QVERIFY(engine.openFile(m_camera));
         engine.addCEDictionaryParameters(dictionaryOf(
             {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.1, 0.2, 0.7, 0.6})}}));
+        record.note("save asked");
         const QString early = m_folder.filePath("early.jpg");
         QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
-        QCOMPARE(record.only({"start", "whole", "saved"}), QStringList({"start", "whole", "start", "saved"}));
+        QCOMPARE(record.only({"save asked", "preview", "whole", "saved"}),
+                 QStringList({"save asked", "preview", "whole", "saved"}));
+        QCOMPARE(record.only({"start", "whole", "saved"}), QStringList({"start", "start", "whole", "start", "saved"}));
         QVERIFY(waitUntilIdle(engine));
 
         const QString late = m_folder.filePath("late.jpg");
@@ -229,6 +238,39 @@ private slots:
         const PixelDataPtr earlyPixels = savedPixels(early);
         QVERIFY(earlyPixels);
         QVERIFY(samePixels(earlyPixels, savedPixels(late)));
+    }
+
+    // A picture is set up on its first result preview (the program switches
+    // its crop on then): a save asked for before that preview was shown, even
+    // when the change that comes with the save cancels the preview under way,
+    // writes the picture so set up, as a save after it does.
+    void aSaveRightAfterOpeningHasWhatTheFirstPreviewSetsUp()
+    {
+        CProcessEngine engine;
+        QObject setUp;
+        connect(&engine, &CProcessEngine::transformOutParamsChanged, &setUp, [&] {
+            engine.addCEDictionaryParameters(dictionaryOf(
+                {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.4, 0.4, 0.2, 0.2})}}));
+        });
+        QSignalSpy started(&engine, &CProcessEngine::processingStarted);
+        QVERIFY(engine.openFile(m_camera));
+        engine.processLoResResultImage();
+        // The first preview waits at its render step while the change comes.
+        engine.lockImageProcessing();
+        const bool previewStarted = started.wait(kTimeout);
+        engine.addCEDictionaryParameters(dictionaryOf({{"KeystoningActive", true}, {"KeystoningHorizon", 3.0}}));
+        engine.unLockImageProcessing();
+        QVERIFY(previewStarted);
+        const QString early = m_folder.filePath("set-up-early.jpg");
+        QVERIFY(engine.saveOpenedFileSync(early, 90, false, false, Orvo::kFileFormatUnknown));
+        QVERIFY(waitUntilIdle(engine));
+
+        const QString late = m_folder.filePath("set-up-late.jpg");
+        QVERIFY(engine.saveOpenedFileSync(late, 90, false, false, Orvo::kFileFormatUnknown));
+        const PixelDataPtr latePixels = savedPixels(late);
+        QVERIFY(latePixels);
+        QVERIFY(latePixels->Width() < kCameraWidth);
+        QVERIFY(samePixels(savedPixels(early), latePixels));
     }
 
     // The loupe, a print and the picture handed back to the host are made
@@ -315,6 +357,74 @@ private slots:
         QCOMPARE(record.events().count("start"), record.events().count("end"));
     }
 
+    // What happens to the file after its reduced decode, before its whole one:
+    // another file of the same size takes its name, or it goes. The whole
+    // picture and its metadata are still those of the file opened, as a save
+    // shows. A file written over in place is no longer the picture opened: it
+    // is closed, as a file that does not open.
+    void theWholePictureIsThatOfTheFileOpened_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("another file takes its name") << "replaced" << true;
+        QTest::newRow("the file is deleted") << "deleted" << true;
+        QTest::newRow("the file is written over") << "written over" << false;
+    }
+
+    void theWholePictureIsThatOfTheFileOpened()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        const QString path = m_folder.filePath("changing.jpg");
+        const QString other = m_folder.filePath("other-camera.jpg");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(m_camera, path));
+        TestPicture otherCamera;
+        otherCamera.content = QImage(kCameraWidth, kCameraHeight, QImage::Format_RGB888);
+        otherCamera.content.fill(QColor(30, 200, 90));
+        otherCamera.make = "Other Cameras";
+        QVERIFY(writeTestPicture(other, otherCamera));
+
+        CProcessEngine engine;
+        QSignalSpy whole(&engine, &CProcessEngine::wholePictureLoaded);
+        QObject changer;
+        connect(&engine, &CProcessEngine::fileOpenCompleated, &changer, [&] {
+            if (change == "replaced") {
+                QVERIFY(std::rename(other.toUtf8().constData(), path.toUtf8().constData()) == 0);
+            } else if (change == "deleted") {
+                QVERIFY(QFile::remove(path));
+            } else {
+                QFile file(path);
+                QFile otherFile(other);
+                QVERIFY(otherFile.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                QVERIFY(file.write(otherFile.readAll()) > 0);
+            }
+        });
+        g_logger = &m_logger;
+        m_logger.takeLines();
+        QVERIFY(engine.openFile(path));
+        QTRY_COMPARE_WITH_TIMEOUT(whole.count(), 1, kTimeout);
+        const QStringList lines = m_logger.takeLines();
+        g_logger = nullptr;
+        QVERIFY(waitUntilIdle(engine));
+
+        QCOMPARE(whole.first().at(0).toBool(), kept);
+        QCOMPARE(engine.isPictureLoaded(), kept);
+        if (!kept) {
+            QVERIFY2(!lines.filter("D Error: processing failed: cannot read " + path).isEmpty(),
+                     qPrintable(lines.join('|')));
+            return;
+        }
+        const QString saved = m_folder.filePath("saved-" + change + ".jpg");
+        QVERIFY(engine.saveOpenedFileSync(saved, 90, false, false, Orvo::kFileFormatUnknown));
+        const ImageHolder savedImage(loadTestPicture(saved));
+        QVERIFY(savedImage);
+        QCOMPARE(QString::fromStdString(savedImage->GetExif()->GetValue(Orvo::Exif::kMetaDataMakerKey).AsString()),
+                 QString("Orvo Demo Cameras"));
+        const double difference = meanAbsoluteDifference(savedPixels(saved), savedPixels(m_camera));
+        QVERIFY2(difference <= 2.0, qPrintable(QString::number(difference)));
+    }
+
     // The file is cut short after its reduced decode, before its whole one.
     void aPictureWhoseWholeDecodeFailsIsClosed()
     {
@@ -342,7 +452,7 @@ private slots:
         QVERIFY(!engine.isPictureLoaded());
         QCOMPARE(record.only({"saved", "not saved", "no whole"}), QStringList({"not saved", "no whole"}));
         QVERIFY(!QFile::exists(target));
-        QVERIFY2(!lines.filter("D Error: processing failed: JPEG: ").isEmpty(), qPrintable(lines.join('|')));
+        QVERIFY2(!lines.filter("D Error: processing failed: cannot read ").isEmpty(), qPrintable(lines.join('|')));
         QCOMPARE(record.events().count("start"), record.events().count("end"));
         QVERIFY(waitUntilIdle(engine));
     }

@@ -77,6 +77,7 @@ class TestProcessEngineState : public QObject
     QTemporaryDir m_folder;
     QString m_upright;
     QString m_sideways;
+    QString m_transversed;
     RecordingLogger m_logger;
 
 private slots:
@@ -89,6 +90,10 @@ private slots:
         sideways.orientation = 6;
         m_sideways = m_folder.filePath("sideways.jpg");
         QVERIFY(writeTestPicture(m_sideways, sideways));
+        TestPicture transversed;
+        transversed.orientation = 7;
+        m_transversed = m_folder.filePath("transversed.jpg");
+        QVERIFY(writeTestPicture(m_transversed, transversed));
     }
 
     void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }
@@ -159,6 +164,87 @@ private slots:
         QCOMPARE(turned.first().at(0).value<RotationDirections::RotationDirectionsEnum>(),
                  RotationDirections::HalfTurn);
         QVERIFY(waitUntilIdle(restored));
+    }
+
+    // Orientation 7 shows the stored picture mirrored, then turned a quarter
+    // turn: a crop rectangle of the picture as shown is stored mirrored and
+    // turned back, and comes back the same from a restored state.
+    void aMirroredPictureKeepsItsMirrorThroughStates()
+    {
+        CProcessEngine source;
+        QVERIFY(open(source, m_transversed));
+        QCOMPARE(source.getCurrentImageRotation(), 1);
+        QCOMPARE(source.getLastTransformInParams().GetValueForKey("OutputMirror"), Orvo::Value(true));
+        const QRectF shown(0.1, 0.2, 0.3, 0.4);
+        source.setCropRect(shown);
+        // Turned back a quarter turn: (0.2, 0.6, 0.4, 0.3); mirrored back: (0.4, 0.6, 0.4, 0.3).
+        const Orvo::ValueArray stored = source.getLastTransformInParams().GetValueForKey("CropRect").AsValueArray();
+        QCOMPARE(stored.Count(), 4);
+        const QRectF storedRect(stored[0].AsDouble(), stored[1].AsDouble(), stored[2].AsDouble(), stored[3].AsDouble());
+        QVERIFY2(qAbs(storedRect.x() - 0.4) < 1e-12 && qAbs(storedRect.y() - 0.6) < 1e-12
+                     && qAbs(storedRect.width() - 0.4) < 1e-12 && qAbs(storedRect.height() - 0.3) < 1e-12,
+                 qPrintable(QString("%1 %2 %3 %4").arg(storedRect.x()).arg(storedRect.y()).arg(storedRect.width())
+                                .arg(storedRect.height())));
+
+        CProcessEngine restored;
+        QVERIFY(open(restored, m_transversed));
+        restored.deserialize(source.serialize(), false, QString());
+        QCOMPARE(restored.getCurrentImageRotation(), 1);
+        const QRectF back = restored.getCropRect();
+        QVERIFY(qAbs(back.x() - shown.x()) < 1e-12 && qAbs(back.y() - shown.y()) < 1e-12);
+        QVERIFY(qAbs(back.width() - shown.width()) < 1e-12 && qAbs(back.height() - shown.height()) < 1e-12);
+        QVERIFY(waitUntilIdle(source));
+        QVERIFY(waitUntilIdle(restored));
+    }
+
+    // States written before pictures were mirrored hold the turn alone: they
+    // restore as they were written, without a mirror.
+    void aStateWithoutAMirrorRestoresWithoutOne()
+    {
+        CProcessEngine engine;
+        QVERIFY(open(engine, m_transversed));
+        engine.setCropRect(QRectF(0.1, 0.2, 0.3, 0.4));
+        const QByteArray written = engine.serialize();
+        const QVariantMap map = mapOf(written);
+        Orvo::Dictionary initial = readLua(map.value("initial").toString(), "initial");
+        Orvo::Dictionary result = readLua(map.value("result").toString(), "result");
+        initial.RemoveValueForKey("OutputMirror");
+        result.RemoveValueForKey("OutputMirror");
+        const QByteArray older =
+            withEntry(withEntry(written, "initial", luaText("initial", initial)), "result", luaText("result", result));
+
+        engine.deserialize(older, true, QString());
+        QCOMPARE(engine.getCurrentImageRotation(), 1);
+        QVERIFY(!engine.getLastTransformInParams().HasKey("OutputMirror"));
+        // The stored rectangle (0.4, 0.6, 0.4, 0.3) is now only turned.
+        const QRectF shown = engine.getCropRect();
+        QVERIFY2(qAbs(shown.x() - 0.1) < 1e-12 && qAbs(shown.y() - 0.4) < 1e-12,
+                 qPrintable(QString("%1 %2").arg(shown.x()).arg(shown.y())));
+        QVERIFY(!readLua(engine.getBeforeDictionary(), "dictionary").HasKey("OutputMirror"));
+        QVERIFY(waitUntilIdle(engine));
+    }
+
+    // A state of a mirrored picture recalled on an upright one takes the
+    // upright picture's orientation, and the reverse.
+    void aStateOfAnotherPictureTakesThisPicturesMirror()
+    {
+        CProcessEngine mirrored;
+        QVERIFY(open(mirrored, m_transversed));
+        CProcessEngine upright;
+        QVERIFY(open(upright, m_upright));
+
+        upright.deserialize(mirrored.serialize(), false, QString());
+        QVERIFY(!upright.getLastTransformInParams().HasKey("OutputMirror"));
+        QVERIFY(!readLua(upright.getBeforeDictionary(), "dictionary").HasKey("OutputMirror"));
+        QCOMPARE(upright.getCurrentImageRotation(), 0);
+
+        CProcessEngine other;
+        QVERIFY(open(other, m_upright));
+        mirrored.deserialize(other.serialize(), false, QString());
+        QCOMPARE(mirrored.getLastTransformInParams().GetValueForKey("OutputMirror"), Orvo::Value(true));
+        QCOMPARE(mirrored.getCurrentImageRotation(), 1);
+        for (CProcessEngine* engine : {&mirrored, &upright, &other})
+            QVERIFY(waitUntilIdle(*engine));
     }
 
     void neededProcessingRendersBothPreviews()

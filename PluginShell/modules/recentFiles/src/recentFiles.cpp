@@ -1,5 +1,6 @@
 #include "recentFiles/recentFiles.h"
 
+#include "desktopRecentFiles.h"
 #include "sampleFolder.h"
 
 #include "utilsDll/logging.h"
@@ -59,6 +60,7 @@ void CRecentFiles::addRecentFile(const QString& path)
             m_recentFiles.removeLast();
         m_recentFiles.prepend(path);
     }
+    addToDesktopRecentFiles(path);
     rebuildMenu();
 }
 

@@ -1,6 +1,8 @@
 // The recent pictures: the list and its menu, what survives a run, the sample
-// pictures of a fresh installation, and the start page that shows them.
+// pictures of a fresh installation, the start page that shows them, and the
+// desktop's list of recent files.
 
+#include "recordingLogger.h"
 #include "scriptedAnswers.h"
 #include "testPictures.h"
 
@@ -8,6 +10,7 @@
 #include "recentFiles/recentFilesBackgroundWidget.h"
 #include "recentFiles/recentFilesWidget.h"
 #include "utilsDll/appFolders.h"
+#include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 
 #include <QAbstractEventDispatcher>
@@ -18,7 +21,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -58,6 +63,52 @@ QStringList menuTexts(const QMenu& menu)
     for (const QAction* entry : menu.actions())
         texts.append(entry->text());
     return texts;
+}
+
+// The desktop's list of recent files, in the test's own data folder.
+QString desktopListPath()
+{
+    return QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/recently-used.xbel";
+}
+
+QByteArray desktopListBytes()
+{
+    QFile list(desktopListPath());
+    return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray("<missing>");
+}
+
+// What the desktop's list says of one file: its type, and how often each program opened it.
+struct DesktopEntry
+{
+    QString mimeType;
+    QMap<QString, int> openings;
+};
+
+// The entries of the desktop's list by file URI; none when it cannot be read.
+QMap<QString, DesktopEntry> desktopEntries()
+{
+    const QString bookmarkNamespace = "http://www.freedesktop.org/standards/desktop-bookmarks";
+    const QString mimeNamespace = "http://www.freedesktop.org/standards/shared-mime-info";
+    QMap<QString, DesktopEntry> entries;
+    QXmlStreamReader reader(desktopListBytes());
+    QString href;
+    while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
+        if (!reader.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.namespaceUri().isEmpty() && reader.name() == QLatin1String("bookmark"))
+            href = attributes.value("href").toString();
+        else if (reader.namespaceUri() == mimeNamespace && reader.name() == QLatin1String("mime-type"))
+            entries[href].mimeType = attributes.value("type").toString();
+        else if (reader.namespaceUri() == bookmarkNamespace && reader.name() == QLatin1String("application"))
+            entries[href].openings[attributes.value("name").toString()] = attributes.value("count").toInt();
+    }
+    return reader.hasError() ? QMap<QString, DesktopEntry>() : entries;
+}
+
+QString fileUri(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
 bool closeTo(QColor actual, QColor expected)
@@ -369,6 +420,62 @@ private slots:
         QTRY_COMPARE(QToolTip::text(), QString(" named.jpg "));
         QVERIFY(!start.grid->itemDelegate()->helpEvent(&help, start.grid, QStyleOptionViewItem(),
                                                        start.grid->model()->index(1, 1)));
+    }
+
+    void theDesktopListNotesEachOpening()
+    {
+        QFile::remove(desktopListPath());
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        QWidget window;
+        CRecentFiles files(&window, &window);
+        const QString jpeg = picture("first.jpg");
+        const QString tiff = picture("second.tif");
+        files.addRecentFile(jpeg);
+        files.addRecentFile(tiff);
+        files.addRecentFile(jpeg);
+
+        const QMap<QString, DesktopEntry> entries = desktopEntries();
+        QCOMPARE(entries.keys(), QStringList({fileUri(jpeg), fileUri(tiff)}));
+        const QString program = QCoreApplication::applicationName();
+        QCOMPARE(entries[fileUri(jpeg)].mimeType, QString("image/jpeg"));
+        QCOMPARE(entries[fileUri(jpeg)].openings, (QMap<QString, int>{{program, 2}}));
+        QCOMPARE(entries[fileUri(tiff)].mimeType, QString("image/tiff"));
+        QCOMPARE(entries[fileUri(tiff)].openings, (QMap<QString, int>{{program, 1}}));
+    }
+
+    // Other programs share the list: one that cannot be read as such is never replaced.
+    void aDesktopListThatIsNoListIsLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?>\n<xbel version=\"1.0\">\n  <bookmark href=")
+                                   << "cannot be read";
+        QTest::newRow("empty") << QByteArray() << "cannot be read";
+        QTest::newRow("another kind of file") << QByteArray("<?xml version=\"1.0\"?>\n<playlist><track/></playlist>\n")
+                                              << "holds no bookmarks";
+    }
+
+    void aDesktopListThatIsNoListIsLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logged);
+        QFile list(desktopListPath());
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        QCOMPARE(list.write(content), qint64(content.size()));
+        list.close();
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        RecordingLogger logger;
+        g_logger = &logger;
+        {
+            QWidget window;
+            CRecentFiles files(&window, &window);
+            files.addRecentFile(picture("a.jpg"));
+        }
+        g_logger = nullptr;
+        QCOMPARE(desktopListBytes(), content);
+        const QStringList errors = logger.takeLines().filter("E The desktop's list of recent files");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(logged), qPrintable(errors.first()));
     }
 
     // Last: the message boxes are recorded only in scripting mode, which stays on.

@@ -61,6 +61,30 @@ QString comparedName(const QFileInfo& info, FileManagement::CompareCondition con
     return QString();
 }
 
+// Bytes of the well-formed UTF-8 sequence that starts at `at`; 0 when none starts there.
+int utf8SequenceLength(const unsigned char* at, const unsigned char* end)
+{
+    static const char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const unsigned char lead = *at;
+    if (lead < 0x80)
+        return 1;
+    const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : (lead & 0xF0) == 0xE0 ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || end - at < length)
+        return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((at[i] & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (at[i] & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < kSmallest[length] || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// The first and last of the surrogates that stand for bytes of a name.
+constexpr char16_t kFirstByteSurrogate = 0xDC80;
+constexpr char16_t kLastByteSurrogate = 0xDCFF;
+
 } // namespace
 
 FileManagement::ErrorCodes moveFileToTrash(const QString& path)
@@ -105,6 +129,50 @@ bool removeDirectoryContent(const QString& folder)
             return false;
     }
     return result;
+}
+
+QString pathFromNative(const QByteArray& bytes)
+{
+    QString path;
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = begin + bytes.size();
+    const unsigned char* run = begin;
+    for (const unsigned char* at = begin; at < end;) {
+        const int length = utf8SequenceLength(at, end);
+        if (length > 0) {
+            at += length;
+            continue;
+        }
+        path += QString::fromUtf8(reinterpret_cast<const char*>(run), int(at - run));
+        path += QChar(ushort(0xDC00 | *at));
+        run = ++at;
+    }
+    path += QString::fromUtf8(reinterpret_cast<const char*>(run), int(end - run));
+    return path;
+}
+
+QByteArray nativePath(const QString& path)
+{
+    QByteArray bytes;
+    int run = 0;
+    for (int i = 0; i < path.size(); ++i) {
+        const char16_t unit = path.at(i).unicode();
+        if (path.at(i).isHighSurrogate() && i + 1 < path.size() && path.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (unit < kFirstByteSurrogate || unit > kLastByteSurrogate)
+            continue;
+        bytes += path.mid(run, i - run).toUtf8();
+        bytes += char(unit & 0xFF);
+        run = i + 1;
+    }
+    return bytes + path.mid(run).toUtf8();
+}
+
+bool hasUnreadableFileName(const QString& path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFile::exists(path);
 }
 
 } // namespace ORVO_lmrv2

@@ -3,6 +3,7 @@
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
+#include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 
 namespace {
@@ -101,7 +102,7 @@ bool isHighBitDepthImageFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const std::string filePath = path.toUtf8().constData();
+    const std::string filePath = ORVO_lmrv2::nativePath(path).toStdString();
     const Orvo::FileFormat format = Orvo::GetFileFormat(filePath);
     if (format == Orvo::kFileFormatJPEG || format == Orvo::kFileFormatUnknown)
         return false;
@@ -156,7 +157,7 @@ bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path)
     options.SetValueForKey(Orvo::kImageLoadOptionEXIFData, true);
     Orvo::Exif* exif = new Orvo::Exif();
     Orvo::StatusTemplate status;
-    const bool loaded = exif->Load(path.toUtf8().constData(), Orvo::kFileFormatUnknown, options, &status);
+    const bool loaded = exif->Load(ORVO_lmrv2::nativePath(path).toStdString(), Orvo::kFileFormatUnknown, options, &status);
     const unsigned int orientation = exif->GetValue(Orvo::Exif::kMetaDataOrientationKey).AsUnsignedInt();
     exif->Release();
     if (!loaded) {

@@ -9,8 +9,9 @@
 // is rendered with that state at full size and written as a JPEG of the
 // given quality, as a save does; each saved picture must have the render's
 // size, differ from it by at most one level on average, and keep the
-// original's camera make, model and lens. Exit code 0 when all hold, 1 when
-// one does not, 2 when the check cannot be made.
+// original's camera make, model and lens, the time it was taken and where
+// (its GPS data, read by the metadata library on its own). Exit code 0 when
+// all hold, 1 when one does not, 2 when the check cannot be made.
 
 #include "Orvo/Agent.h"
 #include "Orvo/Corrections.h"
@@ -22,6 +23,8 @@
 #include "Orvo/LuaSerializer.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
+
+#include <exiv2/exiv2.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -171,8 +174,26 @@ std::string text(const Orvo::Image& image, const char* key)
     return image.GetExif() ? image.GetExif()->GetValue(key).AsString() : std::string();
 }
 
+// Every GPS tag of the file as "key=value" lines; empty when it has none.
+std::string gpsText(const std::string& path)
+{
+    std::string text;
+    try {
+        auto image = Exiv2::ImageFactory::open(path);
+        image->readMetadata();
+        for (const Exiv2::Exifdatum& datum : image->exifData()) {
+            if (datum.groupName() == "GPSInfo")
+                text += datum.key() + "=" + datum.toString() + "\n";
+        }
+    } catch (const std::exception& error) {
+        text = std::string("unreadable: ") + error.what();
+    }
+    return text;
+}
+
 // Whether the saved picture matches the reference and keeps the camera.
-bool judge(const std::string& path, const Orvo::Image& reference, const Orvo::Image& original)
+bool judge(const std::string& path, const Orvo::Image& reference, const Orvo::Image& original,
+           const std::string& originalGps)
 {
     ImageHandle saved = load(path);
     if (!saved || !saved->GetPixelData()) {
@@ -192,13 +213,16 @@ bool judge(const std::string& path, const Orvo::Image& reference, const Orvo::Im
         good = close;
     }
     for (const char* key : {Orvo::Exif::kMetaDataMakerKey, Orvo::Exif::kMetaDataModelKey,
-                            Orvo::Exif::kMetaDataLensModelKey}) {
+                            Orvo::Exif::kMetaDataLensModelKey, Orvo::Exif::kMetaDataDateTimeOriginalKey}) {
         const std::string kept = text(*saved, key);
         const bool same = kept == text(original, key);
         std::printf("%s %s: %s \"%s\"\n", same ? "ok" : "FAIL", path.c_str(), key, kept.c_str());
         good = good && same;
     }
-    return good;
+    const std::string gps = gpsText(path);
+    const bool sameGps = gps == originalGps;
+    std::printf("%s %s: GPS data\n%s", sameGps ? "ok" : "FAIL", path.c_str(), gps.c_str());
+    return good && sameGps;
 }
 
 } // namespace
@@ -246,7 +270,7 @@ int main(int argc, char** argv)
         // Every picture is judged, so that the output names every fault.
         bool allGood = verdict == 0;
         for (int i = 4; verdict == 0 && i < argc; ++i)
-            allGood = judge(argv[i], *reference, *original) && allGood;
+            allGood = judge(argv[i], *reference, *original, gpsText(argv[2])) && allGood;
         if (verdict == 0 && !allGood)
             verdict = 1;
     }

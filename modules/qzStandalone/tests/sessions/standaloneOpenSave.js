@@ -1,6 +1,13 @@
 // A standalone session without a picture on the command line: the start
-// page, pictures too large to open, a picture opened with Ctrl+O, and
-// Save As through the JPEG options.
+// page, pictures too large to open, pictures refused with their reason, a
+// picture opened with Ctrl+O (which the desktop's list of recent files then
+// names, beside other programs' entries), Save As through the JPEG options,
+// and a save as JPEG of a picture wider than a JPEG file can be. Then a
+// camera's picture whose colour profile was cut short opens (as sRGB) and is
+// saved as a copy; the check after the session compares the copy with the
+// camera's picture as it was before its profile was cut: pixels, camera,
+// lens, time taken and GPS data. Last, pictures of awkward sizes, each saved
+// unchanged, whole.
 
 function stackedPage() {
     return scripting.getSubObject(mainWindow, "stackedWidget").currentIndex;
@@ -30,6 +37,20 @@ scripting.startTest.connect(function () {
         check(stackedPage() == 2, "the start page stays after " + tooLarge[i]);
     }
     check(recentEntry(1) == "1.  DemoFacade.jpg", "refused pictures are not remembered");
+
+    var refusals = [
+        ["cmyk.jpg", "Sorry, pictures in CMYK colours cannot be opened. Please convert the picture to RGB and try again."],
+        ["alpha.tif", "Sorry, pictures with a transparency channel cannot be opened. Please save the picture without it "
+                      + "and try again."],
+        // The file is named with the byte 0xE9, which is no UTF-8: a file dialog gives its name with U+FFFD.
+        ["caf\ufffd.jpg", "Sorry, the name of this file cannot be read. Please rename the file and try again."],
+    ];
+    for (var r = 0; r < refusals.length; ++r) {
+        openThroughMenu(testDir + "/" + refusals[r][0]);
+        waitUntilIdle();
+        check(scripting.isMessageBoxShown(refusals[r][1]), refusals[r][0] + " is refused with its reason");
+        check(!processEngine.isPictureLoaded(), refusals[r][0] + " left no picture");
+    }
 
     nativeDialogs.setOpenFileName(testDir + "/a.jpg");
     scripting.shortcut(mainWindow, "O", Ctrl);
@@ -64,4 +85,48 @@ scripting.startTest.connect(function () {
     check(!scripting.isFileExist(testDir + "/b_OrvoPE.jpg"), "a cancelled save writes nothing");
     check(!scripting.isMessageBoxShown("The file could not be saved. Please check that you have the required permissions."),
           "a cancelled save shows no message");
+
+    openThroughMenu(testDir + "/camera.jpg");
+    waitUntilIdle();
+    check(processEngine.isPictureLoaded(), "the camera picture with a damaged profile opened");
+    check(mainWindow.windowTitle == "Orvo Lumaro 2 - camera.jpg", "the caption names the camera picture");
+    check(!scripting.isMessageBoxShown(refusal, tooLarge.length), "the camera picture was not refused");
+    scripting.log("result state begins");
+    scripting.log(processEngine.getResultState());
+    scripting.log("result state ends");
+    answerNextDialog(function (dialog) {
+        scripting.getSubObject(dialog, "jpegSpinBox").value = 90;
+        scripting.clickButton(dialog, "okButton");
+    });
+    nativeDialogs.setSaveFileName(testDir + "/camera_OrvoPE.jpg");
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    check(scripting.isFileExist(testDir + "/camera_OrvoPE.jpg"), "Save As wrote the camera picture's copy");
+
+    openThroughMenu(testDir + "/wide.tif");
+    waitUntilIdle();
+    check(processEngine.isPictureLoaded(), "a picture 66000 pixels wide opens");
+    answerNextDialog(function (dialog) { scripting.clickButton(dialog, "okButton"); });
+    nativeDialogs.setSaveFileName(testDir + "/wide.jpg");
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    check(scripting.isMessageBoxShown("The picture is too large for a JPEG file, which allows at most 65,500 pixels "
+                                      + "on a side. Please save it as TIFF."),
+          "a JPEG save of a picture too wide for the format says so");
+    check(!scripting.isFileExist(testDir + "/wide.jpg"), "no JPEG file was written");
+
+    // Odd, prime, very wide and very tall pictures, landscape and portrait.
+    var sizes = ["2400x1600", "2000x1072", "3120x4208", "4608x600", "600x4608", "278x374", "1009x757", "4001x33"];
+    for (var s = 0; s < sizes.length; ++s) {
+        var picture = testDir + "/" + sizes[s] + ".jpg";
+        var saved = testDir + "/" + sizes[s] + "_OrvoPE.jpg";
+        openThroughMenu(picture);
+        waitUntilIdle();
+        check(processEngine.isPictureLoaded() && !mainWindow.isSaveEnabled(), sizes[s] + " opened unchanged");
+        var before = scripting.getSubObject(mainWindow, "labelDBeforeSize").text;
+        var after = scripting.getSubObject(mainWindow, "labelDAfterSize").text;
+        check(before != "" && after == before, sizes[s] + ": the after picture is " + after + ", the picture " + before);
+        answerNextDialog(function (dialog) { dialog.accept(); });
+        nativeDialogs.setSaveFileName(saved);
+        scripting.triggerAction(mainWindow, "actionSave_As");
+        check(scripting.isEqualImagesBySize(picture, saved, 0), sizes[s] + " saved unchanged keeps its size");
+    }
 });

@@ -7,12 +7,17 @@
 #include "Orvo/Exif.h"
 #include "Orvo/Filter.h"
 #include "Orvo/Image.h"
+#include "Orvo/ImageIO.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 
 #include "AgentPrivate.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
 
 using namespace Orvo;
 
@@ -197,4 +202,38 @@ TEST_F(AgentProfileRendering, AutomaticRenderFailsWithAModuleOfAnotherCamera)
         }
         image->Release();
     }
+}
+
+// A JPEG opens from a decode reduced by a power of two; the automatic correction of that
+// decode has the geometry of the whole picture, as the same picture decoded whole has.
+TEST_F(AgentProfileRendering, AReducedDecodeIsCorrectedAsTheWholePicture)
+{
+    const std::string path = ::testing::TempDir() + "/reduced-auto-distortion.jpg";
+    Image* made = pictureFrom("Canon", "Canon EOS 5D Mark III", 14.0, 3000, 2000);
+    StatusTemplate status;
+    ASSERT_TRUE(made->Save(path, kFileFormatJPEG, Dictionary(), &status)) << status.GetMessage();
+    made->Release();
+
+    Dictionary options;
+    options.SetValueForKey(kImageLoadOptionEXIFData, true);
+    const auto outputSize = [&](Image* image) {
+        std::pair<int, int> size;
+        Agent agent(image);
+        agent.SetProfile(module);
+        Target* target = agent.AddTarget(kCorrectionModeInteractive, distortionOfType("Auto"), filter);
+        EXPECT_TRUE(target && target->ComputeScaledOutputSize(0, &size.first, &size.second));
+        image->Release();
+        return size;
+    };
+    for (const unsigned int longSide : {1500u, 750u}) {
+        Image* reduced = LoadSmallImage(path, kFileFormatJPEG, longSide, options, &status);
+        ASSERT_TRUE(reduced) << status.GetMessage();
+        ASSERT_EQ(reduced->Width(), longSide);
+        Image* whole = LoadFullImage(path, kFileFormatJPEG, options, &status);
+        ASSERT_TRUE(whole) << status.GetMessage();
+        const std::pair<int, int> wholeSize = outputSize(whole);
+        EXPECT_NE(wholeSize, std::make_pair(3000, 2000)) << "the module corrected nothing";
+        EXPECT_EQ(outputSize(reduced), wholeSize) << "decoded at " << longSide;
+    }
+    std::remove(path.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include "Orvo/Corrections.h"
 #include "Orvo/Engine.h"
+#include "Orvo/Target.h"
 #include "Orvo/ValueArray.h"
 
 #include <cmath>
@@ -129,7 +130,8 @@ Render::CorrectionSettings correctionSettingsOf(const Dictionary& parameters)
     if (Engine::IsCorrectionRegistered(Keystoning::kName))
         readKeystoning(parameters, settings.keystoning);
     readCrop(parameters, settings.crop);
-    settings.quarterTurns = parameters.GetValueForKey("OutputRotation").AsInt();
+    settings.mirrored = flagOr(parameters, kOutputMirrorKey, false);
+    settings.quarterTurns = parameters.GetValueForKey(kOutputRotationKey).AsInt();
     return settings;
 }
 

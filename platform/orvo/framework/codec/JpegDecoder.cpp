@@ -3,15 +3,13 @@
 #include "Orvo/Logging.h"
 #include "Orvo/Progress.h"
 #include "codec/DecodeLimits.h"
+#include "codec/FileReader.h"
 #include "codec/JpegRunDecoder.h"
 #include "codec/ProcessorCount.h"
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <string>
-
-#include <sys/stat.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -115,20 +113,70 @@ void onProgress(j_common_ptr info)
     }
 }
 
-class FileCloser {
-public:
-    explicit FileCloser(std::FILE* file) : m_file(file) {}
-    ~FileCloser()
-    {
-        if (m_file)
-            std::fclose(m_file);
-    }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-
-private:
-    std::FILE* m_file;
+// The library's input read from the opened file, a buffer at a time; data skipped over are not
+// read. A failed read ends the decode; the end of the file ends the data, as for any source.
+struct FileSource {
+    jpeg_source_mgr manager;
+    const FileReader* file;
+    std::uint64_t offset = 0;
+    JOCTET buffer[4096];
 };
+
+FileSource& sourceOf(j_decompress_ptr info)
+{
+    return *reinterpret_cast<FileSource*>(info->src);
+}
+
+void startSource(j_decompress_ptr) {}
+
+boolean fillSource(j_decompress_ptr info)
+{
+    static const JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+    FileSource& source = sourceOf(info);
+    const long long count = source.file->read(source.offset, sizeof source.buffer, source.buffer);
+    if (count < 0)
+        failWith(reinterpret_cast<j_common_ptr>(info), "the file cannot be read", kStatusReadError);
+    if (count == 0) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.manager.next_input_byte = kEndOfImage;
+        source.manager.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
+    }
+    source.offset += std::uint64_t(count);
+    source.manager.next_input_byte = source.buffer;
+    source.manager.bytes_in_buffer = std::size_t(count);
+    return TRUE;
+}
+
+void skipSource(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    FileSource& source = sourceOf(info);
+    const std::size_t skipped = std::size_t(count);
+    if (skipped <= source.manager.bytes_in_buffer) {
+        source.manager.next_input_byte += skipped;
+        source.manager.bytes_in_buffer -= skipped;
+        return;
+    }
+    source.offset += skipped - source.manager.bytes_in_buffer;
+    source.manager.bytes_in_buffer = 0;
+}
+
+void endSource(j_decompress_ptr) {}
+
+void useFileSource(j_decompress_ptr info, FileSource& source, const FileReader& file)
+{
+    source.file = &file;
+    source.manager.init_source = startSource;
+    source.manager.fill_input_buffer = fillSource;
+    source.manager.skip_input_data = skipSource;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = endSource;
+    source.manager.bytes_in_buffer = 0;
+    source.manager.next_input_byte = nullptr;
+    info->src = &source.manager;
+}
 
 // Blocks any JPEG may state whatever its length: a ten-megapixel picture,
 // 32 MB of coefficients for a progressive one.
@@ -166,17 +214,11 @@ bool isCmyk(J_COLOR_SPACE space)
 
 } // namespace
 
-bool decodeJpegFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
+bool decodeJpegFile(const FileReader& file, const DecodeRequest& request, DecodedPicture& picture,
                     StatusTemplate* status, Progress* progress)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        SetStatus(status, kStatusFileNotFound, "cannot open " + path);
-        return false;
-    }
-    FileCloser closer(file);
-    struct stat fileInfo;
-    const std::uint64_t fileBytes = ::fstat(::fileno(file), &fileInfo) == 0 ? std::uint64_t(fileInfo.st_size) : 0;
+    const std::uint64_t fileBytes = file.size();
+    FileSource source;
 
     jpeg_decompress_struct info;
     DecoderErrors errors;
@@ -196,7 +238,7 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = static_cast<long>(kMaximumCodecMemory);
     info.progress = &errors.progressManager;
-    jpeg_stdio_src(&info, file);
+    useFileSource(&info, source, file);
     jpeg_read_header(&info, TRUE);
 
     picture.width = info.image_width;
@@ -226,7 +268,7 @@ bool decodeJpegFile(const std::string& path, const DecodeRequest& request, Decod
     if (request.depth == DecodeDepth::Full) {
         pixels = PixelData::Create(kSampleTypeUInt8, gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
                                    static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(path, info, processorsAvailable(), *pixels, progress)) {
+        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(file, info, processorsAvailable(), *pixels, progress)) {
             jpeg_destroy_decompress(&info);
             picture.pixels = pixels;
             return true;

@@ -137,6 +137,12 @@ bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, Fi
         SetStatus(status, kStatusImageTooLarge, "JPEG: the picture is too large for the format");
         return false;
     }
+    // A larger profile would be split into more chunks than their numbering counts: the file
+    // would claim a profile no reader can put together.
+    if (metadata.iccProfile && metadata.iccProfile->size() > kLargestJpegProfile) {
+        SetStatus(status, kStatusProfileTooLarge, "JPEG: the colour profile is too large for the format");
+        return false;
+    }
     JpegSegments segments;
     segments.exif = exifSegment(metadata.exif);
     segments.xmp = xmpSegment(metadata.xmpPacket);

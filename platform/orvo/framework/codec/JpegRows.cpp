@@ -36,8 +36,8 @@ void writeSegments(jpeg_compress_struct& info, const JpegSegments& segments)
         jpeg_write_marker(&info, JPEG_APP0 + 1, segments.exif.data(), static_cast<unsigned>(segments.exif.size()));
     if (!segments.xmp.empty())
         jpeg_write_marker(&info, JPEG_APP0 + 1, segments.xmp.data(), static_cast<unsigned>(segments.xmp.size()));
-    if (!segments.iccProfile.empty())
-        jpeg_write_icc_profile(&info, segments.iccProfile.data(), static_cast<unsigned>(segments.iccProfile.size()));
+    if (segments.iccProfile)
+        jpeg_write_icc_profile(&info, segments.iccProfile->data(), static_cast<unsigned>(segments.iccProfile->size()));
     if (!segments.iptc.empty())
         jpeg_write_marker(&info, JPEG_APP0 + 13, segments.iptc.data(), static_cast<unsigned>(segments.iptc.size()));
 }
@@ -92,6 +92,21 @@ bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const JpegRun& 
 }
 
 } // namespace
+
+std::size_t JpegSegments::byteCount() const
+{
+    // Each segment adds its marker and length; each chunk of the profile also its own header.
+    constexpr std::size_t kSegmentOverhead = 4;
+    constexpr std::size_t kProfileChunkOverhead = kSegmentOverhead + 14;
+    std::size_t count = 0;
+    for (const std::vector<unsigned char>* segment : {&exif, &xmp, &iptc})
+        count += segment->empty() ? 0 : segment->size() + kSegmentOverhead;
+    if (iccProfile) {
+        const std::size_t chunks = (iccProfile->size() + kJpegProfileChunkPayload - 1) / kJpegProfileChunkPayload;
+        count += iccProfile->size() + chunks * kProfileChunkOverhead;
+    }
+    return count;
+}
 
 bool keepsFullColour(const JpegRun& run)
 {

@@ -10,13 +10,20 @@
 
 namespace Orvo {
 
+// A JPEG file carries its ICC profile in at most 255 APP2 chunks of this many bytes.
+inline constexpr std::size_t kJpegProfileChunkPayload = 65519;
+inline constexpr std::size_t kLargestJpegProfile = 255 * kJpegProfileChunkPayload;
+
 // The APPn segments of a saved JPEG file (each one's content, empty when it has none) and its
-// ICC profile.
+// ICC profile (the save's own bytes, null when there is none).
 struct JpegSegments {
     std::vector<unsigned char> exif;
     std::vector<unsigned char> xmp;
     std::vector<unsigned char> iptc;
-    std::vector<unsigned char> iccProfile;
+    const std::vector<unsigned char>* iccProfile = nullptr;
+
+    // What the segments add to the file, markers included.
+    std::size_t byteCount() const;
 };
 
 // What every libjpeg run of one saved file shares.

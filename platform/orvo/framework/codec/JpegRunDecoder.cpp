@@ -1,12 +1,12 @@
 #include "codec/JpegRunDecoder.h"
 
 #include "Orvo/Progress.h"
+#include "codec/FileReader.h"
 
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -170,12 +170,10 @@ bool decodeShare(const Bytes& file, const FileLayout& layout, const Runs& runs, 
     return decoded;
 }
 
-Bytes fileBytes(const std::string& path)
+Bytes fileBytes(const FileReader& file)
 {
-    std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    Bytes bytes(stream ? std::size_t(stream.tellg()) : 0);
-    stream.seekg(0);
-    if (!stream.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+    Bytes bytes(std::size_t(file.size()));
+    if (!file.readExactly(0, bytes.size(), bytes.data()))
         return {};
     return bytes;
 }
@@ -194,7 +192,7 @@ int rowsPerRun(const jpeg_decompress_struct& header)
 
 } // namespace
 
-bool decodeJpegRuns(const std::string& path, const jpeg_decompress_struct& header, int threads, PixelData& pixels,
+bool decodeJpegRuns(const FileReader& source, const jpeg_decompress_struct& header, int threads, PixelData& pixels,
                     Progress* progress)
 {
     if (header.progressive_mode || header.arith_code || threads < 2)
@@ -202,7 +200,7 @@ bool decodeJpegRuns(const std::string& path, const jpeg_decompress_struct& heade
     const int runRows = rowsPerRun(header);
     if (runRows == 0 || (int(header.image_height) + runRows - 1) / runRows < 2 * kRunsPerShare)
         return false;
-    const Bytes file = fileBytes(path);
+    const Bytes file = fileBytes(source);
     const FileLayout layout = layoutOf(file);
     if (layout.scanData == 0)
         return false;

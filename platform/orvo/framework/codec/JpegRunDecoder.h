@@ -3,12 +3,12 @@
 #include "Orvo/PixelData.h"
 
 #include <cstdio>
-#include <string>
 
 #include <jpeglib.h>
 
 namespace Orvo {
 
+class FileReader;
 class Progress;
 
 // Decodes a baseline JPEG file whose restart markers cut it into runs of whole MCU rows on
@@ -21,7 +21,7 @@ class Progress;
 // restart markers at MCU-row boundaries, too few runs) or when any part of it reports anything
 // at all, cancellation included: the caller then decodes the file in one run, which reports
 // what there is to report.
-bool decodeJpegRuns(const std::string& path, const jpeg_decompress_struct& header, int threads, PixelData& pixels,
+bool decodeJpegRuns(const FileReader& file, const jpeg_decompress_struct& header, int threads, PixelData& pixels,
                     Progress* progress);
 
 } // namespace Orvo

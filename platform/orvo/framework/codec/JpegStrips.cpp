@@ -26,11 +26,16 @@ constexpr JOCTET kStartOfFrame = 0xC0;
 constexpr JOCTET kStartOfScan = 0xDA;
 constexpr JOCTET kEndOfImage = 0xD9;
 
-// A libjpeg destination that keeps the bytes in memory.
+// A libjpeg destination that keeps the bytes in memory. Its buffer has room for `segmentBytes`
+// of segments and for the coded rows, which it doubles as they need: the segments, whose
+// profile may be tens of megabytes, are never doubled with them.
 struct MemoryDestination {
     jpeg_destination_mgr manager;
     std::vector<JOCTET> bytes;
+    std::size_t segmentBytes;
 };
+
+constexpr std::size_t kFirstRowsRoom = 1 << 16;
 
 MemoryDestination& memoryOf(j_compress_ptr info)
 {
@@ -40,7 +45,7 @@ MemoryDestination& memoryOf(j_compress_ptr info)
 void startMemory(j_compress_ptr info)
 {
     MemoryDestination& destination = memoryOf(info);
-    destination.bytes.resize(1 << 16);
+    destination.bytes.resize(destination.segmentBytes + kFirstRowsRoom);
     destination.manager.next_output_byte = destination.bytes.data();
     destination.manager.free_in_buffer = destination.bytes.size();
 }
@@ -51,7 +56,7 @@ boolean growMemory(j_compress_ptr info)
     const std::size_t used = destination.bytes.size();
     bool grown = true;
     try {
-        destination.bytes.resize(2 * used);
+        destination.bytes.resize(used + std::max(used - destination.segmentBytes, kFirstRowsRoom));
     } catch (const std::bad_alloc&) {
         grown = false;
     }
@@ -111,6 +116,8 @@ public:
             if (strip >= m_layout.count || stopped())
                 return;
             MemoryDestination destination{};
+            // The first strip starts with the segments.
+            destination.segmentBytes = strip == 0 ? m_run.segments.byteCount() : 0;
             destination.manager.init_destination = startMemory;
             destination.manager.empty_output_buffer = growMemory;
             destination.manager.term_destination = endMemory;

@@ -2,6 +2,7 @@
 
 #include "Orvo/Progress.h"
 #include "codec/DecodeLimits.h"
+#include "codec/FileReader.h"
 #include "codec/PixelReduction.h"
 #include "codec/TiffHandle.h"
 
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace Orvo {
 
@@ -26,6 +25,7 @@ struct TiffLayout {
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     std::uint16_t compression = COMPRESSION_NONE;
     std::uint16_t extraSamples = 0;
+    bool alpha = false; // one of the extra samples is a transparency
     std::uint16_t inkSet = INKSET_CMYK;
     bool tiled = false;
 };
@@ -44,6 +44,8 @@ TiffLayout readLayout(TIFF* tiff)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &layout.inkSet);
     std::uint16_t* extraTypes = nullptr;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &layout.extraSamples, &extraTypes);
+    for (std::uint16_t i = 0; extraTypes && i < layout.extraSamples; ++i)
+        layout.alpha = layout.alpha || extraTypes[i] == EXTRASAMPLE_ASSOCALPHA || extraTypes[i] == EXTRASAMPLE_UNASSALPHA;
     layout.tiled = TIFFIsTiled(tiff) != 0;
     return layout;
 }
@@ -63,7 +65,7 @@ PixelFormat formatOf(const TiffLayout& layout)
             layout.samplesPerPixel == 1)
             return PixelFormat(kPixelTypeGray, 1, layout.bitsPerSample);
     }
-    return PixelFormat(kPixelTypeUnsupported, layout.samplesPerPixel, layout.bitsPerSample);
+    return PixelFormat(kPixelTypeUnsupported, layout.samplesPerPixel, layout.bitsPerSample, layout.alpha);
 }
 
 // Copies `columns` pixels of one decoded row (of one plane when `plane` is
@@ -257,20 +259,14 @@ const char* stripDataFault(TIFF* tiff, const TiffLayout& layout, std::uint64_t f
     return nullptr;
 }
 
-std::uint64_t fileSizeOf(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
-}
-
 } // namespace
 
-bool decodeTiffFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
+bool decodeTiffFile(const FileReader& file, const DecodeRequest& request, DecodedPicture& picture,
                     StatusTemplate* status, Progress* progress)
 {
-    TiffHandle handle(path, "rm"); // no memory mapping: a file shrinking under us must not crash
+    TiffHandle handle(file);
     if (!handle) {
-        SetStatus(status, kStatusCorruptData, "TIFF: " + handle.errorOr("cannot open " + path));
+        SetStatus(status, kStatusCorruptData, "TIFF: " + handle.errorOr("cannot open " + file.path()));
         return false;
     }
     const TiffLayout layout = readLayout(handle.get());
@@ -295,7 +291,7 @@ bool decodeTiffFile(const std::string& path, const DecodeRequest& request, Decod
         SetStatus(status, kStatusImageTooLarge, "TIFF: the picture is too large");
         return false;
     }
-    if (const char* fault = stripDataFault(handle.get(), layout, fileSizeOf(path))) {
+    if (const char* fault = stripDataFault(handle.get(), layout, file.size())) {
         SetStatus(status, kStatusCorruptData, std::string("TIFF: ") + fault);
         return false;
     }
@@ -340,7 +336,10 @@ bool decodeTiffFile(const std::string& path, const DecodeRequest& request, Decod
 
 bool verifyTiffFile(const std::string& path, StatusTemplate* status)
 {
-    TiffHandle handle(path, "rm");
+    const std::shared_ptr<FileReader> file = FileReader::open(path, status);
+    if (!file)
+        return false;
+    TiffHandle handle(*file);
     if (!handle) {
         SetStatus(status, kStatusCorruptData, "TIFF: " + handle.errorOr("cannot open " + path));
         return false;
@@ -351,7 +350,7 @@ bool verifyTiffFile(const std::string& path, StatusTemplate* status)
         SetStatus(status, kStatusCorruptData, "TIFF: the picture does not read back");
         return false;
     }
-    if (const char* fault = stripDataFault(handle.get(), layout, fileSizeOf(path))) {
+    if (const char* fault = stripDataFault(handle.get(), layout, file->size())) {
         SetStatus(status, kStatusCorruptData, std::string("TIFF: ") + fault);
         return false;
     }

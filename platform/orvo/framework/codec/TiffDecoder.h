@@ -7,6 +7,7 @@
 
 namespace Orvo {
 
+class FileReader;
 class Progress;
 
 // Decodes the first picture of a TIFF file: 8- or 16-bit RGB or greyscale
@@ -14,7 +15,7 @@ class Progress;
 // contiguous or planar, with any compression the TIFF library decodes
 // (none, LZW, Deflate, PackBits, JPEG). CMYK files report their CMYK pixel
 // format, other kinds an unsupported one; their pixels are refused.
-bool decodeTiffFile(const std::string& path, const DecodeRequest& request, DecodedPicture& picture,
+bool decodeTiffFile(const FileReader& file, const DecodeRequest& request, DecodedPicture& picture,
                     StatusTemplate* status, Progress* progress);
 
 // Whether the loader takes the file whole, without decoding its pixels: its header reads as a

@@ -2,6 +2,7 @@
 
 #include "Orvo/Logging.h"
 #include "codec/DecodeLimits.h"
+#include "codec/FileReader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,19 +34,68 @@ bool meansDataEndedEarly(const std::string& message)
 
 } // namespace
 
+// Where the library reads the opened file.
+struct TiffHandle::Input {
+    const FileReader& file;
+    std::uint64_t offset = 0;
+
+    static Input& of(thandle_t handle) { return *static_cast<Input*>(handle); }
+
+    static tmsize_t read(thandle_t handle, void* buffer, tmsize_t size)
+    {
+        Input& input = of(handle);
+        const long long count = input.file.read(input.offset, std::size_t(size), buffer);
+        if (count > 0)
+            input.offset += std::uint64_t(count);
+        return tmsize_t(count);
+    }
+
+    static tmsize_t write(thandle_t, void*, tmsize_t) { return -1; }
+
+    static toff_t seek(thandle_t handle, toff_t offset, int whence)
+    {
+        Input& input = of(handle);
+        if (whence == SEEK_CUR)
+            offset += input.offset;
+        else if (whence == SEEK_END)
+            offset += input.file.size();
+        input.offset = offset;
+        return offset;
+    }
+
+    static int close(thandle_t) { return 0; }
+    static toff_t size(thandle_t handle) { return of(handle).file.size(); }
+    static int map(thandle_t, void**, toff_t*) { return 0; }
+    static void unmap(thandle_t, void*, toff_t) {}
+};
+
 TiffHandle::TiffHandle(const std::string& path, const char* mode)
 {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaximumCodecMemory));
-    TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffHandle::onError, this);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffHandle::onWarning, this);
+    TIFFOpenOptions* options = openOptions(this);
     m_tiff = TIFFOpenExt(path.c_str(), mode, options);
+    TIFFOpenOptionsFree(options);
+}
+
+TiffHandle::TiffHandle(const FileReader& file) : m_input(new Input{file})
+{
+    TIFFOpenOptions* options = openOptions(this);
+    m_tiff = TIFFClientOpenExt(file.path().c_str(), "rm", m_input.get(), &Input::read, &Input::write, &Input::seek,
+                               &Input::close, &Input::size, &Input::map, &Input::unmap, options);
     TIFFOpenOptionsFree(options);
 }
 
 TiffHandle::~TiffHandle()
 {
     close();
+}
+
+TIFFOpenOptions* TiffHandle::openOptions(TiffHandle* handle)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaximumCodecMemory));
+    TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffHandle::onError, handle);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffHandle::onWarning, handle);
+    return options;
 }
 
 bool TiffHandle::close()

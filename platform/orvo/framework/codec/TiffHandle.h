@@ -1,18 +1,24 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include <tiffio.h>
 
 namespace Orvo {
 
+class FileReader;
+
 // An open TIFF file whose library messages are caught per handle: errors
 // are kept for the status, warnings counted and logged. Single allocations
 // of the library are capped.
 class TiffHandle {
 public:
-    // `mode` as for TIFFOpen ("r", "w", ...).
+    // `mode` as for TIFFOpen ("w", ...).
     TiffHandle(const std::string& path, const char* mode);
+    // Reads the opened file, through its reader alone (nothing mapped).
+    explicit TiffHandle(const FileReader& file);
     ~TiffHandle();
     TiffHandle(const TiffHandle&) = delete;
     TiffHandle& operator=(const TiffHandle&) = delete;
@@ -31,9 +37,13 @@ public:
     bool dataEndedEarly() const { return m_dataEndedEarly; }
 
 private:
+    struct Input;
+
+    static TIFFOpenOptions* openOptions(TiffHandle* handle);
     static int onError(TIFF* tiff, void* handle, const char* module, const char* format, va_list args);
     static int onWarning(TIFF* tiff, void* handle, const char* module, const char* format, va_list args);
 
+    std::unique_ptr<Input> m_input;
     TIFF* m_tiff = nullptr;
     std::string m_firstError;
     bool m_hadError = false;

@@ -1,11 +1,11 @@
 #include "Orvo/Exif.h"
 
 #include "Orvo/ColorSpace.h"
+#include "FileFormatSniffer.h"
+#include "codec/FileReader.h"
 #include "metadata/ExifData.h"
 #include "metadata/MetadataReader.h"
 #include "metadata/MetadataValues.h"
-
-#include <sys/stat.h>
 
 namespace Orvo {
 
@@ -38,13 +38,14 @@ bool Exif::IsEmpty() const
 
 bool Exif::Load(const std::string& path, FileFormat, const Dictionary& options, StatusTemplate* status)
 {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        SetStatus(status, kStatusFileNotFound, "no such file: " + path);
+    const std::shared_ptr<FileReader> file = FileReader::open(path, status);
+    if (!file)
         return false;
-    }
     Data loaded;
-    if (!readFileMetadata(path, options, loaded)) {
+    const MetadataReading reading = readFileMetadata(*file, sniffFileFormat(*file), options, loaded);
+    if (!file->readsHeld(status))
+        return false;
+    if (reading != MetadataReading::Read) {
         SetStatus(status, kStatusUnsupportedFormat, "no metadata could be read from " + path);
         return false;
     }

@@ -2,21 +2,28 @@
 
 #include "Orvo/ImageIO.h"
 #include "Orvo/Logging.h"
+#include "codec/FileReader.h"
+#include "metadata/IccProfile.h"
+#include "metadata/IptcAsStated.h"
+#include "metadata/JpegSegments.h"
+#include "metadata/MetadataFileCopy.h"
 #include "metadata/MetadataLibrary.h"
 
-#include <sys/stat.h>
+#include <memory>
 
 namespace Orvo {
 
 namespace {
 
 constexpr const char* kCategory = "Metadata";
+constexpr int kApp1 = 0xE1;
+constexpr int kApp2 = 0xE2;
+constexpr int kApp13 = 0xED;
+constexpr const char* kIccSignature = "ICC_PROFILE";
+// The signature and the two bytes that number the chunk.
+constexpr std::size_t kIccChunkHeaderBytes = 14;
 
-bool isRegularFile(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+using LibraryImage = std::unique_ptr<Exiv2::Image>;
 
 // "name.xmp" beside "name.ext".
 std::string sidecarPath(const std::string& path)
@@ -29,29 +36,161 @@ std::string sidecarPath(const std::string& path)
     return stem + ".xmp";
 }
 
-void mergeSidecar(const std::string& path, Exif::Data& data)
+// The metadata library's reading of a file's bytes; null, logged, when it cannot read them.
+LibraryImage readInMemory(const unsigned char* bytes, std::size_t size, const char* what, const std::string& path)
 {
-    const std::string sidecar = sidecarPath(path);
-    if (sidecar == path || !isRegularFile(sidecar))
-        return;
     try {
-        auto image = Exiv2::ImageFactory::open(sidecar);
+        auto image = Exiv2::ImageFactory::open(bytes, static_cast<long>(size));
         image->readMetadata();
-        const Exiv2::XmpData& properties = image->xmpData();
-        for (const Exiv2::Xmpdatum& property : properties) {
-            auto existing = data.xmp.findKey(Exiv2::XmpKey(property.key()));
-            if (existing != data.xmp.end())
-                data.xmp.erase(existing);
-            data.xmp.add(property);
-        }
-        if (!properties.empty())
-            data.xmpModified = true;
+        return LibraryImage(image.release());
     } catch (const std::exception& error) {
-        Log(kLogLevelWarning, kCategory, "XMP sidecar %s could not be read: %s", sidecar.c_str(), error.what());
+        Log(kLogLevelWarning, kCategory, "the %s of %s could not be read and are left out: %s", what, path.c_str(),
+            error.what());
+        return nullptr;
     }
 }
 
+// The application segments of one kind, read by the metadata library on their own. The library
+// reads the stream in place, so the block keeps it for as long as the reading is used.
+struct JpegBlock {
+    std::vector<unsigned char> stream;
+    LibraryImage image;
+};
+
+JpegBlock readJpegBlock(const std::vector<JpegSegment>& segments, int marker, const char* signature,
+                        const char* what, const std::string& path)
+{
+    std::vector<const JpegSegment*> chosen;
+    for (const JpegSegment& segment : segments) {
+        if (segment.marker == marker && segment.carries(signature, true))
+            chosen.push_back(&segment);
+    }
+    JpegBlock block;
+    if (chosen.empty())
+        return block;
+    block.stream = jpegStreamOf(chosen);
+    block.image = readInMemory(block.stream.data(), block.stream.size(), what, path);
+    return block;
+}
+
+void leaveOutProfile(const std::string& path, const std::string& why)
+{
+    Log(kLogLevelWarning, kCategory, "the ICC profile of %s is damaged and left out (%s): the picture counts as sRGB",
+        path.c_str(), why.c_str());
+}
+
+// The profile that the APP2 chunks make; empty when there are none, or they make none.
+IccBytes jpegIccProfile(const std::vector<JpegSegment>& segments, const std::string& path)
+{
+    std::vector<IccChunk> chunks;
+    for (const JpegSegment& segment : segments) {
+        if (segment.marker != kApp2 || !segment.carries(kIccSignature, true))
+            continue;
+        IccChunk chunk;
+        if (segment.bytes.size() >= 4 + kIccChunkHeaderBytes) {
+            chunk.number = segment.bytes[4 + kIccChunkHeaderBytes - 2];
+            chunk.count = segment.bytes[4 + kIccChunkHeaderBytes - 1];
+            chunk.bytes = segment.payloadAfter(kIccChunkHeaderBytes);
+        }
+        chunks.push_back(std::move(chunk));
+    }
+    IccBytes profile;
+    std::string why;
+    if (!chunks.empty() && !joinIccChunks(chunks, &profile, &why))
+        leaveOutProfile(path, why);
+    return profile;
+}
+
+MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
+{
+    std::vector<JpegSegment> segments;
+    if (!readJpegSegments(file, &segments))
+        return MetadataReading::ReadFailed;
+    const std::string& path = file.path();
+    const JpegBlock exif = readJpegBlock(segments, kApp1, "Exif", "EXIF data", path);
+    if (exif.image)
+        read.exif = exif.image->exifData();
+    const JpegBlock xmp = readJpegBlock(segments, kApp1, "http://ns.adobe.com/xap/1.0/", "XMP data", path);
+    if (xmp.image) {
+        read.xmpPacket = xmp.image->xmpPacket();
+        read.xmp = xmp.image->xmpData();
+    }
+    const JpegBlock iptc = readJpegBlock(segments, kApp13, "Photoshop 3.0", "IPTC data", path);
+    if (iptc.image) {
+        read.iptc = iptc.image->iptcData();
+        keepIptcDatesAsStated(*iptc.image, read.iptc);
+    }
+    read.iccProfile = jpegIccProfile(segments, path);
+    return MetadataReading::Read;
+}
+
+// TIFF, raw and other files: the library reads the file as one block.
+MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Exif::Data& read)
+{
+    MetadataFileCopy copy;
+    if (!copy.copy(file, format)) {
+        if (!file.failure().empty())
+            return MetadataReading::ReadFailed;
+        Log(kLogLevelWarning, kCategory, "no memory to read the metadata of %s: they are left out", file.path().c_str());
+        return MetadataReading::Read;
+    }
+    const LibraryImage image = readInMemory(copy.bytes(), copy.size(), "metadata", file.path());
+    if (!image)
+        return MetadataReading::NoContainer;
+    read.exif = image->exifData();
+    read.iptc = image->iptcData();
+    keepIptcDatesAsStated(*image, read.iptc);
+    read.xmpPacket = image->xmpPacket();
+    read.xmp = image->xmpData();
+    if (image->iccProfileDefined()) {
+        const Exiv2::DataBuf* profile = image->iccProfile();
+        read.iccProfile.assign(profile->pData_, profile->pData_ + profile->size_);
+    }
+    return MetadataReading::Read;
+}
+
+void mergeSidecar(const std::string& path, Exif::Data& data)
+{
+    const std::string sidecar = sidecarPath(path);
+    if (sidecar == path)
+        return;
+    const std::shared_ptr<FileReader> file = FileReader::open(sidecar, nullptr);
+    if (!file)
+        return;
+    std::vector<unsigned char> bytes(std::size_t(file->size()));
+    if (!file->readExactly(0, bytes.size(), bytes.data())) {
+        Log(kLogLevelWarning, kCategory, "XMP sidecar %s could not be read: %s", sidecar.c_str(),
+            file->failure().c_str());
+        return;
+    }
+    const LibraryImage image = bytes.empty() ? nullptr : readInMemory(bytes.data(), bytes.size(), "XMP sidecar", path);
+    if (!image)
+        return;
+    const Exiv2::XmpData& properties = image->xmpData();
+    for (const Exiv2::Xmpdatum& property : properties) {
+        auto existing = data.xmp.findKey(Exiv2::XmpKey(property.key()));
+        if (existing != data.xmp.end())
+            data.xmp.erase(existing);
+        data.xmp.add(property);
+    }
+    if (!properties.empty())
+        data.xmpModified = true;
+}
+
 } // namespace
+
+bool readRawPictureSize(const FileReader& file, FileFormat format, unsigned int* width, unsigned int* height)
+{
+    ensureMetadataLibrary();
+    MetadataFileCopy copy;
+    const LibraryImage image =
+        copy.copy(file, format) ? readInMemory(copy.bytes(), copy.size(), "metadata", file.path()) : nullptr;
+    if (!image)
+        return false;
+    *width = static_cast<unsigned int>(image->pixelWidth());
+    *height = static_cast<unsigned int>(image->pixelHeight());
+    return true;
+}
 
 void dropMakerNote(Exiv2::ExifData& exif)
 {
@@ -64,35 +203,29 @@ void dropMakerNote(Exiv2::ExifData& exif)
     }
 }
 
-bool readFileMetadata(const std::string& path, const Dictionary& options, Exif::Data& data)
+MetadataReading readFileMetadata(const FileReader& file, FileFormat format, const Dictionary& options,
+                                 Exif::Data& data)
 {
     ensureMetadataLibrary();
     Exif::Data read;
-    bool opened = false;
-    try {
-        auto image = Exiv2::ImageFactory::open(path);
-        image->readMetadata();
-        opened = true;
-        read.exif = image->exifData();
-        read.iptc = image->iptcData();
-        read.xmpPacket = image->xmpPacket();
-        read.xmp = image->xmpData();
-        if (image->iccProfileDefined()) {
-            const Exiv2::DataBuf* profile = image->iccProfile();
-            read.iccProfile.assign(profile->pData_, profile->pData_ + profile->size_);
-        }
-    } catch (const std::exception& error) {
-        Log(kLogLevelWarning, kCategory, "metadata of %s could not be read: %s", path.c_str(), error.what());
+    const MetadataReading reading =
+        format == kFileFormatJPEG ? readJpegMetadata(file, read) : readCopiedMetadata(file, format, read);
+    if (reading != MetadataReading::Read)
+        return reading;
+    std::string why;
+    if (!read.iccProfile.empty() && !checkIccProfile(&read.iccProfile, &why)) {
+        leaveOutProfile(file.path(), why);
+        read.iccProfile.clear();
     }
     if (!options.GetValueForKey(kImageLoadOptionEXIFMakerNote).AsBool())
         dropMakerNote(read.exif);
     if (!read.xmpPacket.empty() && read.xmp.empty())
         Log(kLogLevelWarning, kCategory, "the XMP packet of %s could not be decoded; it is kept as it is",
-            path.c_str());
+            file.path().c_str());
     if (options.GetValueForKey(kImageLoadOptionXMPSidecar).AsBool())
-        mergeSidecar(path, read);
+        mergeSidecar(file.path(), read);
     data = std::move(read);
-    return opened;
+    return reading;
 }
 
 } // namespace Orvo

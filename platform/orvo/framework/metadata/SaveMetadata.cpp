@@ -2,7 +2,9 @@
 
 #include "Orvo/ColorSpace.h"
 #include "Orvo/Logging.h"
+#include "metadata/MakerNotePlacement.h"
 #include "metadata/MetadataLibrary.h"
+#include "metadata/MetadataReader.h"
 
 #include <cstdint>
 #include <string>
@@ -88,6 +90,11 @@ Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, u
             continue;
         exif.add(datum);
     }
+    if (!canonMakerNoteReadInPlace(source)) {
+        Log(kLogLevelWarning, kCategory,
+            "the maker note was moved without its offsets and does not read as written; the saved file has none");
+        dropMakerNote(exif);
+    }
     if (exif.empty())
         return exif;
     auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
@@ -162,9 +169,9 @@ SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpac
     }
     metadata.iptc = data.iptc;
     if (colorSpace && !colorSpace->IsEmpty())
-        metadata.iccProfile = colorSpace->GetICCProfile();
-    else
-        metadata.iccProfile = data.iccProfile;
+        metadata.iccProfile = &colorSpace->GetICCProfile();
+    else if (!data.iccProfile.empty())
+        metadata.iccProfile = &data.iccProfile;
     return metadata;
 }
 

@@ -21,7 +21,10 @@ struct SaveMetadata {
     Exiv2::IptcData iptc;
     // The XMP packet to write; empty when there is none.
     std::string xmpPacket;
-    std::vector<unsigned char> iccProfile;
+    // The profile's bytes, not copied: a profile may be tens of megabytes.
+    // They belong to the colour space or the metadata the save was given,
+    // which outlive the save. Null when there is no profile.
+    const std::vector<unsigned char>* iccProfile = nullptr;
 };
 
 // `colorSpace` (may be null) is the pixels' profile; it wins over the

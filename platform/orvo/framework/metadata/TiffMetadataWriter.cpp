@@ -2,7 +2,11 @@
 
 #include "Orvo/Logging.h"
 #include "metadata/MetadataLibrary.h"
+#include "metadata/TiffNumbers.h"
 #include "save/FileSink.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -59,17 +63,81 @@ void addMetadata(Exiv2::Image& image, const SaveMetadata& metadata)
         exif.add(datum);
     }
     image.setExifData(exif);
-    if (!metadata.iccProfile.empty()) {
-        // Carried as it came, byte for byte, whether or not it looks valid.
-        Exiv2::DataBuf profile(metadata.iccProfile.data(), static_cast<long>(metadata.iccProfile.size()));
-        image.setIccProfile(profile, false);
-    }
     image.setIptcData(metadata.iptc);
     if (!metadata.xmpPacket.empty()) {
         image.setXmpPacket(metadata.xmpPacket);
         image.writeXmpFromPacket(true);
     }
     image.writeMetadata();
+}
+
+constexpr std::uint16_t kProfileTag = 34675;
+constexpr std::uint16_t kUndefinedType = 7;
+constexpr std::size_t kEntrySize = 12;
+
+// Hands `file` (a classic TIFF file) to the sink with `profile` as its first directory's ICC
+// profile. The directory is written again after the file with the profile's entry among its
+// own, the profile follows it, and the header leads to the new directory; every other byte of
+// the file stays where it was. The profile goes to the sink from its own bytes: however large it
+// is, it is never copied, as the metadata library would copy it several times over.
+TiffMetadataOutcome putWithProfile(const unsigned char* file, std::size_t size, const std::vector<unsigned char>& profile,
+                                   FileSink& sink)
+{
+    const bool littleEndian = size >= 8 && file[0] == 'I' && file[1] == 'I';
+    if (size < 8 || (!littleEndian && (file[0] != 'M' || file[1] != 'M')))
+        return TiffMetadataOutcome::Refused;
+    const TiffNumbers numbers(littleEndian);
+    const std::uint32_t directory = numbers.read(file + 4, 4);
+    if (std::uint64_t(directory) + 2 > size)
+        return TiffMetadataOutcome::Refused;
+    const std::uint32_t entries = numbers.read(file + directory, 2);
+    const std::uint64_t directoryEnd = std::uint64_t(directory) + 2 + kEntrySize * entries + 4;
+    if (directoryEnd > size)
+        return TiffMetadataOutcome::Refused;
+
+    const std::uint64_t newDirectory = size + (size & 1); // a directory starts on a word boundary
+    const std::uint64_t profileAt = newDirectory + 2 + kEntrySize * (entries + 1) + 4;
+    if (profileAt + profile.size() > UINT32_MAX) {
+        Log(kLogLevelWarning, "Metadata", "the colour profile does not fit a TIFF file");
+        return TiffMetadataOutcome::Refused;
+    }
+    unsigned char profileEntry[kEntrySize] = {};
+    numbers.write(profileEntry, kProfileTag, 2);
+    numbers.write(profileEntry + 2, kUndefinedType, 2);
+    numbers.write(profileEntry + 4, static_cast<std::uint32_t>(profile.size()), 4);
+    const bool fitsEntry = profile.size() <= 4;
+    if (fitsEntry)
+        std::copy(profile.begin(), profile.end(), profileEntry + 8);
+    else
+        numbers.write(profileEntry + 8, static_cast<std::uint32_t>(profileAt), 4);
+
+    // The entries stay sorted by tag; a profile the directory had already is replaced.
+    std::vector<unsigned char> rewritten(2);
+    const unsigned char* entry = file + directory + 2;
+    bool placed = false;
+    for (std::uint32_t i = 0; i < entries; ++i, entry += kEntrySize) {
+        const std::uint32_t tag = numbers.read(entry, 2);
+        if (!placed && tag >= kProfileTag) {
+            rewritten.insert(rewritten.end(), profileEntry, profileEntry + kEntrySize);
+            placed = true;
+        }
+        if (tag != kProfileTag)
+            rewritten.insert(rewritten.end(), entry, entry + kEntrySize);
+    }
+    if (!placed)
+        rewritten.insert(rewritten.end(), profileEntry, profileEntry + kEntrySize);
+    numbers.write(rewritten.data(), static_cast<std::uint32_t>((rewritten.size() - 2) / kEntrySize), 2);
+    rewritten.insert(rewritten.end(), entry, entry + 4); // the next directory, as before
+
+    unsigned char header[8];
+    std::copy(file, file + 8, header);
+    numbers.write(header + 4, static_cast<std::uint32_t>(newDirectory), 4);
+    const unsigned char padding[1] = {0};
+    const bool written = sink.Put(header, sizeof header) && sink.Put(file + 8, size - 8) &&
+                         sink.Put(padding, std::size_t(newDirectory - size)) &&
+                         sink.Put(rewritten.data(), rewritten.size()) &&
+                         (fitsEntry || sink.Put(profile.data(), profile.size()));
+    return written ? TiffMetadataOutcome::Written : TiffMetadataOutcome::NotWritten;
 }
 
 } // namespace
@@ -97,10 +165,16 @@ TiffMetadataOutcome writeTiffWithMetadata(const std::string& picturePath, const 
     Exiv2::BasicIo& result = image->io();
     if (result.open() != 0)
         return TiffMetadataOutcome::Refused;
-    const bool written = sink.Put(result.mmap(), std::size_t(result.size()));
+    const auto* file = static_cast<const unsigned char*>(result.mmap());
+    const std::size_t size = std::size_t(result.size());
+    TiffMetadataOutcome outcome = TiffMetadataOutcome::NotWritten;
+    if (metadata.iccProfile)
+        outcome = putWithProfile(file, size, *metadata.iccProfile, sink);
+    else if (sink.Put(file, size))
+        outcome = TiffMetadataOutcome::Written;
     result.munmap();
     result.close();
-    return written ? TiffMetadataOutcome::Written : TiffMetadataOutcome::NotWritten;
+    return outcome;
 }
 
 } // namespace Orvo

@@ -105,8 +105,10 @@ bool AtomicFile::Create(StatusTemplate* status)
             return false;
         }
     }
+    // The temporary name is short whatever the target's: a name built from a long target name
+    // would pass the file system's limit on names, and no save over that target could succeed.
     std::random_device random;
-    const std::string base = folderOf(m_targetPath) + "/." + nameOf(m_targetPath) + ".";
+    const std::string base = folderOf(m_targetPath) + "/.saving-";
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string candidate = base + std::to_string(random()) + ".tmp";
         const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

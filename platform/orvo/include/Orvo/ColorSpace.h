@@ -18,6 +18,9 @@ public:
     bool IsEmpty() const { return m_profile.empty(); }
     // Whether the colour-management library accepts the profile.
     bool IsValid() const;
+    // Whether rendered RGB pixels can be converted into this profile, as a
+    // render converts them to an output profile.
+    bool IsUsableForRGBOutput() const;
 
 protected:
     ~ColorSpace() override;

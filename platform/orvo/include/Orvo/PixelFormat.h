@@ -16,7 +16,7 @@ enum PixelType {
 class ORVO_FRAMEWORK_API PixelFormat {
 public:
     PixelFormat() = default;
-    PixelFormat(int type, int channelCount, int sampleSize);
+    PixelFormat(int type, int channelCount, int sampleSize, bool alpha = false);
 
     // A PixelType value.
     int Type() const { return m_type; }
@@ -26,6 +26,8 @@ public:
     int GetSampleSize() const { return m_sampleSize; }
     // Bytes per pixel in the buffer.
     unsigned int Size() const { return static_cast<unsigned int>(m_channelCount * (m_sampleSize / 8)); }
+    // Whether the file's pixels carry a transparency channel (such pictures are not loadable).
+    bool HasAlpha() const { return m_alpha; }
 
     bool operator==(const PixelFormat& other) const;
     bool operator!=(const PixelFormat& other) const { return !(*this == other); }
@@ -34,6 +36,7 @@ private:
     int m_type = kPixelTypeUnsupported;
     int m_channelCount = 0;
     int m_sampleSize = 0;
+    bool m_alpha = false;
 };
 
 } // namespace Orvo

@@ -20,6 +20,7 @@ enum StatusCode {
     kStatusCancelled = 9,
     kStatusNotAvailable = 10,
     kStatusRenderFailed = 11,
+    kStatusProfileTooLarge = 12, // the colour profile does not fit the saved file's format
 };
 
 // Result record filled by loaders and savers: a code (kStatusNone when all

@@ -1,5 +1,7 @@
 #include "support/FilePatching.h"
 
+#include <algorithm>
+
 namespace OrvoTest {
 
 namespace {
@@ -61,6 +63,28 @@ void insertJpegSegment(std::vector<unsigned char>& jpeg, int appNumber, const st
                                           static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
     segment.insert(segment.end(), payload.begin(), payload.end());
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+}
+
+void replaceJpegIccChunks(std::vector<unsigned char>& jpeg, const std::vector<IccChunkPatch>& chunks)
+{
+    static const char kSignature[] = "ICC_PROFILE"; // with its zero
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
+        const std::size_t length = std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        const bool icc = jpeg[at + 1] == 0xE2 && at + 4 + sizeof kSignature <= jpeg.size() &&
+                         std::equal(kSignature, kSignature + sizeof kSignature, jpeg.begin() + std::ptrdiff_t(at + 4));
+        if (icc)
+            jpeg.erase(jpeg.begin() + std::ptrdiff_t(at), jpeg.begin() + std::ptrdiff_t(at + 2 + length));
+        else
+            at += 2 + length;
+    }
+    for (auto chunk = chunks.rbegin(); chunk != chunks.rend(); ++chunk) {
+        std::vector<unsigned char> payload(kSignature, kSignature + sizeof kSignature);
+        payload.push_back(static_cast<unsigned char>(chunk->number));
+        payload.push_back(static_cast<unsigned char>(chunk->count));
+        payload.insert(payload.end(), chunk->bytes.begin(), chunk->bytes.end());
+        insertJpegSegment(jpeg, 2, payload);
+    }
 }
 
 bool patchTiffTag(std::vector<unsigned char>& tiff, std::uint16_t tag, std::uint32_t value)

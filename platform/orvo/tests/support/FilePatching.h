@@ -14,6 +14,16 @@ std::size_t jpegScanStart(const std::vector<unsigned char>& jpeg);
 // Inserts an APPn segment with `payload` right after the JPEG's SOI.
 void insertJpegSegment(std::vector<unsigned char>& jpeg, int appNumber, const std::vector<unsigned char>& payload);
 
+// One APP2 chunk of an ICC profile as a JPEG carries it: the number it has, the count of chunks it
+// states and its bytes.
+struct IccChunkPatch {
+    int number;
+    int count;
+    std::vector<unsigned char> bytes;
+};
+// Puts these chunks, in their order, in place of the JPEG's ICC profile segments, right after its SOI.
+void replaceJpegIccChunks(std::vector<unsigned char>& jpeg, const std::vector<IccChunkPatch>& chunks);
+
 // Sets every value of a tag in the first IFD of a little-endian TIFF
 // (inline or out-of-line SHORT and LONG values).
 bool patchTiffTag(std::vector<unsigned char>& tiff, std::uint16_t tag, std::uint32_t value);

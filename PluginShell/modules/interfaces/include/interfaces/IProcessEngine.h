@@ -45,6 +45,8 @@ public:
                                 OrvoNS::FileFormat format) = 0;
     virtual bool saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
                                     OrvoNS::FileFormat format) = 0;
+    // Why the last file save that ended wrote nothing; None when it was written.
+    virtual SaveFailures::SaveFailure lastSaveFailure() = 0;
     virtual bool openImage(OrvoImagePtr picture) = 0;
     virtual PixelDataPtr processOpenedImageForPS() = 0;
     virtual void setCurrentDictionaryAsSaveDictionary() = 0;

@@ -19,6 +19,17 @@ enum RotationDirectionsEnum
 };
 } // namespace RotationDirections
 
+namespace SaveFailures {
+// Why a file save wrote nothing.
+enum SaveFailure
+{
+    None = 0,
+    NotWritten,             // the file could not be written (permissions, a full disk, ...)
+    PictureTooLargeForJpeg, // a side longer than a JPEG file can state
+    ProfileTooLargeForJpeg  // a colour profile larger than a JPEG file can carry
+};
+} // namespace SaveFailures
+
 Q_DECLARE_METATYPE(Orvo::Dictionary)
 Q_DECLARE_METATYPE(Orvo::ValueArray)
 Q_DECLARE_METATYPE(RotationDirections::RotationDirectionsEnum)

@@ -40,6 +40,12 @@ public:
     void setProcessEngine(IProcessEngine* engine) { m_processEngine = engine; }
     void setApplication(IApplicationInterface* application) { m_application = application; }
 
+    // For the end of a run, which would otherwise take along the events it
+    // only asked for: a "Session Started" that waits for the machine
+    // description goes out once the description is ready, and every event
+    // under way gets its reply. Each wait ends at the request time-out.
+    void deliverPendingEvents();
+
 public slots:
     void sendSessionStartedStatistics();
     // `outputFileFormat`: "JPG", "TIFF" or "Buffer".

@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QString>
 
+class QNetworkReply;
+
 using StatisticProperties = QList<QPair<QString, QString>>;
 
 // Delivers one usage event to the analytics service's track address: the
@@ -27,6 +29,8 @@ public:
 
     // With `wait`, returns once the reply has finished or timed out.
     void send(const QString& event, const StatisticProperties& properties, bool wait);
+    // Returns once every event sent without waiting has had its reply or timed out.
+    void waitForReplies();
 
 protected:
     virtual void addServiceProperties(MixpanelJson::QJsonObject& properties);
@@ -34,6 +38,8 @@ protected:
     virtual void addExtraProperties(MixpanelJson::QJsonObject& properties, const StatisticProperties& extra);
 
 private:
+    static void waitForReply(QNetworkReply* reply);
+
     QString m_token;
     QString m_userId;
     ServiceEndpoint m_endpoint;

@@ -23,6 +23,14 @@ QString analyticsProjectToken();
 // "OnlineServices/RequestTimeoutMs"; at least one millisecond.
 int onlineRequestTimeoutMs();
 
+// Whether a download address that the service at `service` handed out (a
+// calibration list, a program update) may be used: on the service's own
+// host, or on one of the hosts named in "OnlineServices/DownloadHosts" (a
+// comma-separated list of "host" or "host:port"; none by default). Either
+// way by the rules of ServiceEndpoint::accepts: https, plain http only to
+// 127.0.0.1.
+bool isAcceptedDownloadAddress(const ServiceEndpoint& service, const QUrl& address);
+
 // Points the transport at the endpoint, sending the action as "SOAPAction",
 // with the configured time-out.
 void prepareServiceTransport(QtSoapHttpTransport& transport, const ServiceEndpoint& endpoint, const QString& action);

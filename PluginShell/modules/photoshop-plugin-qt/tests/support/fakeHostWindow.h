@@ -5,12 +5,16 @@
 #include "hostWindow.h"
 
 #include <QList>
+#include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
 struct HostWindowRecord
 {
     bool adopted = false;
+    // The windows held above the host window, by object name.
+    QStringList heldAbove;
     bool enabled = true;
     int disables = 0;
     int activations = 0;
@@ -33,6 +37,7 @@ public:
     quintptr nativeHandle() const override { return kHandle; }
     void adopt(QWidget&) override { m_record->adopted = true; }
     QRect coveringGeometry() const override { return m_covering; }
+    void holdAbove(QWidget& window) override { m_record->heldAbove.append(window.objectName()); }
     void setEnabled(bool enabled) override
     {
         if (!enabled)

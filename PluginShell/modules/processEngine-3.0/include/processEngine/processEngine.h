@@ -21,6 +21,7 @@ namespace Orvo {
 class Agent;
 class Filter;
 class Image;
+class PictureFile;
 class Target;
 } // namespace Orvo
 
@@ -126,6 +127,7 @@ public slots:
                         OrvoNS::FileFormat format) override;
     bool saveOpenedFileSync(const QString& path, int quality, bool tiffCompression, bool eightBit,
                             OrvoNS::FileFormat format) override;
+    SaveFailures::SaveFailure lastSaveFailure() override;
     bool openImage(OrvoImagePtr picture) override;
     PixelDataPtr processOpenedImageForPS() override;
     void setCurrentDictionaryAsSaveDictionary() override;
@@ -221,11 +223,15 @@ private:
     // Geometry.
     void applyRotationToParameters();
     void applyExifOrientation(Orvo::Image* image);
+    // Shows the picture mirrored or not, then turned by `rotation` quarter
+    // turns from its stored state; nothing when it is shown so already.
+    void orientImageFromInitialState(int rotation, bool mirrored);
     QVector<QPointF> mapPointsThrough(const QVector<QPointF>& points, int mode, DictionaryTransform transform,
                                       int flags);
     QVector<QPointF> projectStage(const QVector<QPointF>& points, TargetSide side,
                                   const Orvo::Dictionary& parameters, bool towardsOutput);
-    std::optional<QRectF> rotatedRect(const Orvo::Value& rectValue) const;
+    // A rectangle of the picture as stored, on the picture as shown.
+    std::optional<QRectF> orientedRect(const Orvo::Value& rectValue) const;
 
     // The picture, its agent and the agent's targets.
     void forgetTargets();
@@ -247,7 +253,7 @@ private:
     // Opening.
     void logPictureFormat(Orvo::Image* image);
     void installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format);
-    void startWholePictureDecode(const std::string& path, Orvo::FileFormat format);
+    void startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format);
     void onWholePictureDecoded(unsigned decodeNumber);
     // The picture goes, or its whole decode is done with: a decode under way
     // is cancelled and the queue no longer waits for it.
@@ -260,6 +266,9 @@ private:
 
     // Everything below is in the order of the engine's state.
     int m_currentImageRotation = 0;
+    // Whether the picture is shown mirrored, before its rotation: from its
+    // camera orientation, or from a restored state.
+    bool m_currentImageMirrored = false;
     int m_initialCameraOrientation = 0;
     OrvoImagePtr m_picture;
     QSize m_cachedInitialSize;
@@ -290,6 +299,8 @@ private:
     bool m_ignoreCropRatio = false;
     // The after picture rendered for the host application.
     PixelDataPtr m_hostOutput;
+    // Why the last file save wrote nothing, set by the save task before it announces its end.
+    SaveFailures::SaveFailure m_lastSaveFailure = SaveFailures::None;
     // Memory of the previews and view renders, reused by the next ones once the views let
     // them go: the two sides' previews, and the views' parts with the one being rendered.
     Orvo::PixelBlockPool m_previewBlocks{4};

@@ -21,7 +21,8 @@ public:
     CRecentFiles(QWidget* messageBoxParent, QWidget* menuParent);
     ~CRecentFiles() override;
 
-    // Puts the path at the head, moving it there when it is listed already.
+    // Puts the path at the head, moving it there when it is listed already,
+    // and notes it in the desktop's list of recent files.
     void addRecentFile(const QString& path);
     // The action that shows this menu; it is enabled only while the list is not empty.
     void setMenuAction(QAction* action);

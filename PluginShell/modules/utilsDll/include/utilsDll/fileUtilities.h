@@ -47,6 +47,16 @@ UTILSDLL_EXPORT bool validateFileName(const QString& text, bool isPath);
 UTILSDLL_EXPORT bool isEqualFileOrDirNames(const QFileInfo& first, const QFileInfo& second,
                                            FileManagement::CompareCondition condition);
 
+// A file name is bytes; Qt reads it as UTF-8 and turns each byte that is no UTF-8 (a name from
+// an old card or archive) into U+FFFD, which nothing turns back. pathFromNative keeps such a
+// byte as the unpaired surrogate U+DC00 + byte, which no UTF-8 text can hold, and nativePath
+// turns it back: every name survives the way there and back.
+UTILSDLL_EXPORT QString pathFromNative(const QByteArray& bytes);
+UTILSDLL_EXPORT QByteArray nativePath(const QString& path);
+// Whether bytes of the file's name were lost on its way into the path (Qt's own file dialogs and
+// dropped links decode names so): the path holds U+FFFD and names no file.
+UTILSDLL_EXPORT bool hasUnreadableFileName(const QString& path);
+
 // Removes every file below the folder and keeps the folders. Links are
 // removed as links, never followed. False for a missing folder, and for an
 // empty folder anywhere on the way.

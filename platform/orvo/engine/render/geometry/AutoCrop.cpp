@@ -121,6 +121,19 @@ Box scaledAbout(Point centre, double width, double height)
     return {centre.x - width / 2, centre.y - height / 2, centre.x + width / 2, centre.y + height / 2};
 }
 
+// The largest rectangle of the ratio that the frame holds, centred in it, in whole pixels; the
+// whole frame when the ratio is the frame's own within half a pixel.
+PixelRect centredLargest(Size frame, double ratio)
+{
+    int width = frame.width;
+    int height = frame.height;
+    if (frame.height * ratio < frame.width - 0.5)
+        width = std::max(1, int(std::lround(frame.height * ratio)));
+    else if (frame.width / ratio < frame.height - 0.5)
+        height = std::max(1, int(std::lround(frame.width / ratio)));
+    return {(frame.width - width) / 2, (frame.height - height) / 2, width, height};
+}
+
 } // namespace
 
 PixelRect largestValidRect(Size frame, double ratio, const std::function<bool(Point)>& isValid)
@@ -128,6 +141,12 @@ PixelRect largestValidRect(Size frame, double ratio, const std::function<bool(Po
     const PixelRect whole{0, 0, frame.width, frame.height};
     if (!(ratio > 0.0) || frame.width <= 0 || frame.height <= 0)
         return whole;
+    // Nothing of the ratio is larger than what the frame holds: where that is valid, it is the
+    // answer, to the pixel (the search below finds it only to within a cell of its grid).
+    const PixelRect largest = centredLargest(frame, ratio);
+    if (borderIsValid({double(largest.x), double(largest.y), double(largest.right()), double(largest.bottom())}, frame,
+                      isValid))
+        return largest;
     const ValidityGrid grid(frame, isValid);
 
     // Tallest block of cells of the ratio that fits.

@@ -53,6 +53,13 @@ Homography unturning(int quarterTurns, Size cropped)
     }
 }
 
+// Final output -> cropped output of a picture of size `cropped` that was mirrored, then turned.
+Homography unorienting(int quarterTurns, bool mirrored, Size cropped)
+{
+    const Homography unturned = unturning(quarterTurns, cropped);
+    return mirrored ? Homography({-1, 0, double(cropped.width), 0, 1, 0, 0, 0, 1}) * unturned : unturned;
+}
+
 } // namespace
 
 double defaultFocalPx(Size input)
@@ -111,7 +118,8 @@ bool CorrectionPipeline::sameLensAndVolume(const CorrectionSettings& settings, S
 bool CorrectionPipeline::sameKeystoning(const CorrectionSettings& settings) const
 {
     // The sliders act on the picture as it is shown, after the quarter turns.
-    return settings_.keystoning == settings.keystoning && settings_.quarterTurns == settings.quarterTurns;
+    return settings_.keystoning == settings.keystoning && settings_.quarterTurns == settings.quarterTurns &&
+           settings_.mirrored == settings.mirrored;
 }
 
 bool CorrectionPipeline::sameEverything(const CorrectionSettings& settings, Size input, const CameraGeometry& camera,
@@ -242,7 +250,8 @@ bool CorrectionPipeline::buildKeystoning(const CorrectionSettings& settings, dou
         return true;
     }
     const auto composed =
-        composeKeystoning(k, keystoningInput_, {centre, focalPx, focalKnown}, settings.quarterTurns, failure);
+        composeKeystoning(k, keystoningInput_, {centre, focalPx, focalKnown}, settings.quarterTurns, settings.mirrored,
+                          failure);
     if (!composed)
         return false;
     pointHomography_ = composed->pointHomographyInForce;
@@ -299,6 +308,7 @@ bool CorrectionPipeline::buildKeystoning(const CorrectionSettings& settings, dou
 bool CorrectionPipeline::buildCropAndTurns(const CorrectionSettings& settings, std::string* failure)
 {
     quarterTurns_ = ((settings.quarterTurns % 4) + 4) % 4;
+    mirrored_ = settings.mirrored;
     const double displayedRatio = settings.crop.ratio;
     if (displayedRatio > 0.0)
         autoCropRatio_ = quarterTurns_ % 2 == 1 ? 1.0 / displayedRatio : displayedRatio;
@@ -326,7 +336,7 @@ bool CorrectionPipeline::buildCropAndTurns(const CorrectionSettings& settings, s
     }
     const Size cropped{crop_.width, crop_.height};
     outputToStages_ = (Homography::translation(keystoningOrigin_.x, keystoningOrigin_.y) * uncroppedToKeystoning_ *
-                       Homography::translation(crop_.x, crop_.y) * unturning(quarterTurns_, cropped));
+                       Homography::translation(crop_.x, crop_.y) * unorienting(quarterTurns_, mirrored_, cropped));
     return true;
 }
 
@@ -378,7 +388,7 @@ bool CorrectionPipeline::uncroppedToInput(Point uncropped, Point* input) const
 bool CorrectionPipeline::outputImageToInput(Point output, Point* input) const
 {
     Point uncropped;
-    unturning(quarterTurns_, uncropped_).map(output, &uncropped);
+    unorienting(quarterTurns_, mirrored_, uncropped_).map(output, &uncropped);
     return uncroppedToInput(uncropped, input);
 }
 
@@ -390,8 +400,8 @@ bool CorrectionPipeline::inputToOutputImage(Point input, Point* output) const
     p = p - keystoningOrigin_;
     if (!keystoning_.map(p, &p))
         return false;
-    const auto turning = unturning(quarterTurns_, uncropped_).inverse();
-    return turning->map(p, output);
+    const auto orienting = unorienting(quarterTurns_, mirrored_, uncropped_).inverse();
+    return orienting->map(p, output);
 }
 
 std::optional<Homography> CorrectionPipeline::keystoningHomography() const

@@ -24,13 +24,14 @@ double defaultFocalPx(Size input);
 
 // The complete geometry of one set of corrections on one picture, in level-0 pixels.
 //
-// Forward, input -> output: lens distortion -> volume -> keystoning -> crop -> quarter turns.
+// Forward, input -> output: lens distortion -> volume -> keystoning -> crop -> mirror -> quarter
+// turns.
 // Frames: the lens and volume steps produce the "keystoning input" frame (the bounding box of
 // the corrected picture, centred on the picture centre); keystoning produces the uncropped
 // output frame (the bounding box of the corrected picture, symmetric about the picture
 // centre when "KeystoningKeepCenter" is set, bounded per axis by "OutputImageMaxSize" percent
-// of the keystoning input); the crop cuts a pixel rectangle out of it; the quarter turns
-// rotate the result clockwise.
+// of the keystoning input); the crop cuts a pixel rectangle out of it; the mirror exchanges
+// its left and right, and the quarter turns rotate the result clockwise.
 class CorrectionPipeline
 {
 public:
@@ -56,7 +57,8 @@ public:
     // Final output -> input as one homography; meaningful when isProjective().
     const Homography& outputToStages() const { return outputToStages_; }
 
-    // Between the input picture and the uncropped output with its quarter turns ("OutputImage").
+    // Between the input picture and the uncropped output with its mirror and quarter turns
+    // ("OutputImage").
     bool inputToOutputImage(Point input, Point* output) const;
     bool outputImageToInput(Point output, Point* input) const;
 
@@ -116,6 +118,7 @@ private:
     double autoCropRatio_ = 1.0;
     PixelRect crop_;
     int quarterTurns_ = 0;
+    bool mirrored_ = false;
     Homography outputToStages_; // final output -> stage coordinates
 
     mutable std::once_flag autoCropOnce_;

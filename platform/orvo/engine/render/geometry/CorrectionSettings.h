@@ -76,6 +76,9 @@ struct CorrectionSettings
     VolumeSettings volume;
     KeystoningSettings keystoning;
     CropSettings crop;
+    // How the picture as stored becomes the picture as shown: left and right exchanged first
+    // when mirrored, then turned clockwise.
+    bool mirrored = false;
     int quarterTurns = 0; // clockwise, 0..3
 };
 

@@ -43,14 +43,15 @@ std::optional<Homography> blended(const Homography& h, double m, Size frame, std
 } // namespace
 
 std::optional<KeystoningTransform> composeKeystoning(const KeystoningSettings& settings, Size frame,
-                                                     const PinholeCamera& camera, int quarterTurns,
+                                                     const PinholeCamera& camera, int quarterTurns, bool mirrored,
                                                      std::string* failure)
 {
     const Point centre = camera.principal;
-    // A change made on the shown picture, brought back to the stored one: turn as shown,
-    // change, turn back.
-    const Homography shown = Homography::rotation(quarterTurns * kDegree * 90.0, centre);
-    const Homography stored = Homography::rotation(-quarterTurns * kDegree * 90.0, centre);
+    // A change made on the shown picture, brought back to the stored one: mirror and turn as
+    // shown, change, turn and mirror back.
+    const Homography mirror = Homography::scaling(mirrored ? -1.0 : 1.0, 1.0, centre);
+    const Homography shown = Homography::rotation(quarterTurns * kDegree * 90.0, centre) * mirror;
+    const Homography stored = mirror * Homography::rotation(-quarterTurns * kDegree * 90.0, centre);
     const auto asShown = [&](const Homography& change) { return stored * change * shown; };
     KeystoningTransform result;
     Homography h;
@@ -86,7 +87,7 @@ std::optional<KeystoningTransform> composeKeystoning(const KeystoningSettings& s
         h = *kept;
     }
     if (settings.horizonDegrees != 0.0)
-        h = Homography::rotation(settings.horizonDegrees * kDegree, centre) * h;
+        h = asShown(Homography::rotation(settings.horizonDegrees * kDegree, centre)) * h;
 
     if (!(settings.scale > 0.0)) {
         *failure = "the scale is not positive";

@@ -29,10 +29,11 @@ struct KeystoningTransform
 //     m = blending / 100, l = 1 + |ratio| / 100 (its inverse for a negative ratio),
 //     sx = m * 100 / scale + 1 - m and sy = m * 100 / (scale * l) + 1 - m,
 //     which is the inverse that the horizon tool applies to measure angles on the output.
-// The sliders and the stretch act on the picture as it is shown, after `quarterTurns`
-// clockwise quarter turns: "up", "right" and "horizontal" are those of the screen.
+// The sliders, the horizon and the stretch act on the picture as it is shown, mirrored when
+// `mirrored` and then turned by `quarterTurns` clockwise quarter turns: "up", "right",
+// "clockwise" and "horizontal" are those of the screen.
 std::optional<KeystoningTransform> composeKeystoning(const KeystoningSettings& settings, Size frame,
-                                                     const PinholeCamera& camera, int quarterTurns,
+                                                     const PinholeCamera& camera, int quarterTurns, bool mirrored,
                                                      std::string* failure);
 
 } // namespace Orvo::Render

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace Orvo::Render;
 
@@ -93,6 +94,10 @@ std::vector<NamedSettings> everyMode()
         s.keystoning.blendingIntensity = 75;
     });
     add("quarter turn", [](CorrectionSettings& s) { s.quarterTurns = 1; });
+    add("mirror and quarter turn", [](CorrectionSettings& s) {
+        s.mirrored = true;
+        s.quarterTurns = 1;
+    });
     add("manual crop and half turn", [](CorrectionSettings& s) {
         s.crop = {true, false, Box{0.1, 0.2, 0.7, 0.9}, -1};
         s.quarterTurns = 2;
@@ -126,6 +131,62 @@ TEST(CorrectionPipeline, NoCorrectionIsTheIdentity)
     EXPECT_EQ(crop.y, 0);
     EXPECT_EQ(crop.width, 3000);
     EXPECT_EQ(crop.height, 2000);
+}
+
+// The automatic crop of the picture's own shape on a picture that nothing corrects keeps every
+// pixel, whatever the size: odd, prime, very wide or very tall, turned or not, its ratio given
+// in double or in single precision.
+TEST(CorrectionPipeline, AutomaticCropOfAnUncorrectedPictureKeepsEveryPixel)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        int quarterTurns;
+    };
+    const Case cases[] = {{2000, 1072, 0}, {3120, 4208, 0}, {4608, 600, 0}, {600, 4608, 0}, {278, 374, 0},
+                          {1009, 757, 0},  {33, 4001, 0},   {4001, 33, 0},  {2000, 1072, 1}, {278, 374, 3},
+                          {3000, 2000, 0}, {1601, 1067, 2}};
+    for (const Case& c : cases)
+        for (const bool single : {false, true}) {
+            // The ratio of the picture as shown: a quarter turn shows it the other way round.
+            const double shown = c.quarterTurns % 2 == 0 ? double(c.width) / c.height : double(c.height) / c.width;
+            CorrectionSettings s;
+            s.crop = {true, true, std::nullopt, single ? double(float(shown)) : shown};
+            s.quarterTurns = c.quarterTurns;
+            std::string failure;
+            const auto pipeline = CorrectionPipeline::build(s, {c.width, c.height}, kUnknownLens, nullptr, &failure);
+            ASSERT_TRUE(pipeline) << failure;
+            const PixelRect crop = pipeline->cropRect();
+            const std::string which = std::to_string(c.width) + "x" + std::to_string(c.height) + " turned " +
+                                      std::to_string(c.quarterTurns) + (single ? ", single precision" : "");
+            EXPECT_EQ(crop.x, 0) << which;
+            EXPECT_EQ(crop.y, 0) << which;
+            EXPECT_EQ(crop.width, c.width) << which;
+            EXPECT_EQ(crop.height, c.height) << which;
+        }
+}
+
+// Another shape on an uncorrected picture spans the frame one way and is centred the other.
+TEST(CorrectionPipeline, AutomaticCropOfAnotherShapeOnAnUncorrectedPictureSpansTheFrame)
+{
+    struct Case
+    {
+        double ratio;
+        PixelRect expected;
+    };
+    const Case cases[] = {{1.0, {500, 0, 2000, 2000}}, {2.0, {0, 250, 3000, 1500}}, {16.0 / 9.0, {0, 156, 3000, 1688}}};
+    for (const Case& c : cases) {
+        CorrectionSettings s;
+        s.crop = {true, true, std::nullopt, c.ratio};
+        const auto pipeline = build(s, kUnknownLens);
+        ASSERT_TRUE(pipeline);
+        const PixelRect crop = pipeline->cropRect();
+        EXPECT_EQ(crop.x, c.expected.x) << c.ratio;
+        EXPECT_EQ(crop.y, c.expected.y) << c.ratio;
+        EXPECT_EQ(crop.width, c.expected.width) << c.ratio;
+        EXPECT_EQ(crop.height, c.expected.height) << c.ratio;
+    }
 }
 
 TEST(CorrectionPipeline, ProjectionForwardThenBackwardReturnsInEveryMode)
@@ -178,11 +239,57 @@ TEST(CorrectionPipeline, CropAndQuarterTurnsPlaceThePixels)
     EXPECT_NEAR(p.y, 1799.5, 1e-9);
 }
 
+// Where the output's first pixel, and the one below it, come from when the picture is mirrored
+// and turned: the eight EXIF orientations as the stored picture's pixels they show.
+TEST(CorrectionPipeline, MirrorExchangesLeftAndRightBeforeTheTurns)
+{
+    struct Case
+    {
+        const char* name;
+        bool mirrored;
+        int turns;
+        Size output;
+        Point firstPixel;
+        Point belowIt;
+    };
+    const Case cases[] = {
+        {"upright", false, 0, {3000, 2000}, {0.5, 0.5}, {0.5, 1.5}},
+        {"mirrored", true, 0, {3000, 2000}, {2999.5, 0.5}, {2999.5, 1.5}},
+        {"half turn", false, 2, {3000, 2000}, {2999.5, 1999.5}, {2999.5, 1998.5}},
+        {"upside down (mirror and half turn)", true, 2, {3000, 2000}, {0.5, 1999.5}, {0.5, 1998.5}},
+        {"transposed (mirror and three turns)", true, 3, {2000, 3000}, {0.5, 0.5}, {1.5, 0.5}},
+        {"quarter turn", false, 1, {2000, 3000}, {0.5, 1999.5}, {1.5, 1999.5}},
+        {"transversed (mirror and a quarter turn)", true, 1, {2000, 3000}, {2999.5, 1999.5}, {2998.5, 1999.5}},
+        {"three turns", false, 3, {2000, 3000}, {2999.5, 0.5}, {2998.5, 0.5}},
+    };
+    for (const Case& c : cases) {
+        CorrectionSettings s;
+        s.mirrored = c.mirrored;
+        s.quarterTurns = c.turns;
+        const auto pipeline = build(s);
+        ASSERT_TRUE(pipeline) << c.name;
+        EXPECT_EQ(pipeline->outputSize().width, c.output.width) << c.name;
+        EXPECT_EQ(pipeline->outputSize().height, c.output.height) << c.name;
+        for (const auto& [output, expected] : {std::pair{Point{0.5, 0.5}, c.firstPixel}, {{0.5, 1.5}, c.belowIt}}) {
+            Point rendered;
+            ASSERT_TRUE(pipeline->toInput(output, &rendered)) << c.name;
+            EXPECT_NEAR(rendered.x, expected.x, 1e-9) << c.name;
+            EXPECT_NEAR(rendered.y, expected.y, 1e-9) << c.name;
+            Point projected;
+            ASSERT_TRUE(pipeline->outputImageToInput(output, &projected)) << c.name;
+            EXPECT_NEAR(projected.x, expected.x, 1e-9) << c.name;
+            EXPECT_NEAR(projected.y, expected.y, 1e-9) << c.name;
+        }
+    }
+}
+
 TEST(CorrectionPipeline, SlidersAndStretchFollowThePictureAsShown)
 {
-    for (const int turns : {1, 3}) {
+    for (const auto& [turns, mirrored] : {std::pair{1, false}, {3, false}, {1, true}, {3, true}}) {
+        const std::string orientation = std::to_string(turns) + (mirrored ? " turns, mirrored" : " turns");
         CorrectionSettings s;
         s.quarterTurns = turns;
+        s.mirrored = mirrored;
         s.keystoning = keystoning(KeystoningMode::None, {});
         s.keystoning.upDown = 60;
         const auto tilted = build(s);
@@ -196,11 +303,23 @@ TEST(CorrectionPipeline, SlidersAndStretchFollowThePictureAsShown)
         std::vector<Point> corners{shown(*tilted, {0, 0}), shown(*tilted, {3000, 0}), shown(*tilted, {3000, 2000}),
                                    shown(*tilted, {0, 2000})};
         std::sort(corners.begin(), corners.end(), [](Point a, Point b) { return a.y < b.y; });
-        EXPECT_GT(std::fabs(corners[1].x - corners[0].x), 1.05 * std::fabs(corners[3].x - corners[2].x)) << turns;
+        EXPECT_GT(std::fabs(corners[1].x - corners[0].x), 1.05 * std::fabs(corners[3].x - corners[2].x))
+            << orientation;
+
+        // Left-right makes the right side as shown taller.
+        s.keystoning.upDown = 0;
+        s.keystoning.leftRight = 60;
+        const auto turned = build(s);
+        ASSERT_TRUE(turned);
+        corners = {shown(*turned, {0, 0}), shown(*turned, {3000, 0}), shown(*turned, {3000, 2000}),
+                   shown(*turned, {0, 2000})};
+        std::sort(corners.begin(), corners.end(), [](Point a, Point b) { return a.x < b.x; });
+        EXPECT_GT(std::fabs(corners[3].y - corners[2].y), 1.05 * std::fabs(corners[1].y - corners[0].y))
+            << orientation;
+        s.keystoning.leftRight = 0;
 
         // A line level on screen, turned by the horizon and stretched by the ratio, measures
         // the horizon's angle once the horizon tool's inverse stretch is applied on screen.
-        s.keystoning.upDown = 0;
         s.keystoning.horizonDegrees = 7;
         s.keystoning.hvRatio = -50; // sx = 1, sy = 1.5
         const auto stretched = build(s);
@@ -209,7 +328,7 @@ TEST(CorrectionPipeline, SlidersAndStretchFollowThePictureAsShown)
         const Point b = shown(*stretched, {1500, 1400});
         const Point left = a.x < b.x ? a : b;
         const Point right = a.x < b.x ? b : a;
-        EXPECT_NEAR(std::atan2((right.y - left.y) * 1.5, right.x - left.x) * 180 / M_PI, 7.0, 1e-9) << turns;
+        EXPECT_NEAR(std::atan2((right.y - left.y) * 1.5, right.x - left.x) * 180 / M_PI, 7.0, 1e-9) << orientation;
     }
 }
 

@@ -83,7 +83,7 @@ double horizonToolAngle(Point p1, Point p2)
 KeystoningTransform compose(const KeystoningSettings& settings, const PinholeCamera& camera = kCamera)
 {
     std::string failure;
-    const auto result = composeKeystoning(settings, kFrame, camera, 0, &failure);
+    const auto result = composeKeystoning(settings, kFrame, camera, 0, false, &failure);
     EXPECT_TRUE(result) << failure;
     return result ? *result : KeystoningTransform{};
 }
@@ -195,7 +195,7 @@ TEST(Keystoning, DegeneratePointSetsFail)
     for (const Case& c : cases) {
         EXPECT_FALSE(isPointConfigurationValid(c.mode, c.points)) << c.name;
         std::string failure;
-        EXPECT_FALSE(composeKeystoning(toolSettings(c.mode, c.points), kFrame, kCamera, 0, &failure)) << c.name;
+        EXPECT_FALSE(composeKeystoning(toolSettings(c.mode, c.points), kFrame, kCamera, 0, false, &failure)) << c.name;
         EXPECT_FALSE(failure.empty()) << c.name;
     }
 }

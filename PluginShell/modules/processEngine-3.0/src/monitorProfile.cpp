@@ -1,0 +1,72 @@
+// The screen's colour profile for the previews: the desktop publishes the
+// profile's bytes, the engine reads an output profile from a file.
+
+#include "baseProcessEngineTask.h"
+
+#include "Orvo/ColorSpace.h"
+#include "utilsDll/logging.h"
+#include "utilsDll/x11Desktop.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const char kSRGB[] = "sRGB";
+// A screen profile with tables is a few hundred kilobytes; a larger property is not taken.
+const quint32 kMaxProfileBytes = 16 * 1024 * 1024;
+
+// Where the profile is kept: the program's cache folder, under a name made of
+// its content, so that a changed profile never takes the name under which
+// the engine knows the one before.
+QString keptProfilePath(const QByteArray& profile)
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        return QString();
+    const QByteArray name = QCryptographicHash::hash(profile, QCryptographicHash::Sha256).toHex();
+    return cache + QStringLiteral("/screen-profiles/") + QString::fromLatin1(name) + QStringLiteral(".icc");
+}
+
+bool usableForPreviews(const QByteArray& profile)
+{
+    auto* colorSpace = new Orvo::ColorSpace(profile.constData(), size_t(profile.size()));
+    const bool usable = colorSpace->IsUsableForRGBOutput();
+    colorSpace->Release();
+    return usable;
+}
+
+// All or nothing: a render never meets a profile file that is half written.
+bool keepProfile(const QString& path, const QByteArray& profile)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size() && file.commit();
+}
+
+} // namespace
+
+QString CBaseProcessEngineTask::monitorProfile()
+{
+    const QByteArray profile = ORVO_lmrv2::CX11Desktop().primaryScreenProfile(kMaxProfileBytes);
+    if (profile.isEmpty())
+        return QString::fromLatin1(kSRGB);
+    const QString path = keptProfilePath(profile);
+    // Only a profile that passed the check below is ever kept.
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return path;
+    if (!usableForPreviews(profile)) {
+        LOG_DEBUG("The screen's colour profile cannot take the previews' colours; they are shown in sRGB.");
+        return QString::fromLatin1(kSRGB);
+    }
+    if (path.isEmpty() || !keepProfile(path, profile)) {
+        LOG_ERROR("The screen's colour profile cannot be kept in the cache folder (" << path
+                                                                                       << "); previews are shown in sRGB.");
+        return QString::fromLatin1(kSRGB);
+    }
+    return path;
+}

@@ -1,0 +1,192 @@
+// Previews in the screen's colours: the X11 desktop publishes the primary
+// screen's ICC profile on the root window, and the previews are converted to
+// it; without a profile, or with one that rendered colours cannot go to, they
+// stay in sRGB.
+
+#include "engineRenderWaits.h"
+#include "processEngine/processEngine.h"
+#include "processEngineSession.h"
+#include "testPictures.h"
+#include "x11TestClient.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <lcms2.h>
+
+#include <cstdlib>
+
+namespace {
+
+QByteArray bytesOf(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// A wide-gamut screen: the primaries of Adobe RGB (1998), white D65, gamma 2.2.
+QByteArray wideGamutProfile()
+{
+    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    const QByteArray bytes = bytesOf(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(gamma);
+    return bytes;
+}
+
+// A valid profile, but of grey, which RGB colours are not converted to.
+QByteArray greyProfile()
+{
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    const QByteArray bytes = bytesOf(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+    cmsFreeToneCurve(gamma);
+    return bytes;
+}
+
+// The colorimetric conversion of sRGB pixels to the profile.
+PixelDataPtr convertedFromSRGB(const PixelDataPtr& pixels, const QByteArray& profile)
+{
+    cmsHPROFILE source = cmsCreate_sRGBProfile();
+    cmsHPROFILE target = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(source, TYPE_RGB_8, target, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    PixelDataPtr converted = makePixelDataPtr(Orvo::PixelData::Create(
+        Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, pixels->Width(), pixels->Height()));
+    for (int y = 0; y < pixels->Height(); ++y)
+        cmsDoTransform(transform, pixels->Row(y), converted->Row(y), cmsUInt32Number(pixels->Width()));
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(target);
+    cmsCloseProfile(source);
+    return converted;
+}
+
+// The largest difference of one channel between two 8-bit blocks of one size; -1 for blocks that differ in size.
+int largestDifference(const PixelDataPtr& a, const PixelDataPtr& b)
+{
+    if (!a || !b || a->Width() != b->Width() || a->Height() != b->Height())
+        return -1;
+    int largest = 0;
+    for (int y = 0; y < a->Height(); ++y) {
+        for (int i = 0; i < a->Width() * 3; ++i)
+            largest = qMax(largest, std::abs(int(a->Row(y)[i]) - int(b->Row(y)[i])));
+    }
+    return largest;
+}
+
+// Saturated and pale colours side by side, where a wide gamut differs most and least.
+QImage colourBars()
+{
+    QImage bars(320, 240, QImage::Format_RGB888);
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue, QColor(200, 180, 150), QColor(128, 128, 128)};
+    QPainter painter(&bars);
+    for (int i = 0; i < colours.size(); ++i)
+        painter.fillRect(i * 64, 0, 64, 240, colours.at(i));
+    return bars;
+}
+
+} // namespace
+
+class TestScreenProfile : public QObject
+{
+    Q_OBJECT
+
+    ProcessEngineSession m_session;
+    X11TestClient m_desktop;
+    QTemporaryDir m_folder;
+    QString m_picture;
+    PixelDataPtr m_sRGBPreview;
+
+    // The screen profile as the desktop publishes it; none for empty bytes.
+    void publishScreenProfile(const QByteArray& profile)
+    {
+        if (profile.isEmpty())
+            m_desktop.deleteProperty(m_desktop.root(), "_ICC_PROFILE");
+        else
+            m_desktop.setProperty(m_desktop.root(), "_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, profile.constData(),
+                                  uint32_t(profile.size()));
+    }
+
+    // The preview of the picture, and the output profile it was rendered for.
+    PixelDataPtr preview(QString* outputProfile)
+    {
+        CProcessEngine engine;
+        const PixelDataPtr pixels = openAndPreview(engine, m_picture);
+        *outputProfile = QString::fromStdString(
+            engine.getLastTransformInParams().GetValueForKey("OutputICCProfile").AsString());
+        return pixels;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        QVERIFY(m_desktop.connected());
+        QVERIFY(m_session.started);
+        TestPicture picture;
+        picture.content = colourBars();
+        m_picture = m_folder.filePath("bars.jpg");
+        QVERIFY(writeTestPicture(m_picture, picture));
+        publishScreenProfile(QByteArray());
+        QString output;
+        m_sRGBPreview = preview(&output);
+        QVERIFY(m_sRGBPreview);
+        QCOMPARE(output, QString("sRGB"));
+    }
+
+    // A pool thread of the previous test's last task may still be returning;
+    // it makes no further calls into this thread.
+    void init() { QVERIFY(QThreadPool::globalInstance()->waitForDone(kTimeout)); }
+
+    void previewsStayInSRGBWithoutAScreenProfileTheyCanUse_data()
+    {
+        QTest::addColumn<QByteArray>("published");
+        QTest::newRow("no profile") << QByteArray();
+        QTest::newRow("not a profile") << QByteArray("no colour profile, only text");
+        QTest::newRow("a grey profile") << greyProfile();
+    }
+
+    void previewsStayInSRGBWithoutAScreenProfileTheyCanUse()
+    {
+        QFETCH(QByteArray, published);
+        publishScreenProfile(published);
+        QString output;
+        const PixelDataPtr pixels = preview(&output);
+        QCOMPARE(output, QString("sRGB"));
+        QCOMPARE(largestDifference(pixels, m_sRGBPreview), 0);
+    }
+
+    void previewsTakeAWideGamutScreenProfile()
+    {
+        const QByteArray published = wideGamutProfile();
+        publishScreenProfile(published);
+        QString output;
+        const PixelDataPtr pixels = preview(&output);
+
+        // The profile is kept in the program's cache folder, as it was published.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QVERIFY2(output.startsWith(cache + '/'), qPrintable(output));
+        QFile kept(output);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), published);
+
+        // Saturated colours move far, as the conversion of the sRGB preview says.
+        const int moved = largestDifference(pixels, m_sRGBPreview);
+        QVERIFY2(moved > 40, qPrintable(QString::number(moved)));
+        const int offConversion = largestDifference(pixels, convertedFromSRGB(m_sRGBPreview, published));
+        QVERIFY2(offConversion >= 0 && offConversion <= 2, qPrintable(QString::number(offConversion)));
+    }
+};
+
+QTEST_MAIN(TestScreenProfile)
+#include "tst_screenProfile.moc"

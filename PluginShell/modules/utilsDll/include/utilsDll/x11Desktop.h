@@ -1,0 +1,49 @@
+#pragma once
+
+#include "utilsDll/utilsDllExport.h"
+
+#include <QByteArray>
+#include <QRect>
+#include <QtGlobal>
+
+struct xcb_connection_t;
+
+namespace ORVO_lmrv2 {
+
+// What the X11 desktop publishes about itself that Qt does not offer: the
+// properties of the root window that name the active window and the screen's
+// colour profile, and where a window of another program lies. It talks to the
+// X server only while Qt shows the program's windows through X11 (the "xcb"
+// platform), with a connection of its own to the display of the environment;
+// under any other platform, or without a server, every answer is empty.
+class UTILSDLL_EXPORT CX11Desktop
+{
+public:
+    CX11Desktop();
+    ~CX11Desktop();
+    CX11Desktop(const CX11Desktop&) = delete;
+    CX11Desktop& operator=(const CX11Desktop&) = delete;
+
+    bool isConnected() const { return m_connection != nullptr; }
+
+    // The window the window manager names active (_NET_ACTIVE_WINDOW); 0 when none.
+    quint32 activeWindow() const;
+    // The ICC profile the desktop publishes for the primary screen
+    // (_ICC_PROFILE); empty when there is none or it is longer than `maxBytes`.
+    QByteArray primaryScreenProfile(quint32 maxBytes) const;
+    // The window's rectangle in the root window's coordinates; null when the
+    // window does not exist.
+    QRect windowGeometry(quint32 window) const;
+
+private:
+    // The value of the root window's property: items of `format` bits of the
+    // given type, in the program's byte order; empty when the property is
+    // missing, of another type or format, or longer than `maxBytes`.
+    QByteArray rootWindowProperty(const char* name, quint32 type, quint8 format, quint32 maxBytes) const;
+    quint32 atom(const char* name) const;
+
+    xcb_connection_t* m_connection = nullptr;
+    quint32 m_root = 0;
+};
+
+} // namespace ORVO_lmrv2
