@@ -154,32 +154,46 @@ private slots:
     void withoutADisplayNoCrashIsReported_data()
     {
         QTest::addColumn<QByteArray>("platform"); // Qt's platform from the environment; null: none
+        QTest::addColumn<QByteArray>("display");  // DISPLAY; null: not set
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("no platform chosen") << QByteArray() << QStringList() << 255;
-        QTest::newRow("X11 chosen") << QByteArray("xcb") << QStringList() << 255;
-        QTest::newRow("X11 with its options") << QByteArray("xcb:nograb") << QStringList() << 255;
+        QTest::addColumn<QString>("said"); // what the program says; empty: nothing of a display
+        const QString notSet = "No display found: DISPLAY is not set.";
+        QTest::newRow("no platform chosen") << QByteArray() << QByteArray() << QStringList() << 255 << notSet;
+        QTest::newRow("X11 chosen") << QByteArray("xcb") << QByteArray() << QStringList() << 255 << notSet;
+        QTest::newRow("X11 with its options") << QByteArray("xcb:nograb") << QByteArray() << QStringList() << 255
+                                              << notSet;
+        // No X server serves the highest display number.
+        QTest::newRow("a display without a server")
+            << QByteArray() << QByteArray(":65535") << QStringList() << 255
+            << "No display found: the X display \":65535\" cannot be reached.";
         // A platform that needs no display starts as before.
         QTest::newRow("an argument choosing another platform")
-            << QByteArray() << QStringList{"-platform", "offscreen", "--terminate-app", "true"} << 5;
+            << QByteArray() << QByteArray() << QStringList{"-platform", "offscreen", "--terminate-app", "true"} << 5
+            << QString();
     }
 
     void withoutADisplayNoCrashIsReported()
     {
         QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, display);
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
+        QFETCH(QString, said);
         QFile::remove(dumpPath());
         const QMap<QString, QVariant> counters = crashCounters();
         ChildRun run;
         {
-            const EnvironmentChange display("DISPLAY", QByteArray());
+            const EnvironmentChange displayChosen("DISPLAY", display);
             const EnvironmentChange session("XDG_SESSION_TYPE", QByteArray());
             const EnvironmentChange chosen("QT_QPA_PLATFORM", platform);
             run = runChildToTheEnd(program(), arguments);
         }
         QVERIFY2(run.exited && run.exitCode == exitCode, qPrintable(run.output));
-        QCOMPARE(run.output.contains("No display found: DISPLAY is not set."), exitCode == 255);
+        if (said.isEmpty())
+            QVERIFY2(!run.output.contains("No display found"), qPrintable(run.output));
+        else
+            QVERIFY2(run.output.contains(said), qPrintable(run.output));
         QVERIFY2(!run.output.contains("CrashSender"), qPrintable(run.output));
         QVERIFY(!QFile::exists(dumpPath()));
         QCOMPARE(crashCounters(), counters);
