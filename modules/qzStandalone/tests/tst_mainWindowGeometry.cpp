@@ -33,6 +33,8 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 const QSize kPicture(640, 480);
@@ -207,7 +209,8 @@ void TestMainWindowGeometry::theColumnHoldsTheGeometryPanelsInOrder()
     for (const auto& module : CCorrectionModuleHost::instance()->correctionModules())
         ids.append(module->id());
     QCOMPARE(ids.mid(0, 4), QStringList({"Distortion", "Anamorphosis", "Keystoning", "Horizon"}));
-    int above = -1;
+    // The column may stand scrolled where an earlier step left it: only the order counts.
+    int above = std::numeric_limits<int>::min();
     for (const char* pane : {"DistortionPane", "AnamorphosisPane", "KeystoningPane", "HorizonPane"}) {
         auto* panel = m_window->findChild<QWidget*>(pane);
         QVERIFY2(panel, pane);
