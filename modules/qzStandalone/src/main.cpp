@@ -1,5 +1,6 @@
 #include "application.h"
 #include "crashWatcher.h"
+#include "desktopDisplay.h"
 #include "exitFiles.h"
 
 #include "caf/cafModulesManager.h"
@@ -8,6 +9,7 @@
 #include "utilsDll/errStrings.h"
 #include "utilsDll/logging.h"
 
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -35,6 +37,14 @@ int main(int argc, char** argv)
     ORVO_lmrv2::initLoggerForUtilsDll(initLogger(nullptr, kLoggerApplicationName), kLoggerApplicationName);
     TRACE_SCOPE;
     installEngineLogger();
+
+    // Without a display the windowing system would end the process as a crash.
+    const QString noDisplay = missingDisplay(argc, argv);
+    if (!noDisplay.isEmpty()) {
+        LOG_ERROR(noDisplay);
+        std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
+        return -1;
+    }
 
     QString exitCodeFilePath;
     QString resultXmlFilePath;

@@ -173,6 +173,9 @@ void CMainWindow::initViewToolBar()
         connect(ui.actionRotate_Right, &QAction::triggered, this, &CMainWindow::onRotateRight);
     }
     ui.bottomToolBar->addWidget(ui.bottomWidget);
+    // The before view of the pair never shows the grid.
+    for (CBeforeAfterView* view : {ui.graphicsViewDAfter, ui.graphicsViewSingle})
+        connect(ui.actionToggleGridOverlay, &QAction::toggled, view, &CBaseGraphicsView::showGridOverlay);
 }
 
 void CMainWindow::setupAppModeUI()

@@ -6,7 +6,6 @@
 #include "dialogDriver.h"
 #include "pictureHeaders.h"
 #include "scriptedAnswers.h"
-#include "testArguments.h"
 #include "testPictures.h"
 #include "tst_mainWindowCrop.h"
 #include "tst_mainWindowDistortion.h"
@@ -16,12 +15,10 @@
 #include "tst_mainWindowPreview.h"
 #include "tst_mainWindowSnapshots.h"
 #include "tst_preferencesDlg.h"
+#include "windowTestApplication.h"
 
-#include "application.h"
 #include "mainWindow.h"
 
-#include "caf/cafModulesManager.h"
-#include "qzCafDialog/cafDialogChooser.h"
 #include "mixpanelStatisticSender/mixpanelStatisticHandler.h"
 #include "processEngine/processEngine.h"
 #include "recentFiles/recentFiles.h"
@@ -45,14 +42,6 @@
 using ORVO_lmrv2::CScripting;
 
 namespace {
-
-// The program's own application object, started without file arguments.
-class WindowTestApplication : public CApplication
-{
-public:
-    WindowTestApplication() : CApplication(g_testArgc, g_testArgv) {}
-    QStringList getArguments() const override { return {QStringLiteral("lmrv2")}; }
-};
 
 const QString kRefusal = QStringLiteral("Sorry, file could not be opened");
 const QString kCmykRefusal =
@@ -684,22 +673,15 @@ private slots:
 int main(int argc, char** argv)
 {
     WindowTestApplication application;
-    CBaseApplication::initializeEngine();
-    CAFModulesManager::initialize();
-    CAFModulesManager::instance()->setProcessEngine(application.getProcessEngine());
-    CCafDialogChooser calibrationChooser;
-    CAFModulesManager::instance()->setChooser(&calibrationChooser);
     QTemporaryDir answers;
     if (!answerPromptsFromTheTest(answers.path()))
         return 2;
     if (!TestUpdateCheckAtStart::makeUpdateServiceUnreachable())
         return 2;
     const int firstBoxOfTheRun = nextBoxIndex();
-    if (application.initialize(nullptr) != AppInitRunEventLoop)
-        return 2;
-    auto* window = dynamic_cast<CMainWindow*>(application.getMainWindow());
-    auto* engine = qobject_cast<CProcessEngine*>(application.getProcessEngine()->getQObject());
-    if (!window || !QTest::qWaitForWindowExposed(window))
+    CMainWindow* window = application.showWindow();
+    CProcessEngine* engine = application.processEngine();
+    if (!window)
         return 2;
     TestMainWindow tests(window, engine);
     TestMainWindowPreview preview(window, engine);
@@ -711,14 +693,11 @@ int main(int argc, char** argv)
     TestUpdateCheckAtStart updateCheckAtStart(firstBoxOfTheRun);
     TestMainWindowOnline online(window, engine);
     TestMainWindowCrop crop(window, engine);
-    const int result = QTest::qExec(&updateCheckAtStart, argc, argv) | QTest::qExec(&tests, argc, argv)
-                       | QTest::qExec(&preview, argc, argv) | QTest::qExec(&navigation, argc, argv)
-                       | QTest::qExec(&snapshots, argc, argv) | QTest::qExec(&preferences, argc, argv)
-                       | QTest::qExec(&distortion, argc, argv) | QTest::qExec(&geometry, argc, argv)
-                       | QTest::qExec(&online, argc, argv) | QTest::qExec(&crop, argc, argv);
-    CAFModulesManager::instance()->setProcessEngine(nullptr);
-    CAFModulesManager::instance()->setChooser(nullptr);
-    return result;
+    return QTest::qExec(&updateCheckAtStart, argc, argv) | QTest::qExec(&tests, argc, argv)
+           | QTest::qExec(&preview, argc, argv) | QTest::qExec(&navigation, argc, argv)
+           | QTest::qExec(&snapshots, argc, argv) | QTest::qExec(&preferences, argc, argv)
+           | QTest::qExec(&distortion, argc, argv) | QTest::qExec(&geometry, argc, argv)
+           | QTest::qExec(&online, argc, argv) | QTest::qExec(&crop, argc, argv);
 }
 
 #include "tst_mainWindow.moc"

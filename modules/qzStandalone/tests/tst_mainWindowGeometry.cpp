@@ -9,6 +9,7 @@
 
 #include "scriptedAnswers.h"
 #include "viewMouse.h"
+#include "windowTestSteps.h"
 
 #include "baseImageView/baseGraphicsView.h"
 #include "correctionModuleHost/correctionModuleHost.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QGraphicsScene>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolBar>
@@ -32,6 +32,8 @@
 #include <QUndoStack>
 #include <QtMath>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -167,16 +169,6 @@ void TestMainWindowGeometry::click(const char* button)
     waitUntilIdle();
 }
 
-void TestMainWindowGeometry::typeIntoSlider(const char* slider, const QString& text)
-{
-    auto* found = m_window->findChild<CSlider*>(slider);
-    QVERIFY2(found, slider);
-    QLineEdit* edit = found->findChild<QLineEdit*>();
-    edit->setText(text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    waitUntilIdle();
-}
-
 void TestMainWindowGeometry::undoTo(int index)
 {
     QUndoStack* stack = CUndoController::instance()->undoStack();
@@ -217,7 +209,8 @@ void TestMainWindowGeometry::theColumnHoldsTheGeometryPanelsInOrder()
     for (const auto& module : CCorrectionModuleHost::instance()->correctionModules())
         ids.append(module->id());
     QCOMPARE(ids.mid(0, 4), QStringList({"Distortion", "Anamorphosis", "Keystoning", "Horizon"}));
-    int above = -1;
+    // The column may stand scrolled where an earlier step left it: only the order counts.
+    int above = std::numeric_limits<int>::min();
     for (const char* pane : {"DistortionPane", "AnamorphosisPane", "KeystoningPane", "HorizonPane"}) {
         auto* panel = m_window->findChild<QWidget*>(pane);
         QVERIFY2(panel, pane);
@@ -345,7 +338,7 @@ void TestMainWindowGeometry::horizonAngleLevelsTheSlantedLine()
     QVERIFY2(qAbs(slanted - kSlope) < 0.1, qPrintable(degrees(slanted)));
     const int openedStep = CUndoController::instance()->undoStack()->index();
 
-    typeIntoSlider("angleSlider", "5.0");
+    typeIntoSlider(m_window, m_engine, "angleSlider", "5.0");
     QCOMPARE(CUndoController::instance()->undoStack()->index(), openedStep + 1);
     const double level = horizonDegrees(rendered());
     QVERIFY2(qAbs(level) < 0.1, qPrintable(degrees(level)));
@@ -373,7 +366,7 @@ void TestMainWindowGeometry::volumeSqueezesTheEdgesMoreAsItsIntensityGrows()
     const double squeezed = outerToMiddleStep(rendered());
     QVERIFY2(squeezed > 0 && squeezed < flat - 0.01, qPrintable(QString::number(squeezed)));
 
-    typeIntoSlider("sliderHIntensity", "200");
+    typeIntoSlider(m_window, m_engine, "sliderHIntensity", "200");
     const double squeezedMore = outerToMiddleStep(rendered());
     QVERIFY2(squeezedMore > 0 && squeezedMore < squeezed - 0.01, qPrintable(QString::number(squeezedMore)));
 

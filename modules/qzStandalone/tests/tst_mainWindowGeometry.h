@@ -39,8 +39,6 @@ private:
     void dragBeforeHandle(CRectangleNode* node, const QPointF& onPicture);
     // The Vertical tool, its handles dragged onto the front's leaning sides.
     void placeVerticalHandlesOnTheSides();
-    // Types a value into a slider's edit of the settings column and confirms it.
-    void typeIntoSlider(const char* slider, const QString& text);
     // Undo until the stack stands where it stood.
     void undoTo(int index);
     // The engine's full-size render of the open picture, in grey.

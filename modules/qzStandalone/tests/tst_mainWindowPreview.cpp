@@ -1,12 +1,15 @@
 // What the main window's views show of an opened picture: the engine's
 // render, fitted, in the single and the double view, turned with the picture,
-// and sharp where the view shows the picture at full size (for a JPEG, once
-// its whole picture has taken over from the reduced decode it opened from).
+// sharp where the view shows the picture at full size (for a JPEG, once its
+// whole picture has taken over from the reduced decode it opened from), and
+// the grid over it.
 
 #include "tst_mainWindowPreview.h"
 
+#include "dialogDriver.h"
 #include "scriptedAnswers.h"
 #include "testPictures.h"
+#include "windowTestSteps.h"
 
 #include "baseImageView/baseGraphicsView.h"
 #include "mainWindow.h"
@@ -15,7 +18,9 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -101,6 +106,26 @@ void TestMainWindowPreview::verifyQuadrants(CBaseGraphicsView* shown, const QVec
     }
 }
 
+// The grid's lines, `step` pixels apart from the picture's top left corner,
+// are all that tells the view's picture from `without`.
+void TestMainWindowPreview::verifyGrid(CBaseGraphicsView* shown, const QImage& without, int step)
+{
+    const QImage with = shown->viewport()->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    const QRect picture = shown->mapFromScene(shown->sceneRect()).boundingRect() & with.rect();
+    QVERIFY(picture.width() > 3 * step && picture.height() > 3 * step);
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const bool onLine = picture.contains(x, y)
+                                && ((x - picture.left()) % step == 0 || (y - picture.top()) % step == 0);
+            if ((with.pixel(x, y) != without.pixel(x, y)) != onLine)
+                QFAIL(qPrintable(QString("%1 at (%2, %3): %4 on a grid line, %5 before")
+                                     .arg(shown->objectName()).arg(x).arg(y)
+                                     .arg(onLine ? "expected" : "not expected", describe(without.pixel(x, y)))));
+        }
+    }
+}
+
 void TestMainWindowPreview::initTestCase()
 {
     QVERIFY(m_folder.isValid());
@@ -178,4 +203,69 @@ void TestMainWindowPreview::theVisiblePartIsSharpAtFullSize()
             ++sharp;
     }
     QVERIFY2(sharp > grabbed.width() * 8 / 10, qPrintable(QString("%1 of %2 pixels sharp").arg(sharp).arg(grabbed.width())));
+}
+
+// G, the grid button of the tool bar and Display > Show Grid overlay each lay
+// the grid, at the step the preferences hold, over the single view and the
+// after view of the pair, and the next toggle takes it away.
+void TestMainWindowPreview::theGridLiesOverTheAfterViews_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("step");
+    QTest::newRow("the G key") << "key" << 30;
+    QTest::newRow("the tool bar button") << "button" << 45;
+    QTest::newRow("the Display menu") << "menu" << 50;
+}
+
+void TestMainWindowPreview::theGridLiesOverTheAfterViews()
+{
+    QFETCH(QString, way);
+    QFETCH(int, step);
+    if (m_engine->isPictureChanged())
+        queueSaveAnswers(AnswerDiscard);
+    QVERIFY(open(m_folder.filePath("quadrants.tif")));
+    DialogDriver preferences([step](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>("gridOverlaySizeSpin")->setValue(step);
+        dialog.findChild<QPushButton*>("pushButtonSave")->click();
+    });
+    m_window->findChild<QAction*>("action_Preferences")->trigger();
+    QCOMPARE(preferences.seen(), QString("preferencesDlg"));
+
+    QAction* toolBarGrid = m_window->findChild<QAction*>("actionToggleGridOverlay");
+    toolBarGrid->setChecked(false);
+    const auto toggle = [&] {
+        if (way == "key") {
+            activateTheWindow(m_window);
+            QTest::keyClick(m_window, Qt::Key_G);
+        } else if (way == "button") {
+            QTest::mouseClick(m_window->findChild<QToolBar*>("toolBar")->widgetForAction(toolBarGrid), Qt::LeftButton);
+        } else {
+            m_window->findChild<QAction*>("actionGridOverlay")->trigger();
+        }
+    };
+    m_window->onViewDouble();
+    waitUntilIdle();
+    CBaseGraphicsView* before = view("graphicsViewDBefore");
+    CBaseGraphicsView* after = view("graphicsViewDAfter");
+    const QImage beforeWithout = before->viewport()->grab().toImage();
+    const QImage afterWithout = after->viewport()->grab().toImage();
+    toggle();
+    QVERIFY(toolBarGrid->isChecked());
+    verifyGrid(after, afterWithout, step);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(before->viewport()->grab().toImage(), beforeWithout);
+
+    m_window->onViewSingle();
+    waitUntilIdle();
+    CBaseGraphicsView* single = view("graphicsViewSingle");
+    toggle();
+    QVERIFY(!toolBarGrid->isChecked());
+    const QImage singleWithout = single->viewport()->grab().toImage();
+    toggle();
+    verifyGrid(single, singleWithout, step);
+    if (QTest::currentTestFailed())
+        return;
+    toggle();
+    QCOMPARE(single->viewport()->grab().toImage(), singleWithout);
 }

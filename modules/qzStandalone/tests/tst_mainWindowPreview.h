@@ -22,12 +22,15 @@ private slots:
     void theAfterViewsFollowTheEngine();
     void theVisiblePartIsSharpAtFullSize_data();
     void theVisiblePartIsSharpAtFullSize();
+    void theGridLiesOverTheAfterViews_data();
+    void theGridLiesOverTheAfterViews();
 
 private:
     CBaseGraphicsView* view(const char* name);
     bool open(const QString& path);
     void waitUntilIdle();
     void verifyQuadrants(CBaseGraphicsView* shown, const QVector<int>& expected);
+    void verifyGrid(CBaseGraphicsView* shown, const QImage& without, int step);
 
     CMainWindow* m_window;
     CProcessEngine* m_engine;

@@ -1,6 +1,7 @@
 // The real program crashes: what the crash leaves behind (exit code, log,
 // dump, crash flag and counter, the run of the crash-report program from the
-// program's folder) and what the next start in the same launch mode reads.
+// program's folder) and what the next start in the same launch mode reads;
+// and a start without a display, which is no crash.
 
 #include "childRun.h"
 #include "programRun.h"
@@ -22,6 +23,45 @@ QVariant userSetting(const QString& key)
     const QSettings settings(programSettingsPath(), QSettings::IniFormat);
     return settings.value(key);
 }
+
+// Every crash counter of the user settings, by launch mode.
+QMap<QString, QVariant> crashCounters()
+{
+    const QSettings settings(programSettingsPath(), QSettings::IniFormat);
+    QMap<QString, QVariant> counters;
+    for (const QString& key : settings.allKeys()) {
+        if (key.startsWith("crashCounter_"))
+            counters.insert(key, settings.value(key));
+    }
+    return counters;
+}
+
+// Sets an environment variable for the test's children, or removes it when
+// the value is null, and puts it back as it was.
+class EnvironmentChange
+{
+public:
+    EnvironmentChange(const char* name, const QByteArray& value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentChange()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
 
 QString dumpPath()
 {
@@ -108,6 +148,57 @@ private slots:
         QCOMPARE(userSetting("appPSCrashFlag").toString(), QString("finished"));
         QCOMPARE(userSetting("crashCounter_PS").toInt(), 1);
     }
+
+    // Started where there is no display, the program says so and ends with
+    // -1; the windowing system is not left to end it as a crash.
+    void withoutADisplayNoCrashIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("platform"); // Qt's platform from the environment; null: none
+        QTest::addColumn<QByteArray>("display");  // DISPLAY; null: not set
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // what the program says; empty: nothing of a display
+        const QString notSet = "No display found: DISPLAY is not set.";
+        QTest::newRow("no platform chosen") << QByteArray() << QByteArray() << QStringList() << 255 << notSet;
+        QTest::newRow("X11 chosen") << QByteArray("xcb") << QByteArray() << QStringList() << 255 << notSet;
+        QTest::newRow("X11 with its options") << QByteArray("xcb:nograb") << QByteArray() << QStringList() << 255
+                                              << notSet;
+        // No X server serves the highest display number.
+        QTest::newRow("a display without a server")
+            << QByteArray() << QByteArray(":65535") << QStringList() << 255
+            << "No display found: the X display \":65535\" cannot be reached.";
+        // A platform that needs no display starts as before.
+        QTest::newRow("an argument choosing another platform")
+            << QByteArray() << QByteArray() << QStringList{"-platform", "offscreen", "--terminate-app", "true"} << 5
+            << QString();
+    }
+
+    void withoutADisplayNoCrashIsReported()
+    {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, display);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QFile::remove(dumpPath());
+        const QMap<QString, QVariant> counters = crashCounters();
+        ChildRun run;
+        {
+            const EnvironmentChange displayChosen("DISPLAY", display);
+            const EnvironmentChange session("XDG_SESSION_TYPE", QByteArray());
+            const EnvironmentChange chosen("QT_QPA_PLATFORM", platform);
+            run = runChildToTheEnd(program(), arguments);
+        }
+        QVERIFY2(run.exited && run.exitCode == exitCode, qPrintable(run.output));
+        if (said.isEmpty())
+            QVERIFY2(!run.output.contains("No display found"), qPrintable(run.output));
+        else
+            QVERIFY2(run.output.contains(said), qPrintable(run.output));
+        QVERIFY2(!run.output.contains("CrashSender"), qPrintable(run.output));
+        QVERIFY(!QFile::exists(dumpPath()));
+        QCOMPARE(crashCounters(), counters);
+    }
+
     void makeCrashFromTheHelpMenu()
     {
         const QString script = m_dir.filePath("makeCrash.js");

@@ -6,7 +6,9 @@
 
 #include "mainWindow.h"
 #include "processEngine/processEngine.h"
+#include "uiControls/slider.h"
 
+#include <QLineEdit>
 #include <QToolBar>
 #include <QtTest>
 
@@ -36,4 +38,15 @@ inline void activateTheWindow(CMainWindow* window)
     QVERIFY(QTest::qWaitForWindowActive(window));
     QApplication::setActiveWindow(window);
     QTRY_VERIFY(window->isActiveWindow());
+}
+
+// Types a value into a slider's edit of the settings column and confirms it.
+inline void typeIntoSlider(CMainWindow* window, CProcessEngine* engine, const char* slider, const QString& text)
+{
+    auto* found = window->findChild<CSlider*>(slider);
+    QVERIFY2(found, slider);
+    QLineEdit* edit = found->findChild<QLineEdit*>();
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    waitForIdleWindow(window, engine);
 }

@@ -107,6 +107,8 @@ void CBaseGraphicsView::drawForeground(QPainter* painter, const QRectF&)
 void CBaseGraphicsView::drawGrid(QPainter* painter)
 {
     const QRect area = viewport()->rect() & mapFromScene(sceneRect()).boundingRect();
+    // The caption drawn next keeps its own smoothing and composition.
+    painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setCompositionMode(QPainter::CompositionMode(m_gridCompositionMode));
     painter->setPen(QPen(m_gridColor, 1.0));
@@ -118,6 +120,7 @@ void CBaseGraphicsView::drawGrid(QPainter* painter)
         const int y = area.top() + k * m_gridSize;
         painter->drawLine(area.left(), y, area.right(), y);
     }
+    painter->restore();
 }
 
 void CBaseGraphicsView::drawCaption(QPainter* painter)

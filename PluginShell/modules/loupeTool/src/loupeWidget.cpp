@@ -228,7 +228,12 @@ void CLoupeWidget::onMousePressed(QMouseEvent* event)
 
 void CLoupeWidget::onToolStateIsChanged(bool isAnyToolActive)
 {
+    const bool toolClosed = m_toolActive && !isAnyToolActive;
     m_toolActive = isAnyToolActive;
+    // The still picture was drawn with the tool over the picture the tool had
+    // not yet changed: the same place is asked for again.
+    if (toolClosed && m_view->isFrozen() && !m_requestedRect.isNull())
+        emit processLoupeRect(m_requestedInitial, m_requestedRect.toRect());
 }
 
 void CLoupeWidget::onSetExpanded(bool expanded)

@@ -1,6 +1,7 @@
 // The loupe against the real engine: it follows the mouse over the preview
 // views, asks once for a sharp render when the mouse rests, shows what the
-// engine renders of exactly its rectangle, and keeps its settings.
+// engine renders of exactly its rectangle, asks again when a tool closes,
+// and keeps its settings.
 
 #include "baseImageView/baseGraphicsScene.h"
 #include "baseImageView/baseGraphicsView.h"
@@ -287,6 +288,34 @@ private slots:
         bench.mouse(bench.after, QEvent::MouseButtonRelease, QPoint(220, 160), Qt::NoButton);
         QCOMPARE(requests.count(), beforeRelease + 1);
         QVERIFY(bench.loupe.loupeView()->isFrozen());
+    }
+
+    // The still picture left when a tool closes was drawn with the tool over
+    // the picture before the tool changed it: the same place is asked for
+    // again. While the loupe follows, or while another tool takes over,
+    // nothing is asked.
+    void aClosingToolAsksAgainForTheStillPicture()
+    {
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
+        bench.loupe.onToolStateIsChanged(true);
+        bench.mouse(bench.after, QEvent::MouseButtonPress, QPoint(190, 150), Qt::LeftButton);
+        bench.mouse(bench.after, QEvent::MouseMove, QPoint(220, 160), Qt::LeftButton);
+        bench.loupe.onToolStateIsChanged(false);
+        QCOMPARE(requests.count(), 0);
+
+        bench.loupe.onToolStateIsChanged(true);
+        bench.mouse(bench.after, QEvent::MouseMove, QPoint(230, 170), Qt::LeftButton);
+        bench.mouse(bench.after, QEvent::MouseButtonRelease, QPoint(230, 170), Qt::NoButton);
+        QVERIFY(bench.loupe.loupeView()->isFrozen());
+        QCOMPARE(requests.count(), 1);
+        bench.loupe.onToolStateIsChanged(true);
+        QCOMPARE(requests.count(), 1);
+
+        bench.loupe.onToolStateIsChanged(false);
+        QCOMPARE(requests.count(), 2);
+        QCOMPARE(requests.at(1), requests.at(0));
     }
 
     void onlyAPictureLargerThanTheLoupeGetsTheShadow()

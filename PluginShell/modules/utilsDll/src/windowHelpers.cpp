@@ -3,8 +3,37 @@
 #include "utilsDll/logging.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+
+const char kCloseRefusalName[] = "closeRequestRefusal";
+
+// While it lives, the window it watches turns down the window system's
+// requests to close it (the title bar's close button, the desktop's close
+// key); the program's own close() still goes through.
+class CloseRequestRefusal : public QObject
+{
+public:
+    explicit CloseRequestRefusal(QWidget* window) : QObject(window)
+    {
+        setObjectName(QLatin1String(kCloseRefusalName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !event->spontaneous())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
 
 namespace ORVO_lmrv2 {
 
@@ -22,10 +51,13 @@ void enableWindowCloseButton(WId window, bool enable)
 {
     QWidget* widget = QWidget::find(window);
     ASSERT_X_RETURN(widget, "no window with this handle");
-    const bool visible = widget->isVisible();
-    widget->setWindowFlag(Qt::WindowCloseButtonHint, enable);
-    if (visible)
-        widget->show();
+    // The window's flags stay: changing them on a shown window makes the
+    // window system unmap it and map it again.
+    QObject* refusal = widget->findChild<QObject*>(QLatin1String(kCloseRefusalName), Qt::FindDirectChildrenOnly);
+    if (enable)
+        delete refusal;
+    else if (!refusal)
+        new CloseRequestRefusal(widget);
 }
 
 void appendShortcutToActionToolTip(QAction* action)

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -107,15 +109,43 @@ private slots:
         QCOMPARE(action.toolTip(), toolTip);
     }
 
+    // Turned off, the close button leaves the window's flags and its mapping
+    // alone: the window turns down only the window system's requests to close.
+    void closeButtonOnAndOff_data()
+    {
+        QTest::addColumn<bool>("enabledAgain");
+        QTest::addColumn<bool>("fromTheWindowSystem");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("title bar, turned off") << false << true << false;
+        QTest::newRow("title bar, turned on again") << true << true << true;
+        QTest::newRow("the program's own close, turned off") << false << false << true;
+    }
+
     void closeButtonOnAndOff()
     {
+        QFETCH(bool, enabledAgain);
+        QFETCH(bool, fromTheWindowSystem);
+        QFETCH(bool, closes);
         QWidget window;
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Qt::WindowFlags flags = window.windowFlags();
+        QSignalSpy visibility(window.windowHandle(), &QWindow::visibleChanged);
+
+        // Twice off is once off.
         ORVO_lmrv2::enableWindowCloseButton(window.winId(), false);
-        QVERIFY(!window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(window.isVisible());
-        ORVO_lmrv2::enableWindowCloseButton(window.winId(), true);
-        QVERIFY(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        ORVO_lmrv2::enableWindowCloseButton(window.winId(), false);
+        if (enabledAgain)
+            ORVO_lmrv2::enableWindowCloseButton(window.winId(), true);
+        QCOMPARE(window.windowFlags(), flags);
+        QCOMPARE(visibility.count(), 0);
+
+        // The platform window's close() asks as the title bar's button does.
+        if (fromTheWindowSystem)
+            window.windowHandle()->close();
+        else
+            window.close();
+        QCOMPARE(window.isVisible(), !closes);
     }
 };
 

@@ -21,7 +21,8 @@ class QMouseEvent;
 // mouse has rested for 200 ms, asks the engine for a full-quality render of
 // exactly what it shows, with the correction tools drawn over it. In the
 // mode "Display only tools actions" it follows the mouse only while a
-// correction tool or the hand tool is being dragged.
+// correction tool or the hand tool is being dragged. When a tool closes, the
+// still picture it leaves is asked for again, without the tool.
 class CLoupeWidget : public QWidget
 {
     Q_OBJECT

@@ -12,7 +12,10 @@ namespace ORVO_lmrv2 {
 // holds its parent (the dialog itself when it has none).
 UTILSDLL_EXPORT void centerDialogOnDesktop(QWidget* dialog);
 
-// Shows or takes away the close button of the window with that native handle.
+// Lets the window with that native handle be closed from its title bar, or
+// not: while disabled, the window turns down the window system's requests to
+// close it (its close button, the desktop's close key) and keeps its flags, so
+// that it stays mapped; the program's own close() still closes it.
 UTILSDLL_EXPORT void enableWindowCloseButton(WId window, bool enable);
 
 // The action's tool tip followed by " (", its shortcut, ")".

@@ -1,0 +1,220 @@
+// The main window on an X11 desktop (an X server of the test's own): it
+// stays mapped with the same native window through a session of renders,
+// while a render runs its close button turns the close down, and the loupe
+// shows the picture as it is once a tool is applied.
+
+#include "scriptedAnswers.h"
+#include "testPictures.h"
+#include "viewMouse.h"
+#include "windowTestSteps.h"
+#include "windowTestApplication.h"
+
+#include "baseImageView/baseGraphicsView.h"
+#include "correctionModuleHost/correctionModuleHost.h"
+#include "loupeTool/loupeGraphicsView.h"
+#include "qzBaseCorrection/correctionItems.h"
+#include "qzBaseCorrection/rectangleNode.h"
+#include "qzKeystoningCorrection/keystoningCorrection.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// What the window system did to the main window: each hide, each change of
+// its native window and each time it stopped being exposed.
+class WindowSystemWatch : public QObject
+{
+public:
+    explicit WindowSystemWatch(QWidget* window) : m_window(window), m_handle(window->windowHandle())
+    {
+        m_window->installEventFilter(this);
+        m_handle->installEventFilter(this);
+    }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == m_window)
+            seen.append("hidden");
+        else if (event->type() == QEvent::WinIdChange)
+            seen.append("native window changed");
+        else if (event->type() == QEvent::Expose && watched == m_handle && !m_handle->isExposed())
+            seen.append("unexposed");
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QWindow* m_handle;
+};
+
+// Red grows to the right, green downwards: nothing in the picture is the
+// blue of the perspective tool's lines.
+QImage gradientPicture(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 60));
+    }
+    return picture;
+}
+
+// The pixels of the tool's lines (pure blue by default) in a picture.
+int toolLinePixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qBlue(pixel) > 200 && qRed(pixel) < 80 && qGreen(pixel) < 80)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestDesktopWindow : public QObject
+{
+    Q_OBJECT
+
+    CMainWindow* m_window;
+    CProcessEngine* m_engine;
+    QSignalSpy* m_harnessDone;
+    QTemporaryDir m_dir;
+
+    QAction* action(const char* name) { return m_window->findChild<QAction*>(name); }
+    CBaseGraphicsView* singleView() { return m_window->findChild<CBaseGraphicsView*>("graphicsViewSingle"); }
+    QImage loupePicture()
+    {
+        return m_window->findChild<CLoupeGraphicsView*>("graphicsViewLoupe")->viewport()->grab().toImage();
+    }
+
+    // The desktop's pointer on that place of the view, as the user's mouse.
+    void putThePointer(CBaseGraphicsView* view, const QPoint& place)
+    {
+        QCursor::setPos(view->viewport()->mapToGlobal(place));
+        QTRY_VERIFY(view->viewport()->underMouse());
+    }
+
+    void click(const char* button)
+    {
+        auto* found = m_window->findChild<QAbstractButton*>(button);
+        QVERIFY2(found && found->isEnabled(), button);
+        found->click();
+        waitForIdleWindow(m_window, m_engine);
+    }
+
+public:
+    TestDesktopWindow(CMainWindow* window, CProcessEngine* engine, QSignalSpy* harnessDone)
+        : m_window(window), m_engine(engine), m_harnessDone(harnessDone)
+    {
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        // The harness closes the window as its script ends; the user's window stays on the desktop.
+        QVERIFY(!m_harnessDone->isEmpty() || m_harnessDone->wait(30000));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        TestPicture gradient;
+        gradient.content = gradientPicture(QSize(1200, 800));
+        gradient.format = Orvo::kFileFormatTIFF;
+        const QString picture = m_dir.filePath("gradient.tif");
+        QVERIFY(writeTestPicture(picture, gradient));
+        QVERIFY(openThroughTheMenu(m_window, m_engine, picture));
+    }
+
+    // Each render of a correction shows "Processing", which takes the close
+    // button away and gives it back; the window stays as the desktop shows it.
+    void theWindowStaysMappedThroughRenders()
+    {
+        const WId nativeWindow = m_window->winId();
+        QWindow* const handle = m_window->windowHandle();
+        WindowSystemWatch watch(m_window);
+        const QList<QPair<QString, std::function<void()>>> steps = {
+            {"turned right", [&] { action("actionRotate_Right")->trigger(); }},
+            {"horizon 3", [&] { typeIntoSlider(m_window, m_engine, "angleSlider", "3.0"); }},
+            {"double view", [&] { action("actionViewDouble")->trigger(); }},
+            {"horizon -2", [&] { typeIntoSlider(m_window, m_engine, "angleSlider", "-2.0"); }},
+            {"single view", [&] { action("actionViewSingle")->trigger(); }},
+            {"horizon 0", [&] { typeIntoSlider(m_window, m_engine, "angleSlider", "0"); }},
+        };
+        for (const auto& [name, step] : steps) {
+            step();
+            waitForIdleWindow(m_window, m_engine);
+            QVERIFY2(watch.seen.isEmpty(), qPrintable(name + ": " + watch.seen.join(", ")));
+        }
+        QCOMPARE(m_window->winId(), nativeWindow);
+        QCOMPARE(m_window->windowHandle(), handle);
+        QVERIFY(m_window->isVisible());
+    }
+
+    // A perspective handle dragged in the single view: the loupe shows the
+    // tool's line over that place. After Apply it shows the place without it.
+    void theLoupeLeavesTheAppliedToolBehind()
+    {
+        click("verticalTool");
+        const auto perspective = CCorrectionModuleHost::instance()->module("Keystoning");
+        CRectangleNode* handle = static_cast<CKeystoningCorrection*>(perspective.get())->currentItems()->leftTop;
+        QVERIFY(handle->isVisible());
+        CBaseGraphicsView* view = singleView();
+        putThePointer(view, view->viewport()->rect().center());
+        QSignalSpy loupeRenders(m_engine, &CProcessEngine::loupeResultImageProcessed);
+        const QPoint from = view->mapFromScene(handle->scenePos());
+        dragMouse(view->viewport(), from, from + QPoint(-20, 10));
+        waitForIdleWindow(m_window, m_engine);
+        QTRY_VERIFY(loupeRenders.count() >= 1);
+        QVERIFY2(toolLinePixels(loupePicture()) > 0, "the loupe shows no tool line to begin with");
+
+        click("applyButton");
+        QCOMPARE(CCorrectionModuleHost::instance()->currentCorrectionId(), CorrectionId::Empty);
+        QTRY_COMPARE(toolLinePixels(loupePicture()), 0);
+    }
+
+    // Last: the window closes once the close button is back.
+    void theCloseButtonTurnsTheCloseDownWhileRendering()
+    {
+        // What a view does when it shows "Processing".
+        m_window->setCloseEnabled(false);
+        QVERIFY(!action("action_Exit")->isEnabled());
+        // The desktop's close request; a close that went through would ask
+        // to save, and the harness fails a question nobody answered.
+        m_window->windowHandle()->close();
+        QVERIFY(m_window->isVisible());
+
+        m_window->setCloseEnabled(true);
+        QVERIFY(action("action_Exit")->isEnabled());
+        queueSaveAnswers(AnswerDiscard);
+        m_window->windowHandle()->close();
+        QVERIFY(!m_window->isVisible());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    WindowTestApplication application;
+    QTemporaryDir answers;
+    if (!answerPromptsFromTheTest(answers.path()))
+        return 2;
+    QSignalSpy harnessDone(ORVO_lmrv2::CScripting::getInstance().data(), &ORVO_lmrv2::CScripting::testFinished);
+    CMainWindow* window = application.showWindow();
+    if (!window)
+        return 2;
+    TestDesktopWindow tests(window, application.processEngine(), &harnessDone);
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_desktopWindow.moc"
