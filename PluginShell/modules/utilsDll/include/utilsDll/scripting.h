@@ -68,6 +68,12 @@ public slots:
     bool isEqualImagesBySize(const QString& pathA, const QString& pathB, int tolerance = 2);
     void test();
     void shortcut(QWidget* widget, QChar key, int modifiers);
+    // A press, or a release, of the key (a Qt::Key code, arrows and the like
+    // included) with the modifiers, typed into the widget's window: the window
+    // becomes the active one, as the user's click on it makes it, and the key
+    // goes to its widget with the keyboard focus. Between the two the key is held.
+    void pressKey(QWidget* widget, int key, int modifiers = 0);
+    void releaseKey(QWidget* widget, int key, int modifiers = 0);
     void sendSignal(QObject* object);
     void log(const QString& text);
     void compare(const QVariant& actual, const QVariant& expected);
