@@ -153,6 +153,8 @@ public slots:
     // Where the point shows in the named view, in its viewport's coordinates:
     // the place a click of the user lands on it.
     QScriptValue getPointInView(const QString& viewName, const QString& name);
+    // The point of the picture that shows at a point of the named view's viewport.
+    QScriptValue getScenePointAt(const QString& viewName, int x, int y);
     bool isSaveEnabled();
     void onOnlineUserGuide();
     void onGettingStarted();

@@ -106,3 +106,9 @@ bool CMainWindow::movePointNormalized(const QString& name, const QString& pictur
     const float y = float(picture.height()) * ny;
     return movePoint(name, int(std::lround(x)), int(std::lround(y)));
 }
+
+QScriptValue CMainWindow::getScenePointAt(const QString& viewName, int x, int y)
+{
+    auto* view = findChild<QGraphicsView*>(viewName);
+    return view ? scriptPosition(view->mapToScene(QPoint(x, y))) : QScriptValue();
+}

@@ -87,6 +87,13 @@ public slots:
     // A drag with the left button held, in the named child's coordinates
     // (a scroll area's viewport for a scroll area): press, two moves, release.
     void dragMouse(QWidget* widget, const QString& name, int fromX, int fromY, int toX, int toY);
+    // The left button pressed, and held until released, at a point of the
+    // named child; a double click there; a turn of the wheel there by the
+    // angle in eighths of a degree (120 a notch, positive away from the user).
+    void pressMouse(QWidget* widget, const QString& name, int x, int y);
+    void releaseMouse(QWidget* widget, const QString& name, int x, int y);
+    void doubleClickMouse(QWidget* widget, const QString& name, int x, int y);
+    void turnWheel(QWidget* widget, const QString& name, int x, int y, int angleDelta);
     void triggerAction(QWidget* widget, const QString& name);
     void setItemChecked(QWidget* widget, const QString& name, bool checked);
     bool isItemChecked(QWidget* widget, const QString& name);
