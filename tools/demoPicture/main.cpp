@@ -6,10 +6,12 @@
 //                     [--roll DEG] [--barrel K] [--make TEXT] [--model TEXT] [--lens TEXT]
 //                     [--lens-module FILE]
 //
-// With --lens-module, the camera shoots through the lens of that calibration module file
-// instead of the barrel, on the body of --make and --model (which the module must serve), at the
-// focal length whose full-frame equivalent --focal35 gives: the automatic distortion correction
-// with that module straightens the picture exactly.
+// The camera shoots through the lens of a calibration module file, on the body of --make and
+// --model (which the module must serve), at the focal length whose full-frame equivalent
+// --focal35 gives: the automatic distortion correction with that module straightens the picture
+// exactly. By default the body and lens are a pair of the program's own collection, shot through
+// that lens's module; --lens-module names another module. Without --lens-module, a camera named
+// by --make, --model or --lens, or given a --barrel, has no module: it shoots through the barrel.
 
 #include "CalibratedLens.h"
 #include "DemoScene.h"
@@ -31,14 +33,16 @@ struct Options
 {
     std::string output;
     DemoPicture::DemoCamera camera;
-    std::string make = "Lumaro";
-    std::string model = "Demo Camera";
-    std::string lens = "Demo 24mm";
-    std::string lensModule;
+    std::string make = "Canon";
+    std::string model = "Canon EOS 5D Mark II";
+    std::string lens = "EF17-40mm f/4L USM";
+    std::string lensModule = DEMO_LENS_MODULE;
 };
 
 bool parse(int argc, char** argv, Options* options)
 {
+    bool barrelAsked = false;
+    bool moduleNamed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name.rfind("--", 0) != 0) {
@@ -73,7 +77,11 @@ bool parse(int argc, char** argv, Options* options)
             options->lensModule = value;
         else
             return false;
+        barrelAsked = barrelAsked || name == "--make" || name == "--model" || name == "--lens" || name == "--barrel";
+        moduleNamed = moduleNamed || name == "--lens-module";
     }
+    if (barrelAsked && !moduleNamed)
+        options->lensModule.clear();
     const DemoPicture::DemoCamera& c = options->camera;
     return !options->output.empty() && c.width >= 32 && c.height >= 32 && c.width <= 20000 && c.height <= 20000 &&
            c.focal35mm > 1.0 && c.barrel >= 0.0 && c.barrel < 0.3;
@@ -111,7 +119,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
-    // The demo body has a full-frame sensor: its focal length is its 35 mm equivalent.
+    // Without a module the body has a full-frame sensor: its focal length is its 35 mm equivalent.
     double focalLength = options.camera.focal35mm;
     if (!options.lensModule.empty()) {
         DemoPicture::CalibratedLens lens;

@@ -175,8 +175,10 @@ void CEdge::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 QByteArray CEdge::serialize()
 {
     const QSizeF size = scene() ? scene()->sceneRect().size() : QSizeF();
+    // A scene without size is the one emptied between two pictures: no place
+    // to keep. An edge on no scene has no place at all.
     const bool sized = size.width() != 0 && size.height() != 0;
-    ASSERT_X(sized, "an edge is saved before its scene has a size");
+    ASSERT_X(sized || scene(), "an edge is saved while on no scene");
     const QPointF relative = sized ? QPointF(pos().x() / size.width(), pos().y() / size.height()) : QPointF();
     return writeStateBlob({{kItemPositionKey, relative}, {kItemVisibleKey, m_visible}});
 }

@@ -123,8 +123,10 @@ void CRectangleNode::setFocus()
 
 QByteArray CRectangleNode::serialize()
 {
+    // A scene without size is the one emptied between two pictures: no place
+    // to keep. A node that never was on a scene has no place at all.
     const bool sized = m_sceneRect.width() != 0 && m_sceneRect.height() != 0;
-    ASSERT_X(sized, "a node is saved before its scene has a size");
+    ASSERT_X(sized || !m_sceneRect.isNull(), "a node is saved before it was on a scene");
     const QPointF relative = sized ? QPointF(pos().x() / m_sceneRect.width(), pos().y() / m_sceneRect.height())
                                    : QPointF();
     return writeStateBlob({{kItemPositionKey, relative}, {kItemVisibleKey, m_visible}});

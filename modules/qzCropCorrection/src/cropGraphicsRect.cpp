@@ -221,10 +221,9 @@ NormalizedCropRect CCropGraphicsRect::normalizedCropRect() const
     ASSERT_X_RETURN_VALUE(scene, "the crop frame lives in the after scene", NormalizedCropRect());
     const qreal width = scene->width();
     const qreal height = scene->height();
-    if (width <= 0 || height <= 0) {
-        ASSERT_X(false, "a scene without area has no fractions");
+    // The scene emptied between two pictures keeps the fractions it had.
+    if (width <= 0 || height <= 0)
         return m_cropRect;
-    }
     const QRectF crop = sceneCropRect();
     return NormalizedCropRect{crop.left() / width, crop.top() / height, crop.right() / width, crop.bottom() / height};
 }

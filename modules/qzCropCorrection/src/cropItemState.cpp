@@ -21,7 +21,9 @@ bool hasArea(const QGraphicsScene* scene)
 
 QByteArray cropItemStateBytes(const QGraphicsScene* scene, const CropItemState& state)
 {
-    ASSERT_X_RETURN_VALUE(hasArea(scene), "a crop item's state needs a scene with an area", QByteArray());
+    // The scene emptied between two pictures has no place to keep.
+    if (!hasArea(scene))
+        return QByteArray();
     const qreal width = scene->width();
     const qreal height = scene->height();
     const QRectF& crop = state.cropRect;

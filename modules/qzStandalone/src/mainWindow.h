@@ -150,6 +150,11 @@ public slots:
     bool movePoint(const QString& name, int x, int y);
     // The point as fractions of the size of the picture file at the path.
     bool movePointNormalized(const QString& name, const QString& picturePath, float nx, float ny);
+    // Where the point shows in the named view, in its viewport's coordinates:
+    // the place a click of the user lands on it.
+    QScriptValue getPointInView(const QString& viewName, const QString& name);
+    // The point of the picture that shows at a point of the named view's viewport.
+    QScriptValue getScenePointAt(const QString& viewName, int x, int y);
     bool isSaveEnabled();
     void onOnlineUserGuide();
     void onGettingStarted();

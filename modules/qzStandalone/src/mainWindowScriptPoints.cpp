@@ -9,6 +9,7 @@
 #include "qzCropCorrection/cropPoint.h"
 #include "utilsDll/scripting.h"
 
+#include <QGraphicsView>
 #include <QImage>
 
 #include <cmath>
@@ -37,6 +38,15 @@ Item* itemNamed(QGraphicsScene* scene, const QString& name)
     return nullptr;
 }
 
+ScriptPoint findScriptPointOn(QGraphicsScene* scene, const QString& name)
+{
+    ScriptPoint point;
+    point.node = itemNamed<CRectangleNode>(scene, name);
+    if (!point.node)
+        point.cropHandle = itemNamed<CCropPoint>(scene, name);
+    return point;
+}
+
 // Nodes of the after picture have names beginning "After"; crop handles live
 // only on the after picture.
 ScriptPoint findScriptPoint(QGraphicsScene* before, QGraphicsScene* after, const QString& name)
@@ -48,6 +58,14 @@ ScriptPoint findScriptPoint(QGraphicsScene* before, QGraphicsScene* after, const
     return point;
 }
 
+QScriptValue scriptPosition(const QPointF& position)
+{
+    QScriptValue value = ORVO_lmrv2::CScripting::getInstance()->getEngine()->newObject();
+    value.setProperty(QStringLiteral("x"), position.x());
+    value.setProperty(QStringLiteral("y"), position.y());
+    return value;
+}
+
 } // namespace
 
 QScriptValue CMainWindow::getPointPosition(const QString& name)
@@ -55,10 +73,16 @@ QScriptValue CMainWindow::getPointPosition(const QString& name)
     const ScriptPoint point = findScriptPoint(m_beforeScene, m_afterScene, name);
     if (!point.found())
         return QScriptValue();
-    QScriptValue position = ORVO_lmrv2::CScripting::getInstance()->getEngine()->newObject();
-    position.setProperty(QStringLiteral("x"), point.position().x());
-    position.setProperty(QStringLiteral("y"), point.position().y());
-    return position;
+    return scriptPosition(point.position());
+}
+
+QScriptValue CMainWindow::getPointInView(const QString& viewName, const QString& name)
+{
+    auto* view = findChild<QGraphicsView*>(viewName);
+    const ScriptPoint point = findScriptPointOn(view ? view->scene() : nullptr, name);
+    if (!point.found())
+        return QScriptValue();
+    return scriptPosition(view->mapFromScene(point.position()));
 }
 
 bool CMainWindow::movePoint(const QString& name, int x, int y)
@@ -81,4 +105,10 @@ bool CMainWindow::movePointNormalized(const QString& name, const QString& pictur
     const float x = float(picture.width()) * nx;
     const float y = float(picture.height()) * ny;
     return movePoint(name, int(std::lround(x)), int(std::lround(y)));
+}
+
+QScriptValue CMainWindow::getScenePointAt(const QString& viewName, int x, int y)
+{
+    auto* view = findChild<QGraphicsView*>(viewName);
+    return view ? scriptPosition(view->mapToScene(QPoint(x, y))) : QScriptValue();
 }

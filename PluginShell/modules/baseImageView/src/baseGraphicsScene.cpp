@@ -15,10 +15,11 @@ namespace {
 constexpr qreal kLoResZ = 100;
 constexpr qreal kHiResZ = 200;
 
-// Empty, at the origin, and not null: a null rectangle would hand the scene
-// back to its own bounding rectangle of every item it ever held, which never
-// shrinks and still covers the previous picture.
-const QRectF kEmptySceneRect(0, 0, 0, 1e-9);
+// Empty, at the origin, not null, and of whole units: a null rectangle would
+// hand the scene back to its own bounding rectangle of every item it ever
+// held, which never shrinks and still covers the previous picture; the tools
+// laid on the scene keep it to whole units.
+const QRectF kEmptySceneRect(0, 0, 0, 1);
 
 void deleteItem(QGraphicsPixmapItem*& item)
 {

@@ -3,6 +3,7 @@
 #include "utilsDll/logging.h"
 #include "utilsDll/sharedConstants.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,18 @@ namespace {
 const int kScriptStartDelayMs = 100;
 const int kPassLingerMs = 3000;
 const char kPassLingerVariable[] = "LMRV_SCRIPT_PASS_LINGER_MS";
+
+// Where the user's typing into the widget's window goes, once the window is
+// the active one: its widget with the keyboard focus, else the window.
+QWidget* typingTarget(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    QWidget* window = widget->window();
+    QApplication::setActiveWindow(window);
+    QWidget* focused = window->focusWidget();
+    return focused ? focused : window;
+}
 
 } // namespace
 
@@ -211,6 +224,18 @@ void CScripting::shortcut(QWidget* widget, QChar key, int modifiers)
 {
     if (widget)
         QTest::keyClick(widget, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
+}
+
+void CScripting::pressKey(QWidget* widget, int key, int modifiers)
+{
+    if (QWidget* target = typingTarget(widget))
+        QTest::keyPress(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void CScripting::releaseKey(QWidget* widget, int key, int modifiers)
+{
+    if (QWidget* target = typingTarget(widget))
+        QTest::keyRelease(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 }
 
 void CScripting::sendSignal(QObject* object)

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -41,6 +42,24 @@ bool itemState(QWidget* widget, const QString& name, bool (Child::*childState)()
     if (QAction* action = findNamedChild<QAction>(widget, name))
         return (action->*actionState)();
     return false;
+}
+
+// The named child that takes the mouse: a scroll area's viewport for a scroll area.
+QWidget* mouseTarget(QWidget* widget, const QString& name)
+{
+    QWidget* target = findNamedChild<QWidget>(widget, name);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
+        return area->viewport();
+    return target;
+}
+
+// Sent to the widget itself: a platform without a real mouse turns no cursor
+// move into an event.
+void sendLeftButton(QWidget* target, QEvent::Type type, const QPoint& position, Qt::MouseButtons held)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, position, target->mapToGlobal(position), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -130,24 +149,51 @@ void CScripting::clickButton(QWidget* widget, const QString& name)
 
 void CScripting::dragMouse(QWidget* widget, const QString& name, int fromX, int fromY, int toX, int toY)
 {
-    QWidget* target = findNamedChild<QWidget>(widget, name);
+    QWidget* target = mouseTarget(widget, name);
     if (!target)
         return;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
-        target = area->viewport();
-    // Sent to the widget itself: a platform without a real mouse turns no
-    // cursor move into an event.
-    const auto send = [target](QEvent::Type type, const QPoint& position, Qt::MouseButtons held) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, position, target->mapToGlobal(position), button, held, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    };
     const QPoint from(fromX, fromY);
     const QPoint to(toX, toY);
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    sendLeftButton(target, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendLeftButton(target, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    sendLeftButton(target, QEvent::MouseMove, to, Qt::LeftButton);
+    sendLeftButton(target, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+void CScripting::pressMouse(QWidget* widget, const QString& name, int x, int y)
+{
+    if (QWidget* target = mouseTarget(widget, name))
+        sendLeftButton(target, QEvent::MouseButtonPress, QPoint(x, y), Qt::LeftButton);
+}
+
+void CScripting::releaseMouse(QWidget* widget, const QString& name, int x, int y)
+{
+    if (QWidget* target = mouseTarget(widget, name))
+        sendLeftButton(target, QEvent::MouseButtonRelease, QPoint(x, y), Qt::NoButton);
+}
+
+// The events of a double click, in the order a platform sends them.
+void CScripting::doubleClickMouse(QWidget* widget, const QString& name, int x, int y)
+{
+    QWidget* target = mouseTarget(widget, name);
+    if (!target)
+        return;
+    const QPoint position(x, y);
+    sendLeftButton(target, QEvent::MouseButtonPress, position, Qt::LeftButton);
+    sendLeftButton(target, QEvent::MouseButtonRelease, position, Qt::NoButton);
+    sendLeftButton(target, QEvent::MouseButtonDblClick, position, Qt::LeftButton);
+    sendLeftButton(target, QEvent::MouseButtonRelease, position, Qt::NoButton);
+}
+
+void CScripting::turnWheel(QWidget* widget, const QString& name, int x, int y, int angleDelta)
+{
+    QWidget* target = mouseTarget(widget, name);
+    if (!target)
+        return;
+    const QPointF position(x, y);
+    QWheelEvent event(position, target->mapToGlobal(QPoint(x, y)), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
 }
 
 void CScripting::triggerAction(QWidget* widget, const QString& name)

@@ -1,11 +1,19 @@
 // A whole correction of the demo facade: the Vertical tool's handles placed
-// on the front and applied, the horizon straightened, the picture cropped;
-// Undo takes each back,
-// Redo gives each again. Save As writes the corrected copy through the JPEG
+// on the front, one nudged with the arrow keys, and applied, the horizon
+// straightened, the picture cropped; Undo takes each back, Redo gives each
+// again. Save As writes the corrected copy through the JPEG
 // options (80 offered the first time, then the last accepted value) and
 // File > Save overwrites the original. The engine's state of the saved
 // picture goes into the report, where the check after the session renders
 // it on its own and compares both saved files with that render.
+
+var keyRight = 0x01000014;
+var keyDown = 0x01000015;
+
+function tapKey(key) {
+    scripting.pressKey(mainWindow, key);
+    scripting.releaseKey(mainWindow, key);
+}
 
 function state() {
     return processEngine.getResultState();
@@ -59,6 +67,31 @@ scripting.startTest.connect(function () {
     var placed = mainWindow.getPointPosition("BeforeKeystoningRightTop");
     check(Math.abs(placed.x - 1680) < 2 && Math.abs(placed.y - 320) < 2,
           "the handle stands where it was put: " + placed.x + ", " + placed.y);
+
+    // A click on another handle, then the arrow keys nudge it one unit a
+    // press; the nudges of one handle are one undo step. A click the platform
+    // sends gives the view the keyboard focus; one the script sends does not,
+    // so the script gives it.
+    scripting.getSubObject(mainWindow, "graphicsViewDBefore").setFocus();
+    var nudgedFrom = mainWindow.getPointPosition("BeforeKeystoningLeftTop");
+    var onScreen = mainWindow.getPointInView("graphicsViewDBefore", "BeforeKeystoningLeftTop");
+    scripting.dragMouse(mainWindow, "graphicsViewDBefore", onScreen.x, onScreen.y, onScreen.x, onScreen.y);
+    for (var press = 0; press < 3; ++press)
+        tapKey(keyRight);
+    tapKey(keyDown);
+    tapKey(keyDown);
+    waitUntilIdle();
+    var nudged = mainWindow.getPointPosition("BeforeKeystoningLeftTop");
+    check(nudged.x == nudgedFrom.x + 3 && nudged.y == nudgedFrom.y + 2,
+          "the arrow keys nudged the handle from " + nudgedFrom.x + ", " + nudgedFrom.y + " to " + nudged.x + ", " + nudged.y);
+    undo();
+    var unnudged = mainWindow.getPointPosition("BeforeKeystoningLeftTop");
+    check(unnudged.x == nudgedFrom.x && unnudged.y == nudgedFrom.y,
+          "one Undo takes back every nudge: " + unnudged.x + ", " + unnudged.y);
+    redo();
+    var renudged = mainWindow.getPointPosition("BeforeKeystoningLeftTop");
+    check(renudged.x == nudged.x && renudged.y == nudged.y, "Redo gives the nudges again");
+
     scripting.clickButton(mainWindow, "applyButton");
     waitUntilIdle();
     check(!toolPaneShown(), "Apply closes the tool");

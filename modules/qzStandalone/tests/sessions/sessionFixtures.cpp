@@ -20,7 +20,11 @@
 // oriented<n>.jpg, and oriented6.tif for the sideways TIFF.
 // With "--orientation-tag <n> <file>..." it ends with code 0 when each file
 // states the EXIF orientation n.
+// With "--front-edges <taken> <corrected>" it ends with code 0 when the demo
+// front's side edges bend in the picture as taken and are straight in the
+// corrected one.
 
+#include "FrontEdges.h"
 #include "pictureHeaders.h"
 #include "testPictures.h"
 
@@ -140,6 +144,30 @@ int checkOrientationTags(int code, const QStringList& paths)
     return result;
 }
 
+// The largest distance in pixels of the front's edges from straight lines;
+// negative when the picture cannot be read or its front cannot be followed.
+double frontEdgeDeviation(const QString& path)
+{
+    Orvo::Image* image = loadTestPicture(path);
+    if (!image)
+        return -1.0;
+    const Orvo::PixelData& pixels = *image->GetPixelData();
+    const double deviation =
+        DemoPicture::frontEdgeStraightness(static_cast<const std::uint8_t*>(pixels.Buffer()), int(pixels.Width()),
+                                           int(pixels.Height()), std::ptrdiff_t(pixels.Stride()))
+            .worstDeviation;
+    image->Release();
+    return deviation;
+}
+
+int checkFrontEdges(const QString& taken, const QString& corrected)
+{
+    const double bent = frontEdgeDeviation(taken);
+    const double straightened = frontEdgeDeviation(corrected);
+    std::fprintf(stderr, "the front's edges deviate by %.3f px as taken, by %.3f px corrected\n", bent, straightened);
+    return bent > 0.5 && straightened >= 0.0 && straightened < 0.3 ? 0 : 1;
+}
+
 // qCompress puts the length before the zlib stream that a deflated TIFF strip holds.
 QByteArray wideTiff()
 {
@@ -159,6 +187,8 @@ int main(int argc, char** argv)
         return writeDamagedProfile(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--oriented")
         return writeOriented(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--front-edges")
+        return checkFrontEdges(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc >= 4 && QByteArray(argv[1]) == "--orientation-tag")
         return checkOrientationTags(QByteArray(argv[2]).toInt(), application.arguments().mid(3));
     if (argc < 2)

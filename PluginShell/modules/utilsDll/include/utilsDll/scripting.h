@@ -69,6 +69,12 @@ public slots:
     bool isEqualImagesBySize(const QString& pathA, const QString& pathB, int tolerance = 2);
     void test();
     void shortcut(QWidget* widget, QChar key, int modifiers);
+    // A press, or a release, of the key (a Qt::Key code, arrows and the like
+    // included) with the modifiers, typed into the widget's window: the window
+    // becomes the active one, as the user's click on it makes it, and the key
+    // goes to its widget with the keyboard focus. Between the two the key is held.
+    void pressKey(QWidget* widget, int key, int modifiers = 0);
+    void releaseKey(QWidget* widget, int key, int modifiers = 0);
     void sendSignal(QObject* object);
     void log(const QString& text);
     void compare(const QVariant& actual, const QVariant& expected);
@@ -82,6 +88,13 @@ public slots:
     // A drag with the left button held, in the named child's coordinates
     // (a scroll area's viewport for a scroll area): press, two moves, release.
     void dragMouse(QWidget* widget, const QString& name, int fromX, int fromY, int toX, int toY);
+    // The left button pressed, and held until released, at a point of the
+    // named child; a double click there; a turn of the wheel there by the
+    // angle in eighths of a degree (120 a notch, positive away from the user).
+    void pressMouse(QWidget* widget, const QString& name, int x, int y);
+    void releaseMouse(QWidget* widget, const QString& name, int x, int y);
+    void doubleClickMouse(QWidget* widget, const QString& name, int x, int y);
+    void turnWheel(QWidget* widget, const QString& name, int x, int y, int angleDelta);
     void triggerAction(QWidget* widget, const QString& name);
     void setItemChecked(QWidget* widget, const QString& name, bool checked);
     bool isItemChecked(QWidget* widget, const QString& name);
