@@ -1,6 +1,7 @@
 #include "desktopDisplay.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <xcb/xcb.h>
 
