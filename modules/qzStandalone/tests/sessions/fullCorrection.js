@@ -43,9 +43,10 @@ var pictureSize = /^\d+ x \d+ px$/;
 // The handles of each tool, placed on the front: the horizontal tool's on a
 // top and a bottom line that meet far to the right, the eight points on the
 // four sides of the front. The engine makes the edge through its first two
-// points parallel to the opposite one: for the horizontal tool, the top line.
+// points parallel to the opposite one: for the horizontal tool, the top line
+// through its first two handles.
 var perspectiveTools = [
-    {button: "horizontalTool", mode: "Parallel", madeParallel: [[0.20, 0.22], [0.80, 0.30]],
+    {button: "horizontalTool", mode: "Parallel", topLineFirst: true,
      handles: [["BeforeKeystoningLeftTop", 0.20, 0.22], ["BeforeKeystoningRightTop", 0.80, 0.30],
                ["BeforeKeystoningRightBottom", 0.80, 0.74], ["BeforeKeystoningLeftBottom", 0.20, 0.82]]},
     {button: "rectTool", mode: "Rectangle",
@@ -86,11 +87,11 @@ function correctWithTool(tool, original) {
           tool.button + " corrects in the engine's " + tool.mode + " mode");
     check(scripting.isItemChecked(scripting.getSubObject(mainWindow, "KeystoningPane"), "checkBoxEnabled"),
           "the panel shows the perspective on");
-    if (tool.madeParallel) {
+    if (tool.topLineFirst) {
         var points = /keystoningPoints = \{([^}]*)\}/.exec(corrected)[1].split(",").map(Number);
         var first = [[points[0], points[1]], [points[2], points[3]]];
         check(first.every(function (point, i) {
-            return Math.abs(point[0] - tool.madeParallel[i][0]) < 0.01 && Math.abs(point[1] - tool.madeParallel[i][1]) < 0.01;
+            return Math.abs(point[0] - tool.handles[i][1]) < 0.01 && Math.abs(point[1] - tool.handles[i][2]) < 0.01;
         }), tool.button + " makes its top line parallel: the engine's first edge is " + first);
     }
 
