@@ -17,8 +17,11 @@
 #include "qzBaseCorrection/linkPainter.h"
 #include "qzCafDialog/cafDialog.h"
 #include "qzCafDialog/cafDialogChooser.h"
+#include "qzCafDialog/cafItem.h"
 #include "uiControls/slider.h"
 #include "undo/undoController.h"
+
+#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -49,6 +52,36 @@ Orvo::Calibration::LensGridShot gridShot(const CameraShot& shot)
     return {shot.make, shot.model, shot.lensModel, shot.focalLength,
             (getProgramModulesFolderPath() + kWideZoomModule + ".caf").toStdString(), kWideZoomModule};
 }
+
+// The manager started on a copy of the built-in module list in the user's
+// folder, changed by a statement; at the end, on the list itself again.
+class ChangedList
+{
+public:
+    explicit ChangedList(const QByteArray& statement) { m_started = restart(statement); }
+    ~ChangedList() { restart(QByteArray()); }
+    bool isStarted() const { return m_started; }
+
+private:
+    static bool restart(const QByteArray& statement)
+    {
+        CAFModulesManager::finalize();
+        const QString path = getListDatabasePath();
+        QFile::remove(path);
+        if (statement.isEmpty())
+            return CAFModulesManager::initialize();
+        if (!QFile::copy(":/caf/CAFList100.db", path)
+            || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+            return false;
+        sqlite3* db = nullptr;
+        const bool changed = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+                             && sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return changed && CAFModulesManager::initialize();
+    }
+
+    bool m_started = false;
+};
 
 } // namespace
 
@@ -251,6 +284,69 @@ private slots:
 
         panels.setup.host->resetBeforeImageOpen();
         QVERIFY(panels.automatic->isEnabled());
+    }
+
+    // The list names for the picture's lens a newer version of the installed
+    // module, a module that is not installed, or two installed modules: "Auto"
+    // asks, and once the question is closed the panel says why, and its link
+    // asks again.
+    void theListsOfferIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("listChange");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("rowStates");
+        QTest::newRow("a newer version listed")
+            << QByteArray("UPDATE Module SET cid = 'C71018a_001' WHERE cid = 'C71018a_000'")
+            << "The Orvo Optical module for this image must be updated." << int(CCafDialog::UpdateMode)
+            << QList<int>({CCafItem::ToBeUpdated});
+        QTest::newRow("listed, not installed")
+            << QByteArray("UPDATE Module SET cid = 'C99999a_000' WHERE cid = 'C71018a_000'")
+            << "A Orvo Optical Module must be downloaded for this image." << int(CCafDialog::ChooseMode)
+            << QList<int>({CCafItem::ToBeInstalled});
+        QTest::newRow("two installed modules")
+            << QByteArray("INSERT INTO Module (cid, body, name, fmin, fmax, amin, amax, lens_id, lens_name, bridge,"
+                          " raw_only, rgb_only) SELECT 'C1576a_000', body, name, fmin, fmax, amin, amax, lens_id,"
+                          " lens_name, bridge, raw_only, rgb_only FROM Module WHERE cid = 'C71018a_000'")
+            << "Several possible Orvo Optical Modules are available to correct Distortion on this image."
+            << int(CCafDialog::ChooseMode) << QList<int>({CCafItem::Installed, CCafItem::Installed});
+    }
+    void theListsOfferIsTold()
+    {
+        QFETCH(QByteArray, listChange);
+        QFETCH(QString, message);
+        QFETCH(int, mode);
+        QFETCH(QList<int>, rowStates);
+        const ChangedList list(listChange);
+        QVERIFY(list.isStarted());
+        QVERIFY(open(m_gridPicture));
+        DistortionPanels panels;
+        QList<int> modes;
+        QList<QList<int>> offers;
+        ModalDialogWatcher answer([&](QWidget* shown) {
+            auto* dialog = qobject_cast<CCafDialog*>(shown);
+            QVERIFY(dialog);
+            modes.append(dialog->mode());
+            QList<int> states;
+            for (int row = 0; row < dialog->cafCount() - 1; ++row)
+                states.append(dialog->cafState(row));
+            offers.append(states);
+            dialog->reject();
+        });
+        panels.automatic->click();
+        QCOMPARE(modes, QList<int>({mode}));
+        QCOMPARE(offers, QList<QList<int>>({rowStates}));
+        QVERIFY(!panels.automatic->isChecked());
+        QVERIFY(panels.automatic->isEnabled());
+        QVERIFY(panels.settings->isInfoWidgetShown());
+        QCOMPARE(panels.settings->infoWidgetMessage(), message);
+
+        auto* link = panels.settings->findChild<LinkPainter*>();
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(2, 5));
+        QCOMPARE(modes, QList<int>({mode, mode}));
+        QCOMPARE(offers.last(), rowStates);
+        QVERIFY(!panels.setup.distortion->moduleActivity());
+        QVERIFY(panels.steps().isEmpty());
     }
 
     // A saved automatic correction comes back switched on only with its

@@ -5,7 +5,10 @@
 // options (80 offered the first time, then the last accepted value) and
 // File > Save overwrites the original. The engine's state of the saved
 // picture goes into the report, where the check after the session renders
-// it on its own and compares both saved files with that render.
+// it on its own and compares both saved files with that render. Then each
+// other perspective tool corrects the original on its own: the horizontal
+// one, the four-point rectangle and the eight points; each is applied, saved,
+// and the saved picture opens at the size the window showed.
 
 var keyRight = 0x01000014;
 var keyDown = 0x01000015;
@@ -33,6 +36,77 @@ function redo() {
     check(scripting.isItemEnabled(mainWindow, "actionRedo"), "Redo is offered");
     scripting.triggerAction(mainWindow, "actionRedo");
     waitUntilIdle();
+}
+
+var pictureSize = /^\d+ x \d+ px$/;
+
+// The handles of each tool, placed on the front: the horizontal tool's on a
+// top and a bottom line that meet far to the right, the eight points on the
+// four sides of the front. The engine makes the edge through its first two
+// points parallel to the opposite one: for the horizontal tool, the top line
+// through its first two handles.
+var perspectiveTools = [
+    {button: "horizontalTool", mode: "Parallel", topLineFirst: true,
+     handles: [["BeforeKeystoningLeftTop", 0.20, 0.22], ["BeforeKeystoningRightTop", 0.80, 0.30],
+               ["BeforeKeystoningRightBottom", 0.80, 0.74], ["BeforeKeystoningLeftBottom", 0.20, 0.82]]},
+    {button: "rectTool", mode: "Rectangle",
+     handles: [["BeforeKeystoningLeftTop", 0.30, 0.20], ["BeforeKeystoningLeftBottom", 0.26, 0.85],
+               ["BeforeKeystoningRightBottom", 0.74, 0.85], ["BeforeKeystoningRightTop", 0.70, 0.20]]},
+    {button: "pointTool", mode: "FourLines",
+     handles: [["BeforeKeystoning8PointsLeftTop", 0.30, 0.20], ["BeforeKeystoning8PointsLeftBottom", 0.26, 0.85],
+               ["BeforeKeystoning8PointsRightTop", 0.70, 0.20], ["BeforeKeystoning8PointsRightBottom", 0.74, 0.85],
+               ["BeforeKeystoning8PointsTopLeft", 0.36, 0.24], ["BeforeKeystoning8PointsTopRight", 0.64, 0.26],
+               ["BeforeKeystoning8PointsBottomLeft", 0.34, 0.80], ["BeforeKeystoning8PointsBottomRight", 0.66, 0.78]]}
+];
+
+function sizeShown(label) {
+    return scripting.getSubObject(mainWindow, label).text;
+}
+
+// Opens the original, corrects it with the tool alone, saves the result and
+// opens it again; gives the engine's state of the correction.
+function correctWithTool(tool, original) {
+    openThroughMenu(original);
+    waitUntilIdle();
+    var opened = state();
+    scripting.clickButton(mainWindow, tool.button);
+    waitUntilIdle();
+    check(toolPaneShown(), tool.button + " shows its pane");
+    for (var i = 0; i < tool.handles.length; ++i) {
+        check(mainWindow.movePointNormalized(tool.handles[i][0], original, tool.handles[i][1], tool.handles[i][2]),
+              tool.handles[i][0] + " placed");
+        waitUntilIdle();
+    }
+    check(scripting.isItemChecked(mainWindow, tool.button), "the panel shows " + tool.button + " chosen");
+    scripting.clickButton(mainWindow, "applyButton");
+    waitUntilIdle();
+    check(!toolPaneShown(), "Apply closes " + tool.button);
+    var corrected = state();
+    check(corrected != opened, tool.button + " changed the picture");
+    check(new RegExp('\\["KeystoningMode"\\]="' + tool.mode + '"').test(corrected),
+          tool.button + " corrects in the engine's " + tool.mode + " mode");
+    check(scripting.isItemChecked(scripting.getSubObject(mainWindow, "KeystoningPane"), "checkBoxEnabled"),
+          "the panel shows the perspective on");
+    if (tool.topLineFirst) {
+        var points = /keystoningPoints = \{([^}]*)\}/.exec(corrected)[1].split(",").map(Number);
+        var first = [[points[0], points[1]], [points[2], points[3]]];
+        check(first.every(function (point, i) {
+            return Math.abs(point[0] - tool.handles[i][1]) < 0.01 && Math.abs(point[1] - tool.handles[i][2]) < 0.01;
+        }), tool.button + " makes its top line parallel: the engine's first edge is " + first);
+    }
+
+    var shown = sizeShown("labelDAfterSize");
+    check(pictureSize.test(shown), tool.button + " shows the corrected size: " + shown);
+    var saved = testDir + "/" + tool.button + ".jpg";
+    answerJpegOptions(90, {});
+    nativeDialogs.setSaveFileName(saved);
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    check(scripting.isFileExist(saved), tool.button + ": Save As wrote " + saved);
+    openThroughMenu(saved);
+    waitUntilIdle();
+    check(sizeShown("labelDBeforeSize") == shown,
+          tool.button + ": the saved picture is " + sizeShown("labelDBeforeSize") + ", as shown before the save");
+    return corrected;
 }
 
 // Answers the JPEG options with the quality given, after noting what they offered.
@@ -165,4 +239,12 @@ scripting.startTest.connect(function () {
     check(scripting.isEqualImagesBySize(picture, testDir + "/a_OrvoPE.jpg", 0), "the original now holds the corrected picture");
     check(scripting.dirContentCount(testDir) == files, "the save left no other file behind");
     check(!mainWindow.isSaveEnabled(), "nothing is left to save");
+
+    // The handles placed are the before view's.
+    scripting.triggerAction(mainWindow, "actionViewDouble");
+    var corrections = {};
+    for (var t = 0; t < perspectiveTools.length; ++t)
+        corrections[perspectiveTools[t].button] = correctWithTool(perspectiveTools[t], testDir + "/original.jpg");
+    check(corrections.pointTool != corrections.rectTool, "the eight points correct otherwise than the four");
+    check(corrections.horizontalTool != corrections.rectTool, "the horizontal tool corrects otherwise than the rectangle");
 });
