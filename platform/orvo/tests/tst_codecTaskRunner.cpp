@@ -52,16 +52,6 @@ private:
     std::atomic<long> m_mostThreads{0};
 };
 
-std::vector<unsigned char> pixelsOf(const Image& image)
-{
-    const PixelData& block = *image.GetPixelData();
-    const std::size_t rowBytes = std::size_t(block.Width()) * block.BytesPerPixel();
-    std::vector<unsigned char> pixels(rowBytes * std::size_t(block.Height()));
-    for (int y = 0; y < block.Height(); ++y)
-        std::memcpy(pixels.data() + rowBytes * std::size_t(y), block.Row(y), rowBytes);
-    return pixels;
-}
-
 } // namespace
 
 TEST(CodecTaskRunner, TheCodecsWorkOnTheRunnerInstalledAndStartNoThreadOfTheirOwn)
@@ -109,5 +99,5 @@ TEST(CodecTaskRunner, TheCodecsWorkOnTheRunnerInstalledAndStartNoThreadOfTheirOw
 
     EXPECT_EQ(readBytes(saved), readBytes(alone));
     ASSERT_TRUE(opened);
-    EXPECT_EQ(pixelsOf(*opened), pixelsOf(*openedAlone));
+    EXPECT_EQ(packedPixels(*opened->GetPixelData()), packedPixels(*openedAlone->GetPixelData()));
 }

@@ -68,15 +68,6 @@ void writeJpeg(const std::string& path, int width, int height, const Recipe& rec
     std::fclose(file);
 }
 
-std::vector<unsigned char> pixelsOf(const PixelData& block)
-{
-    const std::size_t rowBytes = std::size_t(block.Width()) * block.BytesPerPixel();
-    std::vector<unsigned char> pixels(rowBytes * std::size_t(block.Height()));
-    for (int y = 0; y < block.Height(); ++y)
-        std::memcpy(pixels.data() + rowBytes * std::size_t(y), block.Row(y), rowBytes);
-    return pixels;
-}
-
 } // namespace
 
 TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
@@ -103,7 +94,7 @@ TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
         writeJpeg(path, kWidth, kHeight, c.recipe);
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), nullptr));
         ASSERT_TRUE(image && image->GetPixelData()) << c.name;
-        EXPECT_EQ(pixelsOf(*image->GetPixelData()), libjpegPixels(path)) << c.name;
+        EXPECT_EQ(packedPixels(*image->GetPixelData()), libjpegPixels(path)) << c.name;
     }
 }
 

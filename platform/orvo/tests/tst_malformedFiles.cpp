@@ -154,15 +154,6 @@ void writeFlatArithmeticJpeg(const std::string& path, int width, int height, int
     std::fclose(file);
 }
 
-Bytes pixelsOf(const Image& image)
-{
-    const PixelData& pixels = *image.GetPixelData();
-    Bytes bytes;
-    for (int y = 0; y < pixels.Height(); ++y)
-        bytes.insert(bytes.end(), pixels.Row(y), pixels.Row(y) + std::size_t(pixels.Width()) * pixels.BytesPerPixel());
-    return bytes;
-}
-
 } // namespace
 
 // Small files that state a large picture, or whose compressed data run out: the loader sees it
@@ -186,7 +177,7 @@ TEST(MalformedFiles, CompressedDataThatCannotFillThePictureAreRefusedAtOnce)
         ImageHolder intact(LoadFullImage(folder.file(name), kFileFormatUnknown, metadataOptions(), &status));
         ASSERT_TRUE(intact) << name << ": " << status.GetMessage();
         const bool tiff = std::string(name).rfind(".tif") != std::string::npos;
-        EXPECT_EQ(pixelsOf(*intact), tiff ? libtiffPixels(folder.file(name)) : libjpegPixels(folder.file(name)))
+        EXPECT_EQ(packedPixels(*intact->GetPixelData()), tiff ? libtiffPixels(folder.file(name)) : libjpegPixels(folder.file(name)))
             << name;
     }
 
@@ -251,7 +242,7 @@ TEST(MalformedFiles, LargeArithmeticPicturesWithTheirDataStillOpen)
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status));
         ASSERT_TRUE(image) << c.name << " (" << std::filesystem::file_size(path) << " bytes): " << status.GetMessage();
         ASSERT_EQ(image->Width(), unsigned(c.width)) << c.name;
-        EXPECT_TRUE(pixelsOf(*image) == libjpegPixels(path)) << c.name;
+        EXPECT_TRUE(packedPixels(*image->GetPixelData()) == libjpegPixels(path)) << c.name;
     }
 }
 

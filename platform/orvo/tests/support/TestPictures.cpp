@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -217,6 +218,15 @@ std::vector<unsigned char> libjpegPixels(const std::string& path)
 {
     std::vector<unsigned char> pixels;
     decodeWithLibjpeg(path, pixels);
+    return pixels;
+}
+
+std::vector<unsigned char> packedPixels(const Orvo::PixelData& block)
+{
+    const std::size_t rowBytes = std::size_t(block.Width()) * block.BytesPerPixel();
+    std::vector<unsigned char> pixels(rowBytes * std::size_t(block.Height()));
+    for (int y = 0; y < block.Height(); ++y)
+        std::memcpy(pixels.data() + rowBytes * std::size_t(y), block.Row(y), rowBytes);
     return pixels;
 }
 

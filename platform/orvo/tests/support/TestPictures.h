@@ -58,4 +58,7 @@ void decodeWithLibjpeg(const std::string& path, std::vector<unsigned char>& pixe
 // The same into a new buffer.
 std::vector<unsigned char> libjpegPixels(const std::string& path);
 
+// A block's samples row after row with no padding, as libjpegPixels gives them.
+std::vector<unsigned char> packedPixels(const Orvo::PixelData& block);
+
 } // namespace OrvoTest
