@@ -48,11 +48,9 @@ bool keepProfile(const QString& path, const QByteArray& profile)
     return file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size() && file.commit();
 }
 
-} // namespace
-
-QString CBaseProcessEngineTask::monitorProfile()
+// The answer for one published profile: the kept file's path, or sRGB.
+QString answerFor(const QByteArray& profile)
 {
-    const QByteArray profile = ORVO_lmrv2::CX11Desktop().primaryScreenProfile(kMaxProfileBytes);
     if (profile.isEmpty())
         return QString::fromLatin1(kSRGB);
     const QString path = keptProfilePath(profile);
@@ -69,4 +67,23 @@ QString CBaseProcessEngineTask::monitorProfile()
         return QString::fromLatin1(kSRGB);
     }
     return path;
+}
+
+} // namespace
+
+// Asked on the GUI thread at every render request: one connection to the
+// display serves them all, and a profile met before is neither hashed nor
+// checked again while its kept file stays.
+QString CBaseProcessEngineTask::monitorProfile()
+{
+    static const ORVO_lmrv2::CX11Desktop desktop;
+    static QByteArray lastProfile;
+    static QString lastAnswer;
+    const QByteArray profile = desktop.primaryScreenProfile(kMaxProfileBytes);
+    const bool keptFileStays = lastAnswer == QLatin1String(kSRGB) || QFileInfo::exists(lastAnswer);
+    if (lastAnswer.isEmpty() || profile != lastProfile || !keptFileStays) {
+        lastAnswer = answerFor(profile);
+        lastProfile = profile;
+    }
+    return lastAnswer;
 }
