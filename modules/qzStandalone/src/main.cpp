@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         CApplication application(argc, argv);
         g_errStrings.Retranslate();
         CBaseApplication::initializeEngine();
-        CAFModulesManager::initialize();
+        CAFModulesManager::initializeInBackground();
         CAFModulesManager::instance()->setProcessEngine(application.getProcessEngine());
         CAFModulesManager::instance()->setChooser(&calibrationChooser);
         const AppInitCode initCode = application.initialize(&crashWatchHolder);

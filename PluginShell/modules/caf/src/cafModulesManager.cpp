@@ -14,8 +14,7 @@
 #include "utilsDll/logging.h"
 #include "utilsDll/messageBox.h"
 
-#include <QFile>
-
+#include <future>
 #include <string>
 #include <vector>
 
@@ -43,22 +42,52 @@ bool CAFModulesManager::initialize()
     TRACE_SCOPE;
     CAFModulesManager* manager = instance();
     manager->createPrivateData();
-    if (!QFile::exists(getListDatabasePath()) && !manager->copyBuiltInListDatabase())
-        return false;
-    manager->copyBuiltInModules();
-    if (isListReplacementPending())
-        replaceListDatabase();
-    if (!manager->loadListDatabase())
-        return false;
-    manager->checkForListUpdate();
-    return true;
+    std::shared_ptr<CafLists> lists = setUpLists();
+    const bool loaded = lists != nullptr;
+    manager->m_private->lists = loaded ? std::move(lists) : std::make_shared<CafLists>();
+    if (loaded)
+        manager->checkForListUpdate();
+    return loaded;
+}
+
+void CAFModulesManager::initializeInBackground()
+{
+    CAFModulesManager* manager = instance();
+    manager->createPrivateData();
+    manager->m_private->listsSetUp = std::async(std::launch::async, [manager] {
+                                         std::shared_ptr<CafLists> lists = setUpLists();
+                                         QMetaObject::invokeMethod(manager, &CAFModulesManager::onListsSetUp,
+                                                                   Qt::QueuedConnection);
+                                         return lists;
+                                     }).share();
+}
+
+void CAFModulesManager::onListsSetUp()
+{
+    // Comes also after a finalize or a later initialize, with nothing left to take.
+    if (!m_private || !m_private->listsSetUp.valid())
+        return;
+    const bool loaded = m_private->listsSetUp.get() != nullptr;
+    lists();
+    m_private->listsSetUp = {};
+    if (loaded)
+        checkForListUpdate();
+}
+
+const CafLists& CAFModulesManager::lists() const
+{
+    if (!m_private->lists) {
+        std::shared_ptr<CafLists> lists = m_private->listsSetUp.get();
+        if (!lists)
+            LOG_ERROR("The calibration module list cannot be loaded");
+        m_private->lists = lists ? std::move(lists) : std::make_shared<CafLists>();
+    }
+    return *m_private->lists;
 }
 
 bool CAFModulesManager::finalize()
 {
     CAFModulesManager* manager = instance();
-    if (manager->m_private)
-        manager->m_private->list.UnloadDB();
     delete manager->m_private;
     manager->m_private = nullptr;
     return true;
@@ -73,13 +102,6 @@ void CAFModulesManager::createPrivateData()
     connect(&m_private->transport, &QtSoapHttpTransport::responseReady, this,
             &CAFModulesManager::onCheckNewCafDbVersionFinished);
     connect(m_private->downloader, &CDowloadManager::downloaded, this, &CAFModulesManager::onDownloadManagerFinished);
-}
-
-bool CAFModulesManager::loadListDatabase()
-{
-    const std::string path = getListDatabasePath().toStdString();
-    m_private->list.LoadDB(path);
-    return m_private->moduleDatabase.Load(path);
 }
 
 void CAFModulesManager::setChooser(ICalibrationChooser* chooser)
@@ -98,7 +120,6 @@ void CAFModulesManager::setImage(OrvoImagePtr picture)
     if (!picture || !m_private)
         return;
     m_private->picture = std::move(picture);
-    m_private->hasMatchingModules = !matchingModuleIds().isEmpty();
 }
 
 void CAFModulesManager::reset()
@@ -106,7 +127,7 @@ void CAFModulesManager::reset()
     if (!m_private)
         return;
     dropModule();
-    m_private->hasMatchingModules = false;
+    m_private->hasMatchingModules.reset();
     m_private->picture.reset();
     m_private->candidateCache.clear();
     m_private->noModuleAvailable = false;
@@ -130,7 +151,7 @@ QStringList CAFModulesManager::matchingModuleIds() const
     if (!m_private || !m_private->picture)
         return QStringList();
     std::vector<std::string> ids;
-    m_private->list.GetMatchingModules(m_private->picture->getExif(), &ids);
+    lists().list.GetMatchingModules(m_private->picture->getExif(), &ids);
     QStringList matching;
     for (const std::string& id : ids)
         matching.append(QString::fromStdString(id));
@@ -146,7 +167,7 @@ QStringList CAFModulesManager::candidateModuleIds()
     QStringList candidates;
     for (const QString& id : matchingModuleIds())
         candidates.append(
-            QString::fromStdString(m_private->list.GetModuleInfo(id.toStdString()).GetValueForKey("cid").AsString()));
+            QString::fromStdString(lists().list.GetModuleInfo(id.toStdString()).GetValueForKey("cid").AsString()));
     candidates.removeDuplicates();
     m_private->candidateCache = candidates;
     return candidates;
@@ -154,7 +175,11 @@ QStringList CAFModulesManager::candidateModuleIds()
 
 bool CAFModulesManager::hasMatchingModules() const
 {
-    return m_private && m_private->hasMatchingModules;
+    if (!m_private)
+        return false;
+    if (!m_private->hasMatchingModules)
+        m_private->hasMatchingModules = !matchingModuleIds().isEmpty();
+    return *m_private->hasMatchingModules;
 }
 
 bool CAFModulesManager::isCurrentImageOriginal() const

@@ -1,9 +1,11 @@
-// The built-in list database and modules, and the module files of the user's
-// folder that test scripts add and remove.
+// The built-in list database and modules, the set-up of the user's folder and
+// of the lists, and the module files of that folder that test scripts add and
+// remove.
 
 #include "caf/cafModulesManager.h"
 
 #include "caf/cafFiles.h"
+#include "cafLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,15 +32,13 @@ bool deleteFile(const QString& path, QFile::Permissions permissions)
     return QFile::remove(path);
 }
 
-} // namespace
-
-bool CAFModulesManager::copyBuiltInListDatabase()
+bool copyBuiltInListDatabase()
 {
     return makeModulesFolder() && QFile::copy(kBuiltInListDatabase, getListDatabasePath());
 }
 
 // Installed modules are never overwritten: a copy onto an existing file fails.
-bool CAFModulesManager::copyBuiltInModules()
+bool copyBuiltInModules()
 {
     if (!makeModulesFolder())
         return false;
@@ -46,6 +46,21 @@ bool CAFModulesManager::copyBuiltInModules()
     for (const char* module : kBuiltInModules)
         copied = QFile::copy(QString(":/caf/") + module, getModulesFolderPath() + module) && copied;
     return copied;
+}
+
+} // namespace
+
+std::shared_ptr<CafLists> CAFModulesManager::setUpLists()
+{
+    if (!QFile::exists(getListDatabasePath()) && !copyBuiltInListDatabase())
+        return nullptr;
+    copyBuiltInModules();
+    if (isListReplacementPending())
+        replaceListDatabase();
+    auto lists = std::make_shared<CafLists>();
+    const std::string path = getListDatabasePath().toStdString();
+    lists->list.LoadDB(path);
+    return lists->moduleDatabase.Load(path) ? lists : nullptr;
 }
 
 bool CAFModulesManager::isCafModuleRemovable(const QString& cid) const

@@ -63,7 +63,7 @@ void CAFModulesManager::checkForListUpdate()
     request.addMethodArgument(QStringLiteral("product"), QString(), kListProduct);
     request.addMethodArgument(QStringLiteral("platform"), QString(), ORVO_lmrv2::kUpdateServicePlatform);
     request.addMethodArgument(QStringLiteral("version"), QString(),
-                              QString::fromStdString(m_private->list.GetVersion()));
+                              QString::fromStdString(lists().list.GetVersion()));
     m_private->transport.submitRequest(request, ORVO_lmrv2::kUpdateServicePath);
 }
 
@@ -76,7 +76,7 @@ void CAFModulesManager::onCheckNewCafDbVersionFinished()
     if (method["FindUpdateResult"].toString() != QLatin1String("NoError"))
         return;
     const QString newVersion = method["newVersion"].toString();
-    const QString currentVersion = QString::fromStdString(m_private->list.GetVersion());
+    const QString currentVersion = QString::fromStdString(lists().list.GetVersion());
     if (newVersion.isEmpty() || !isNewerVersion(newVersion, currentVersion))
         return;
     emit detectedNewCafListVersion(currentVersion, newVersion);

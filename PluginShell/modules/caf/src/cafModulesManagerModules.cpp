@@ -121,7 +121,7 @@ bool CAFModulesManager::isModuleUpdateAvailable(const QString& cid) const
     ASSERT_X_RETURN_VALUE(!cid.isEmpty(), "no module id", false);
     for (const QString& name : getInstalledCafFiles()) {
         if (name.startsWith(cid))
-            return m_private && m_private->list.IsProfileOutOfDate(cid.toStdString());
+            return m_private && lists().list.IsProfileOutOfDate(cid.toStdString());
     }
     return !getBestInstalledCafId(cid, getInstalledCafIds()).isEmpty();
 }
@@ -133,14 +133,14 @@ QString CAFModulesManager::moduleDescription(const QString& cid) const
     const std::string normalized = Orvo::CAFList::NormalizeCAFId(cid.toStdString());
     if (normalized.empty())
         return QString();
-    return textOf(m_private->moduleDatabase.GetModuleInfo(normalized), Orvo::kModuleDescription);
+    return textOf(lists().moduleDatabase.GetModuleInfo(normalized), Orvo::kModuleDescription);
 }
 
 QPair<QString, QString> CAFModulesManager::bodyAndLensNames(const QString& cid) const
 {
     if (cid.isEmpty() || !m_private)
         return {};
-    const Orvo::Dictionary info = m_private->moduleDatabase.GetModuleInfo(cid.toStdString());
+    const Orvo::Dictionary info = lists().moduleDatabase.GetModuleInfo(cid.toStdString());
     return {textOf(info, Orvo::kModuleBodyBrand) + " " + textOf(info, Orvo::kModuleBodyName),
             textOf(info, Orvo::kModuleLensName)};
 }

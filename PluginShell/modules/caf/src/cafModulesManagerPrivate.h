@@ -6,20 +6,27 @@
 #include "soap/serviceEndpoint.h"
 #include "soap/soapHttpTransport.h"
 
-#include "Orvo/CAFList.h"
+#include "cafLists.h"
+
 #include "Orvo/CalibrationModule.h"
-#include "Orvo/CalibrationModuleDatabase.h"
+
+#include <future>
+#include <memory>
+#include <optional>
 
 struct CAFModulesManager::PrivateData
 {
     explicit PrivateData(CAFModulesManager* manager) : transport(manager) {}
 
-    Orvo::CAFList list{std::string()};
-    Orvo::CalibrationModuleDatabase moduleDatabase;
+    // The lists, set up off the GUI thread when the manager is initialized in
+    // the background; `CAFModulesManager::lists()` takes them, waiting if need be.
+    std::shared_future<std::shared_ptr<CafLists>> listsSetUp;
+    std::shared_ptr<CafLists> lists;
     CalibrationModuleLoader loader;
     // One reference held; released when it is cleared.
     Orvo::CalibrationModule* currentModule = nullptr;
-    bool hasMatchingModules = false;
+    // Worked out when first asked, so that opening a picture waits for no list.
+    std::optional<bool> hasMatchingModules;
     OrvoImagePtr picture;
     QStringList candidateCache;
     bool noModuleAvailable = false;
@@ -32,6 +39,9 @@ struct CAFModulesManager::PrivateData
 
     ~PrivateData()
     {
+        // The set-up writes the user's module folder: it ends before anything else does.
+        if (listsSetUp.valid())
+            listsSetUp.wait();
         if (currentModule)
             currentModule->Release();
         // A list download of the old list is of no use to the next data.

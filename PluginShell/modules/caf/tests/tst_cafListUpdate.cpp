@@ -195,16 +195,19 @@ private slots:
     {
         QTest::addColumn<bool>("pictureOpen");
         QTest::addColumn<bool>("restart");
+        QTest::addColumn<bool>("inBackground");
 
-        QTest::newRow("no picture: at once") << false << false;
-        QTest::newRow("picture open: with the next picture") << true << false;
-        QTest::newRow("picture open: at the next start") << true << true;
+        QTest::newRow("no picture: at once") << false << false << false;
+        QTest::newRow("picture open: with the next picture") << true << false << false;
+        QTest::newRow("picture open: at the next start") << true << true << false;
+        QTest::newRow("picture open: at the next start in the background") << true << true << true;
     }
 
     void aNewerListTakesThePlaceOfTheList()
     {
         QFETCH(bool, pictureOpen);
         QFETCH(bool, restart);
+        QFETCH(bool, inBackground);
         serveList(*m_server, "10.0.0.2");
         m_server->route(kServicePath, listOffered("10.0.0.2", m_server->urlOf(kListPath)));
         QSignalSpy detected(m_manager, &CAFModulesManager::detectedNewCafListVersion);
@@ -221,7 +224,10 @@ private slots:
             // The open picture keeps the list its module came from.
             QCOMPARE(listVersionAt(getListDatabasePath()), QString(kBuiltInVersion));
             QVERIFY(m_manager->hasMatchingModules());
-            if (restart) {
+            if (restart && inBackground) {
+                CAFModulesManager::finalize();
+                CAFModulesManager::initializeInBackground();
+            } else if (restart) {
                 CAFModulesManager::finalize();
                 QVERIFY(CAFModulesManager::initialize());
             } else {

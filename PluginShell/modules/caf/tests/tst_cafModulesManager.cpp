@@ -129,6 +129,47 @@ private slots:
         QCOMPARE(fileBytes(getListDatabasePath()), list);
     }
 
+    // The program starts the manager in the background: a picture set before the
+    // set-up has ended matches as it would after a start at once.
+    void aStartInTheBackgroundEndsAsAStartAtOnce_data()
+    {
+        QTest::addColumn<bool>("freshFolder");
+        QTest::addColumn<bool>("listLoads");
+        QTest::newRow("first start: the built-in files are installed") << true << true;
+        QTest::newRow("later start") << false << true;
+        QTest::newRow("a list that does not load") << false << false;
+    }
+
+    void aStartInTheBackgroundEndsAsAStartAtOnce()
+    {
+        QFETCH(bool, freshFolder);
+        QFETCH(bool, listLoads);
+        QVERIFY(CAFModulesManager::initialize());
+        const QByteArray list = fileBytes(getListDatabasePath());
+        if (freshFolder)
+            QVERIFY(QDir(getModulesFolderPath()).removeRecursively());
+        if (!listLoads)
+            QVERIFY(writeFileBytes(getListDatabasePath(), "SQLite format 3 but no more"));
+
+        CAFModulesManager::initializeInBackground();
+        m_manager->setImage(shotPicture(kWideZoomShot));
+        QCOMPARE(m_manager->hasMatchingModules(), listLoads);
+        QCOMPARE(m_manager->candidateModuleIds(), listLoads ? QStringList{kWideZoomModule} : QStringList());
+        QCOMPARE(fileBytes(getModulesFolderPath() + "C1576a_000.caf"), fileBytes(":/caf/C1576a_000.caf"));
+        // The end of the set-up, told on the GUI thread, changes nothing.
+        QCoreApplication::processEvents();
+        QCOMPARE(m_manager->hasMatchingModules(), listLoads);
+
+        // A manager finalized while its set-up runs waits for it, and the news of its end is ignored.
+        CAFModulesManager::initializeInBackground();
+        CAFModulesManager::finalize();
+        QCoreApplication::processEvents();
+        QVERIFY(!m_manager->hasMatchingModules());
+
+        QVERIFY(writeFileBytes(getListDatabasePath(), list));
+        QVERIFY(CAFModulesManager::initialize());
+    }
+
     void picturesMatchTheModulesOfTheirCameraAndLens_data()
     {
         QTest::addColumn<OrvoImagePtr>("picture");

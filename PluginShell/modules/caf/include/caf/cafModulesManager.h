@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+struct CafLists;
 class ICalibrationChooser;
 class IProcessEngine;
 
@@ -32,6 +34,10 @@ public:
     // Prepares the folder, the built-in list database and modules, and loads
     // the list; false when the list cannot be had.
     static bool initialize();
+    // The same, with the folder and the list set up on a thread of their own,
+    // so that the program's start waits for neither: whatever needs the list
+    // first waits for it (opening a picture does not).
+    static void initializeInBackground();
     // Unloads the list and forgets everything.
     static bool finalize();
 
@@ -131,9 +137,15 @@ private:
     ~CAFModulesManager() override;
 
     void createPrivateData();
-    bool copyBuiltInListDatabase();
-    bool copyBuiltInModules();
-    bool loadListDatabase();
+    // Prepares the user's folder (the built-in list and modules, a downloaded
+    // list waiting to take the list's place) and loads the lists; null when
+    // the list cannot be had. Uses nothing of the manager: runs on any thread.
+    static std::shared_ptr<CafLists> setUpLists();
+    // The lists, waiting for their set-up when it still runs.
+    const CafLists& lists() const;
+    // The background set-up has ended: the lists are taken and the daily list
+    // check made.
+    void onListsSetUp();
     void releaseCurrentModule();
     // Whether a downloaded list waits to take the list's place.
     static bool isListReplacementPending();
