@@ -50,21 +50,22 @@ void warnOfMissingReferences()
 int main(int argc, char** argv)
 {
     BenchContext context;
-    context.threads = static_cast<int>(std::thread::hardware_concurrency());
+    // By default the engine's own choice: one thread per core the bench may run on.
+    context.threads = 0;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
             context.threads = std::atoi(argv[++i]);
+            if (context.threads < 1) {
+                std::fprintf(stderr, "--threads needs a positive number\n");
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         } else {
             std::fprintf(stderr, "usage: %s [--threads N] [--only GROUP]\n", argv[0]);
             return 2;
         }
-    }
-    if (context.threads < 1) {
-        std::fprintf(stderr, "--threads needs a positive number\n");
-        return 2;
     }
 
     namespace fs = std::filesystem;
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     Orvo::Engine::Configuration configuration;
     configuration.workerThreadCount = context.threads;
     Orvo::Engine::Initialize(configuration);
+    context.threads = Orvo::Engine::GetConfiguration().workerThreadCount;
     Orvo::Engine::RegisterCorrection(Orvo::DistortionCorrection::CreateV2());
     Orvo::Engine::RegisterCorrection(new Orvo::Keystoning);
     warnOfMissingReferences();

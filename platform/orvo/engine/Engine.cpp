@@ -91,6 +91,11 @@ bool Engine::Initialize(const Configuration& configuration)
     }
     engineLevelCache().setLimit(poolBytes(configuration.tilePoolMaxBytes));
     WorkerPool::Reset(configuration.workerThreadCount);
+    {
+        // The configuration in force names the threads the engine started.
+        std::lock_guard<std::mutex> lock(engine.mutex);
+        engine.configuration.workerThreadCount = WorkerPool::Instance()->ThreadCount();
+    }
     SetCurrentTaskRunner(std::make_shared<PoolTaskRunner>(WorkerPool::Instance()));
     const std::string& samplerNote = Render::samplerInstructionsInUse().note;
     if (!samplerNote.empty())

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -62,6 +64,28 @@ TEST(Engine, LendsItsWorkerThreadsToTheFrameworkWhileItRuns)
     }
     Engine::Finalize();
     EXPECT_EQ(CurrentTaskRunner()->ThreadCount(), 1) << "after the stop";
+}
+
+// A process bound to some cores (taskset, a container) starts a thread per core it may use,
+// codecs included, not one per core of the machine.
+TEST(Engine, StartsAThreadPerCoreItMayRunOn)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &all))
+            CPU_SET(cpu, &two);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+    ASSERT_TRUE(Engine::Initialize(Engine::Configuration()));
+    const int started = Engine::GetConfiguration().workerThreadCount;
+    const int lent = CurrentTaskRunner()->ThreadCount();
+    Engine::Finalize();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(started, CPU_COUNT(&two));
+    EXPECT_EQ(lent, CPU_COUNT(&two));
 }
 
 // Run by a test entry of its own with ORVO_SAMPLER_INSTRUCTIONS=neon, as the engine reads the

@@ -5,6 +5,8 @@
 #include <future>
 #include <utility>
 
+#include <sched.h>
+
 namespace Orvo {
 
 namespace {
@@ -81,10 +83,17 @@ void replaceSharedPool(std::shared_ptr<WorkerPool> next, std::future<void> nextR
     retired.wait();
 }
 
+// One thread per core this process may run on: a process bound to two cores (taskset, a
+// container's cpuset) that started one per core of the machine would have its threads take
+// turns on those two.
 int threadsFor(int requested)
 {
     if (requested > 0)
         return requested;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) == 0 && CPU_COUNT(&usable) > 0)
+        return CPU_COUNT(&usable);
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }

@@ -38,7 +38,7 @@ public:
         int maxPreviewLevel = 10;
         // Worker threads of the engine, which the framework's codecs work on
         // too (its task runner while the engine runs); 0 uses one per
-        // processor core.
+        // processor core the process may run on.
         int workerThreadCount = 0;
     };
 
