@@ -12,12 +12,14 @@
 #include "baseImageView/baseGraphicsView.h"
 #include "correctionModuleHost/correctionModuleHost.h"
 #include "loupeTool/loupeGraphicsView.h"
+#include "loupeTool/loupeWidget.h"
 #include "qzBaseCorrection/correctionItems.h"
 #include "qzBaseCorrection/rectangleNode.h"
 #include "qzKeystoningCorrection/keystoningCorrection.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -56,16 +58,42 @@ private:
     QWindow* m_handle;
 };
 
+// The gradient picture's size.
+const QSize kGradient(1200, 800);
+
 // Red grows to the right, green downwards: nothing in the picture is the
-// blue of the perspective tool's lines.
-QImage gradientPicture(const QSize& size)
+// blue of the perspective tool's lines, and a colour tells where it lies.
+QRgb gradientAt(int x, int y)
 {
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 60));
+    return qRgb(x * 255 / kGradient.width(), y * 255 / kGradient.height(), 60);
+}
+
+QImage gradientPicture()
+{
+    QImage picture(kGradient, QImage::Format_RGB32);
+    for (int y = 0; y < kGradient.height(); ++y) {
+        for (int x = 0; x < kGradient.width(); ++x)
+            picture.setPixel(x, y, gradientAt(x, y));
     }
     return picture;
+}
+
+// The pixels of a picture shown at 100 % whose colour is not the gradient's at
+// the place they stand for: the centre pixel stands for the gradient's point
+// `centre`. A step of colour is four pixels or less.
+int pixelsOffTheGradient(const QImage& shown, const QPointF& centre)
+{
+    const QPoint origin = (centre - QPointF(shown.width() / 2, shown.height() / 2)).toPoint();
+    int off = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb expected = gradientAt(origin.x() + x, origin.y() + y);
+            const QRgb pixel = shown.pixel(x, y);
+            if (qAbs(qRed(pixel) - qRed(expected)) > 3 || qAbs(qGreen(pixel) - qGreen(expected)) > 3)
+                ++off;
+        }
+    }
+    return off;
 }
 
 // The pixels of the tool's lines (pure blue by default) in a picture.
@@ -95,16 +123,23 @@ class TestDesktopWindow : public QObject
 
     QAction* action(const char* name) { return m_window->findChild<QAction*>(name); }
     CBaseGraphicsView* singleView() { return m_window->findChild<CBaseGraphicsView*>("graphicsViewSingle"); }
-    QImage loupePicture()
-    {
-        return m_window->findChild<CLoupeGraphicsView*>("graphicsViewLoupe")->viewport()->grab().toImage();
-    }
+    QString gradientPath() const { return m_dir.filePath("gradient.tif"); }
+    CLoupeWidget* loupe() { return m_window->findChild<CLoupeWidget*>("loupeWidget"); }
+    QImage loupePicture() { return loupe()->loupeView()->viewport()->grab().toImage(); }
 
     // The desktop's pointer on that place of the view, as the user's mouse.
     void putThePointer(CBaseGraphicsView* view, const QPoint& place)
     {
         QCursor::setPos(view->viewport()->mapToGlobal(place));
         QTRY_VERIFY(view->viewport()->underMouse());
+    }
+
+    // The pointer moved within the view: the view has heard of the move.
+    void movePointer(CBaseGraphicsView* view, const QPoint& place)
+    {
+        QSignalSpy moves(view, &CBaseGraphicsView::mouseOnScenePoint);
+        QCursor::setPos(view->viewport()->mapToGlobal(place));
+        QTRY_VERIFY(!moves.isEmpty());
     }
 
     void click(const char* button)
@@ -130,11 +165,10 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         TestPicture gradient;
-        gradient.content = gradientPicture(QSize(1200, 800));
+        gradient.content = gradientPicture();
         gradient.format = Orvo::kFileFormatTIFF;
-        const QString picture = m_dir.filePath("gradient.tif");
-        QVERIFY(writeTestPicture(picture, gradient));
-        QVERIFY(openThroughTheMenu(m_window, m_engine, picture));
+        QVERIFY(writeTestPicture(gradientPath(), gradient));
+        QVERIFY(openThroughTheMenu(m_window, m_engine, gradientPath()));
     }
 
     // Each render of a correction shows "Processing", which takes the close
@@ -182,6 +216,86 @@ private slots:
         click("applyButton");
         QCOMPARE(CCorrectionModuleHost::instance()->currentCorrectionId(), CorrectionId::Empty);
         QTRY_COMPARE(toolLinePixels(loupePicture()), 0);
+    }
+
+    // The loupe following every move over a picture cropped to its middle:
+    // while a held press and while Ctrl+D show the picture before, it shows
+    // that picture under the mouse; in the double view it keeps the picture
+    // it showed last; back in the single view it shows the cropped picture
+    // under the mouse.
+    void theLoupeFollowsTheMouseAfterCropComparisonsAndDoubleView()
+    {
+        QVERIFY(openThroughTheMenu(m_window, m_engine, gradientPath()));
+        auto* onlyToolActions = loupe()->findChild<QCheckBox*>("checkBoxAdvancedMode");
+        onlyToolActions->setChecked(false);
+        action("actionCrop")->trigger();
+        waitForIdleWindow(m_window, m_engine);
+        const QRect middle(kGradient.width() / 4, kGradient.height() / 4, kGradient.width() / 2,
+                           kGradient.height() / 2);
+        QVERIFY(m_window->movePoint("CropLeftTop", middle.left(), middle.top()));
+        QVERIFY(m_window->movePoint("CropRightBottom", middle.left() + middle.width(), middle.top() + middle.height()));
+        action("actionCrop")->trigger();
+        waitForIdleWindow(m_window, m_engine);
+        CBaseGraphicsView* view = singleView();
+        QCOMPARE(view->sceneRect().size(), QSizeF(middle.size()));
+
+        // Points of the cropped picture, where the view shows them.
+        const auto at = [view](double x, double y) { return view->mapFromScene(QPointF(x, y)); };
+        // What the view shows under the mouse, as a point of the gradient.
+        const auto underTheMouse = [view, middle](const QPoint& place, bool cropped) {
+            return view->mapToScene(place) + (cropped ? QPointF(middle.topLeft()) : QPointF());
+        };
+        // After the step, once the loupe's render for it has come and the renders have ended,
+        // the loupe shows the gradient about the point the step returns.
+        const auto loupeShowsAfter = [this](const char* step, const std::function<QPointF()>& takeStep) {
+            QSignalSpy before(m_engine, &CProcessEngine::loupeInitialImageProcessed);
+            QSignalSpy after(m_engine, &CProcessEngine::loupeResultImageProcessed);
+            const QPointF gradientPoint = takeStep();
+            QTRY_VERIFY_WITH_TIMEOUT(before.count() + after.count() > 0, 30000);
+            waitForIdleWindow(m_window, m_engine);
+            const int off = pixelsOffTheGradient(loupePicture(), gradientPoint);
+            QVERIFY2(off == 0, qPrintable(QString("%1: %2 pixels off").arg(step).arg(off)));
+        };
+        // The mouse comes into the view from the loupe.
+        QCursor::setPos(loupe()->mapToGlobal(loupe()->rect().center()));
+        QTRY_VERIFY(!view->viewport()->underMouse());
+        QWidget* viewport = view->viewport();
+        movePointer(view, at(300, 200));
+
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(300, 200));
+        const QPoint held = at(250, 150);
+        loupeShowsAfter("a held press", [&] {
+            movePointer(view, held);
+            return underTheMouse(held, false);
+        });
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, held);
+
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        QTest::keyPress(m_window, Qt::Key_D, Qt::ControlModifier);
+        const QPoint keyHeld = at(180, 120);
+        loupeShowsAfter("Ctrl+D held", [&] {
+            movePointer(view, keyHeld);
+            return underTheMouse(keyHeld, false);
+        });
+        QTest::keyRelease(m_window, Qt::Key_D, Qt::ControlModifier);
+
+        // The mouse moves on and the view switches at once: the loupe keeps what it showed last.
+        const QPoint onTheWay = at(200, 130);
+        loupeShowsAfter("the double view", [&] {
+            movePointer(view, onTheWay);
+            const QPointF shown = underTheMouse(onTheWay, true);
+            action("actionViewDouble")->trigger();
+            return shown;
+        });
+        action("actionViewSingle")->trigger();
+        waitForIdleWindow(m_window, m_engine);
+        const QPoint last = at(280, 215);
+        loupeShowsAfter("back in the single view", [&] {
+            movePointer(view, last);
+            return underTheMouse(last, true);
+        });
+        onlyToolActions->setChecked(true);
     }
 
     // Last: the window closes once the close button is back.

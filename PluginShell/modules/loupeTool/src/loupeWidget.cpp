@@ -123,6 +123,13 @@ QRect CLoupeWidget::getHiResLoupeRect(const QRectF& sceneRect) const
     return QRect(x, y, w, h);
 }
 
+QRect CLoupeWidget::shownPlace() const
+{
+    if (m_view->isFrozen())
+        return m_requestedRect.toRect();
+    return m_view->scene() ? getHiResLoupeRect(m_view->scene()->sceneRect()) : QRect();
+}
+
 void CLoupeWidget::onMouseOnScenePoint(QPointF point, bool isBefore, bool isMousePressed)
 {
     if (!followsOnlyToolActions() || ((m_toolActive || m_handActive) && isMousePressed))
@@ -131,8 +138,11 @@ void CLoupeWidget::onMouseOnScenePoint(QPointF point, bool isBefore, bool isMous
 
 void CLoupeWidget::moveToScenePoint(const QPointF& point, bool isBefore)
 {
-    if (!m_view->scene())
-        m_view->setScene(isBefore ? m_beforeScene : m_afterScene);
+    // The picture the point lies on: a view reports points of the picture
+    // before while a held press or Ctrl+D shows it.
+    QGraphicsScene* pointScene = isBefore ? m_beforeScene : m_afterScene;
+    if (m_view->scene() != pointScene)
+        m_view->setScene(pointScene);
     // The rendered picture no longer matches: the live scene shows.
     m_view->setLoupePixmap(QPixmap());
     m_view->unfreezeView();
@@ -164,6 +174,8 @@ void CLoupeWidget::onscrollBarsTimer()
 void CLoupeWidget::requestLoupeRect()
 {
     m_view->freezeView();
+    // Following has ended: a rest of the view from now on is no rest of the mouse.
+    m_scrollBarsTimer.stop();
     if (m_requestPending || !m_view->scene())
         return;
     const QRectF sceneRect = m_view->scene()->sceneRect();
@@ -277,6 +289,9 @@ void CLoupeWidget::onLoupeImageProcessed(const PixelDataPtr& image, QRect rect)
 {
     const bool fits = image && image->Width() == rect.width() && image->Height() == rect.height();
     ASSERT_X_RETURN(fits, "a loupe render that is not the size of its rectangle");
+    // A render asked for before the loupe moved on, or for another place, is not shown.
+    if (rect != shownPlace())
+        return;
     LOG_DEBUG("Try to convert Orvo image to Qt image");
     const QImage converted = pixelDataToQImage(image);
     LOG_DEBUG("Try to convert Qt image to Qt pixmap");

@@ -216,26 +216,86 @@ private slots:
 
     void aRenderOfAnotherSizeIsDropped_data()
     {
-        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<bool>("withPixels");
+        QTest::addColumn<int>("narrower");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("the rectangle's size") << QSize(100, 80) << true;
-        QTest::newRow("one pixel narrower") << QSize(99, 80) << false;
-        QTest::newRow("no pixels") << QSize() << false;
+        QTest::newRow("the rectangle's size") << true << 0 << true;
+        QTest::newRow("one pixel narrower") << true << 1 << false;
+        QTest::newRow("no pixels") << false << 0 << false;
     }
 
     void aRenderOfAnotherSizeIsDropped()
     {
-        QFETCH(QSize, pixels);
+        QFETCH(bool, withPixels);
+        QFETCH(int, narrower);
         QFETCH(bool, shown);
         LoupeBench bench;
         QVERIFY(bench.rendered);
         QObject::disconnect(&bench.loupe, &CLoupeWidget::processLoupeRect, nullptr, nullptr);
         bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
         bench.hover(bench.after, QPoint(190, 150));
-        const PixelDataPtr render = pixels.isValid() ? solidPixels(pixels.width(), pixels.height(), Qt::red)
-                                                     : PixelDataPtr();
-        bench.loupe.onLoupeImageProcessed(render, QRect(10, 10, 100, 80));
+        const QRect place = bench.loupe.getHiResLoupeRect(bench.afterScene.sceneRect());
+        const PixelDataPtr render =
+            withPixels ? solidPixels(place.width() - narrower, place.height(), Qt::red) : PixelDataPtr();
+        bench.loupe.onLoupeImageProcessed(render, place);
         QCOMPARE(!bench.loupe.loupeView()->loupePixmap().isNull(), shown);
+    }
+
+    // The engine answers in the order it was asked, however late: a render
+    // of a place the loupe has left, or of a place it was not showing, shows
+    // neither over the following loupe nor in place of its still picture.
+    void onlyTheRenderOfThePlaceShownIsShown_data()
+    {
+        QTest::addColumn<bool>("leaveTheView");
+        QTest::newRow("following") << false;
+        QTest::newRow("still after leaving the view") << true;
+    }
+
+    void onlyTheRenderOfThePlaceShownIsShown()
+    {
+        QFETCH(bool, leaveTheView);
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        // The renders come from the test, in the order it chooses.
+        QObject::disconnect(&bench.loupe, &CLoupeWidget::processLoupeRect, nullptr, nullptr);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
+        bench.hover(bench.after, QPoint(100, 100));
+        QTRY_COMPARE(requests.count(), 1);
+        const QRect left = requestedRect(requests, 0);
+        bench.hover(bench.after, QPoint(250, 150));
+        QRect shown = bench.loupe.getHiResLoupeRect(bench.afterScene.sceneRect());
+        if (leaveTheView) {
+            bench.leave(bench.after);
+            QCOMPARE(requests.count(), 2);
+            shown = requestedRect(requests, 1);
+        }
+        QVERIFY(shown != left);
+        const auto centreIsRed = [&bench] {
+            QWidget* viewport = bench.loupe.loupeView()->viewport();
+            return viewport->grab().toImage().pixel(viewport->rect().center()) == QColor(Qt::red).rgb();
+        };
+        bench.loupe.onLoupeImageProcessed(solidPixels(left.width(), left.height(), Qt::red), left);
+        QVERIFY(!centreIsRed());
+        bench.loupe.onLoupeImageProcessed(solidPixels(shown.width(), shown.height(), Qt::red), shown);
+        QVERIFY(centreIsRed());
+    }
+
+    // While a held press or Ctrl+D shows the picture before in the after
+    // view, the view reports points of that picture: the loupe shows it.
+    void aViewShowingThePictureBeforeShowsItInTheLoupe()
+    {
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        bench.hover(bench.after, QPoint(190, 150));
+        QCOMPARE(bench.loupe.loupeView()->scene(), &bench.afterScene);
+        // What the after view does when it shows the picture before.
+        bench.after.setInitial(true);
+        bench.after.setAndConnectScene(&bench.beforeScene);
+        bench.hover(bench.after, QPoint(220, 160));
+        QCOMPARE(bench.loupe.loupeView()->scene(), &bench.beforeScene);
+        QVERIFY(closeEnough(bench.loupeCentre(), bench.after.mapToScene(QPoint(220, 160))));
     }
 
     void switchingTheZoomHalvesOrDoublesTheRequestInsideTheScene()

@@ -77,6 +77,9 @@ private:
     // Freezes the view and, once per stop of following, asks for its render.
     void requestLoupeRect();
     bool showsBeforeScene() const;
+    // The place whose render the loupe shows: the place on screen while it
+    // follows, the still picture's place while it is frozen.
+    QRect shownPlace() const;
     bool followsOnlyToolActions() const;
 
     bool m_requestPending = true;
