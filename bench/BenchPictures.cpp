@@ -4,6 +4,8 @@
 #include "DemoScene.h"
 #include "RawJpeg.h"
 
+#include "Orvo/ParameterKeys.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -120,17 +122,17 @@ Orvo::Dictionary everyCorrection()
     for (double v : {0.3, 0.25, 0.25, 0.8, 0.8, 0.75, 0.7, 0.2})
         points.Append(Orvo::Value(v));
     Orvo::Dictionary parameters;
-    parameters.SetValueForKey("DistortionActive", true);
-    parameters.SetValueForKey("DistortionType", "Barrel");
-    parameters.SetValueForKey("DistortionIntensity", 0.5);
-    parameters.SetValueForKey("AnamorphosisActive", true);
-    parameters.SetValueForKey("AnamorphosisType", "Cylindrical");
-    parameters.SetValueForKey("KeystoningActive", true);
-    parameters.SetValueForKey("KeystoningMode", "Rectangle");
-    parameters.SetValueForKey("KeystoningPoints", points);
-    parameters.SetValueForKey("KeystoningHorizon", 3.0);
-    parameters.SetValueForKey("OutputImageMaxSize", 120.0);
-    parameters.SetValueForKey("CropActive", true);
-    parameters.SetValueForKey("CropAuto", true);
+    parameters.SetValueForKey(Orvo::Keys::kDistortionActive, true);
+    parameters.SetValueForKey(Orvo::Keys::kDistortionType, Orvo::Keys::kDistortionTypeBarrel);
+    parameters.SetValueForKey(Orvo::Keys::kDistortionIntensity, 0.5);
+    parameters.SetValueForKey(Orvo::Keys::kAnamorphosisActive, true);
+    parameters.SetValueForKey(Orvo::Keys::kAnamorphosisType, Orvo::Keys::kAnamorphosisTypeCylindrical);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningActive, true);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningMode, Orvo::Keys::kKeystoningModeRectangle);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningPoints, points);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningHorizon, 3.0);
+    parameters.SetValueForKey(Orvo::Keys::kOutputImageMaxSize, 120.0);
+    parameters.SetValueForKey(Orvo::Keys::kCropActive, true);
+    parameters.SetValueForKey(Orvo::Keys::kCropAuto, true);
     return parameters;
 }

@@ -131,7 +131,7 @@ public:
     static Orvo::Dictionary saveParameters()
     {
         Orvo::Dictionary parameters = everyCorrection();
-        parameters.SetValueForKey("OutputICCProfile", "AsShot");
+        parameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, Orvo::Keys::kOutputICCProfileAsShot);
         return parameters;
     }
     const std::string& path() const { return path_; }
@@ -195,7 +195,7 @@ ChangeTimes parameterChangeMilliseconds(const Job& job)
             std::vector<double> geometryMs;
             for (int change = 1; change <= 3 * kRuns; ++change) {
                 const Clock::time_point start = Clock::now();
-                parameters.SetValueForKey("KeystoningHorizon", 3.0 + 0.05 * (change % 20));
+                parameters.SetValueForKey(Orvo::Keys::kKeystoningHorizon, 3.0 + 0.05 * (change % 20));
                 target->SetParameters(parameters);
                 int width = 0;
                 int height = 0;

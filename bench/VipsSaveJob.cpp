@@ -102,7 +102,7 @@ std::unique_ptr<VipsSaveJob> VipsSaveJob::prepare(const BenchContext& context, c
         // The output is the crop of the uncropped frame that ProjectPointCoordinates maps from;
         // the crop rectangle comes in fractions of that frame.
         const Orvo::Dictionary output = target ? target->GetOutputParams(0, true) : Orvo::Dictionary();
-        const Orvo::ValueArray crop = output.GetValueForKey("CropRectAuto").AsValueArray();
+        const Orvo::ValueArray crop = output.GetValueForKey(Orvo::Keys::kCropRectAuto).AsValueArray();
         if (crop.Count() == 4 && crop[2].AsDouble() > 0 && crop[3].AsDouble() > 0) {
             const double cropX = std::round(crop[0].AsDouble() * width / crop[2].AsDouble());
             const double cropY = std::round(crop[1].AsDouble() * height / crop[3].AsDouble());

@@ -1,8 +1,8 @@
 #include "qzAnamorphosisCorrection/anamorphosisCorrection.h"
 
-#include "anamorphosisEngineKeys.h"
 #include "interfaces/correctionIds.h"
 #include "interfaces/stateBlob.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzAnamorphosisCorrection/anamorphosisSettings.h"
 #include "utilsDll/logging.h"
 
@@ -126,19 +126,19 @@ QString CAnamorphosisCorrection::moduleDisplayName()
 void CAnamorphosisCorrection::updateEngineParameters()
 {
     const bool active = moduleActivity();
-    setCEBoolProperty(AnamorphosisKey::Active, active);
+    setCEBoolProperty(Orvo::Keys::kAnamorphosisActive, active);
     if (!active)
         m_selectedType = NoType;
     switch (m_selectedType) {
     case Cylindrical:
-        setCEStringProperty(AnamorphosisKey::Type, QStringLiteral("Cylindrical"));
+        setCEStringProperty(Orvo::Keys::kAnamorphosisType, Orvo::Keys::kAnamorphosisTypeCylindrical);
         break;
     case Spherical:
-        setCEStringProperty(AnamorphosisKey::Type, QStringLiteral("Spherical"));
+        setCEStringProperty(Orvo::Keys::kAnamorphosisType, Orvo::Keys::kAnamorphosisTypeSpherical);
         break;
     case NoType:
-        setCEStringProperty(AnamorphosisKey::Type, QString());
-        setCEBoolProperty(AnamorphosisKey::Active, false);
+        setCEStringProperty(Orvo::Keys::kAnamorphosisType, QString());
+        setCEBoolProperty(Orvo::Keys::kAnamorphosisActive, false);
         break;
     default:
         ASSERT_X(false, "an unknown volume correction type");

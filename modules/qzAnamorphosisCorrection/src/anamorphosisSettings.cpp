@@ -1,12 +1,12 @@
 #include "qzAnamorphosisCorrection/anamorphosisSettings.h"
 
-#include "anamorphosisEngineKeys.h"
 #include "anamorphosisSettingsForm.h"
 #include "baseStandaloneApplication/applicationInterface.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionModuleHost.h"
 #include "interfaces/stateBlob.h"
 #include "interfaces/userActivities.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzAnamorphosisCorrection/anamorphosisCorrection.h"
 #include "qzBaseCorrection/correctionInfoWidget.h"
 #include "uiControls/slider.h"
@@ -48,9 +48,11 @@ CAnamorphosisSettings::CAnamorphosisSettings(CAnamorphosisCorrection* module, QW
     TRACE_SCOPE;
     m_form->setupUi(this);
     const QList<QPair<CSlider*, QPair<SSliderParams, QString>>> sliders{
-        {m_form->sliderHIntensity, {{tr("Horizontal intensity"), 0, 200, 100, 1, false, 1.0}, AnamorphosisKey::Horizontal}},
-        {m_form->sliderVIntensity, {{tr("Vertical intensity"), 0, 200, 0, 1, false, 1.0}, AnamorphosisKey::Vertical}},
-        {m_form->sliderIntensity, {{tr("Intensity"), 0, 200, 150, 1, false, 1.0}, AnamorphosisKey::Radial}}};
+        {m_form->sliderHIntensity,
+         {{tr("Horizontal intensity"), 0, 200, 100, 1, false, 1.0}, Orvo::Keys::kAnamorphosisHorizontal}},
+        {m_form->sliderVIntensity,
+         {{tr("Vertical intensity"), 0, 200, 0, 1, false, 1.0}, Orvo::Keys::kAnamorphosisVertical}},
+        {m_form->sliderIntensity, {{tr("Intensity"), 0, 200, 150, 1, false, 1.0}, Orvo::Keys::kAnamorphosisRadial}}};
     for (const auto& [slider, setup] : sliders) {
         slider->initialize(setup.first);
         slider->setParameterName(setup.second);

@@ -7,6 +7,7 @@
 #include "interfaces/correctionModuleHost.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/userActivities.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzCropCorrection/cropGraphicsRect.h"
 #include "qzCropCorrection/cropOverlayRect.h"
 #include "utilsDll/settings.h"
@@ -124,7 +125,7 @@ void CCropCorrection::resetModule()
     IProcessEngine* processEngine = engine();
     if (processEngine) {
         Orvo::Dictionary parameters;
-        parameters.SetValueForKey("CropAuto", m_cropTypeIsAuto);
+        parameters.SetValueForKey(Orvo::Keys::kCropAuto, m_cropTypeIsAuto);
         if (!m_cropTypeIsAuto)
             processEngine->setCropRect(m_lastUsedManualCropRect.toRect());
         processEngine->addCEDictionaryParameters(parameters);

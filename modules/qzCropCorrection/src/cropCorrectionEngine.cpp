@@ -7,6 +7,7 @@
 #include "interfaces/correctionModuleHost.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/userActivities.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzCropCorrection/cropGraphicsRect.h"
 #include "qzCropCorrection/cropOverlayRect.h"
 #include "cropSettingsKeys.h"
@@ -47,22 +48,22 @@ void CCropCorrection::updateParametersInCE()
 
     Orvo::Dictionary parameters;
     if (isGeometricTool(current)) {
-        parameters.SetValueForKey("CropActive", false);
+        parameters.SetValueForKey(Orvo::Keys::kCropActive, false);
         if (moduleHost->moduleActivity(CorrectionId::Crop) && m_overlayRect) {
             m_overlayRect->show();
             m_overlayRect->setHideOnSceneRectChange(false);
         }
     } else {
-        parameters.SetValueForKey("CropActive", moduleHost->moduleActivity(CorrectionId::Crop));
+        parameters.SetValueForKey(Orvo::Keys::kCropActive, moduleHost->moduleActivity(CorrectionId::Crop));
         if (m_overlayRect) {
             m_overlayRect->hide();
             m_overlayRect->setHideOnSceneRectChange(true);
         }
     }
-    parameters.SetValueForKey("CropAuto", m_cropTypeIsAuto);
+    parameters.SetValueForKey(Orvo::Keys::kCropAuto, m_cropTypeIsAuto);
     processEngine->addCEDictionaryParameters(parameters);
 
-    const bool engineIsAuto = processEngine->getLastTransformInParams().GetValueForKey("CropAuto").AsBool();
+    const bool engineIsAuto = processEngine->getLastTransformInParams().GetValueForKey(Orvo::Keys::kCropAuto).AsBool();
     ASSERT_X(engineIsAuto == m_cropTypeIsAuto, "the engine crops the way the module says");
 }
 
@@ -73,8 +74,8 @@ void CCropCorrection::applyCorrection(bool*)
     if (!processEngine)
         return;
     Orvo::Dictionary parameters;
-    parameters.SetValueForKey("CropActive", true);
-    parameters.SetValueForKey("CropAuto", m_cropTypeIsAuto);
+    parameters.SetValueForKey(Orvo::Keys::kCropActive, true);
+    parameters.SetValueForKey(Orvo::Keys::kCropAuto, m_cropTypeIsAuto);
     if (!m_cropTypeIsAuto && m_cropGraphicsRect) {
         m_lastUsedManualCropRect = m_cropGraphicsRect->normalizedCropRect();
         m_lastUsedManualCropRectIsInitialized = true;
@@ -212,7 +213,7 @@ void CCropCorrection::setRatio(qreal ratio)
         return;
 
     Orvo::Dictionary parameters;
-    parameters.SetValueForKey("CropRatio", double(ratio));
+    parameters.SetValueForKey(Orvo::Keys::kCropRatio, double(ratio));
     qDebug() << "CropRatio: " << ratio;
     m_ratioSent = true;
     processEngine->addCEDictionaryParameters(parameters);
@@ -235,7 +236,7 @@ void CCropCorrection::invertCropRatio()
         return;
     const double inverted = double(float(1 / inForce));
     Orvo::Dictionary parameters;
-    parameters.SetValueForKey("CropRatio", inverted);
+    parameters.SetValueForKey(Orvo::Keys::kCropRatio, inverted);
     qDebug() << "CropRatio: " << inverted;
     m_ratioSent = true;
     processEngine->addCEDictionaryParameters(parameters);
@@ -252,7 +253,8 @@ std::optional<qreal> CCropCorrection::cropRatioInEngine() const
     if (!processEngine)
         return std::nullopt;
     bool isNumber = false;
-    const qreal ratio = processEngine->getLastTransformInParams().GetValueForKey("CropRatio").AsDouble(&isNumber);
+    const qreal ratio =
+        processEngine->getLastTransformInParams().GetValueForKey(Orvo::Keys::kCropRatio).AsDouble(&isNumber);
     if (!isNumber)
         return std::nullopt;
     return ratio;

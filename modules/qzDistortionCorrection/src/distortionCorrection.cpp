@@ -6,6 +6,7 @@
 #include "caf/cafModulesManager.h"
 #include "interfaces/correctionIds.h"
 #include "interfaces/stateBlob.h"
+#include "Orvo/ParameterKeys.h"
 #include "utilsDll/logging.h"
 
 namespace {
@@ -13,9 +14,6 @@ namespace {
 const char kBaseKey[] = "baseCorrection";
 const char kTypeKey[] = "selectedDistortionType";
 const char kModeKey[] = "selectedDistortionMode";
-
-const char kActiveParameter[] = "DistortionActive";
-const char kTypeParameter[] = "DistortionType";
 
 } // namespace
 
@@ -181,27 +179,27 @@ QString CDistortionCorrection::moduleDisplayName()
 // engine ignores an unchanged value, so the pair costs nothing.
 void CDistortionCorrection::sendEngineParameters()
 {
-    setCEBoolProperty(kActiveParameter, moduleActivity());
+    setCEBoolProperty(Orvo::Keys::kDistortionActive, moduleActivity());
     switch (m_mode) {
     case AutomaticMode:
-        setCEStringProperty(kTypeParameter, "Auto");
+        setCEStringProperty(Orvo::Keys::kDistortionType, Orvo::Keys::kDistortionTypeAuto);
         break;
     case ManualMode:
         if (m_type == Barrel)
-            setCEStringProperty(kTypeParameter, "Barrel");
+            setCEStringProperty(Orvo::Keys::kDistortionType, Orvo::Keys::kDistortionTypeBarrel);
         else if (m_type == Pincushion)
-            setCEStringProperty(kTypeParameter, "Pincushion");
+            setCEStringProperty(Orvo::Keys::kDistortionType, Orvo::Keys::kDistortionTypePincushion);
         else if (m_type == FishEye)
-            setCEStringProperty(kTypeParameter, "Fisheye");
+            setCEStringProperty(Orvo::Keys::kDistortionType, Orvo::Keys::kDistortionTypeFisheye);
         else
             ASSERT_X(false, "unknown distortion shape");
         break;
     case OffMode:
-        setCEBoolProperty(kActiveParameter, false);
+        setCEBoolProperty(Orvo::Keys::kDistortionActive, false);
         break;
     default:
         ASSERT_X(false, "unknown distortion mode");
-        setCEBoolProperty(kActiveParameter, false);
+        setCEBoolProperty(Orvo::Keys::kDistortionActive, false);
         break;
     }
 }

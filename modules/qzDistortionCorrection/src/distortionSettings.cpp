@@ -10,6 +10,7 @@
 #include "interfaces/correctionModuleHost.h"
 #include "interfaces/stateBlob.h"
 #include "interfaces/userActivities.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzBaseCorrection/correctionInfoWidget.h"
 #include "uiControls/slider.h"
 
@@ -22,8 +23,6 @@
 
 namespace {
 
-const char kIntensityParameter[] = "DistortionIntensity";
-
 void initializeIntensitySlider(CSlider* slider, int defaultValue)
 {
     SSliderParams params;
@@ -33,7 +32,7 @@ void initializeIntensitySlider(CSlider* slider, int defaultValue)
     params.defaultValue = defaultValue;
     params.singleStep = 1;
     slider->initialize(params);
-    slider->setParameterName(kIntensityParameter);
+    slider->setParameterName(Orvo::Keys::kDistortionIntensity);
 }
 
 void appendBlankToToolTip(QWidget* widget)
@@ -106,7 +105,7 @@ CorrectionInfoWidget* CDistortionSettings::infoWidget()
 
 void CDistortionSettings::sliderValueChanged(QString key, int value)
 {
-    if (key == QLatin1String(kIntensityParameter))
+    if (key == QLatin1String(Orvo::Keys::kDistortionIntensity))
         m_module->setCEFloatProperty(key, value / 100.0);
     else
         CBaseCorrectionSettings::sliderValueChanged(key, value);

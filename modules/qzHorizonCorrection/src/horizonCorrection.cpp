@@ -3,10 +3,10 @@
 
 #include "qzHorizonCorrection/horizonCorrection.h"
 
-#include "horizonEngineKeys.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionIds.h"
 #include "interfaces/correctionModuleHost.h"
+#include "Orvo/ParameterKeys.h"
 #include "processEngine/processEngine.h"
 #include "qzBaseCorrection/edge.h"
 #include "qzBaseCorrection/rectangleNode.h"
@@ -87,15 +87,15 @@ void CHorizonCorrection::setModuleActivity(bool on)
         return;
     IProcessEngine* engine = host()->processEngine();
     if (on) {
-        engine->onCEPropertyBoolChanged(HorizonKey::KeystoningActive, true);
+        engine->onCEPropertyBoolChanged(Orvo::Keys::kKeystoningActive, true);
         applyToEngine();
         return;
     }
     // The perspective module drives the same engine correction: it stays on for it.
     Orvo::Dictionary parameters;
     if (!host()->moduleActivity(CorrectionId::Keystoning))
-        parameters.SetValueForKey(HorizonKey::KeystoningActive, false);
-    parameters.SetValueForKey(HorizonKey::Horizon, 0.0);
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningActive, false);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningHorizon, 0.0);
     engine->addCEDictionaryParameters(parameters);
     hideSceneItemGroups();
 }
@@ -109,16 +109,16 @@ void CHorizonCorrection::sendChangeMarkers()
 {
     IProcessEngine* engine = host()->processEngine();
     if (m_changedByTool)
-        engine->onCEPropertyBoolChanged(HorizonKey::ChangedByTool, true);
+        engine->onCEPropertyBoolChanged(Orvo::Keys::kHorizonChangedByTool, true);
     if (m_changedBySlider)
-        engine->onCEPropertyBoolChanged(HorizonKey::ChangedBySlider, true);
+        engine->onCEPropertyBoolChanged(Orvo::Keys::kHorizonChangedBySlider, true);
 }
 
 void CHorizonCorrection::clearChangeMarkers()
 {
     IProcessEngine* engine = host()->processEngine();
-    engine->removeCEProperty(HorizonKey::ChangedByTool);
-    engine->removeCEProperty(HorizonKey::ChangedBySlider);
+    engine->removeCEProperty(Orvo::Keys::kHorizonChangedByTool);
+    engine->removeCEProperty(Orvo::Keys::kHorizonChangedBySlider);
     m_changedByTool = false;
     m_changedBySlider = false;
 }

@@ -4,11 +4,11 @@
 #include "qzHorizonCorrection/horizonCorrection.h"
 
 #include "engineHelpers/CEutils.h"
-#include "horizonEngineKeys.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionIds.h"
 #include "interfaces/correctionModuleHost.h"
 #include "Orvo/LuaSerializer.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzBaseCorrection/edge.h"
 #include "qzBaseCorrection/rectangleNode.h"
 #include "qzHorizonCorrection/horizonCorrectionItems.h"
@@ -31,6 +31,12 @@ std::string dictionaryText(const Orvo::Dictionary& dictionary)
     std::string text;
     Orvo::LuaSerializer(0).Write("dictionary", Orvo::Value(dictionary), text);
     return text;
+}
+
+// The angle as the panel shows it: rounded half up to one decimal.
+double toOneDecimal(double degrees)
+{
+    return std::floor(degrees * 10 + 0.5) / 10;
 }
 
 } // namespace
@@ -105,12 +111,12 @@ bool CHorizonCorrection::applyToEngine()
         return false;
     m_rotationAngle = m_intermediateRotationAngle;
     Orvo::Dictionary parameters;
-    parameters.SetValueForKey(HorizonKey::KeystoningActive, true);
-    parameters.SetValueForKey(HorizonKey::HorizonActive, host()->moduleActivity(id()));
-    parameters.SetValueForKey(HorizonKey::OutputImageMaxSize, 120.0);
-    parameters.SetValueForKey(HorizonKey::Horizon, m_rotationAngle);
-    parameters.SetValueForKey(HorizonKey::KeepCenter, true);
-    setTransformToDictionary(parameters, HorizonKey::PreviousHomographyBackward, QTransform());
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningActive, true);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningHorizonActive, host()->moduleActivity(id()));
+    parameters.SetValueForKey(Orvo::Keys::kOutputImageMaxSize, 120.0);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningHorizon, m_rotationAngle);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningKeepCenter, true);
+    setTransformToDictionary(parameters, Orvo::Keys::kKeystoningPreviousHomographyBackward, QTransform());
     IProcessEngine* engine = host()->processEngine();
     const bool taken = engine->addCEDictionaryParameters(parameters);
     emit setPreviewButtonEnabled(false);

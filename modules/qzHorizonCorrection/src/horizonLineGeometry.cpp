@@ -1,5 +1,7 @@
 #include "qzHorizonCorrection/horizonLineGeometry.h"
 
+#include "Orvo/ParameterKeys.h"
+
 #include <QRectF>
 #include <QVector>
 #include <QtMath>
@@ -78,9 +80,9 @@ std::optional<double> lineAngle(QPointF first, QPointF second, int tool)
 
 QPointF scalePointByHVRatio(const QPointF& point, const Orvo::Dictionary& parameters, bool forward)
 {
-    const int ratio = intOr(parameters, "KeystoningHVRatio", 0);
-    const int intensity = intOr(parameters, "KeystoningBlendingIntensity", 100);
-    const int scale = intOr(parameters, "KeystoningScale", 100);
+    const int ratio = intOr(parameters, Orvo::Keys::kKeystoningHVRatio, 0);
+    const int intensity = intOr(parameters, Orvo::Keys::kKeystoningBlendingIntensity, 100);
+    const int scale = intOr(parameters, Orvo::Keys::kKeystoningScale, 100);
     if (ratio == 0 || intensity == 0 || scale == 0)
         return point;
     double l = qAbs(ratio) / 100.0 + 1;

@@ -5,8 +5,8 @@
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionIds.h"
 #include "interfaces/correctionModuleHost.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzKeystoningCorrection/keystoningSettings.h"
-#include "keystoningEngineKeys.h"
 #include "processEngine/processEngine.h"
 #include "utilsDll/logging.h"
 
@@ -83,11 +83,11 @@ void CKeystoningCorrection::setModuleActivity(bool on)
     IProcessEngine* engine = host()->processEngine();
     Orvo::Dictionary parameters;
     if (on) {
-        parameters.SetValueForKey(KeystoningKey::Active, true);
-        parameters.SetValueForKey(KeystoningKey::UpDown, m_upDown);
-        parameters.SetValueForKey(KeystoningKey::LeftRight, m_leftRight);
-        parameters.SetValueForKey(KeystoningKey::HVRatio, m_hvRatio);
-        parameters.SetValueForKey(KeystoningKey::BlendingIntensity, m_intensity);
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningActive, true);
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningUpDown, m_upDown);
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningLeftRight, m_leftRight);
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningHVRatio, m_hvRatio);
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningBlendingIntensity, m_intensity);
         engine->addCEDictionaryParameters(parameters);
         applyPartially();
         return;
@@ -96,17 +96,17 @@ void CKeystoningCorrection::setModuleActivity(bool on)
     // The horizon module drives the same engine correction: it stays on for it.
     const boost::shared_ptr<ICorrectionModuleInterface> horizon = host()->module(CorrectionId::Horizon);
     if (horizon && !horizon->moduleActivity())
-        parameters.SetValueForKey(KeystoningKey::Active, false);
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningActive, false);
     const Orvo::Dictionary rendered = engine->getLastTransformInParams();
-    m_upDown = lastRenderedValue(rendered, KeystoningKey::UpDown, 0);
-    m_leftRight = lastRenderedValue(rendered, KeystoningKey::LeftRight, 0);
-    m_hvRatio = lastRenderedValue(rendered, KeystoningKey::HVRatio, 0);
-    m_intensity = lastRenderedValue(rendered, KeystoningKey::BlendingIntensity, 100);
-    parameters.SetValueForKey(KeystoningKey::Mode, "");
-    parameters.SetValueForKey(KeystoningKey::UpDown, 0);
-    parameters.SetValueForKey(KeystoningKey::LeftRight, 0);
-    parameters.SetValueForKey(KeystoningKey::HVRatio, 0);
-    parameters.SetValueForKey(KeystoningKey::BlendingIntensity, 100);
+    m_upDown = lastRenderedValue(rendered, Orvo::Keys::kKeystoningUpDown, 0);
+    m_leftRight = lastRenderedValue(rendered, Orvo::Keys::kKeystoningLeftRight, 0);
+    m_hvRatio = lastRenderedValue(rendered, Orvo::Keys::kKeystoningHVRatio, 0);
+    m_intensity = lastRenderedValue(rendered, Orvo::Keys::kKeystoningBlendingIntensity, 100);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningMode, "");
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningUpDown, 0);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningLeftRight, 0);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningHVRatio, 0);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningBlendingIntensity, 100);
     engine->addCEDictionaryParameters(parameters);
     hideSceneItemGroups();
 }
@@ -126,7 +126,7 @@ void CKeystoningCorrection::resetModule()
             applyPartially();
         m_firstUsage = true;
         m_toolType = NoTool;
-        host()->processEngine()->onCEPropertyStringChanged(KeystoningKey::Mode, QString());
+        host()->processEngine()->onCEPropertyStringChanged(Orvo::Keys::kKeystoningMode, QString());
         for (QGraphicsItemGroup* group : {host()->beforeSceneItemsGroup(id()), host()->afterSceneItemsGroup(id())}) {
             if (group)
                 group->hide();

@@ -6,8 +6,8 @@
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionModuleHost.h"
 #include "interfaces/stateBlob.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzBaseCorrection/stateReading.h"
-#include "keystoningEngineKeys.h"
 
 #include <QGraphicsItem>
 
@@ -72,8 +72,8 @@ void CKeystoningCorrection::transformOutParamsChanged()
 {
     if (!restorePendingState() && m_toolType != NoTool) {
         const Orvo::Dictionary output = host()->processEngine()->getLastTransformOutParams();
-        if (!holdsElements(output, KeystoningKey::UpdatedHomographyForward) ||
-            !holdsElements(output, KeystoningKey::UpdatedHomographyBackward))
+        if (!holdsElements(output, Orvo::Keys::kKeystoningUpdatedHomographyForward) ||
+            !holdsElements(output, Orvo::Keys::kKeystoningUpdatedHomographyBackward))
             return;
         syncItemsPositions(beforeItems(), afterItems(), 0);
         if (host()->currentCorrectionId() == id()) {

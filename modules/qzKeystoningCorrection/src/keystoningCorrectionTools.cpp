@@ -7,7 +7,7 @@
 #include "engineHelpers/CEutils.h"
 #include "interfaces/IProcessEngine.h"
 #include "interfaces/correctionModuleHost.h"
-#include "keystoningEngineKeys.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzBaseCorrection/keystoning8PointsItems.h"
 #include "qzBaseCorrection/rectangleNode.h"
 #include "qzKeystoningCorrection/keystoningToolPane.h"
@@ -107,35 +107,35 @@ bool CKeystoningCorrection::applyPartially()
     ASSERT_X(points.size() == 4, "the four handles give four points");
 
     Orvo::Dictionary parameters;
-    parameters.SetValueForKey(KeystoningKey::Active, true);
-    parameters.SetValueForKey(KeystoningKey::OutputImageMaxSize, 120.0);
-    parameters.SetValueForKey(KeystoningKey::KeepCenter, true);
-    parameters.SetValueForKey(KeystoningKey::Scale, 100);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningActive, true);
+    parameters.SetValueForKey(Orvo::Keys::kOutputImageMaxSize, 120.0);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningKeepCenter, true);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningScale, 100);
     switch (m_toolType) {
     // The engine's "Parallel" makes the first two points one of the parallel
     // pair: the left edge for the vertical tool, the top edge for the horizontal one.
     case HorizontalTool:
         if (points.size() == 4)
             std::swap(points[1], points[3]);
-        parameters.SetValueForKey(KeystoningKey::Mode, "Parallel");
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningMode, Orvo::Keys::kKeystoningModeParallel);
         break;
     case VerticalTool:
-        parameters.SetValueForKey(KeystoningKey::Mode, "Parallel");
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningMode, Orvo::Keys::kKeystoningModeParallel);
         break;
     case RectangleTool:
-        parameters.SetValueForKey(KeystoningKey::Mode, "Rectangle");
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningMode, Orvo::Keys::kKeystoningModeRectangle);
         break;
     case EightPointsTool:
-        parameters.SetValueForKey(KeystoningKey::Mode, "FourLines");
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningMode, Orvo::Keys::kKeystoningModeFourLines);
         points = normalizePointsOnOriginalImage(beforeItems()->eightPointsItems->scenePositions());
         ASSERT_X(points.size() == 8, "the eight-point tool gives eight points");
         break;
     default:
         ASSERT_X(false, "an unknown perspective tool");
-        parameters.SetValueForKey(KeystoningKey::Mode, "");
+        parameters.SetValueForKey(Orvo::Keys::kKeystoningMode, "");
         break;
     }
-    setTransformToDictionary(parameters, KeystoningKey::PreviousHomographyBackward, QTransform());
+    setTransformToDictionary(parameters, Orvo::Keys::kKeystoningPreviousHomographyBackward, QTransform());
 
     IProcessEngine* engine = host()->processEngine();
     const bool result = engine->addCEDictionaryParameters(parameters);
@@ -181,9 +181,9 @@ void CKeystoningCorrection::sendChangedByFlags()
 {
     IProcessEngine* engine = host()->processEngine();
     if (m_changedByTool)
-        engine->onCEPropertyBoolChanged(KeystoningKey::ChangedByTool, true);
+        engine->onCEPropertyBoolChanged(Orvo::Keys::kKeystoningChangedByTool, true);
     if (m_changedBySlider)
-        engine->onCEPropertyBoolChanged(KeystoningKey::ChangedBySlider, true);
+        engine->onCEPropertyBoolChanged(Orvo::Keys::kKeystoningChangedBySlider, true);
 }
 
 void CKeystoningCorrection::applyManuallyPartially()

@@ -4,9 +4,9 @@
 #include "interfaces/correctionModuleHost.h"
 #include "interfaces/stateBlob.h"
 #include "interfaces/userActivities.h"
-#include "keystoningEngineKeys.h"
 #include "keystoningSettingsForm.h"
 #include "baseStandaloneApplication/applicationInterface.h"
+#include "Orvo/ParameterKeys.h"
 #include "qzBaseCorrection/correctionInfoWidget.h"
 #include "qzKeystoningCorrection/keystoningCorrection.h"
 #include "uiControls/slider.h"
@@ -74,8 +74,8 @@ CKeystoningSettings::CKeystoningSettings(CKeystoningCorrection* module, QWidget*
         {m_form->sliderLeftRight, {tr(" Left / Right"), -125, 125, 0, 1, false, 1.0}},
         {m_form->sliderHorizontalVerticalRatio, {tr("Horizontal / Vertical Ratio"), -100, 100, 0, 1, false, 1.0}},
         {m_form->keystoningSliderIntensity, {tr("Intensity"), 0, 100, 100, 1, false, 1.0}}};
-    const QStringList parameters{KeystoningKey::UpDown, KeystoningKey::LeftRight, KeystoningKey::HVRatio,
-                                 KeystoningKey::BlendingIntensity};
+    const QStringList parameters{Orvo::Keys::kKeystoningUpDown, Orvo::Keys::kKeystoningLeftRight,
+                                 Orvo::Keys::kKeystoningHVRatio, Orvo::Keys::kKeystoningBlendingIntensity};
     for (int i = 0; i < sliders.size(); ++i) {
         CSlider* slider = sliders[i].first;
         slider->initialize(sliders[i].second);
@@ -203,7 +203,7 @@ void CKeystoningSettings::resetWidgetControls()
 void CKeystoningSettings::sliderValueChanged(QString key, int value)
 {
     const bool byProgram = isResetting() || isActualizing();
-    if (key != KeystoningKey::BlendingIntensity) {
+    if (key != Orvo::Keys::kKeystoningBlendingIntensity) {
         CBaseCorrectionSettings::sliderValueChanged(key, value);
         if (!byProgram)
             m_module->setChangedBySlider();
@@ -243,7 +243,7 @@ void CKeystoningSettings::moveIntensityTo(int value, const QString& undoText)
     CSlider* slider = m_form->keystoningSliderIntensity;
     if (slider->value() == value)
         return;
-    emit onPushUndoCommand(new CSliderCustomUndoCommnd(undoText, KeystoningKey::BlendingIntensity));
+    emit onPushUndoCommand(new CSliderCustomUndoCommnd(undoText, Orvo::Keys::kKeystoningBlendingIntensity));
     slider->setValue(value, true);
 }
 

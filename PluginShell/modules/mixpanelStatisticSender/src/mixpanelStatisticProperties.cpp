@@ -12,6 +12,7 @@
 
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
+#include "Orvo/ParameterKeys.h"
 
 #include <QDateTime>
 
@@ -41,55 +42,65 @@ bool sameText(const QString& a, const char* b)
 
 bool pointsDifferFrom(const Orvo::Dictionary& parameters, const Orvo::ValueArray& defaults)
 {
-    return !(parameters.GetValueForKey("KeystoningPoints") == Orvo::Value(defaults));
+    return !(parameters.GetValueForKey(Orvo::Keys::kKeystoningPoints) == Orvo::Value(defaults));
 }
 
 QString distortionCorrection(const Orvo::Dictionary& parameters, IProcessEngine* engine)
 {
-    if (!isTrue(parameters, "DistortionActive") || !parameters.HasKey("DistortionType"))
+    if (!isTrue(parameters, Orvo::Keys::kDistortionActive) || !parameters.HasKey(Orvo::Keys::kDistortionType))
         return QStringLiteral("None");
-    const QString type = text(parameters, "DistortionType");
-    if (sameText(type, "Auto"))
+    const QString type = text(parameters, Orvo::Keys::kDistortionType);
+    if (sameText(type, Orvo::Keys::kDistortionTypeAuto))
         return engine->getOpenedFilePath().isEmpty() ? QStringLiteral("Auto") : QStringLiteral("Auto with EXIF import");
     return type.isEmpty() ? QStringLiteral("None") : QStringLiteral("Manual");
 }
 
 QString deformationCorrection(const Orvo::Dictionary& parameters)
 {
-    if (!isTrue(parameters, "AnamorphosisActive") || text(parameters, "AnamorphosisType").isEmpty())
+    if (!isTrue(parameters, Orvo::Keys::kAnamorphosisActive) ||
+        text(parameters, Orvo::Keys::kAnamorphosisType).isEmpty())
         return QStringLiteral("None");
-    return text(parameters, "AnamorphosisType");
+    return text(parameters, Orvo::Keys::kAnamorphosisType);
 }
 
 QString perspectiveCorrection(const Orvo::Dictionary& parameters, const Orvo::Dictionary& changed)
 {
-    if (!isTrue(parameters, "KeystoningActive") || !parameters.HasKey("KeystoningMode"))
+    if (!isTrue(parameters, Orvo::Keys::kKeystoningActive) || !parameters.HasKey(Orvo::Keys::kKeystoningMode))
         return QStringLiteral("None");
-    const QString mode = text(parameters, "KeystoningMode");
-    bool untouched = !sameText(mode, "Parallel") && !sameText(mode, "Rectangle") && !sameText(mode, "FourLines");
-    for (const char* key : {"KeystoningBlendingIntensity", "KeystoningKeepCenter", "KeystoningUpDown",
-                            "KeystoningLeftRight", "KeystoningScale", "KeystoningHVRatio", "KeystoningPoints"})
+    const QString mode = text(parameters, Orvo::Keys::kKeystoningMode);
+    bool untouched = !sameText(mode, Orvo::Keys::kKeystoningModeParallel) &&
+                     !sameText(mode, Orvo::Keys::kKeystoningModeRectangle) &&
+                     !sameText(mode, Orvo::Keys::kKeystoningModeFourLines);
+    for (const char* key : {Orvo::Keys::kKeystoningBlendingIntensity, Orvo::Keys::kKeystoningKeepCenter,
+                            Orvo::Keys::kKeystoningUpDown, Orvo::Keys::kKeystoningLeftRight,
+                            Orvo::Keys::kKeystoningScale, Orvo::Keys::kKeystoningHVRatio,
+                            Orvo::Keys::kKeystoningPoints})
         untouched = untouched && !changed.HasKey(key);
     if (untouched)
         return QStringLiteral("None");
-    if (parameters.HasKey("KeystoningChangedBySlider") && !parameters.HasKey("KeystoningChangedByTool"))
+    if (parameters.HasKey(Orvo::Keys::kKeystoningChangedBySlider) &&
+        !parameters.HasKey(Orvo::Keys::kKeystoningChangedByTool))
         return QStringLiteral("Manual");
-    if (sameText(mode, "Parallel") && pointsDifferFrom(parameters, defaultKeystoningPointsCounterClockwise()))
+    if (sameText(mode, Orvo::Keys::kKeystoningModeParallel) &&
+        pointsDifferFrom(parameters, defaultKeystoningPointsCounterClockwise()))
         return QStringLiteral("Parallel");
-    if (sameText(mode, "Rectangle") && pointsDifferFrom(parameters, defaultKeystoningPointsClockwise()) &&
+    if (sameText(mode, Orvo::Keys::kKeystoningModeRectangle) &&
+        pointsDifferFrom(parameters, defaultKeystoningPointsClockwise()) &&
         pointsDifferFrom(parameters, defaultKeystoningPointsCounterClockwise()))
         return QStringLiteral("Rectangle");
-    if (sameText(mode, "FourLines") && pointsDifferFrom(parameters, defaultKeystoning8Points()))
+    if (sameText(mode, Orvo::Keys::kKeystoningModeFourLines) &&
+        pointsDifferFrom(parameters, defaultKeystoning8Points()))
         return QStringLiteral("8 points");
     return QStringLiteral("Manual");
 }
 
 QString horizonCorrection(const Orvo::Dictionary& parameters, const Orvo::Dictionary& changed)
 {
-    if (!isTrue(parameters, "KeystoningActive") || !parameters.HasKey("KeystoningMode") ||
-        !parameters.HasKey("KeystoningHorizon") || !changed.HasKey("KeystoningHorizon"))
+    if (!isTrue(parameters, Orvo::Keys::kKeystoningActive) || !parameters.HasKey(Orvo::Keys::kKeystoningMode) ||
+        !parameters.HasKey(Orvo::Keys::kKeystoningHorizon) || !changed.HasKey(Orvo::Keys::kKeystoningHorizon))
         return QStringLiteral("None");
-    if (parameters.HasKey("HorizonChangedBySlider") && !parameters.HasKey("HorizonChangedByTool"))
+    if (parameters.HasKey(Orvo::Keys::kHorizonChangedBySlider) &&
+        !parameters.HasKey(Orvo::Keys::kHorizonChangedByTool))
         return QStringLiteral("Manual");
     return QStringLiteral("Tool");
 }

@@ -1,6 +1,8 @@
 #include "parameterFlags.h"
 
 #include "engineHelpers/CEutils.h"
+
+#include "Orvo/ParameterKeys.h"
 #include "utilsDll/logging.h"
 
 namespace {
@@ -12,16 +14,16 @@ struct FlaggedParameter
 };
 
 const FlaggedParameter kFlaggedParameters[] = {
-    {"DistortionIntensity", kDistortionParameter},
-    {"DistortionType", kDistortionParameter},
-    {"DistortionActive", kDistortionParameter},
-    {"DistortionAnamorphosisKeepEntireImage", kVolumeParameter | kDistortionParameter},
-    {"DistortionKeepRatio", kVolumeParameter | kDistortionParameter},
-    {"AnamorphosisRadial", kVolumeParameter},
-    {"AnamorphosisVertical", kVolumeParameter},
-    {"AnamorphosisHorizontal", kVolumeParameter},
-    {"AnamorphosisType", kVolumeParameter},
-    {"AnamorphosisActive", kVolumeParameter},
+    {Orvo::Keys::kDistortionIntensity, kDistortionParameter},
+    {Orvo::Keys::kDistortionType, kDistortionParameter},
+    {Orvo::Keys::kDistortionActive, kDistortionParameter},
+    {Orvo::Keys::kDistortionAnamorphosisKeepEntireImage, kVolumeParameter | kDistortionParameter},
+    {Orvo::Keys::kDistortionKeepRatio, kVolumeParameter | kDistortionParameter},
+    {Orvo::Keys::kAnamorphosisRadial, kVolumeParameter},
+    {Orvo::Keys::kAnamorphosisVertical, kVolumeParameter},
+    {Orvo::Keys::kAnamorphosisHorizontal, kVolumeParameter},
+    {Orvo::Keys::kAnamorphosisType, kVolumeParameter},
+    {Orvo::Keys::kAnamorphosisActive, kVolumeParameter},
 };
 
 void checkFlags(int flags)

@@ -2,19 +2,20 @@
 
 #include "engineHelpers/CEutils.h"
 
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 
 CPrintProcessEngineTask::CPrintProcessEngineTask(qreal width, qreal height, const QString& sizeUnit, int resolution)
     : CBaseProcessEngineTask(0, QRect())
 {
     m_id = QStringLiteral("PrintTaskId");
-    m_printParameters.SetValueForKey("CropActive", true);
-    m_printParameters.SetValueForKey("OutputWidth", static_cast<double>(width));
-    m_printParameters.SetValueForKey("OutputHeight", static_cast<double>(height));
-    m_printParameters.SetValueForKey("OutputSizeUnit", sizeUnit.toLatin1().constData());
-    m_printParameters.SetValueForKey("OutputResolution", resolution);
-    m_printParameters.SetValueForKey("OutputResolutionUnit", "dpi");
-    m_printParameters.SetValueForKey("OutputInterpolation", "Bicubic");
+    m_printParameters.SetValueForKey(Orvo::Keys::kCropActive, true);
+    m_printParameters.SetValueForKey(Orvo::Keys::kOutputWidth, static_cast<double>(width));
+    m_printParameters.SetValueForKey(Orvo::Keys::kOutputHeight, static_cast<double>(height));
+    m_printParameters.SetValueForKey(Orvo::Keys::kOutputSizeUnit, sizeUnit.toLatin1().constData());
+    m_printParameters.SetValueForKey(Orvo::Keys::kOutputResolution, resolution);
+    m_printParameters.SetValueForKey(Orvo::Keys::kOutputResolutionUnit, Orvo::Keys::kOutputResolutionUnitDpi);
+    m_printParameters.SetValueForKey(Orvo::Keys::kOutputInterpolation, Orvo::Keys::kOutputInterpolationBicubic);
 }
 
 bool CPrintProcessEngineTask::needsWholePicture() const

@@ -14,6 +14,7 @@
 #include "Orvo/CameraBody.h"
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
@@ -170,23 +171,23 @@ std::optional<QRectF> CProcessEngine::orientedRect(const Orvo::Value& rectValue)
 
 QRectF CProcessEngine::getCropRect()
 {
-    return orientedRect(resultParameters().GetValueForKey("CropRect")).value_or(QRectF(0, 0, 1, 1));
+    return orientedRect(resultParameters().GetValueForKey(Orvo::Keys::kCropRect)).value_or(QRectF(0, 0, 1, 1));
 }
 
 QRectF CProcessEngine::getAutoCropRect()
 {
     const Orvo::Dictionary outputParameters = getLastTransformOutParams();
-    return orientedRect(outputParameters.GetValueForKey("CropRectAuto")).value_or(QRectF());
+    return orientedRect(outputParameters.GetValueForKey(Orvo::Keys::kCropRectAuto)).value_or(QRectF());
 }
 
 QRectF CProcessEngine::getEffectiveCropRect()
 {
     const Orvo::Dictionary result = resultParameters();
-    if (!result.GetValueForKey("CropActive").AsBool())
+    if (!result.GetValueForKey(Orvo::Keys::kCropActive).AsBool())
         return QRectF();
-    if (result.GetValueForKey("CropAuto").AsBool())
+    if (result.GetValueForKey(Orvo::Keys::kCropAuto).AsBool())
         return getAutoCropRect();
-    return orientedRect(result.GetValueForKey("CropRect")).value_or(QRectF());
+    return orientedRect(result.GetValueForKey(Orvo::Keys::kCropRect)).value_or(QRectF());
 }
 
 double CProcessEngine::getCropLeft()
@@ -213,7 +214,7 @@ void CProcessEngine::setCropRect(const QRectF& rect)
 {
     const QRectF unrotated = rotateNormalizedRect(rect, 4 - m_currentImageRotation);
     const QRectF stored = m_currentImageMirrored ? mirrorNormalizedRect(unrotated) : unrotated;
-    m_session->lock()->resultParameters.SetValueForKey("CropRect", rectArray(stored));
+    m_session->lock()->resultParameters.SetValueForKey(Orvo::Keys::kCropRect, rectArray(stored));
 }
 
 void CProcessEngine::setCropRectValues(const Orvo::ValueArray& values)
@@ -222,21 +223,21 @@ void CProcessEngine::setCropRectValues(const Orvo::ValueArray& values)
     {
         RenderSession::Locked state = m_session->lock();
         Orvo::Dictionary& result = state->resultParameters;
-        const bool hasRect = result.HasKey("CropRect");
-        const bool hasAuto = result.HasKey("CropAuto");
+        const bool hasRect = result.HasKey(Orvo::Keys::kCropRect);
+        const bool hasAuto = result.HasKey(Orvo::Keys::kCropAuto);
         if (!isWholePicture(values)) {
-            if (hasRect && result.GetValueForKey("CropRect").AsValueArray() == values)
+            if (hasRect && result.GetValueForKey(Orvo::Keys::kCropRect).AsValueArray() == values)
                 return;
-            result.SetValueForKey("CropAuto", false);
-            result.SetValueForKey("CropRect", values);
+            result.SetValueForKey(Orvo::Keys::kCropAuto, false);
+            result.SetValueForKey(Orvo::Keys::kCropRect, values);
         } else {
             if (!hasRect) {
                 ASSERT_X(!hasAuto, "automatic crop flag without a crop rectangle");
                 return;
             }
             ASSERT_X(hasAuto, "crop rectangle without the automatic crop flag");
-            result.RemoveValueForKey("CropAuto");
-            result.RemoveValueForKey("CropRect");
+            result.RemoveValueForKey(Orvo::Keys::kCropAuto);
+            result.RemoveValueForKey(Orvo::Keys::kCropRect);
         }
     }
     queueLowResolutionRender(false, true);
@@ -261,13 +262,13 @@ void CProcessEngine::applyRotationToParameters()
         parameterSets.append(&snapshot.second);
     for (Orvo::Dictionary* parameters : parameterSets) {
         if (m_currentImageRotation != 0)
-            parameters->SetValueForKey(Orvo::kOutputRotationKey, m_currentImageRotation);
+            parameters->SetValueForKey(Orvo::Keys::kOutputRotation, m_currentImageRotation);
         else
-            parameters->RemoveValueForKey(Orvo::kOutputRotationKey);
+            parameters->RemoveValueForKey(Orvo::Keys::kOutputRotation);
         if (m_currentImageMirrored)
-            parameters->SetValueForKey(Orvo::kOutputMirrorKey, true);
+            parameters->SetValueForKey(Orvo::Keys::kOutputMirror, true);
         else
-            parameters->RemoveValueForKey(Orvo::kOutputMirrorKey);
+            parameters->RemoveValueForKey(Orvo::Keys::kOutputMirror);
     }
 }
 

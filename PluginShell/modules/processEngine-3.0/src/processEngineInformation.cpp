@@ -10,6 +10,7 @@
 
 #include "Orvo/Agent.h"
 #include "Orvo/Image.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Progress.h"
 #include "Orvo/Target.h"
 #include "Orvo/ThreadGraph.h"
@@ -43,24 +44,25 @@ bool CProcessEngine::isPictureChanged()
 
     if (m_ignoreCropRatio) {
         // Ignored on both sides: a ratio that differs from the saved one is no change.
-        saved.RemoveValueForKey("CropRatio");
-        current.RemoveValueForKey("CropRatio");
+        saved.RemoveValueForKey(Orvo::Keys::kCropRatio);
+        current.RemoveValueForKey(Orvo::Keys::kCropRatio);
     }
     saved = removeDefaultPropertiesFromDictionary(saved);
     current = removeDefaultPropertiesFromDictionary(current);
 
     // A picture saved without its orientation and now shown as exactly its
     // own camera orientation asks is unchanged in that respect.
-    if (!saved.HasKey(Orvo::kOutputRotationKey) && current.HasKey(Orvo::kOutputRotationKey)) {
+    if (!saved.HasKey(Orvo::Keys::kOutputRotation) && current.HasKey(Orvo::Keys::kOutputRotation)) {
         if (orientationQuarterTurns(m_initialCameraOrientation)
-            != current.GetValueForKey(Orvo::kOutputRotationKey).AsInt())
+            != current.GetValueForKey(Orvo::Keys::kOutputRotation).AsInt())
             return true;
-        current.RemoveValueForKey(Orvo::kOutputRotationKey);
+        current.RemoveValueForKey(Orvo::Keys::kOutputRotation);
     }
-    if (!saved.HasKey(Orvo::kOutputMirrorKey) && current.HasKey(Orvo::kOutputMirrorKey)) {
-        if (orientationMirrors(m_initialCameraOrientation) != current.GetValueForKey(Orvo::kOutputMirrorKey).AsBool())
+    if (!saved.HasKey(Orvo::Keys::kOutputMirror) && current.HasKey(Orvo::Keys::kOutputMirror)) {
+        if (orientationMirrors(m_initialCameraOrientation)
+            != current.GetValueForKey(Orvo::Keys::kOutputMirror).AsBool())
             return true;
-        current.RemoveValueForKey(Orvo::kOutputMirrorKey);
+        current.RemoveValueForKey(Orvo::Keys::kOutputMirror);
     }
     return saved != current;
 }
@@ -69,11 +71,11 @@ bool CProcessEngine::isAnyCorrectionApplyed(bool ignoreRotation)
 {
     Orvo::Dictionary current = removeDefaultPropertiesFromDictionary(resultParameters());
     if (ignoreRotation && !current.IsEmpty()) {
-        current.RemoveValueForKey(Orvo::kOutputRotationKey);
-        current.RemoveValueForKey(Orvo::kOutputMirrorKey);
+        current.RemoveValueForKey(Orvo::Keys::kOutputRotation);
+        current.RemoveValueForKey(Orvo::Keys::kOutputMirror);
     }
     if (m_ignoreCropRatio)
-        current.RemoveValueForKey("CropRatio");
+        current.RemoveValueForKey(Orvo::Keys::kCropRatio);
     return !current.IsEmpty() || !m_session->lock()->keystoningPoints.empty();
 }
 
@@ -141,7 +143,7 @@ OrvoNS::Dictionary CProcessEngine::getHistogramData(bool initial)
     // The histogram is what this target is for: it is asked for, unlike in
     // the render dictionaries, whose targets therefore never hold one.
     Orvo::Dictionary histogramParameters = parameters(initial);
-    histogramParameters.SetValueForKey("HistogramActive", true);
+    histogramParameters.SetValueForKey(Orvo::Keys::kHistogramActive, true);
     if (!m_histogramTarget)
         m_histogramTarget = TargetLease(agent(), Orvo::kCorrectionModeInteractive, histogramParameters,
                                         m_session->filter(), kHistogramTargetName);

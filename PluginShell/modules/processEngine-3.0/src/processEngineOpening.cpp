@@ -18,6 +18,7 @@
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 #include "utilsDll/fileUtilities.h"
@@ -211,16 +212,16 @@ void CProcessEngine::logPictureFormat(Orvo::Image* image)
 PixelDataPtr CProcessEngine::processThumbnailImage(Orvo::Dictionary parameters, PixelDataPtr model)
 {
     Orvo::Dictionary thumbnailParameters = parametersWithoutHistogram(parameters);
-    thumbnailParameters.SetValueForKey("KeystoningKeepOriginalSize", false);
+    thumbnailParameters.SetValueForKey(Orvo::Keys::kKeystoningKeepOriginalSize, false);
     const QSize pictureSize = getOriginalImageSize();
     const bool modelUsable = model && model->Width() > 0 && model->Height() > 0;
 
-    const int blurRadius = thumbnailParameters.GetValueForKey("VignettedBlurRadius").AsInt();
+    const int blurRadius = thumbnailParameters.GetValueForKey(Orvo::Keys::kVignettedBlurRadius).AsInt();
     if (blurRadius >= 1 && modelUsable) {
         const double ratio = double(std::max(pictureSize.width(), pictureSize.height()))
                              / std::max(model->Width(), model->Height());
         if (ratio > 1)
-            thumbnailParameters.SetValueForKey("VignettedBlurRadius", static_cast<int>(blurRadius / ratio));
+            thumbnailParameters.SetValueForKey(Orvo::Keys::kVignettedBlurRadius, static_cast<int>(blurRadius / ratio));
     }
     LOG_DEBUG("Processing thumbnail using dictionary: " << thumbnailParameters.StringRepr());
 

@@ -10,6 +10,7 @@
 #include "renderSession.h"
 
 #include "Orvo/Agent.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
@@ -164,12 +165,12 @@ void CProcessEngine::clearResultParams(bool clearCropToo)
     {
         RenderSession::Locked state = m_session->lock();
         Orvo::Dictionary& result = state->resultParameters;
-        const Orvo::Value cropRect = result.GetValueForKey("CropRect");
-        const Orvo::Value cropAuto = result.GetValueForKey("CropAuto");
+        const Orvo::Value cropRect = result.GetValueForKey(Orvo::Keys::kCropRect);
+        const Orvo::Value cropAuto = result.GetValueForKey(Orvo::Keys::kCropAuto);
         result.Clear();
         if (!clearCropToo && cropRect.IsValid() && cropAuto.IsValid()) {
-            result.SetValueForKey("CropRect", cropRect);
-            result.SetValueForKey("CropAuto", cropAuto);
+            result.SetValueForKey(Orvo::Keys::kCropRect, cropRect);
+            result.SetValueForKey(Orvo::Keys::kCropAuto, cropAuto);
         }
     }
     applyRotationToParameters();
@@ -180,37 +181,38 @@ void CProcessEngine::updateDependentParameters()
     {
         RenderSession::Locked state = m_session->lock();
         Orvo::Dictionary& p = state->resultParameters;
-        if (flag(p, "KeystoningActive")) {
-            setIfAbsent(p, "KeystoningBlendingIntensity", 100.0);
-            setIfAbsent(p, "OutputImageMaxSize", 120.0);
-            setIfAbsent(p, "KeystoningMode", "");
-            setIfAbsent(p, "KeystoningKeepCenter", true);
-            setIfAbsent(p, "CropActive", false);
-            setIfAbsent(p, "CropAuto", true);
-            setIfAbsent(p, "CropRatio", -1);
-            setIfAbsent(p, "KeystoningPreviousHomographyBackward", identityHomography());
+        if (flag(p, Orvo::Keys::kKeystoningActive)) {
+            setIfAbsent(p, Orvo::Keys::kKeystoningBlendingIntensity, 100.0);
+            setIfAbsent(p, Orvo::Keys::kOutputImageMaxSize, 120.0);
+            setIfAbsent(p, Orvo::Keys::kKeystoningMode, "");
+            setIfAbsent(p, Orvo::Keys::kKeystoningKeepCenter, true);
+            setIfAbsent(p, Orvo::Keys::kCropActive, false);
+            setIfAbsent(p, Orvo::Keys::kCropAuto, true);
+            setIfAbsent(p, Orvo::Keys::kCropRatio, -1);
+            setIfAbsent(p, Orvo::Keys::kKeystoningPreviousHomographyBackward, identityHomography());
         }
 
         bool volumeKeepsEntireImage = false;
-        if (flag(p, "AnamorphosisActive")) {
-            p.SetValueForKey("DistortionKeepRatio", false);
-            if (p.GetValueForKey("AnamorphosisType").AsString() == "Spherical") {
-                p.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+        if (flag(p, Orvo::Keys::kAnamorphosisActive)) {
+            p.SetValueForKey(Orvo::Keys::kDistortionKeepRatio, false);
+            if (p.GetValueForKey(Orvo::Keys::kAnamorphosisType).AsString() == Orvo::Keys::kAnamorphosisTypeSpherical) {
+                p.SetValueForKey(Orvo::Keys::kDistortionAnamorphosisKeepEntireImage, true);
                 volumeKeepsEntireImage = true;
             }
         } else {
-            p.RemoveValueForKey("AnamorphosisType");
+            p.RemoveValueForKey(Orvo::Keys::kAnamorphosisType);
         }
 
         bool distortionKeepsEntireImage = false;
-        if (flag(p, "DistortionActive") && !p.GetValueForKey("DistortionType").AsString().empty()) {
-            p.SetValueForKey("DistortionAnamorphosisKeepEntireImage", true);
+        if (flag(p, Orvo::Keys::kDistortionActive)
+            && !p.GetValueForKey(Orvo::Keys::kDistortionType).AsString().empty()) {
+            p.SetValueForKey(Orvo::Keys::kDistortionAnamorphosisKeepEntireImage, true);
             distortionKeepsEntireImage = true;
         }
         if (!volumeKeepsEntireImage && !distortionKeepsEntireImage)
-            p.RemoveValueForKey("DistortionAnamorphosisKeepEntireImage");
-        if (flag(p, "DistortionActive"))
-            p.SetValueForKey("DistortionKeepRatio", false);
+            p.RemoveValueForKey(Orvo::Keys::kDistortionAnamorphosisKeepEntireImage);
+        if (flag(p, Orvo::Keys::kDistortionActive))
+            p.SetValueForKey(Orvo::Keys::kDistortionKeepRatio, false);
     }
     applyAutoDistortionProfile();
 }
@@ -233,16 +235,16 @@ void CProcessEngine::dropUnavailableAutoDistortion(Orvo::Dictionary& parameters)
 {
     if (!isAutoDistortionActive(parameters) || CAFModulesManager::instance()->currentCalibrationModule())
         return;
-    parameters.RemoveValueForKey("DistortionType");
-    parameters.RemoveValueForKey("DistortionIntensity");
+    parameters.RemoveValueForKey(Orvo::Keys::kDistortionType);
+    parameters.RemoveValueForKey(Orvo::Keys::kDistortionIntensity);
 }
 
 OrvoNS::Dictionary CProcessEngine::prepareDictionaryForProcessing(OrvoNS::Dictionary parameters, QSize* outputSize)
 {
     const QVector<QPointF> points = keystoningPointsForRender(parameters, outputSize);
     if (points.isEmpty()) {
-        parameters.RemoveValueForKey("KeystoningPoints");
-        parameters.RemoveValueForKey("KeystoningMode");
+        parameters.RemoveValueForKey(Orvo::Keys::kKeystoningPoints);
+        parameters.RemoveValueForKey(Orvo::Keys::kKeystoningMode);
         return parameters;
     }
     Orvo::ValueArray coordinates;
@@ -250,7 +252,7 @@ OrvoNS::Dictionary CProcessEngine::prepareDictionaryForProcessing(OrvoNS::Dictio
         coordinates.Append(point.x());
         coordinates.Append(point.y());
     }
-    parameters.SetValueForKey("KeystoningPoints", coordinates);
+    parameters.SetValueForKey(Orvo::Keys::kKeystoningPoints, coordinates);
     return parameters;
 }
 
@@ -264,7 +266,7 @@ QVector<QPointF> CProcessEngine::keystoningPointsForRender(const Orvo::Dictionar
         return QVector<QPointF>();
 
     const QSize pictureSize = getOriginalImageSize();
-    if (!flag(parameters, "AnamorphosisActive") && !flag(parameters, "DistortionActive")) {
+    if (!flag(parameters, Orvo::Keys::kAnamorphosisActive) && !flag(parameters, Orvo::Keys::kDistortionActive)) {
         if (outputSize)
             *outputSize = pictureSize;
         return points;

@@ -12,6 +12,7 @@
 
 #include "Orvo/Agent.h"
 #include "Orvo/Image.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/operationCompletionWaiter.h"
@@ -86,11 +87,11 @@ void CProcessEngine::orientImageFromInitialState(int rotation, bool mirrored)
         RenderSession::Locked state = m_session->lock();
         state->keystoningPoints.clear();
         for (Orvo::Dictionary* parameters : {&state->resultParameters, &state->initialParameters}) {
-            parameters->SetValueForKey(Orvo::kOutputRotationKey, rotation);
+            parameters->SetValueForKey(Orvo::Keys::kOutputRotation, rotation);
             if (mirrored)
-                parameters->SetValueForKey(Orvo::kOutputMirrorKey, true);
+                parameters->SetValueForKey(Orvo::Keys::kOutputMirror, true);
             else
-                parameters->RemoveValueForKey(Orvo::kOutputMirrorKey);
+                parameters->RemoveValueForKey(Orvo::Keys::kOutputMirror);
         }
     }
     const int turns = normalizedQuarterTurns(rotation - m_currentImageRotation);

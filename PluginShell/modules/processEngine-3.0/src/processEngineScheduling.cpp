@@ -16,6 +16,7 @@
 
 #include "engineHelpers/CEutils.h"
 
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
@@ -51,9 +52,11 @@ void CProcessEngine::doProcessImage()
         return;
     {
         RenderSession::Locked state = m_session->lock();
-        ASSERT_X(!state->initialParameters.HasKey("KeystoningPoints"), "keystoning points among the initial parameters");
-        ASSERT_X(!state->resultParameters.HasKey("KeystoningPoints"), "keystoning points among the result parameters");
-        state->resultParameters.SetValueForKey("KeystoningKeepOriginalSize", false);
+        ASSERT_X(!state->initialParameters.HasKey(Orvo::Keys::kKeystoningPoints),
+                 "keystoning points among the initial parameters");
+        ASSERT_X(!state->resultParameters.HasKey(Orvo::Keys::kKeystoningPoints),
+                 "keystoning points among the result parameters");
+        state->resultParameters.SetValueForKey(Orvo::Keys::kKeystoningKeepOriginalSize, false);
     }
     bool more = false;
     if (QRunnable* runnable = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
@@ -182,8 +185,8 @@ void CProcessEngine::queueTask(CBaseProcessEngineTask* task)
     const std::string profileText = profile.toUtf8().constData();
     {
         RenderSession::Locked state = m_session->lock();
-        state->resultParameters.SetValueForKey("OutputICCProfile", profileText);
-        state->initialParameters.SetValueForKey("OutputICCProfile", profileText);
+        state->resultParameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, profileText);
+        state->initialParameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, profileText);
     }
     if (auto* save = qobject_cast<CSaveProcessEngineTask*>(task))
         connect(save, &CSaveProcessEngineTask::droppedUnrun, this, [this] { emit fileSaveCompleated(false); });

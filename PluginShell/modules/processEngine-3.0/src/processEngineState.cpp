@@ -10,6 +10,7 @@
 #include "rotationGeometry.h"
 
 #include "Orvo/LuaSerializer.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
@@ -95,7 +96,7 @@ void CProcessEngine::deserialize(const QByteArray& state, bool imageProcessingNe
             m_currentImageRotation = storedRotation;
             // The mirror comes with the restored parameters; a state that
             // holds none shows the picture unmirrored.
-            m_currentImageMirrored = resultParameters().GetValueForKey(Orvo::kOutputMirrorKey).AsBool();
+            m_currentImageMirrored = resultParameters().GetValueForKey(Orvo::Keys::kOutputMirror).AsBool();
         } else {
             // The restored parameters carry the other picture's orientation:
             // they take this picture's, which is then re-based.

@@ -4,6 +4,7 @@
 #include "Orvo/Image.h"
 #include "Orvo/ImageIO.h"
 #include "Orvo/OutputSave.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 #include "utilsDll/fileUtilities.h"
@@ -49,7 +50,7 @@ Orvo::Dictionary CSaveProcessEngineTask::jobParameters(const RenderSession::Stat
 Orvo::Dictionary CSaveProcessEngineTask::renderParameters(const Orvo::Dictionary& stored) const
 {
     Orvo::Dictionary parameters = stored;
-    parameters.SetValueForKey("OutputICCProfile", "AsShot");
+    parameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, Orvo::Keys::kOutputICCProfileAsShot);
     return parameters;
 }
 

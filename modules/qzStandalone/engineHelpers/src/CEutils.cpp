@@ -2,6 +2,7 @@
 
 #include "Orvo/Corrections.h"
 #include "Orvo/ImageIO.h"
+#include "Orvo/ParameterKeys.h"
 #include "utilsDll/logging.h"
 
 #include <vector>
@@ -40,7 +41,7 @@ void setTransformToDictionary(Orvo::Dictionary& dictionary, const char* key, con
 Orvo::Dictionary parametersWithoutHistogram(const Orvo::Dictionary& parameters)
 {
     Orvo::Dictionary copy(parameters);
-    copy.SetValueForKey("HistogramActive", false);
+    copy.SetValueForKey(Orvo::Keys::kHistogramActive, false);
     return copy;
 }
 
@@ -115,7 +116,7 @@ bool isWholePictureRect(const Orvo::Value& value)
 
 bool isDistortionOfType(const Orvo::Dictionary& parameters, const char* type)
 {
-    return flag(parameters, "DistortionActive") && text(parameters, "DistortionType") == type;
+    return flag(parameters, Orvo::Keys::kDistortionActive) && text(parameters, Orvo::Keys::kDistortionType) == type;
 }
 
 } // namespace
@@ -142,79 +143,84 @@ const Orvo::ValueArray& defaultKeystoning8Points()
 Orvo::Dictionary removeDefaultDistortionPropertiesFromDictionary(Orvo::Dictionary dictionary)
 {
     TRACE_SCOPE;
-    if (!flag(dictionary, "DistortionActive"))
-        removeKeys(dictionary, {"DistortionIntensity", "DistortionType"});
-    dictionary.RemoveValueForKey("DistortionActive");
+    if (!flag(dictionary, Orvo::Keys::kDistortionActive))
+        removeKeys(dictionary, {Orvo::Keys::kDistortionIntensity, Orvo::Keys::kDistortionType});
+    dictionary.RemoveValueForKey(Orvo::Keys::kDistortionActive);
     return dictionary;
 }
 
 Orvo::Dictionary removeDefaultAnamorphosisPropertiesFromDictionary(Orvo::Dictionary dictionary)
 {
     TRACE_SCOPE;
-    if (flag(dictionary, "AnamorphosisActive")) {
-        removeKeyIfRealEquals(dictionary, "AnamorphosisRadial", 150);
-        removeKeyIfRealEquals(dictionary, "AnamorphosisHorizontal", 100);
-        removeKeyIfRealEquals(dictionary, "AnamorphosisVertical", 0);
+    if (flag(dictionary, Orvo::Keys::kAnamorphosisActive)) {
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kAnamorphosisRadial, 150);
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kAnamorphosisHorizontal, 100);
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kAnamorphosisVertical, 0);
     } else {
-        removeKeys(dictionary,
-                   {"AnamorphosisType", "AnamorphosisRadial", "AnamorphosisHorizontal", "AnamorphosisVertical"});
+        removeKeys(dictionary, {Orvo::Keys::kAnamorphosisType, Orvo::Keys::kAnamorphosisRadial,
+                                Orvo::Keys::kAnamorphosisHorizontal, Orvo::Keys::kAnamorphosisVertical});
     }
-    removeKeys(dictionary, {"AnamorphosisActive", "DistortionKeepRatio", "DistortionAnamorphosisKeepEntireImage"});
+    removeKeys(dictionary, {Orvo::Keys::kAnamorphosisActive, Orvo::Keys::kDistortionKeepRatio,
+                            Orvo::Keys::kDistortionAnamorphosisKeepEntireImage});
     return dictionary;
 }
 
 Orvo::Dictionary removeDefaultCropPropertiesFromDictionary(Orvo::Dictionary dictionary)
 {
     TRACE_SCOPE;
-    if (!flag(dictionary, "CropActive")) {
-        removeKeys(dictionary, {"CropRatio", "CropRect", "CropAuto"});
+    if (!flag(dictionary, Orvo::Keys::kCropActive)) {
+        removeKeys(dictionary, {Orvo::Keys::kCropRatio, Orvo::Keys::kCropRect, Orvo::Keys::kCropAuto});
     } else {
-        if (isWholePictureRect(dictionary.GetValueForKey("CropRect")) || flag(dictionary, "CropAuto"))
-            dictionary.RemoveValueForKey("CropRect");
-        if (qFuzzyCompare(dictionary.GetValueForKey("CropRatio").AsDouble(), -1.0))
-            dictionary.RemoveValueForKey("CropRatio");
-        const Orvo::Value& cropAuto = dictionary.GetValueForKey("CropAuto");
-        if (cropAuto.IsValid() && !cropAuto.AsBool() && !dictionary.HasKey("CropRect"))
-            removeKeys(dictionary, {"CropAuto", "CropRatio"});
+        if (isWholePictureRect(dictionary.GetValueForKey(Orvo::Keys::kCropRect))
+            || flag(dictionary, Orvo::Keys::kCropAuto))
+            dictionary.RemoveValueForKey(Orvo::Keys::kCropRect);
+        if (qFuzzyCompare(dictionary.GetValueForKey(Orvo::Keys::kCropRatio).AsDouble(), -1.0))
+            dictionary.RemoveValueForKey(Orvo::Keys::kCropRatio);
+        const Orvo::Value& cropAuto = dictionary.GetValueForKey(Orvo::Keys::kCropAuto);
+        if (cropAuto.IsValid() && !cropAuto.AsBool() && !dictionary.HasKey(Orvo::Keys::kCropRect))
+            removeKeys(dictionary, {Orvo::Keys::kCropAuto, Orvo::Keys::kCropRatio});
     }
-    dictionary.RemoveValueForKey("CropActive");
-    removeKeyIfFlagEquals(dictionary, "CropAuto", true);
+    dictionary.RemoveValueForKey(Orvo::Keys::kCropActive);
+    removeKeyIfFlagEquals(dictionary, Orvo::Keys::kCropAuto, true);
     return dictionary;
 }
 
 Orvo::Dictionary removeDefaultKeystoningPropertiesFromDictionary(Orvo::Dictionary dictionary)
 {
     TRACE_SCOPE;
-    if (!flag(dictionary, "KeystoningActive")) {
-        removeKeys(dictionary, {"KeystoningBlendingIntensity", "KeystoningMode", "KeystoningUpDown",
-                                "KeystoningLeftRight", "KeystoningHorizon", "KeystoningScale", "KeystoningHVRatio",
-                                "KeystoningKeepCenter", "KeystoningPoints"});
+    if (!flag(dictionary, Orvo::Keys::kKeystoningActive)) {
+        removeKeys(dictionary, {Orvo::Keys::kKeystoningBlendingIntensity, Orvo::Keys::kKeystoningMode,
+                                Orvo::Keys::kKeystoningUpDown, Orvo::Keys::kKeystoningLeftRight,
+                                Orvo::Keys::kKeystoningHorizon, Orvo::Keys::kKeystoningScale,
+                                Orvo::Keys::kKeystoningHVRatio, Orvo::Keys::kKeystoningKeepCenter,
+                                Orvo::Keys::kKeystoningPoints});
     } else {
-        removeKeyIfRealEquals(dictionary, "KeystoningBlendingIntensity", 100);
-        removeKeyIfFlagEquals(dictionary, "KeystoningKeepCenter", true);
-        removeKeyIfRealEquals(dictionary, "KeystoningUpDown", 0);
-        removeKeyIfRealEquals(dictionary, "KeystoningLeftRight", 0);
-        removeKeyIfRealEquals(dictionary, "KeystoningHorizon", 0);
-        removeKeyIfRealEquals(dictionary, "KeystoningScale", 100);
-        removeKeyIfRealEquals(dictionary, "KeystoningHVRatio", 0);
-        if (text(dictionary, "KeystoningMode").empty())
-            dictionary.RemoveValueForKey("KeystoningPoints");
-        const Orvo::ValueArray& points = dictionary.GetValueForKey("KeystoningPoints").AsValueArray();
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kKeystoningBlendingIntensity, 100);
+        removeKeyIfFlagEquals(dictionary, Orvo::Keys::kKeystoningKeepCenter, true);
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kKeystoningUpDown, 0);
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kKeystoningLeftRight, 0);
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kKeystoningHorizon, 0);
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kKeystoningScale, 100);
+        removeKeyIfRealEquals(dictionary, Orvo::Keys::kKeystoningHVRatio, 0);
+        if (text(dictionary, Orvo::Keys::kKeystoningMode).empty())
+            dictionary.RemoveValueForKey(Orvo::Keys::kKeystoningPoints);
+        const Orvo::ValueArray& points = dictionary.GetValueForKey(Orvo::Keys::kKeystoningPoints).AsValueArray();
         if (points == defaultKeystoningPointsClockwise() || points == defaultKeystoningPointsCounterClockwise()
             || points == defaultKeystoning8Points())
-            dictionary.RemoveValueForKey("KeystoningPoints");
+            dictionary.RemoveValueForKey(Orvo::Keys::kKeystoningPoints);
     }
-    removeKeys(dictionary, {"OutputImageMaxSize", "KeystoningPreviousHomographyBackward", "KeystoningActive",
-                            "KeystoningHorizonActive", "KeystoningMode", "KeystoningKeepOriginalSize"});
-    removeKeyIfIntEquals(dictionary, "Intensity", 100);
+    removeKeys(dictionary, {Orvo::Keys::kOutputImageMaxSize, Orvo::Keys::kKeystoningPreviousHomographyBackward,
+                            Orvo::Keys::kKeystoningActive, Orvo::Keys::kKeystoningHorizonActive,
+                            Orvo::Keys::kKeystoningMode, Orvo::Keys::kKeystoningKeepOriginalSize});
+    removeKeyIfIntEquals(dictionary, Orvo::Keys::kIntensity, 100);
     return dictionary;
 }
 
 Orvo::Dictionary removeCustomPropertiesFromDictionary(Orvo::Dictionary dictionary)
 {
     TRACE_SCOPE;
-    removeKeys(dictionary, {"KeystoningChangedByTool", "KeystoningChangedBySlider", "HorizonChangedByTool",
-                            "HorizonChangedBySlider"});
+    removeKeys(dictionary, {Orvo::Keys::kKeystoningChangedByTool, Orvo::Keys::kKeystoningChangedBySlider,
+                            Orvo::Keys::kHorizonChangedByTool, Orvo::Keys::kHorizonChangedBySlider});
     return dictionary;
 }
 
@@ -226,30 +232,30 @@ Orvo::Dictionary removeDefaultPropertiesFromDictionary(Orvo::Dictionary dictiona
     dictionary = removeDefaultCropPropertiesFromDictionary(dictionary);
     dictionary = removeDefaultKeystoningPropertiesFromDictionary(dictionary);
     dictionary = removeCustomPropertiesFromDictionary(dictionary);
-    dictionary.RemoveValueForKey("OutputICCProfile");
+    dictionary.RemoveValueForKey(Orvo::Keys::kOutputICCProfile);
     return dictionary;
 }
 
 bool isAutoDistortionActive(const Orvo::Dictionary& parameters)
 {
-    return isDistortionOfType(parameters, "Auto");
+    return isDistortionOfType(parameters, Orvo::Keys::kDistortionTypeAuto);
 }
 
 bool isBarrelDistortionActive(const Orvo::Dictionary& parameters)
 {
-    return isDistortionOfType(parameters, "Barrel");
+    return isDistortionOfType(parameters, Orvo::Keys::kDistortionTypeBarrel);
 }
 
 bool isFisheyeDistortionActive(const Orvo::Dictionary& parameters)
 {
-    return isDistortionOfType(parameters, "Fisheye");
+    return isDistortionOfType(parameters, Orvo::Keys::kDistortionTypeFisheye);
 }
 
 bool isKeystoningConfigurationValid(const Orvo::Dictionary& parameters, const QSize& pictureSize)
 {
-    const std::string mode = text(parameters, "KeystoningMode");
-    const Orvo::Value& pointsValue = parameters.GetValueForKey("KeystoningPoints");
-    if (mode.empty() || !pointsValue.IsValid() || !flag(parameters, "KeystoningActive"))
+    const std::string mode = text(parameters, Orvo::Keys::kKeystoningMode);
+    const Orvo::Value& pointsValue = parameters.GetValueForKey(Orvo::Keys::kKeystoningPoints);
+    if (mode.empty() || !pointsValue.IsValid() || !flag(parameters, Orvo::Keys::kKeystoningActive))
         return true;
 
     const Orvo::ValueArray& points = pointsValue.AsValueArray();
@@ -259,9 +265,9 @@ bool isKeystoningConfigurationValid(const Orvo::Dictionary& parameters, const QS
         pixels.push_back(points[i].AsDouble() * (i % 2 == 0 ? pictureSize.width() : pictureSize.height()));
 
     int tool = Orvo::Keystoning::kToolRectangle;
-    if (mode == "Parallel")
+    if (mode == Orvo::Keys::kKeystoningModeParallel)
         tool = Orvo::Keystoning::kToolParallel;
-    else if (mode == "FourLines")
+    else if (mode == Orvo::Keys::kKeystoningModeFourLines)
         tool = Orvo::Keystoning::kToolFourLines;
     return Orvo::Keystoning::IsPointsConfigurationValid(tool, pixels);
 }

@@ -1,5 +1,6 @@
 #include "Histogram.h"
 
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/ValueArray.h"
 
@@ -52,10 +53,10 @@ void Histogram::count(const PixelData& block)
 Dictionary Histogram::data() const
 {
     Dictionary histogram;
-    histogram.SetValueForKey("Red", arrayOf(red_));
-    histogram.SetValueForKey("Green", arrayOf(green_));
-    histogram.SetValueForKey("Blue", arrayOf(blue_));
-    histogram.SetValueForKey("Luminance", arrayOf(luminance_));
+    histogram.SetValueForKey(Keys::kHistogramRed, arrayOf(red_));
+    histogram.SetValueForKey(Keys::kHistogramGreen, arrayOf(green_));
+    histogram.SetValueForKey(Keys::kHistogramBlue, arrayOf(blue_));
+    histogram.SetValueForKey(Keys::kHistogramLuminance, arrayOf(luminance_));
     return histogram;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Orvo/Corrections.h"
 #include "Orvo/Engine.h"
-#include "Orvo/Target.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/ValueArray.h"
 
 #include <cmath>
@@ -57,65 +57,66 @@ std::vector<double> numbersOf(const Dictionary& parameters, const char* key)
 
 void readLensAndVolume(const Dictionary& p, Render::CorrectionSettings& s)
 {
-    if (flagOr(p, "DistortionActive", false)) {
-        const std::string type = textOf(p, "DistortionType");
+    if (flagOr(p, Keys::kDistortionActive, false)) {
+        const std::string type = textOf(p, Keys::kDistortionType);
         using Render::LensCorrection;
-        if (type == "Auto")
+        if (type == Keys::kDistortionTypeAuto)
             s.lens.kind = LensCorrection::Calibrated;
-        else if (type == "Barrel")
+        else if (type == Keys::kDistortionTypeBarrel)
             s.lens.kind = LensCorrection::Barrel;
-        else if (type == "Pincushion")
+        else if (type == Keys::kDistortionTypePincushion)
             s.lens.kind = LensCorrection::Pincushion;
-        else if (type == "Fisheye")
+        else if (type == Keys::kDistortionTypeFisheye)
             s.lens.kind = LensCorrection::Fisheye;
         // The panel's sliders start at 100 for the automatic correction and 50 for the others.
-        s.lens.intensity = numberOr(p, "DistortionIntensity", s.lens.kind == LensCorrection::Calibrated ? 1.0 : 0.5);
+        s.lens.intensity =
+            numberOr(p, Keys::kDistortionIntensity, s.lens.kind == LensCorrection::Calibrated ? 1.0 : 0.5);
     }
-    if (flagOr(p, "AnamorphosisActive", false)) {
-        const std::string type = textOf(p, "AnamorphosisType");
-        if (type == "Cylindrical")
+    if (flagOr(p, Keys::kAnamorphosisActive, false)) {
+        const std::string type = textOf(p, Keys::kAnamorphosisType);
+        if (type == Keys::kAnamorphosisTypeCylindrical)
             s.volume.kind = Render::VolumeCorrection::Cylindrical;
-        else if (type == "Spherical")
+        else if (type == Keys::kAnamorphosisTypeSpherical)
             s.volume.kind = Render::VolumeCorrection::Spherical;
-        s.volume.horizontal = numberOr(p, "AnamorphosisHorizontal", 100.0) / 100.0;
-        s.volume.vertical = numberOr(p, "AnamorphosisVertical", 0.0) / 100.0;
-        s.volume.radial = numberOr(p, "AnamorphosisRadial", 150.0) / 100.0;
+        s.volume.horizontal = numberOr(p, Keys::kAnamorphosisHorizontal, 100.0) / 100.0;
+        s.volume.vertical = numberOr(p, Keys::kAnamorphosisVertical, 0.0) / 100.0;
+        s.volume.radial = numberOr(p, Keys::kAnamorphosisRadial, 150.0) / 100.0;
     }
 }
 
 void readKeystoning(const Dictionary& p, Render::KeystoningSettings& k)
 {
-    k.active = flagOr(p, "KeystoningActive", false);
+    k.active = flagOr(p, Keys::kKeystoningActive, false);
     if (!k.active)
         return;
-    const std::string mode = textOf(p, "KeystoningMode");
-    const std::vector<double> points = numbersOf(p, "KeystoningPoints");
+    const std::string mode = textOf(p, Keys::kKeystoningMode);
+    const std::vector<double> points = numbersOf(p, Keys::kKeystoningPoints);
     if (!mode.empty() && !points.empty()) {
-        k.mode = mode == "Parallel"    ? Render::KeystoningMode::Parallel
-                 : mode == "FourLines" ? Render::KeystoningMode::FourLines
-                                       : Render::KeystoningMode::Rectangle;
+        k.mode = mode == Keys::kKeystoningModeParallel    ? Render::KeystoningMode::Parallel
+                 : mode == Keys::kKeystoningModeFourLines ? Render::KeystoningMode::FourLines
+                                                          : Render::KeystoningMode::Rectangle;
         for (size_t i = 0; i + 1 < points.size(); i += 2)
             k.points.push_back({points[i], points[i + 1]});
         if (points.size() % 2 != 0)
             k.points.clear(); // an odd count is no point set: the tool refuses it
     }
-    k.blendingIntensity = numberOr(p, "KeystoningBlendingIntensity", 100.0);
-    k.upDown = numberOr(p, "KeystoningUpDown", 0.0);
-    k.leftRight = numberOr(p, "KeystoningLeftRight", 0.0);
-    k.horizonDegrees = numberOr(p, "KeystoningHorizon", 0.0);
-    k.hvRatio = numberOr(p, "KeystoningHVRatio", 0.0);
-    k.scale = numberOr(p, "KeystoningScale", 100.0);
-    k.keepCenter = flagOr(p, "KeystoningKeepCenter", true);
-    k.keepOriginalSize = flagOr(p, "KeystoningKeepOriginalSize", false);
-    k.maxSizePercent = numberOf(p, "OutputImageMaxSize");
+    k.blendingIntensity = numberOr(p, Keys::kKeystoningBlendingIntensity, 100.0);
+    k.upDown = numberOr(p, Keys::kKeystoningUpDown, 0.0);
+    k.leftRight = numberOr(p, Keys::kKeystoningLeftRight, 0.0);
+    k.horizonDegrees = numberOr(p, Keys::kKeystoningHorizon, 0.0);
+    k.hvRatio = numberOr(p, Keys::kKeystoningHVRatio, 0.0);
+    k.scale = numberOr(p, Keys::kKeystoningScale, 100.0);
+    k.keepCenter = flagOr(p, Keys::kKeystoningKeepCenter, true);
+    k.keepOriginalSize = flagOr(p, Keys::kKeystoningKeepOriginalSize, false);
+    k.maxSizePercent = numberOf(p, Keys::kOutputImageMaxSize);
 }
 
 void readCrop(const Dictionary& p, Render::CropSettings& c)
 {
-    c.active = flagOr(p, "CropActive", false);
-    c.automatic = flagOr(p, "CropAuto", false);
-    c.ratio = numberOr(p, "CropRatio", -1.0);
-    const std::vector<double> rect = numbersOf(p, "CropRect");
+    c.active = flagOr(p, Keys::kCropActive, false);
+    c.automatic = flagOr(p, Keys::kCropAuto, false);
+    c.ratio = numberOr(p, Keys::kCropRatio, -1.0);
+    const std::vector<double> rect = numbersOf(p, Keys::kCropRect);
     if (rect.size() == 4)
         c.rect = Render::Box{rect[0], rect[1], rect[0] + rect[2], rect[1] + rect[3]};
 }
@@ -130,19 +131,19 @@ Render::CorrectionSettings correctionSettingsOf(const Dictionary& parameters)
     if (Engine::IsCorrectionRegistered(Keystoning::kName))
         readKeystoning(parameters, settings.keystoning);
     readCrop(parameters, settings.crop);
-    settings.mirrored = flagOr(parameters, kOutputMirrorKey, false);
-    settings.quarterTurns = parameters.GetValueForKey(kOutputRotationKey).AsInt();
+    settings.mirrored = flagOr(parameters, Keys::kOutputMirror, false);
+    settings.quarterTurns = parameters.GetValueForKey(Keys::kOutputRotation).AsInt();
     return settings;
 }
 
 std::string outputProfileOf(const Dictionary& parameters)
 {
-    return textOf(parameters, "OutputICCProfile");
+    return textOf(parameters, Keys::kOutputICCProfile);
 }
 
 bool histogramRequested(const Dictionary& parameters)
 {
-    return flagOr(parameters, "HistogramActive", false);
+    return flagOr(parameters, Keys::kHistogramActive, false);
 }
 
 } // namespace Orvo

@@ -9,6 +9,7 @@
 #include "Orvo/Engine.h"
 #include "Orvo/Exif.h"
 #include "Orvo/Image.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/PixelData.h"
 #include "Orvo/Progress.h"
 #include "Orvo/ValueArray.h"
@@ -192,8 +193,8 @@ void addPreparedParameters(const Render::CorrectionPipeline& pipeline, Dictionar
         if (const auto inverse = h->inverse())
             backward = homographyArray(*inverse);
     }
-    parameters->SetValueForKey("KeystoningUpdatedHomographyForward", forward);
-    parameters->SetValueForKey("KeystoningUpdatedHomographyBackward", backward);
+    parameters->SetValueForKey(Keys::kKeystoningUpdatedHomographyForward, forward);
+    parameters->SetValueForKey(Keys::kKeystoningUpdatedHomographyBackward, backward);
     const Render::PixelRect crop = pipeline.autoCropRect();
     const Render::Size frame = pipeline.uncroppedSize();
     ValueArray rect;
@@ -201,7 +202,7 @@ void addPreparedParameters(const Render::CorrectionPipeline& pipeline, Dictionar
     rect.Append(Value(double(crop.y) / frame.height));
     rect.Append(Value(double(crop.width) / frame.width));
     rect.Append(Value(double(crop.height) / frame.height));
-    parameters->SetValueForKey("CropRectAuto", rect);
+    parameters->SetValueForKey(Keys::kCropRectAuto, rect);
 }
 
 bool renderPixels(Target& target, int level, const Render::PixelRect& region, PixelData& block, Progress* progress,
@@ -272,7 +273,7 @@ void recordOutputParameters(Target& target, int level, const Histogram* histogra
     Dictionary output;
     addPreparedParameters(*pipeline, &output);
     if (histogram)
-        output.SetValueForKey("HistogramData", histogram->data());
+        output.SetValueForKey(Keys::kHistogramData, histogram->data());
     target.GetRenderState().outputParameters[level] = output;
 }
 

@@ -6,5 +6,6 @@
 #include "Orvo/Engine.h"
 #include "Orvo/Filter.h"
 #include "Orvo/OutputSave.h"
+#include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 #include "Orvo/ThreadGraph.h"

@@ -20,16 +20,6 @@ enum CorrectionMode {
     kCorrectionModeInteractive = 3,
 };
 
-// Parameters of every target that set how the picture as stored becomes the
-// picture as shown, its orientation: "OutputMirror" (flag, absent: false)
-// exchanges left and right first, "OutputRotation" (integer, absent: 0) then
-// turns the picture by that many quarter turns clockwise. "CropRect",
-// "CropRectAuto" and "KeystoningPoints" are fractions of the picture before
-// this orientation; "CropRatio" and the keystoning sliders are of the picture
-// as shown.
-inline constexpr const char* kOutputMirrorKey = "OutputMirror";
-inline constexpr const char* kOutputRotationKey = "OutputRotation";
-
 // One rendering of an agent's picture with one parameter dictionary.
 // Levels are power-of-two reductions: at level s the output is
 // max(1, W >> s) x max(1, H >> s). The agent owns its targets.
@@ -61,8 +51,7 @@ public:
     // Maps a point between kInputImageSpace and kOutputImageSpace.
     bool ProjectPointCoordinates(int level, const std::string& fromSpace, const std::string& toSpace, float x,
                                  float y, float* outX, float* outY);
-    // Output parameters ("CropRectAuto", "KeystoningUpdatedHomographyForward",
-    // "KeystoningUpdatedHomographyBackward", "HistogramData", ...) of the last
+    // Output parameters (the last group of ParameterKeys.h) of the last
     // render at `level`; computed now when there is none and `computeIfMissing`.
     Dictionary GetOutputParams(int level, bool computeIfMissing);
     // Computes the output parameters of the current parameters without

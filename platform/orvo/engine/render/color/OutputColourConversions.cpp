@@ -1,5 +1,7 @@
 #include "color/OutputColourConversions.h"
 
+#include "Orvo/ParameterKeys.h"
+
 #include <lcms2.h>
 
 namespace Orvo {
@@ -24,7 +26,7 @@ private:
 
 ProfileHandle openProfile(const std::string& name)
 {
-    if (name == "sRGB")
+    if (name == Keys::kOutputICCProfileSRGB)
         return ProfileHandle(cmsCreate_sRGBProfile(), &cmsCloseProfile);
     return ProfileHandle(cmsOpenProfileFromFile(name.c_str(), "r"), &cmsCloseProfile);
 }
@@ -37,9 +39,9 @@ bool OutputColourConversions::conversionFor(const std::vector<unsigned char>& pi
                                             std::string* failure)
 {
     *conversion = nullptr;
-    if (outputProfile.empty() || outputProfile == "AsShot")
+    if (outputProfile.empty() || outputProfile == Keys::kOutputICCProfileAsShot)
         return true;
-    if (outputProfile == "sRGB" && pictureProfile.empty())
+    if (outputProfile == Keys::kOutputICCProfileSRGB && pictureProfile.empty())
         return true;
     std::lock_guard<std::mutex> lock(mutex_);
     const Key key{pictureProfile, pictureChannels, outputProfile, depth};
@@ -61,7 +63,7 @@ bool OutputColourConversions::conversionFor(const std::vector<unsigned char>& pi
     const cmsColorSpaceSignature wanted = pictureChannels == 1 ? cmsSigGrayData : cmsSigRgbData;
     // A damaged profile, or one of another colour model than the pixels, is not trusted.
     if (!source || cmsGetColorSpace(source.get()) != wanted)
-        source = openProfile("sRGB");
+        source = openProfile(Keys::kOutputICCProfileSRGB);
     const bool grey = cmsGetColorSpace(source.get()) == cmsSigGrayData;
     const cmsUInt32Number bytes = cmsUInt32Number(Render::bytesPerSample(depth));
     const cmsUInt32Number input =
