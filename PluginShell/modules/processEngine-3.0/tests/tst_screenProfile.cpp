@@ -204,9 +204,9 @@ private slots:
         QVERIFY2(offConversion >= 0 && offConversion <= 2, qPrintable(QString::number(offConversion)));
     }
 
-    // The window starts on the first screen and moves to another one; the
-    // next preview takes the profile published under that screen's number,
-    // and a screen without one of its own has none.
+    // The window starts on the first screen and is then put on the row's
+    // screen; the next preview takes the profile published under that
+    // screen's number, and a screen without one of its own has none.
     void previewsTakeTheProfileOfTheScreenTheWindowIsOn_data()
     {
         QTest::addColumn<int>("screen");
