@@ -5,13 +5,26 @@
 # The server picks a free display itself and stays up for the whole command,
 # also when its last client leaves. Without a server the test is skipped
 # (exit code 77).
+# With LMRV_XVFB_SCREENS=<n> the server's one desktop is made of n screens
+# (Xinerama), which Xvfb lays all at the origin; Qt lists them as its
+# screens only on a server without RandR, so it has none then.
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "Xvfb is not installed: this test of the X11 desktop is skipped."
   exit 77
 fi
 folder=$(mktemp -d "${TMPDIR:-/tmp}/xvfb.XXXXXX") || exit 1
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$folder/display" 2>"$folder/server.log" &
+screens="-screen 0 1280x1024x24"
+if [ -n "$LMRV_XVFB_SCREENS" ]; then
+  screens="+xinerama -extension RANDR"
+  number=0
+  while [ "$number" -lt "$LMRV_XVFB_SCREENS" ]; do
+    screens="$screens -screen $number 1280x1024x24"
+    number=$((number + 1))
+  done
+fi
+# $screens is split into its options on purpose.
+Xvfb -displayfd 3 -nolisten tcp -noreset $screens 3>"$folder/display" 2>"$folder/server.log" &
 server=$!
 # The server writes its display number when it accepts clients, or ends.
 read -r display <"$folder/display"

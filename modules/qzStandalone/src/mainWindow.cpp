@@ -21,6 +21,7 @@
 #include "caf/cafModulesManager.h"
 
 #include <QApplication>
+#include <QPointer>
 
 CMainWindow::CMainWindow(CBaseApplication* application, QWidget* parent)
     : CBaseMainWindow(application, parent), m_ui(new Ui::MainWindow)
@@ -96,6 +97,9 @@ void CMainWindow::connectProcessEngine()
     connect(processEngine, &CProcessEngine::wholePictureLoaded, this, &CMainWindow::onWholePictureLoaded);
     connect(processEngine, &CProcessEngine::trasformOutParamsSignalWasSent, CUndoController::instance(),
             &CUndoController::onUpdateLastCommand);
+    // The previews are shown on the screen the window is on, also after it moved to another.
+    processEngine->setPreviewScreenSource(
+        [window = QPointer<CMainWindow>(this)] { return window ? window->screen() : nullptr; });
 }
 
 void CMainWindow::initRecentFiles()

@@ -24,6 +24,7 @@ class Target;
 } // namespace Orvo
 
 class CBaseProcessEngineTask;
+class QScreen;
 
 // Makes the job of a task from the engine's state, on the GUI thread.
 using RenderJobMaker = std::function<std::shared_ptr<const RenderJob>(CBaseProcessEngineTask& task)>;
@@ -108,10 +109,10 @@ public:
     // The whole road of one render: render, result or failure.
     virtual void execute();
 
-    // The output colour profile of the primary screen, as the engine takes
-    // it: the path of an ICC file, or "sRGB" when the desktop names none
-    // that previews can be converted to.
-    static QString monitorProfile();
+    // The output colour profile of the screen, the primary one when null, as
+    // the engine takes it: the path of an ICC file, or "sRGB" when the
+    // desktop names none for that screen that previews can be converted to.
+    static QString monitorProfile(QScreen* screen);
 
 protected:
     // After a result preview: its output parameters go to the session, and

@@ -10,7 +10,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -69,17 +71,33 @@ QString answerFor(const QByteArray& profile)
     return path;
 }
 
+// The screen's number in the desktop's screen list, under which its profile
+// is published; -1 for a screen of another X screen, whose root window
+// holds the profiles of its own screens. The desktop numbers the screens of
+// one X screen as the server's Xinerama list does: the primary first. Qt
+// lists them (as virtual siblings) with the primary first, then as the
+// server gives them: its Xinerama screens where it has no RandR, and
+// otherwise its RandR outputs, which the Xinerama list follows where each
+// monitor is one output and the outputs use the CRTCs in their own order.
+int desktopScreenNumber(QScreen* screen)
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return -1;
+    return primary->virtualSiblings().indexOf(screen ? screen : primary);
+}
+
 } // namespace
 
 // Asked on the GUI thread at every render request: one connection to the
 // display serves them all, and a profile met before is neither hashed nor
 // checked again while its kept file stays.
-QString CBaseProcessEngineTask::monitorProfile()
+QString CBaseProcessEngineTask::monitorProfile(QScreen* screen)
 {
     static const ORVO_lmrv2::CX11Desktop desktop;
     static QByteArray lastProfile;
     static QString lastAnswer;
-    const QByteArray profile = desktop.primaryScreenProfile(kMaxProfileBytes);
+    const QByteArray profile = desktop.screenProfile(desktopScreenNumber(screen), kMaxProfileBytes);
     const bool keptFileStays = lastAnswer == QLatin1String(kSRGB) || QFileInfo::exists(lastAnswer);
     if (lastAnswer.isEmpty() || profile != lastProfile || !keptFileStays) {
         lastAnswer = answerFor(profile);

@@ -181,7 +181,7 @@ void CProcessEngine::endQueueHold()
 void CProcessEngine::queueTask(CBaseProcessEngineTask* task)
 {
     // Every render request stamps the screen's colour profile on both parameter sets.
-    const QString profile = CBaseProcessEngineTask::monitorProfile();
+    const QString profile = CBaseProcessEngineTask::monitorProfile(m_previewScreen());
     const std::string profileText = profile.toUtf8().constData();
     {
         RenderSession::Locked state = m_session->lock();
@@ -260,6 +260,11 @@ void CProcessEngine::setViewZoomSource(std::function<int()> zoom)
 int CProcessEngine::viewZoom() const
 {
     return m_viewZoom();
+}
+
+void CProcessEngine::setPreviewScreenSource(std::function<QScreen*()> screen)
+{
+    m_previewScreen = std::move(screen);
 }
 
 void CProcessEngine::processLoupeRect(bool isInitial, const QRect& rect)

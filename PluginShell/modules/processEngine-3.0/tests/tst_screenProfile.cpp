@@ -1,7 +1,8 @@
-// Previews in the screen's colours: the X11 desktop publishes the primary
-// screen's ICC profile on the root window, and the previews are converted to
-// it; without a profile, or with one that rendered colours cannot go to, they
-// stay in sRGB.
+// Previews in the screen's colours: the X11 desktop publishes the ICC
+// profile of each of its screens on the root window, and the previews are
+// converted to the one of the screen their window is on; without a profile,
+// or with one that rendered colours cannot go to, they stay in sRGB. The test
+// runs on a desktop of three screens.
 
 #include "engineRenderWaits.h"
 #include "processEngine/processEngine.h"
@@ -12,8 +13,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QWindow>
 #include <QtTest>
 
 #include <lcms2.h>
@@ -32,12 +35,12 @@ QByteArray bytesOf(cmsHPROFILE profile)
     return bytes;
 }
 
-// A wide-gamut screen: the primaries of Adobe RGB (1998), white D65, gamma 2.2.
-QByteArray wideGamutProfile()
+// A wide-gamut screen: the primaries of Adobe RGB (1998), white D65, gamma 2.2 unless told.
+QByteArray wideGamutProfile(double gammaValue = 563.0 / 256.0)
 {
     const cmsCIExyY white = {0.3127, 0.3290, 1.0};
     const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, gammaValue);
     cmsToneCurve* curves[3] = {gamma, gamma, gamma};
     const QByteArray bytes = bytesOf(cmsCreateRGBProfile(&white, &primaries, curves));
     cmsFreeToneCurve(gamma);
@@ -104,15 +107,31 @@ class TestScreenProfile : public QObject
     X11TestClient m_desktop;
     QString m_picture;
     PixelDataPtr m_sRGBPreview;
+    // Made once: a profile's bytes hold the second it was made in.
+    const QByteArray m_firstScreenProfile = wideGamutProfile();
+    const QByteArray m_secondScreenProfile = wideGamutProfile(1.8);
 
-    // The screen profile as the desktop publishes it; none for empty bytes.
-    void publishScreenProfile(const QByteArray& profile)
+    // A screen's profile as the desktop publishes it, by default the first
+    // screen's; none for empty bytes.
+    void publishScreenProfile(const QByteArray& profile, const char* property = "_ICC_PROFILE")
     {
         if (profile.isEmpty())
-            m_desktop.deleteProperty(m_desktop.root(), "_ICC_PROFILE");
+            m_desktop.deleteProperty(m_desktop.root(), property);
         else
-            m_desktop.setProperty(m_desktop.root(), "_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, profile.constData(),
+            m_desktop.setProperty(m_desktop.root(), property, XCB_ATOM_CARDINAL, 8, profile.constData(),
                                   uint32_t(profile.size()));
+    }
+
+    // What the engine's last render was converted to: the bytes of the
+    // profile file it was given, or the name it was given in place of a file.
+    static QByteArray outputProfileOf(CProcessEngine& engine)
+    {
+        const QString output =
+            QString::fromStdString(engine.getLastTransformInParams().GetValueForKey("OutputICCProfile").AsString());
+        if (output == QLatin1String("sRGB"))
+            return output.toUtf8();
+        QFile kept(output);
+        return kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray();
     }
 
     // The preview of the picture, and the output profile it was rendered for.
@@ -183,6 +202,42 @@ private slots:
         QVERIFY2(moved > 40, qPrintable(QString::number(moved)));
         const int offConversion = largestDifference(pixels, convertedFromSRGB(m_sRGBPreview, published));
         QVERIFY2(offConversion >= 0 && offConversion <= 2, qPrintable(QString::number(offConversion)));
+    }
+
+    // The window starts on the first screen and is then put on the row's
+    // screen; the next preview takes the profile published under that
+    // screen's number, and a screen without one of its own has none.
+    void previewsTakeTheProfileOfTheScreenTheWindowIsOn_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("first screen") << 0 << m_firstScreenProfile;
+        QTest::newRow("second screen") << 1 << m_secondScreenProfile;
+        QTest::newRow("third screen, without a profile") << 2 << QByteArray("sRGB");
+    }
+
+    void previewsTakeTheProfileOfTheScreenTheWindowIsOn()
+    {
+        QFETCH(int, screen);
+        QFETCH(QByteArray, expected);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 3);
+        publishScreenProfile(m_firstScreenProfile);
+        publishScreenProfile(m_secondScreenProfile, "_ICC_PROFILE_1");
+        QWindow window;
+        window.resize(320, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.screen(), screens.first());
+
+        CProcessEngine engine;
+        engine.setPreviewScreenSource([&window] { return window.screen(); });
+        QVERIFY(openAndPreview(engine, m_picture));
+        QCOMPARE(outputProfileOf(engine), m_firstScreenProfile);
+
+        window.setScreen(screens.at(screen));
+        QVERIFY(previewAfterChange(engine, [&] { engine.processLoResResultImage(); }));
+        QCOMPARE(outputProfileOf(engine), expected);
     }
 };
 

@@ -58,12 +58,14 @@ quint32 CX11Desktop::activeWindow() const
     return window;
 }
 
-QByteArray CX11Desktop::primaryScreenProfile(quint32 maxBytes) const
+QByteArray CX11Desktop::screenProfile(int index, quint32 maxBytes) const
 {
-    // "_ICC_PROFILE" belongs to the first screen of the desktop's screen list,
-    // which is the primary one wherever the desktop marks one; the others
-    // have "_ICC_PROFILE_1" and so on.
-    return rootWindowProperty("_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, maxBytes);
+    if (index < 0)
+        return QByteArray();
+    // Only the first screen goes by the name without a number: another
+    // screen without a property of its own has no profile.
+    const QByteArray name = index == 0 ? QByteArray("_ICC_PROFILE") : "_ICC_PROFILE_" + QByteArray::number(index);
+    return rootWindowProperty(name.constData(), XCB_ATOM_CARDINAL, 8, maxBytes);
 }
 
 QRect CX11Desktop::windowGeometry(quint32 window) const

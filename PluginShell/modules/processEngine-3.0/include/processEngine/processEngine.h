@@ -15,6 +15,7 @@
 
 class CBaseProcessEngineTask;
 class CPETaskManager;
+class QScreen;
 class CRenderResults;
 class CWholePictureDecode;
 class RenderSession;
@@ -140,6 +141,10 @@ public slots:
     void setViewZoomSource(std::function<int()> zoom) override;
     // The views' zoom in percent, from the source handed over.
     int viewZoom() const;
+    // Where each render request reads the screen the previews are shown on,
+    // whose colour profile they are converted to; read on the GUI thread.
+    // Null, as before a source is handed over, stands for the primary screen.
+    void setPreviewScreenSource(std::function<QScreen*()> screen);
     void processResultImageForPrinting(qreal width, qreal height, const QString& sizeUnit, int resolution) override;
     void createImageForSnapshot(const QString& name) override;
     void calculateImageSize() override;
@@ -298,6 +303,7 @@ private:
     bool m_ignoreCropRatio = false;
     // Until the views hand theirs over: the zoom they start at.
     std::function<int()> m_viewZoom = [] { return 24; };
+    std::function<QScreen*()> m_previewScreen = [] { return nullptr; };
 
     // While the opened picture has only its reduced decode: the decode of
     // the whole picture, and its number among the decodes this engine

@@ -28,9 +28,12 @@ public:
 
     // The window the window manager names active (_NET_ACTIVE_WINDOW); 0 when none.
     quint32 activeWindow() const;
-    // The ICC profile the desktop publishes for the primary screen
-    // (_ICC_PROFILE); empty when there is none or it is longer than `maxBytes`.
-    QByteArray primaryScreenProfile(quint32 maxBytes) const;
+    // The ICC profile the desktop publishes for its screen number `index` in
+    // its screen list, which starts with the primary screen: _ICC_PROFILE for
+    // the first, _ICC_PROFILE_<index> for any other. Empty when that screen
+    // has none or it is longer than `maxBytes`, and for a negative index (a
+    // screen the list does not hold).
+    QByteArray screenProfile(int index, quint32 maxBytes) const;
     // The window's rectangle in the root window's coordinates; null when the
     // window does not exist.
     QRect windowGeometry(quint32 window) const;
