@@ -1,5 +1,7 @@
 #include "baseProcessEngineTask.h"
 
+#include "threadChecking.h"
+
 #include "Orvo/PixelData.h"
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"

@@ -3,7 +3,6 @@
 #include "renderJob.h"
 #include "renderResults.h"
 #include "renderSession.h"
-#include "threadChecking.h"
 
 #include "Orvo/Dictionary.h"
 #include "Orvo/Progress.h"
@@ -128,8 +127,7 @@ protected:
     template <class... Parameters, class... Values>
     void send(void (CRenderResults::*signal)(Parameters...), Values&&... values)
     {
-        threadCheckRelease(m_results);
-        (m_results->*signal)(std::forward<Values>(values)...);
+        m_results->send(signal, std::forward<Values>(values)...);
     }
 
     // The progress renders hear and the task's cancellation stops.

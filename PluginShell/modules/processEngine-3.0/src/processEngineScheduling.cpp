@@ -109,10 +109,7 @@ void CProcessEngine::receiveRenderResults()
     // Each result arrives on the GUI thread in a call queued to the results'
     // object; what the render wrote before sending it is read there.
     const auto receive = [this](auto signal, auto handler) {
-        connect(m_results, signal, m_results, [this, handler](auto... values) {
-            threadCheckAcquire(m_results);
-            handler(values...);
-        }, Qt::QueuedConnection);
+        connect(m_results, signal, m_results, handler, Qt::QueuedConnection);
     };
     receive(&CRenderResults::sizeChanged, [this](bool initial, QSize size) {
         if (initial)

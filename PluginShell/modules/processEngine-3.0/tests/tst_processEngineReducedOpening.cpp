@@ -401,9 +401,10 @@ private slots:
         m_logger.takeLines();
         QVERIFY(engine.openFile(path));
         QTRY_COMPARE_WITH_TIMEOUT(whole.count(), 1, kTimeout);
+        // The renders log until they end.
+        QVERIFY(waitUntilIdle(engine));
         const QStringList lines = m_logger.takeLines();
         g_logger = nullptr;
-        QVERIFY(waitUntilIdle(engine));
 
         QCOMPARE(whole.first().at(0).toBool(), kept);
         QCOMPARE(engine.isPictureLoaded(), kept);

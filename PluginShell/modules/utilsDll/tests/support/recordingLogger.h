@@ -4,9 +4,9 @@
 
 #include "ILoggerInterface.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStringList>
+
+#include <mutex>
 
 class RecordingLogger : public ORVO_lmrv2::ILoggerInterface
 {
@@ -24,7 +24,7 @@ public:
 
     void initialize(const std::string& logDir, const std::string& appName, char level) override
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         ++initializeCalls;
         this->logDir = QString::fromStdString(logDir);
         this->appName = QString::fromStdString(appName);
@@ -40,13 +40,13 @@ public:
 
     void record(char level, const QString& text)
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         lines.append(QString(QChar(level)) + ' ' + text);
     }
 
     QStringList takeLines()
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         QStringList taken;
         taken.swap(lines);
         return taken;
@@ -59,5 +59,6 @@ public:
     QStringList lines;
 
 private:
-    QMutex m_mutex;
+    // Render threads write while the test reads: a mutex whose order the thread sanitizer sees.
+    std::mutex m_mutex;
 };
