@@ -6,9 +6,11 @@
 //     param_change_ms     a horizon change on the open picture to its new level-2 preview
 //                         (param_change_geometry_ms of it building the changed geometry)
 //     save_job_ms         open, correct, render at full size (bicubic) and save as JPEG Q90
-//                         with the metadata, flushed to disk, as one job
+//                         with the metadata, flushed to disk, as one job: the output is rendered
+//                         and encoded band by band while the picture decodes
 //     save_job_decode_ms  the job's decode of the picture on its own
 //     save_job_render_encode_ms  the job's render and encode of the opened picture on its own
+//                         (the program's save of an open picture)
 //     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file into a reused
 //                         buffer + its encode of the job's output), taken in the same rounds
 //     save_job_vs_vips    save_job_ms / the same job done by libvips (decode, resample
@@ -29,6 +31,8 @@
 
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
+#include "Orvo/DecodingSave.h"
+#include "Orvo/PictureDecode.h"
 
 #include "support/TestPictures.h"
 
@@ -110,15 +114,23 @@ public:
         return times;
     }
 
-    // The job of saving, as the program's save runs it; the output's pixels are rendered into
-    // `kept` besides when asked, for the reference encode.
+    // The job of saving: the output is rendered and encoded while the picture decodes. The
+    // output's pixels are rendered into `kept` besides when asked, for the reference encode.
     bool save(Block* kept = nullptr) const
     {
-        Orvo::Image* picture = decoded();
-        if (!picture)
+        const Orvo::PictureFile file(path_);
+        const std::unique_ptr<Orvo::PictureDecode> decode =
+            Orvo::PictureDecode::Start(file, openingLoadOptions(), nullptr);
+        if (!decode)
             return false;
-        const bool saved = saveOpened(*picture, kept);
-        picture->Release();
+        Orvo::Image& picture = *decode->GetImage();
+        Orvo::Agent agent(&picture);
+        Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, saveParameters(), filter_);
+        if (!target)
+            return false;
+        const bool saved = saveOutput(picture, *target, decode.get());
+        if (saved && kept)
+            *kept = renderedBlock(target, 0);
         return saved;
     }
 
@@ -151,15 +163,19 @@ public:
     Orvo::Filter* filter() const { return filter_; }
 
 private:
-    bool saveOutput(const Orvo::Image& picture, Orvo::Target& target) const
+    // Saves the target's output, while `decode` (may be null) decodes its picture.
+    bool saveOutput(const Orvo::Image& picture, Orvo::Target& target, Orvo::PictureDecode* decode = nullptr) const
     {
         Orvo::Exif* metadata = new Orvo::Exif(*picture.GetExif());
         metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, "engine_bench");
         metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
         Orvo::Dictionary options;
         options.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, kSaveQuality);
-        const bool saved = Orvo::SaveTargetOutput(target, Orvo::kSampleTypeUInt8, *metadata, nullptr, output_,
-                                                  Orvo::kFileFormatJPEG, options, nullptr);
+        const bool saved =
+            decode ? Orvo::SaveTargetOutputWhileDecoding(target, *decode, Orvo::kSampleTypeUInt8, *metadata, nullptr,
+                                                         output_, Orvo::kFileFormatJPEG, options, nullptr)
+                   : Orvo::SaveTargetOutput(target, Orvo::kSampleTypeUInt8, *metadata, nullptr, output_,
+                                            Orvo::kFileFormatJPEG, options, nullptr);
         metadata->Release();
         return saved;
     }
