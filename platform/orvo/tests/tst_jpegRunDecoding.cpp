@@ -69,10 +69,6 @@ void writeJpeg(const std::string& path, int width, int height, const Recipe& rec
     std::fclose(file);
 }
 
-// Neither side a multiple of an MCU.
-constexpr int kWidth = 517;
-constexpr int kHeight = 403;
-
 } // namespace
 
 TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
@@ -91,12 +87,21 @@ TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
         {"4:2:0, runs ending inside MCU rows", {3, 2, 2, 0, 7}},
         {"4:2:0, no restart markers", {3, 2, 2, 0, 0}},
     };
+    // Neither side a multiple of an MCU.
+    constexpr int kWidth = 517;
+    constexpr int kHeight = 403;
     for (const Case& c : cases) {
         const std::string path = folder.file("runs.jpg");
         writeJpeg(path, kWidth, kHeight, c.recipe);
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), nullptr));
         ASSERT_TRUE(image && image->GetPixelData()) << c.name;
         EXPECT_EQ(packedPixels(*image->GetPixelData()), libjpegPixels(path)) << c.name;
+        // The same file decoded while it is read, as a save that renders meanwhile takes it.
+        const PictureFile file(path);
+        StatusTemplate status;
+        const std::unique_ptr<PictureDecode> decode = PictureDecode::Start(file, Dictionary(), &status);
+        ASSERT_TRUE(decode && decode->WaitForRows(kHeight, &status)) << c.name << ": " << status.GetMessage();
+        EXPECT_EQ(packedPixels(*decode->GetImage()->GetPixelData()), libjpegPixels(path)) << c.name << ", while read";
     }
 }
 
@@ -126,32 +131,5 @@ TEST(JpegRunDecoding, ADamagedFileWithRunsStillFails)
         StatusTemplate status;
         EXPECT_FALSE(ImageHolder(LoadFullImage(path, kFileFormatUnknown, Dictionary(), &status))) << c.name;
         EXPECT_TRUE(status.IsError()) << c.name;
-    }
-}
-
-TEST(JpegRunDecoding, APictureDecodedWhileItIsReadGetsThePixelsOfOneDecode)
-{
-    TemporaryFolder folder;
-    const InstalledTaskRunner runner(4);
-    struct Case {
-        const char* name;
-        Recipe recipe;
-    };
-    const Case cases[] = {
-        {"4:2:0, no restart markers: row by row", {3, 2, 2, 0, 0}},
-        {"grey, no restart markers: row by row", {1, 1, 1, 0, 0}},
-        {"4:2:0, a run per MCU row: in runs", {3, 2, 2, 1, 0}},
-    };
-    for (const Case& c : cases) {
-        const std::string path = folder.file("decoding.jpg");
-        writeJpeg(path, kWidth, kHeight, c.recipe);
-        StatusTemplate status;
-        const PictureFile file(path);
-        const std::unique_ptr<PictureDecode> decode = PictureDecode::Start(file, Dictionary(), &status);
-        ASSERT_TRUE(decode) << c.name << ": " << status.GetMessage();
-        ASSERT_TRUE(decode->WaitForRows(kHeight, &status)) << c.name << ": " << status.GetMessage();
-        const PixelData* pixels = decode->GetImage()->GetPixelData();
-        ASSERT_TRUE(pixels) << c.name;
-        EXPECT_EQ(packedPixels(*pixels), libjpegPixels(path)) << c.name;
     }
 }

@@ -74,6 +74,18 @@ std::string cameraJpeg(const TemporaryFolder& folder, const char* name)
     return path;
 }
 
+// A crop to the rectangle (x, y, width, height) of the uncropped output, in fractions of it.
+Dictionary cropTo(std::initializer_list<double> rect)
+{
+    ValueArray values;
+    for (double v : rect)
+        values.Append(Value(v));
+    Dictionary parameters;
+    parameters.SetValueForKey("CropActive", true);
+    parameters.SetValueForKey("CropRect", values);
+    return parameters;
+}
+
 // Saves the target of the picture decoding from `source` while it decodes; the outcome.
 bool saveWhileDecoding(const std::string& source, const Dictionary& parameters, const std::string& saved,
                        Progress* decodeProgress, Progress* saveProgress, StatusTemplate* status)
@@ -290,12 +302,7 @@ TEST_F(SaveStreaming, ASaveWhileThePictureDecodesWritesTheFileOfTheWholeDecode)
     steep.SetValueForKey("KeystoningHorizon", 25.0);
     Dictionary halfTurn = everyCorrection();
     halfTurn.SetValueForKey(kOutputRotationKey, 2);
-    Dictionary topCrop;
-    ValueArray rect;
-    for (double v : {0.1, 0.05, 0.7, 0.3})
-        rect.Append(Value(v));
-    topCrop.SetValueForKey("CropActive", true);
-    topCrop.SetValueForKey("CropRect", rect);
+    const Dictionary topCrop = cropTo({0.1, 0.05, 0.7, 0.3});
     struct Case {
         const char* name;
         const Dictionary& parameters;
@@ -338,12 +345,7 @@ TEST_F(SaveStreaming, ASaveWhoseDecodeFailsOrIsCancelledEndsWithNoFile)
     bytes.resize(bytes.size() * 2 / 3);
     writeBytes(truncated, bytes);
     // Bands that sample only the first rows: the save would be done before the decode fails.
-    Dictionary topCrop;
-    ValueArray rect;
-    for (double v : {0.0, 0.0, 1.0, 0.2})
-        rect.Append(Value(v));
-    topCrop.SetValueForKey("CropActive", true);
-    topCrop.SetValueForKey("CropRect", rect);
+    const Dictionary topCrop = cropTo({0.0, 0.0, 1.0, 0.2});
     Dictionary halfTurn;
     halfTurn.SetValueForKey(kOutputRotationKey, 2);
     enum class Stop { None, Decode, Save };
