@@ -6,7 +6,11 @@
 //     param_change_ms     a horizon change on the open picture to its new level-2 preview
 //                         (param_change_geometry_ms of it building the changed geometry)
 //     save_job_ms         open, correct, render at full size (bicubic) and save as JPEG Q90
-//                         with the metadata, flushed to disk, as one job
+//                         with the metadata, flushed to disk, as one job: the output is rendered
+//                         and encoded band by band while the picture decodes
+//     save_job_decode_ms  the job's decode of the picture on its own
+//     save_job_render_encode_ms  the job's render and encode of the opened picture on its own
+//                         (the program's save of an open picture)
 //     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file into a reused
 //                         buffer + its encode of the job's output), taken in the same rounds
 //     save_job_vs_vips    save_job_ms / the same job done by libvips (decode, resample
@@ -27,6 +31,8 @@
 
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
+#include "Orvo/DecodingSave.h"
+#include "Orvo/PictureDecode.h"
 
 #include "support/TestPictures.h"
 
@@ -108,23 +114,42 @@ public:
         return times;
     }
 
-    // The job of saving, as the program's save runs it; the output's pixels are rendered into
-    // `kept` besides when asked, for the reference encode.
+    // The job of saving: the output is rendered and encoded while the picture decodes. The
+    // output's pixels are rendered into `kept` besides when asked, for the reference encode.
     bool save(Block* kept = nullptr) const
     {
-        Orvo::Image* picture = Orvo::LoadFullImage(path_, Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
-        if (!picture)
+        const Orvo::PictureFile file(path_);
+        const std::unique_ptr<Orvo::PictureDecode> decode =
+            Orvo::PictureDecode::Start(file, openingLoadOptions(), nullptr);
+        if (!decode)
             return false;
-        bool saved = false;
-        {
-            Orvo::Agent agent(picture);
-            Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, saveParameters(), filter_);
-            if (target)
-                saved = saveOutput(*picture, *target);
-            if (target && kept)
-                *kept = renderedBlock(target, 0);
-        }
-        picture->Release();
+        Orvo::Image& picture = *decode->GetImage();
+        Orvo::Agent agent(&picture);
+        Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, saveParameters(), filter_);
+        if (!target)
+            return false;
+        const bool saved = saveOutput(picture, *target, decode.get());
+        if (saved && kept)
+            *kept = renderedBlock(target, 0);
+        return saved;
+    }
+
+    // The part of the job that decodes the picture; the caller releases it.
+    Orvo::Image* decoded() const
+    {
+        return Orvo::LoadFullImage(path_, Orvo::kFileFormatUnknown, openingLoadOptions(), nullptr);
+    }
+
+    // The part of the job that renders and encodes the opened picture.
+    bool saveOpened(Orvo::Image& picture, Block* kept = nullptr) const
+    {
+        Orvo::Agent agent(&picture);
+        Orvo::Target* target = agent.AddTarget(Orvo::kCorrectionModeFinal, saveParameters(), filter_);
+        if (!target)
+            return false;
+        const bool saved = saveOutput(picture, *target);
+        if (kept)
+            *kept = renderedBlock(target, 0);
         return saved;
     }
 
@@ -138,15 +163,19 @@ public:
     Orvo::Filter* filter() const { return filter_; }
 
 private:
-    bool saveOutput(const Orvo::Image& picture, Orvo::Target& target) const
+    // Saves the target's output, while `decode` (may be null) decodes its picture.
+    bool saveOutput(const Orvo::Image& picture, Orvo::Target& target, Orvo::PictureDecode* decode = nullptr) const
     {
         Orvo::Exif* metadata = new Orvo::Exif(*picture.GetExif());
         metadata->SetValue(Orvo::Exif::kMetaDataSoftwareKey, "engine_bench");
         metadata->SetValue(Orvo::Exif::kMetaDataOrientationKey, 0);
         Orvo::Dictionary options;
         options.SetValueForKey(Orvo::kImageSaveOptionJPEGQuality, kSaveQuality);
-        const bool saved = Orvo::SaveTargetOutput(target, Orvo::kSampleTypeUInt8, *metadata, nullptr, output_,
-                                                  Orvo::kFileFormatJPEG, options, nullptr);
+        const bool saved =
+            decode ? Orvo::SaveTargetOutputWhileDecoding(target, *decode, Orvo::kSampleTypeUInt8, *metadata, nullptr,
+                                                         output_, Orvo::kFileFormatJPEG, options, nullptr)
+                   : Orvo::SaveTargetOutput(target, Orvo::kSampleTypeUInt8, *metadata, nullptr, output_,
+                                            Orvo::kFileFormatJPEG, options, nullptr);
         metadata->Release();
         return saved;
     }
@@ -245,9 +274,17 @@ const BenchGroup group("job", [](const BenchContext& context) {
 
     // The reference decodes into one buffer all along: the codec's work alone.
     std::vector<unsigned char> decoded;
+    // The job's parts on their own: the decode, and the render with the encode of the opened picture.
+    Orvo::Image* const opened = job.decoded();
+    if (!opened) {
+        std::printf("# the picture could not be opened\n");
+        return;
+    }
     std::vector<std::function<void()>> bodies{[&] { job.save(); },
                                               [&] { OrvoTest::decodeWithLibjpeg(job.path(), decoded); },
-                                              [&] { rawEncode(*output, reference, kSaveQuality); }};
+                                              [&] { rawEncode(*output, reference, kSaveQuality); },
+                                              [&] { job.decoded()->Release(); },
+                                              [&] { job.saveOpened(*opened); }};
 #ifdef ENGINE_BENCH_HAVE_VIPS
     const std::unique_ptr<VipsSaveJob> vipsJob = VipsSaveJob::prepare(
         context, job.path(), Job::saveParameters(), output->Width(), output->Height(), kSaveQuality);
@@ -263,13 +300,16 @@ const BenchGroup group("job", [](const BenchContext& context) {
     context.report("codec_decode_ms", times[1]);
     context.report("codec_encode_ms", times[2]);
     context.report("save_job_vs_codec", times[0] / (times[1] + times[2]));
+    context.report("save_job_decode_ms", times[3]);
+    context.report("save_job_render_encode_ms", times[4]);
+    opened->Release();
 #ifdef ENGINE_BENCH_HAVE_VIPS
-    if (times.size() > 3) {
+    if (times.size() > 5) {
         std::printf("# libvips's file %s its EXIF data; both outputs %d x %d\n",
                     vipsJob->savedKeepsExif() ? "keeps" : "lost", output->Width(), output->Height());
-        context.report("vips_save_job_ms", times[3]);
+        context.report("vips_save_job_ms", times[5]);
         context.report("vips_mean_difference", vipsJob->meanDifferenceFrom(*output));
-        context.report("save_job_vs_vips", times[0] / times[3]);
+        context.report("save_job_vs_vips", times[0] / times[5]);
     }
 #endif
     context.report("save_job_peak_mb", peakMb);

@@ -5,6 +5,7 @@
 #include "Orvo/Image.h"
 #include "Orvo/Logging.h"
 #include "FileFormatSniffer.h"
+#include "ImageLoading.h"
 #include "codec/DecodeLimits.h"
 #include "codec/FileReader.h"
 #include "codec/JpegDecoder.h"
@@ -41,7 +42,8 @@ bool decode(const FileReader& file, FileFormat format, const DecodeRequest& requ
     return false;
 }
 
-// A read of the file that fails shows in its reader.
+} // namespace
+
 void attachMetadata(Image& image, const FileReader& file, FileFormat format, const Dictionary& options,
                     bool pixelsDecoded)
 {
@@ -59,6 +61,8 @@ void attachMetadata(Image& image, const FileReader& file, FileFormat format, con
     if (wantMetadata)
         image.GetExif()->GetData() = std::move(read);
 }
+
+namespace {
 
 void logRefusal(const std::string& path, const StatusTemplate* status)
 {

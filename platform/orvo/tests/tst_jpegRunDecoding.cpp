@@ -2,6 +2,7 @@
 // the task runner: the pixels are libjpeg's own of one decode, and a damaged file still fails.
 
 #include "Orvo/Framework.h"
+#include "Orvo/PictureDecode.h"
 
 #include "support/Released.h"
 #include "support/TaskRunners.h"
@@ -95,6 +96,12 @@ TEST(JpegRunDecoding, RunsDecodedApartGiveThePixelsOfOneDecode)
         ImageHolder image(LoadFullImage(path, kFileFormatUnknown, Dictionary(), nullptr));
         ASSERT_TRUE(image && image->GetPixelData()) << c.name;
         EXPECT_EQ(packedPixels(*image->GetPixelData()), libjpegPixels(path)) << c.name;
+        // The same file decoded while it is read, as a save that renders meanwhile takes it.
+        const PictureFile file(path);
+        StatusTemplate status;
+        const std::unique_ptr<PictureDecode> decode = PictureDecode::Start(file, Dictionary(), &status);
+        ASSERT_TRUE(decode && decode->WaitForRows(kHeight, &status)) << c.name << ": " << status.GetMessage();
+        EXPECT_EQ(packedPixels(*decode->GetImage()->GetPixelData()), libjpegPixels(path)) << c.name << ", while read";
     }
 }
 

@@ -115,6 +115,12 @@ ValueArray homographyArray(const Render::Homography& h)
     return array;
 }
 
+Render::Interpolation interpolationOf(const Target& target)
+{
+    return target.GetCorrectionMode() == kCorrectionModeFinal ? Render::Interpolation::Bicubic
+                                                              : Render::Interpolation::Bilinear;
+}
+
 void fillBlack(PixelData& block)
 {
     for (int y = 0; y < block.Height(); ++y)
@@ -249,8 +255,7 @@ bool renderPixels(Target& target, int level, const Render::PixelRect& region, Pi
     request.target = {static_cast<std::uint8_t*>(block.Row(inside.y - region.y)) +
                           std::size_t(inside.x - region.x) * block.BytesPerPixel(),
                       inside.width, inside.height, std::ptrdiff_t(block.Stride()), 3, depth};
-    request.interpolation = target.GetCorrectionMode() == kCorrectionModeFinal ? Render::Interpolation::Bicubic
-                                                                               : Render::Interpolation::Bilinear;
+    request.interpolation = interpolationOf(target);
     request.color = colour.get();
     if (progress) {
         request.cancelled = [progress] { return progress->IsCancelled(); };
@@ -262,6 +267,23 @@ bool renderPixels(Target& target, int level, const Render::PixelRect& region, Pi
         return false;
     }
     return true;
+}
+
+int sampledPictureRows(Target& target, int level, const Render::PixelRect& region, std::string* failure)
+{
+    const auto pipeline = targetPipeline(target, failure);
+    if (!pipeline)
+        return -1;
+    const std::shared_ptr<Render::SourcePyramid> pyramid = pyramidOf(target.GetAgent()->GetPrivate(), failure);
+    if (!pyramid)
+        return -1;
+    Render::RenderRequest request;
+    request.pipeline = pipeline.get();
+    request.source = pyramid.get();
+    request.level = servedLevel(level);
+    request.region = region;
+    request.interpolation = interpolationOf(target);
+    return Render::sampledSourceRows(request);
 }
 
 void recordOutputParameters(Target& target, int level, const Histogram* histogram)

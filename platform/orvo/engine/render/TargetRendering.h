@@ -48,6 +48,10 @@ inline constexpr const char* kCancelled = "cancelled";
 // False, with the reason, on any failure.
 bool renderPixels(Target& target, int level, const Render::PixelRect& region, PixelData& block, Progress* progress,
                   std::string* failure);
+// The rows of the agent's picture that renderPixels samples for `region` (pixels of the output at
+// `level`): rows 0 .. the result - 1 (see Render::sampledSourceRows); negative, with the reason,
+// when the target cannot render.
+int sampledPictureRows(Target& target, int level, const Render::PixelRect& region, std::string* failure);
 // The output parameters of a render at `level`, with the histogram when one is given.
 void recordOutputParameters(Target& target, int level, const Histogram* histogram);
 // renderPixels, then the output parameters of the render, with the histogram of `block` when

@@ -12,10 +12,27 @@ enum class DecodeDepth {
     Full,    // every pixel
 };
 
+// Takes the rows of a whole decode as they are decoded, told from the decoding thread, and may stop
+// the decode.
+class DecodeWatcher {
+public:
+    virtual ~DecodeWatcher() = default;
+    // The watcher's block the rows go into (8-bit samples of `layout`, width x height), asked for
+    // once the file has passed the checks made before memory is spent; null when there is none.
+    // The picture then gets no pixels of its own.
+    virtual PixelData* blockFor(int width, int height, int layout) = 0;
+    // Rows 0 .. end - 1 hold their pixels (damaged data show only when the decode ends).
+    virtual void rowsDecoded(int end) = 0;
+    // Asked as the decode goes: once true, it ends as cancelled.
+    virtual bool stopped() const = 0;
+};
+
 struct DecodeRequest {
     DecodeDepth depth = DecodeDepth::Full;
     // For Reduced: the reduced picture's longer side stays at least this long.
     unsigned int minimumLongSide = 0;
+    // For Full, of a JPEG file: takes the rows as they come (may be null).
+    DecodeWatcher* watcher = nullptr;
 };
 
 // What a decoder gives: the file's picture size and format, and the decoded

@@ -28,6 +28,7 @@ struct DecoderErrors {
     int warnings = 0;
     bool damaged = false;
     Progress* progress = nullptr;
+    const DecodeWatcher* watcher = nullptr;
     jpeg_progress_mgr progressManager;
 };
 
@@ -103,6 +104,8 @@ void onProgress(j_common_ptr info)
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > kMaximumJpegScans)
         failWith(info, "too many progressive scans");
+    if (errors.watcher && errors.watcher->stopped())
+        failWith(info, "cancelled", kStatusCancelled);
     if (errors.progress) {
         if (errors.progress->IsCancelled())
             failWith(info, "cancelled", kStatusCancelled);
@@ -226,6 +229,7 @@ bool decodeJpegFile(const FileReader& file, const DecodeRequest& request, Decode
     errors.manager.error_exit = onError;
     errors.manager.emit_message = onMessage;
     errors.progress = progress;
+    errors.watcher = request.watcher;
     errors.progressManager.progress_monitor = onProgress;
 
     PixelData* volatile pixels = nullptr;
@@ -265,16 +269,25 @@ bool decodeJpegFile(const FileReader& file, const DecodeRequest& request, Decode
 
     const bool gray = picture.format.Type() == kPixelTypeGray;
     info.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    const int layout = gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved;
+    // The block the rows go into: `pixels` when the decode makes it, the watcher's otherwise.
+    PixelData* volatile block = nullptr;
     if (request.depth == DecodeDepth::Full) {
-        pixels = PixelData::Create(kSampleTypeUInt8, gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
-                                   static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-        if (pixels && !pixels->IsInvalid() && decodeJpegRuns(file, info, *CurrentTaskRunner(), *pixels, progress)) {
+        const int width = static_cast<int>(info.image_width);
+        const int height = static_cast<int>(info.image_height);
+        if (request.watcher)
+            block = request.watcher->blockFor(width, height, layout);
+        else
+            block = pixels = PixelData::Create(kSampleTypeUInt8, layout, width, height);
+        if (!block || block->IsInvalid())
+            failWith(reinterpret_cast<j_common_ptr>(&info), "not enough memory for the picture");
+        if (decodeJpegRuns(file, info, *CurrentTaskRunner(), *block, progress)) {
             jpeg_destroy_decompress(&info);
+            if (request.watcher)
+                request.watcher->rowsDecoded(height);
             picture.pixels = pixels;
             return true;
         }
-        PixelData::Destroy(pixels);
-        pixels = nullptr;
     }
     if (request.depth == DecodeDepth::Reduced) {
         const int level = reductionLevelFor(info.image_width, info.image_height, request.minimumLongSide, 3);
@@ -282,17 +295,21 @@ bool decodeJpegFile(const FileReader& file, const DecodeRequest& request, Decode
         info.scale_denom = 1u << level;
     }
     jpeg_start_decompress(&info);
-    pixels = PixelData::Create(kSampleTypeUInt8, gray ? kSampleLayoutGray : kSampleLayoutRGBInterleaved,
-                               static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    if (!pixels || pixels->IsInvalid())
-        failWith(reinterpret_cast<j_common_ptr>(&info), "not enough memory for the picture");
+    if (!block) {
+        block = pixels = PixelData::Create(kSampleTypeUInt8, layout, static_cast<int>(info.output_width),
+                                           static_cast<int>(info.output_height));
+        if (!block || block->IsInvalid())
+            failWith(reinterpret_cast<j_common_ptr>(&info), "not enough memory for the picture");
+    }
     JSAMPROW rows[16];
     while (info.output_scanline < info.output_height) {
         const JDIMENSION first = info.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels->Row(static_cast<int>(first + i));
+            rows[i] = block->Row(static_cast<int>(first + i));
         jpeg_read_scanlines(&info, rows, count);
+        if (request.watcher)
+            request.watcher->rowsDecoded(static_cast<int>(info.output_scanline));
     }
     if (errors.damaged)
         failAsDamaged(reinterpret_cast<j_common_ptr>(&info));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Orvo::Render {
@@ -88,7 +89,47 @@ public:
                 r_.color->apply(targetAt(part.x, v), part.width);
     }
 
+    // See sampledSourceRows.
+    int sampledRows()
+    {
+        const int wholeBase = r_.source->base().height;
+        for (int tile = 0; tile < tileCount(); ++tile)
+            chooseLevel(tile);
+        if (deepestLevel() > r_.source->baseLevel())
+            return wholeBase;
+        double lowest = -std::numeric_limits<double>::infinity();
+        bool mapped = true;
+        const auto reach = [&](int u, int v) {
+            const Knot knot = exactKnot(u, v, r_.source->baseLevel());
+            mapped = mapped && knot.valid && std::isfinite(knot.y);
+            if (mapped)
+                lowest = std::max(lowest, knot.y);
+        };
+        const int right = area_.right() - 1;
+        const int bottom = area_.bottom() - 1;
+        for (int u = area_.x; u < right; u += kEdgeStep) {
+            reach(u, area_.y);
+            reach(u, bottom);
+        }
+        for (int v = area_.y; v < bottom; v += kEdgeStep) {
+            reach(area_.x, v);
+            reach(right, v);
+        }
+        reach(right, area_.y);
+        reach(right, bottom);
+        if (!mapped)
+            return wholeBase;
+        // Between two edge points the map moves by less than kEdgeStep rows, the positions the
+        // cells interpolate lie within the tolerance of the map, and a bicubic sample reads two
+        // rows below its position's.
+        const double end = std::floor(lowest) + 3 + kEdgeStep + 1;
+        return int(std::clamp(end, 0.0, double(wholeBase)));
+    }
+
 private:
+    // Pixels between the points of a region's edges that bound the rows it samples.
+    static constexpr int kEdgeStep = 4;
+
     struct TileContext
     {
         int level;
@@ -282,6 +323,14 @@ bool render(const RenderRequest& request, WorkerPool& pool)
         if (request.progress)
             request.progress(double(done) / double(tiles));
     });
+}
+
+int sampledSourceRows(const RenderRequest& request)
+{
+    if (!request.pipeline || !request.source || request.level < 0)
+        return 0;
+    RegionRenderer renderer(request);
+    return renderer.isEmpty() ? 0 : renderer.sampledRows();
 }
 
 } // namespace Orvo::Render

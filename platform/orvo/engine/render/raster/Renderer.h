@@ -43,4 +43,10 @@ struct RenderRequest
 // outside region, and for a render that was cancelled.
 bool render(const RenderRequest& request, WorkerPool& pool);
 
+// The rows of the source's base that render(request) samples: rows 0 .. the result - 1 (the
+// request's target, colour and callbacks play no part). The map takes the inside of the region to
+// the inside of the image of its edges, so the edges bound the rows; the whole base when the map
+// fails on an edge or a tile samples a reduced level, which is built from the whole base.
+int sampledSourceRows(const RenderRequest& request);
+
 } // namespace Orvo::Render

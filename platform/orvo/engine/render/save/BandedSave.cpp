@@ -27,7 +27,10 @@ void renderBands(BandRing& ring, const BandRenderer& renderBand, Progress* progr
         }
         std::string failure;
         if (!renderBand(ring.bandRect(band), *block, &failure)) {
-            ring.fail(kStatusRenderFailed, "the picture could not be rendered: " + failure);
+            if (progress && progress->IsCancelled())
+                ring.fail(kStatusCancelled, "the save was cancelled");
+            else
+                ring.fail(kStatusRenderFailed, "the picture could not be rendered: " + failure);
             return;
         }
         ring.publish(band);

@@ -5,12 +5,15 @@
 
 #include "Orvo/CorrectionEngine.h"
 #include "Orvo/Framework.h"
+#include "Orvo/DecodingSave.h"
+#include "Orvo/PictureDecode.h"
 #include "ProcessFigures.h"
 #include "PublicTypesSupport.h"
 #include "framework/save/FileSink.h"
 #include "raster/Renderer.h"
 #include "save/BandedSave.h"
 #include "support/TestFiles.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,42 @@ Block decodedPixels(const std::string& path)
     for (int y = 0; y < pixels.Height(); ++y)
         std::memcpy(copy->Row(y), pixels.Row(y), std::size_t(pixels.Width()) * pixels.BytesPerPixel());
     return copy;
+}
+
+// A camera's JPEG, with no restart markers: decoded in one run, from the top down.
+std::string cameraJpeg(const TemporaryFolder& folder, const char* name)
+{
+    const std::string path = folder.file(name);
+    writeTestJpeg(path, 1800, 1400, 3, 92, JpegCoding::Baseline);
+    return path;
+}
+
+// A crop to the rectangle (x, y, width, height) of the uncropped output, in fractions of it.
+Dictionary cropTo(std::initializer_list<double> rect)
+{
+    ValueArray values;
+    for (double v : rect)
+        values.Append(Value(v));
+    Dictionary parameters;
+    parameters.SetValueForKey("CropActive", true);
+    parameters.SetValueForKey("CropRect", values);
+    return parameters;
+}
+
+// Saves the target of the picture decoding from `source` while it decodes; the outcome.
+bool saveWhileDecoding(const std::string& source, const Dictionary& parameters, const std::string& saved,
+                       Progress* decodeProgress, Progress* saveProgress, StatusTemplate* status)
+{
+    const PictureFile file(source);
+    const std::unique_ptr<PictureDecode> decode = PictureDecode::Start(file, Dictionary(), status, decodeProgress);
+    if (!decode)
+        return false;
+    Agent agent(decode->GetImage());
+    std::unique_ptr<Filter, ImageReleaser> filter(new Filter);
+    Target* target = agent.AddTarget(kCorrectionModeFinal, parameters, filter.get());
+    return target && SaveTargetOutputWhileDecoding(*target, *decode, kSampleTypeUInt8, *decode->GetImage()->GetExif(),
+                                                   nullptr, saved, kFileFormatJPEG, saveOptions(kFileFormatJPEG),
+                                                   status, saveProgress);
 }
 
 class SaveStreaming : public ::testing::Test
@@ -252,6 +291,93 @@ TEST_F(SaveStreaming, ASaveStoppedMidwayLeavesTheTargetAsItWas)
         } else if (c.format == kFileFormatJPEG) {
             EXPECT_LT(bandsRendered, kBands) << c.name << ": the render went on after the encoder had failed";
         }
+    }
+}
+
+TEST_F(SaveStreaming, ASaveWhileThePictureDecodesWritesTheFileOfTheWholeDecode)
+{
+    const std::string source = cameraJpeg(folder, "camera.jpg");
+    Dictionary none;
+    Dictionary steep = everyCorrection();
+    steep.SetValueForKey("KeystoningHorizon", 25.0);
+    Dictionary halfTurn = everyCorrection();
+    halfTurn.SetValueForKey(kOutputRotationKey, 2);
+    const Dictionary topCrop = cropTo({0.1, 0.05, 0.7, 0.3});
+    struct Case {
+        const char* name;
+        const Dictionary& parameters;
+    };
+    const Case cases[] = {
+        {"no correction", none},
+        {"a steep turn, its first bands sampling rows far down", steep},
+        {"a half turn, its first bands sampling the last rows", halfTurn},
+        {"a crop of the top", topCrop},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Image, ImageReleaser> whole(LoadFullImage(source, kFileFormatUnknown, Dictionary(), nullptr));
+        ASSERT_TRUE(whole) << c.name;
+        const std::string expectedPath = folder.file("whole-decode.jpg");
+        {
+            Agent agent(whole.get());
+            std::unique_ptr<Filter, ImageReleaser> filter(new Filter);
+            Target* target = agent.AddTarget(kCorrectionModeFinal, c.parameters, filter.get());
+            ASSERT_TRUE(target) << c.name;
+            ASSERT_TRUE(SaveTargetOutput(*target, kSampleTypeUInt8, *whole->GetExif(), nullptr, expectedPath,
+                                         kFileFormatJPEG, saveOptions(kFileFormatJPEG), nullptr))
+                << c.name;
+        }
+        const std::string savedPath = folder.file("while-decoding.jpg");
+        StatusTemplate status;
+        ASSERT_TRUE(saveWhileDecoding(source, c.parameters, savedPath, nullptr, nullptr, &status))
+            << c.name << ": " << status.GetMessage();
+        const Block expected = decodedPixels(expectedPath);
+        const Block saved = decodedPixels(savedPath);
+        ASSERT_TRUE(expected && saved) << c.name;
+        EXPECT_TRUE(samePixels(*saved, *expected)) << c.name;
+    }
+}
+
+TEST_F(SaveStreaming, ASaveWhoseDecodeFailsOrIsCancelledEndsWithNoFile)
+{
+    const std::string intact = cameraJpeg(folder, "intact.jpg");
+    const std::string truncated = folder.file("truncated.jpg");
+    std::vector<unsigned char> bytes = readBytes(intact);
+    bytes.resize(bytes.size() * 2 / 3);
+    writeBytes(truncated, bytes);
+    // Bands that sample only the first rows: the save would be done before the decode fails.
+    const Dictionary topCrop = cropTo({0.0, 0.0, 1.0, 0.2});
+    Dictionary halfTurn;
+    halfTurn.SetValueForKey(kOutputRotationKey, 2);
+    enum class Stop { None, Decode, Save };
+    struct Case {
+        const char* name;
+        const std::string& source;
+        const Dictionary& parameters;
+        Stop cancelled;
+        int code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"truncated, cropped to its top", truncated, topCrop, Stop::None, kStatusRenderFailed, "data end before"},
+        {"truncated, turned", truncated, halfTurn, Stop::None, kStatusRenderFailed, "data end before"},
+        {"decode cancelled, the save waiting for its last rows", intact, halfTurn, Stop::Decode, kStatusRenderFailed,
+         "cancelled"},
+        {"save and decode cancelled", intact, halfTurn, Stop::Save, kStatusCancelled, "cancelled"},
+    };
+    const std::string savedFolder = folder.file("saved");
+    std::filesystem::create_directory(savedFolder);
+    for (const Case& c : cases) {
+        Progress progress;
+        if (c.cancelled != Stop::None)
+            progress.Cancel();
+        StatusTemplate status;
+        EXPECT_FALSE(saveWhileDecoding(c.source, c.parameters, savedFolder + "/saved.jpg",
+                                       c.cancelled == Stop::None ? nullptr : &progress,
+                                       c.cancelled == Stop::Save ? &progress : nullptr, &status))
+            << c.name;
+        EXPECT_EQ(status.GetCode(), c.code) << c.name << ": " << status.GetMessage();
+        EXPECT_NE(status.GetMessage().find(c.reason), std::string::npos) << c.name << ": " << status.GetMessage();
+        EXPECT_TRUE(folderEntries(savedFolder).empty()) << c.name << ": a file was left";
     }
 }
 
