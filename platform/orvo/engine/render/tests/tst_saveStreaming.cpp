@@ -301,7 +301,7 @@ TEST_F(SaveStreaming, ASaveWhileThePictureDecodesWritesTheFileOfTheWholeDecode)
     Dictionary steep = everyCorrection();
     steep.SetValueForKey("KeystoningHorizon", 25.0);
     Dictionary halfTurn = everyCorrection();
-    halfTurn.SetValueForKey(kOutputRotationKey, 2);
+    halfTurn.SetValueForKey(Keys::kOutputRotation, 2);
     const Dictionary topCrop = cropTo({0.1, 0.05, 0.7, 0.3});
     struct Case {
         const char* name;
@@ -347,7 +347,7 @@ TEST_F(SaveStreaming, ASaveWhoseDecodeFailsOrIsCancelledEndsWithNoFile)
     // Bands that sample only the first rows: the save would be done before the decode fails.
     const Dictionary topCrop = cropTo({0.0, 0.0, 1.0, 0.2});
     Dictionary halfTurn;
-    halfTurn.SetValueForKey(kOutputRotationKey, 2);
+    halfTurn.SetValueForKey(Keys::kOutputRotation, 2);
     enum class Stop { None, Decode, Save };
     struct Case {
         const char* name;
