@@ -11,6 +11,4 @@ struct CafLists
 {
     Orvo::CAFList list{std::string()};
     Orvo::CalibrationModuleDatabase moduleDatabase;
-
-    ~CafLists() { list.UnloadDB(); }
 };

@@ -4,6 +4,7 @@
 #include "baseProcessEngineTask.h"
 
 #include "Orvo/ColorSpace.h"
+#include "Orvo/ParameterKeys.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/x11Desktop.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-const char kSRGB[] = "sRGB";
 // A screen profile with tables is a few hundred kilobytes; a larger property is not taken.
 const quint32 kMaxProfileBytes = 16 * 1024 * 1024;
 
@@ -50,23 +50,28 @@ bool keepProfile(const QString& path, const QByteArray& profile)
     return file.open(QIODevice::WriteOnly) && file.write(profile) == profile.size() && file.commit();
 }
 
+QString sRGB()
+{
+    return QString::fromLatin1(Orvo::Keys::kOutputICCProfileSRGB);
+}
+
 // The answer for one published profile: the kept file's path, or sRGB.
 QString answerFor(const QByteArray& profile)
 {
     if (profile.isEmpty())
-        return QString::fromLatin1(kSRGB);
+        return sRGB();
     const QString path = keptProfilePath(profile);
     // Only a profile that passed the check below is ever kept.
     if (!path.isEmpty() && QFileInfo::exists(path))
         return path;
     if (!usableForPreviews(profile)) {
         LOG_DEBUG("The screen's colour profile cannot take the previews' colours; they are shown in sRGB.");
-        return QString::fromLatin1(kSRGB);
+        return sRGB();
     }
     if (path.isEmpty() || !keepProfile(path, profile)) {
         LOG_ERROR("The screen's colour profile cannot be kept in the cache folder (" << path
                                                                                        << "); previews are shown in sRGB.");
-        return QString::fromLatin1(kSRGB);
+        return sRGB();
     }
     return path;
 }
@@ -98,7 +103,7 @@ QString CBaseProcessEngineTask::monitorProfile(QScreen* screen)
     static QByteArray lastProfile;
     static QString lastAnswer;
     const QByteArray profile = desktop.screenProfile(desktopScreenNumber(screen), kMaxProfileBytes);
-    const bool keptFileStays = lastAnswer == QLatin1String(kSRGB) || QFileInfo::exists(lastAnswer);
+    const bool keptFileStays = lastAnswer == sRGB() || QFileInfo::exists(lastAnswer);
     if (lastAnswer.isEmpty() || profile != lastProfile || !keptFileStays) {
         lastAnswer = answerFor(profile);
         lastProfile = profile;

@@ -8,7 +8,6 @@
 #include "rotationGeometry.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
-#include "threadChecking.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/Image.h"

@@ -7,6 +7,7 @@
 #include "Orvo/Framework.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace Orvo {
@@ -20,6 +21,15 @@ inline bool startEngine(const Engine::Configuration& configuration)
     Engine::RegisterCorrection(DistortionCorrection::CreateV2());
     Engine::RegisterCorrection(new Keystoning);
     return started;
+}
+
+// A list value of numbers, as a parameter set holds points and rectangles.
+inline ValueArray numbers(std::initializer_list<double> values)
+{
+    ValueArray array;
+    for (double v : values)
+        array.Append(Value(v));
+    return array;
 }
 
 inline Block makeBlock(int sampleType, int width, int height)

@@ -20,14 +20,6 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
-ValueArray numbers(std::initializer_list<double> values)
-{
-    ValueArray array;
-    for (double v : values)
-        array.Append(Value(v));
-    return array;
-}
-
 // Every step of the pipeline at work: lens, volume, perspective handles, horizon, the frame
 // bound and the automatic crop.
 Dictionary sessionStart()

@@ -77,12 +77,9 @@ std::string cameraJpeg(const TemporaryFolder& folder, const char* name)
 // A crop to the rectangle (x, y, width, height) of the uncropped output, in fractions of it.
 Dictionary cropTo(std::initializer_list<double> rect)
 {
-    ValueArray values;
-    for (double v : rect)
-        values.Append(Value(v));
     Dictionary parameters;
     parameters.SetValueForKey("CropActive", true);
-    parameters.SetValueForKey("CropRect", values);
+    parameters.SetValueForKey("CropRect", numbers(rect));
     return parameters;
 }
 

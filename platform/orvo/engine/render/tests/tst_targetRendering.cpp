@@ -71,14 +71,6 @@ Dictionary keystoningHorizon(double degrees)
     return parameters;
 }
 
-ValueArray numbers(std::initializer_list<double> values)
-{
-    ValueArray array;
-    for (double v : values)
-        array.Append(Value(v));
-    return array;
-}
-
 } // namespace
 
 TEST_F(TargetRendering, UncorrectedPictureComesBackUnchangedAtEightAndSixteenBits)
