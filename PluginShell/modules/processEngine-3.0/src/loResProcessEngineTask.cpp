@@ -1,10 +1,20 @@
 #include "loResProcessEngineTask.h"
 
-#include "Orvo/ImageIO.h"
-#include "utilsDll/logging.h"
+namespace {
+
+RenderJobSpec previewSpec(bool isInitial)
+{
+    RenderJobSpec spec;
+    spec.source = isInitial ? RenderJobSpec::Source::Initial : RenderJobSpec::Source::Result;
+    spec.scaleRule = RenderJobSpec::Scale::Preview;
+    spec.keptTargetSide = isInitial;
+    return spec;
+}
+
+} // namespace
 
 CLoResProcessEngineTask::CLoResProcessEngineTask(bool isInitial, bool urgent)
-    : CBaseProcessEngineTask(0, QRect()), m_isInitial(isInitial), m_urgent(urgent)
+    : CBaseProcessEngineTask(previewSpec(isInitial)), m_isInitial(isInitial), m_urgent(urgent)
 {
     m_emitError = true;
     m_id = QString("LoResTaskId%1").arg(side());
@@ -18,22 +28,6 @@ bool CLoResProcessEngineTask::reusesOutputBlocks() const
 int CLoResProcessEngineTask::priority()
 {
     return (m_urgent ? 400 : 600) + side();
-}
-
-Orvo::Dictionary CLoResProcessEngineTask::jobParameters(const RenderSession::State& state)
-{
-    return m_isInitial ? state.initialParameters : state.resultParameters;
-}
-
-int CLoResProcessEngineTask::jobScale(const RenderSession::State& state) const
-{
-    ASSERT_X_RETURN_VALUE(state.picture, "preview without a picture", 0);
-    return Orvo::LowScaleForImage(state.picture->image());
-}
-
-std::optional<bool> CLoResProcessEngineTask::keptTargetSide() const
-{
-    return m_isInitial;
 }
 
 void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)

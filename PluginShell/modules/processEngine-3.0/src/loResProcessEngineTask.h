@@ -14,9 +14,6 @@ public:
 
     int priority() override;
     bool reusesOutputBlocks() const override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
-    int jobScale(const RenderSession::State& state) const override;
-    std::optional<bool> keptTargetSide() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
 
 private:

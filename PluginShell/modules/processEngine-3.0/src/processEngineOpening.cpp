@@ -8,7 +8,6 @@
 #include "engineHelpers/CEutils.h"
 #include "loResProcessEngineTask.h"
 #include "peTaskManager.h"
-#include "threadChecking.h"
 #include "wholePictureDecode.h"
 
 #include "baseStandaloneApplication/applicationInterface.h"
@@ -225,10 +224,10 @@ PixelDataPtr CProcessEngine::processThumbnailImage(Orvo::Dictionary parameters, 
     }
     LOG_DEBUG("Processing thumbnail using dictionary: " << thumbnailParameters.StringRepr());
 
-    CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
+    // The scheduler runs on this thread too: it starts no render meanwhile.
     if (hasTasksForProcessing() || !modelUsable)
         return PixelDataPtr();
-    const TargetLease target(agent(), Orvo::kCorrectionModeInteractive, thumbnailParameters, m_session->filter());
+    const TargetLease target(agent(), Orvo::kCorrectionModeInteractive, thumbnailParameters, filter());
     if (!target)
         return PixelDataPtr();
 

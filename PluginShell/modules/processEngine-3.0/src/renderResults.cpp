@@ -7,6 +7,8 @@
 CRenderResults::CRenderResults(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<CBaseProcessEngineTask*>("CBaseProcessEngineTask*");
+    qRegisterMetaType<SaveOutcome>("SaveOutcome");
+    qRegisterMetaType<OrvoNS::Dictionary>("OrvoNS::Dictionary");
 }
 
 bool CRenderResults::event(QEvent* event)
