@@ -137,6 +137,9 @@ void CProcessEngine::installOpenedFile(const OrvoImagePtr& picture, const QStrin
     CAFModulesManager::instance()->setImage(picture);
     LOG_DEBUG("Image loaded. Size: " << picture->width() << ", " << picture->height());
     logPictureFormat(image);
+    // What is asked of the picture before its first preview (a tool placed
+    // by a script, a print) finds its size.
+    calculateImageSize();
 }
 
 void CProcessEngine::startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format)
@@ -197,6 +200,7 @@ bool CProcessEngine::openImage(OrvoImagePtr picture)
         logPictureFormat(image);
         ASSERT_X(image->Format().GetBufferChannelCount() == 1 || image->Format().GetBufferChannelCount() == 3,
                  "picture with an unexpected channel count");
+        calculateImageSize();
     }
     emit fileOpenCompleated(acceptable);
     return acceptable;

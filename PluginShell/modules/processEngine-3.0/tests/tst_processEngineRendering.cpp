@@ -82,6 +82,40 @@ private slots:
         QVERIFY(!engine.isAnyCorrectionApplyed(false));
     }
 
+    // A host or a script may set the horizon and ask for a print as soon as a
+    // picture opens: its size is known from the open, before its first
+    // preview, and the print is the one made once the picture is shown.
+    void aPictureJustOpenedKnowsItsSize()
+    {
+        const QSize size(320, 240);
+        QImage prints[2];
+        for (const bool shownFirst : {false, true}) {
+            CProcessEngine engine;
+            QSignalSpy initialSize(&engine, &CProcessEngine::initialImageSizeChanged);
+            QSignalSpy resultSize(&engine, &CProcessEngine::resultImageSizeChanged);
+            QSignalSpy printed(&engine, &CProcessEngine::printImageCreated);
+            QVERIFY(engine.openFile(m_picture));
+            engine.processLoResInitialImage();
+            engine.processLoResResultImage();
+            if (shownFirst) {
+                QVERIFY(waitUntilIdle(engine));
+            } else {
+                QCOMPARE(engine.getCashedSizeOfProcessedInitialImage(), size);
+                QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), size);
+                QCOMPARE(initialSize.count(), 1);
+                QCOMPARE(resultSize.count(), 1);
+            }
+            engine.onCEPropertyBoolChanged("KeystoningActive", true);
+            engine.onCEPropertyFloatChanged("KeystoningHorizon", 5.0f);
+            engine.processResultImageForPrinting(10, 7.5, "cm", 72);
+            QVERIFY(printed.wait(kTimeout));
+            QVERIFY(waitUntilIdle(engine));
+            prints[shownFirst ? 1 : 0] = printed.first().first().value<QImage>();
+        }
+        QVERIFY(!prints[0].isNull());
+        QCOMPARE(prints[0], prints[1]);
+    }
+
     // A 16-bit TIFF reaches the views as 8-bit pixels of the same picture:
     // the preview, a view region and the full-size loupe.
     void aSixteenBitTiffRendersForTheViews()
