@@ -106,9 +106,8 @@ bool CBaseProcessEngineTask::reusesOutputBlocks() const
 PixelDataPtr CBaseProcessEngineTask::outputBlock(int width, int height)
 {
     if (reusesOutputBlocks())
-        return session().previewBlocks().Acquire(job().sampleType, Orvo::kSampleLayoutRGBInterleaved, width, height);
-    return makePixelDataPtr(
-        Orvo::PixelData::Create(job().sampleType, Orvo::kSampleLayoutRGBInterleaved, width, height));
+        return session().previewBlocks().Acquire(job().sampleType, job().sampleLayout, width, height);
+    return makePixelDataPtr(Orvo::PixelData::Create(job().sampleType, job().sampleLayout, width, height));
 }
 
 void CBaseProcessEngineTask::dropped()

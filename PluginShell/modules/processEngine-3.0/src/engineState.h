@@ -59,6 +59,9 @@ struct EngineState
     std::shared_ptr<TargetLease> resultPreviewTarget;
 
     // From the renders' results.
+    // The previews of each side the views were given last.
+    std::shared_ptr<Orvo::PixelData> shownInitialPreview;
+    std::shared_ptr<Orvo::PixelData> shownResultPreview;
     // What the last after preview's render prepared (the automatic crop among them).
     Orvo::Dictionary lastOutputParameters;
     // Full sizes of the before and after pictures.

@@ -9,6 +9,8 @@ RenderJobSpec viewPartSpec(bool isInitial, const QRect& rect, int scale)
     spec.scale = scale;
     spec.region = rect;
     spec.keptTargetSide = isInitial;
+    // In the screen's format: the views show it as it comes.
+    spec.sampleLayout = Orvo::kSampleLayoutRGB32;
     return spec;
 }
 

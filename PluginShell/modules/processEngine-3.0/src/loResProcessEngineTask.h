@@ -10,7 +10,15 @@ class CLoResProcessEngineTask : public CBaseProcessEngineTask
     Q_OBJECT
 
 public:
-    CLoResProcessEngineTask(bool isInitial, bool urgent);
+    // Asked for to show the picture, or for a change of its parameters: a
+    // change that alters nothing on the picture shows no preview again.
+    enum Reason
+    {
+        ToShow,
+        OfAChange,
+    };
+
+    CLoResProcessEngineTask(bool isInitial, bool urgent, Reason reason = ToShow);
 
     int priority() override;
     bool reusesOutputBlocks() const override;

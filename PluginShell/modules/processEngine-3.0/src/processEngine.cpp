@@ -4,6 +4,7 @@
 #include "engineState.h"
 #include "keystoningPointSets.h"
 #include "keystoningProjection.h"
+#include "openingDecode.h"
 #include "performanceLogger/performanceLogger.h"
 #include "peTaskManager.h"
 #include "renderResults.h"
@@ -138,6 +139,8 @@ void CProcessEngine::releasePicture()
     m_state->agent.reset();
     m_state->picture.reset();
     m_state->hostOutput.reset();
+    m_state->shownInitialPreview.reset();
+    m_state->shownResultPreview.reset();
 }
 
 void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent)

@@ -6,6 +6,7 @@
 #include "caf/cafModulesManager.h"
 #include "engineHelpers/CEutils.h"
 #include "keystoningProjection.h"
+#include "loResProcessEngineTask.h"
 #include "engineState.h"
 #include "parameterFlags.h"
 
@@ -133,7 +134,7 @@ void CProcessEngine::storeResultParameter(const std::string& name, const Orvo::V
 
 void CProcessEngine::announceParameterChange(bool updateDependents)
 {
-    queueLowResolutionRender(false, false);
+    queueTask(new CLoResProcessEngineTask(false, false, CLoResProcessEngineTask::OfAChange));
     processImage();
     if (updateDependents)
         updateDependentParameters();

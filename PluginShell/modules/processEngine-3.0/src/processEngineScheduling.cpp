@@ -86,10 +86,13 @@ void CProcessEngine::receiveRenderResults()
     };
     receive(&CRenderResults::sizeChanged, [this](bool initial, QSize size) { onSizeRendered(initial, size); });
     receive(&CRenderResults::previewRendered, [this](bool initial, PixelDataPtr pixels, QSize fullSize) {
-        if (initial)
+        if (initial) {
+            m_state->shownInitialPreview = pixels;
             emit loResInitialImageProcessed(pixels, fullSize);
-        else
+        } else {
+            m_state->shownResultPreview = pixels;
             emit loResResultImageProcessed(pixels, fullSize);
+        }
     });
     receive(&CRenderResults::regionRendered, [this](bool initial, PixelDataPtr pixels, QRect rect, QSize visible) {
         if (initial)

@@ -65,6 +65,7 @@ std::shared_ptr<const RenderJob> makeRenderJob(const RenderJobSpec& spec, Engine
     job->region = spec.region;
     job->correctionMode = spec.correctionMode;
     job->sampleType = spec.sampleType;
+    job->sampleLayout = spec.sampleLayout;
     job->picture = state.picture;
     job->agent = state.agent;
 
@@ -84,6 +85,8 @@ std::shared_ptr<const RenderJob> makeRenderJob(const RenderJobSpec& spec, Engine
                                                  filter);
         job->keptTarget = kept;
         job->knownFullSize = knownSize(initial ? state.initialSize : state.resultSize);
+        if (spec.comparedWithShownPreview)
+            job->shownPreview = initial ? state.shownInitialPreview : state.shownResultPreview;
     }
     return job;
 }

@@ -58,8 +58,12 @@ struct RenderJobSpec
     // none for a render with a target of its own, in `correctionMode`.
     std::optional<bool> keptTargetSide;
     int correctionMode = Orvo::kCorrectionModeInteractive;
-    // Sample type of the rendered pixels (always interleaved RGB).
+    // A preview's job holds the preview of its side shown last, which the
+    // render's pixels are compared with.
+    bool comparedWithShownPreview = false;
+    // Sample type and layout of the rendered pixels.
     int sampleType = Orvo::kSampleTypeUInt8;
+    int sampleLayout = Orvo::kSampleLayoutRGBInterleaved;
 };
 
 // What one render draws, made on the GUI thread just before the render
@@ -85,8 +89,11 @@ struct RenderJob
     std::shared_ptr<TargetLease> keptTarget;
     int correctionMode = Orvo::kCorrectionModeInteractive;
     int sampleType = Orvo::kSampleTypeUInt8;
+    int sampleLayout = Orvo::kSampleLayoutRGBInterleaved;
     // The full size of the kept target's side as the engine knew it.
     QSize knownFullSize;
+    // Of a preview compared with it: the one of its side shown last.
+    std::shared_ptr<Orvo::PixelData> shownPreview;
     // The picture and the agent when the render was asked for.
     OrvoImagePtr picture;
     std::shared_ptr<Orvo::Agent> agent;

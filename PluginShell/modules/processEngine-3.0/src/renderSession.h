@@ -59,8 +59,9 @@ public:
     // Given to every target of the session's agents.
     Orvo::Filter* filter() const { return m_filter; }
     // Memory of the previews and view renders, reused by the next ones once
-    // the views let them go: the two sides' previews, and the views' parts
-    // with the one being rendered.
+    // the views let them go. The views show the pixels themselves, so each
+    // picture on screen holds its memory: the two sides' previews and parts,
+    // the ones they replace until they are gone, and the one being rendered.
     Orvo::PixelBlockPool& previewBlocks() { return m_previewBlocks; }
 
 private:
@@ -70,5 +71,5 @@ private:
     int m_rendersUnderWay = 0;
     int m_tasksUnderWay = 0;
     Orvo::Filter* m_filter;
-    Orvo::PixelBlockPool m_previewBlocks{4};
+    Orvo::PixelBlockPool m_previewBlocks{7};
 };

@@ -13,6 +13,7 @@
 #include <optional>
 
 class CBaseProcessEngineTask;
+class COpeningDecode;
 class CPETaskManager;
 class QScreen;
 class CRenderResults;
@@ -20,6 +21,7 @@ class CWholePictureDecode;
 class KeystoningProjection;
 class RenderSession;
 struct EngineState;
+struct OpeningPicture;
 struct RenderJob;
 struct RenderJobSpec;
 struct SaveOutcome;
@@ -122,6 +124,7 @@ public slots:
     void setNormolizedKeystoningPointsOnOriginalImage(const QVector<QPointF>& points) override;
     QVector<QPointF> getNormolizedKeystoningPointsOnOriginalImage() override;
     void resetBeforeOpen() override;
+    void beginOpening(const QString& path) override;
     bool openFile(const QString& path) override;
     OrvoNS::FileFormat generateFileFormat(const QString& path);
     void saveOpenedFile(const QString& path, int quality, bool tiffCompression, bool eightBit,
@@ -274,6 +277,8 @@ private:
     void onTaskEnded(CBaseProcessEngineTask* task);
 
     // Opening.
+    // What the file at `path` opens from: the decode begun for it, else one made now.
+    OpeningPicture openingPicture(const QString& path);
     void logPictureFormat(Orvo::Image* image);
     void installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format);
     void startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format);
@@ -312,6 +317,8 @@ private:
     std::function<int()> m_viewZoom = [] { return 24; };
     std::function<QScreen*()> m_previewScreen = [] { return nullptr; };
 
+    // The opening decode begun before the file is opened.
+    std::unique_ptr<COpeningDecode> m_openingDecode;
     // While the opened picture has only its reduced decode: the decode of
     // the whole picture, and its number among the decodes this engine
     // started (the end of a decode dropped meanwhile is not this one's).
