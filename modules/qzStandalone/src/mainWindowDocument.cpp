@@ -240,6 +240,7 @@ void CMainWindow::doResetBeforeOpen()
         label->setText(QString());
 
     m_firstImageProcessed = false;
+    m_firstPreviewFlushed = false;
     m_openErrorShown = false;
     setActionAllowed(m_ui->action_Close, false);
 

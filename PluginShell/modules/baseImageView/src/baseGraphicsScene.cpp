@@ -167,6 +167,11 @@ QPixmap CBaseGraphicsScene::getToolsPixmap(const QRect& rect)
     return tools;
 }
 
+QImage CBaseGraphicsScene::shownPreview() const
+{
+    return m_loResItem ? m_loResItem->pixmap().toImage() : QImage();
+}
+
 bool CBaseGraphicsScene::isImageEmpty()
 {
     return !m_loResItem && !m_hiResItem;
