@@ -28,11 +28,12 @@
 
 namespace {
 
-// A camera picture large enough that its first preview is made at level 2,
-// from a decode reduced four times.
-constexpr int kCameraWidth = 4800;
-constexpr int kCameraHeight = 3200;
-const QSize kPreviewSize(1200, 800);
+// A camera picture just large enough to open from a reduced decode: with a
+// side longer than 2048 pixels its first preview is made at level 1, from a
+// decode reduced twice.
+constexpr int kCameraWidth = 2064;
+constexpr int kCameraHeight = 1376;
+const QSize kPreviewSize(1032, 688);
 
 struct Released
 {
