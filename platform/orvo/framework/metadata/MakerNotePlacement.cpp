@@ -221,9 +221,9 @@ void placeCanonMakerNote(Exiv2::ExifData& exif, const std::string& path)
         try {
             decodeAgain(exif, note, best, littleEndian);
             Log(kLogLevelInfo, kCategory,
-                "the maker note of %s was moved without its offsets; %zu of its %zu values were found by a shift "
-                "of %lld bytes",
-                path.c_str(), found, values, static_cast<long long>(best));
+                "the maker note of %s does not lead to its values: %zu of its %zu values lie %lld bytes from where "
+                "its offsets say, and are read from there",
+                path.c_str(), found, values, static_cast<long long>(-best));
             return;
         } catch (const std::exception& error) {
             Log(kLogLevelWarning, kCategory, "the moved maker note of %s could not be read: %s", path.c_str(),

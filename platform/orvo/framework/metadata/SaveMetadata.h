@@ -17,7 +17,8 @@ class ColorSpace;
 // picture), the pixel dimensions are those of the saved picture, the
 // orientation is a valid code, the XMP copies of orientation and
 // dimensions say the same as the EXIF tags, and the resolution is the
-// picture's own.
+// picture's own. A maker note that reads the same wherever it lies is
+// written as it was read (MakerNotePlacement.h).
 struct SaveMetadata {
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
