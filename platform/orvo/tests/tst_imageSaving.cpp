@@ -734,6 +734,8 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
          "Canon:MinFocalLength", "3.8", true},
         {"a Canon maker note moved 128 bytes without its offsets", 1, exifHeader,
          canonExif({CanonCamera::PowerShotSX60HS, -128}), "Canon:", "Canon:MinFocalLength", "3.8", true},
+        {"an older Canon maker note, without a footer, where the camera wrote it", 1, exifHeader,
+         canonExif({CanonCamera::Ixus40}), "Canon:", "Canon:MaxFocalLength", "17.4", true},
         {"an older Canon maker note, without a footer, moved 64 bytes the other way", 1, exifHeader,
          canonExif({CanonCamera::Ixus40, 64}), "Canon:", "Canon:MaxFocalLength", "17.4", true},
         {"a Canon maker note whose offsets lead nowhere", 1, exifHeader,
