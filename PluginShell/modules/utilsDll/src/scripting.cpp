@@ -12,6 +12,7 @@
 #include <QTextCodec>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +237,12 @@ void CScripting::releaseKey(QWidget* widget, int key, int modifiers)
 {
     if (QWidget* target = typingTarget(widget))
         QTest::keyRelease(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void CScripting::requestWindowClose(QWidget* widget)
+{
+    if (QWindow* window = widget ? widget->window()->windowHandle() : nullptr)
+        window->close();
 }
 
 void CScripting::sendSignal(QObject* object)
