@@ -76,6 +76,11 @@ private:
     void moveToScenePoint(const QPointF& point, bool isBefore);
     // Freezes the view and, once per stop of following, asks for its render.
     void requestLoupeRect();
+    // The still picture's place asked for again, as the picture is now.
+    void askAgainForTheStillPicture();
+    // The requested place moved into the after picture as the crop in force
+    // now cuts it (the crop is off while a geometric tool is open).
+    void followTheCropInForce();
     bool showsBeforeScene() const;
     // The place whose render the loupe shows: the place on screen while it
     // follows, the still picture's place while it is frozen.
@@ -100,6 +105,8 @@ private:
     QElapsedTimer m_lastScroll;
     QRectF m_requestSceneRect;
     QRectF m_requestedRect;
+    // The crop in force on the requested picture, as fractions of the uncropped picture.
+    QRectF m_requestCrop{0, 0, 1, 1};
     bool m_requestedInitial = false;
     bool m_firstShow = true;
 };
