@@ -237,6 +237,15 @@ void CLoupeWidget::askAgainForTheStillPicture()
     emit processLoupeRect(m_requestedInitial, m_requestedRect.toRect());
 }
 
+void CLoupeWidget::onTransformOutParamsChanged()
+{
+    // The automatic crop of a changed picture is known once its result is in.
+    if (!m_view->isFrozen() || m_requestedRect.isNull() || m_requestedInitial || afterPictureCrop() == m_requestCrop)
+        return;
+    followTheCropInForce();
+    emit processLoupeRect(m_requestedInitial, m_requestedRect.toRect());
+}
+
 void CLoupeWidget::onMouseLeaveScene()
 {
     requestLoupeRect();
@@ -318,7 +327,6 @@ void CLoupeWidget::onZoomLevelChanged(int level)
     m_view->setTransform(QTransform::fromScale(m_zoomFactor, m_zoomFactor));
     if (m_requestedRect.isNull())
         return;
-    followTheCropInForce();
     // The request follows what the view now shows.
     QRectF& rect = m_requestedRect;
     if (level == 1) {

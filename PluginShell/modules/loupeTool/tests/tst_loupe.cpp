@@ -52,6 +52,8 @@ struct LoupeBench
                          &CLoupeWidget::onLoupeImageProcessed);
         QObject::connect(engine, &CProcessEngine::loupeInitialImageProcessed, &loupe,
                          &CLoupeWidget::onLoupeImageProcessed);
+        QObject::connect(engine, &CProcessEngine::transformOutParamsChanged, &loupe,
+                         &CLoupeWidget::onTransformOutParamsChanged);
         window.show();
         rendered = renderPreviews(*engine);
     }
@@ -337,9 +339,10 @@ private slots:
         QVERIFY(qAbs(doubled.height() - atFull.height()) <= 1);
     }
 
-    // A crop turned on while the loupe stands still (an Undo, a Redo): the
-    // request a zoom change sends is of the same place, in the cropped picture.
-    void aZoomChangeAsksForThePlaceInThePictureAsCroppedNow()
+    // A crop turned on while the loupe stands still (an Undo, a Redo): once
+    // the engine's result is in, the loupe asks for the same place, in the
+    // picture as cropped.
+    void aStillLoupeFollowsItsPlaceIntoACropTurnedOn()
     {
         LoupeBench bench;
         QVERIFY(bench.rendered);
@@ -351,13 +354,11 @@ private slots:
         const QRect still = requestedRect(requests, 0);
         QVERIFY(still.x() >= 120);
 
-        CProcessEngine* engine = testApplication()->engine();
         // All but the left 120 of the picture's 2400 pixels across.
-        engine->addCEDictionaryParameters(
+        testApplication()->engine()->addCEDictionaryParameters(
             dictionaryOf({{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.05, 0.0, 0.95, 1.0})}}));
-        bench.part<QComboBox>("comboBox")->setCurrentIndex(1);
-        QCOMPARE(requests.count(), 2);
-        QVERIFY(closeEnough(QRectF(requestedRect(requests, 1)).center(), QRectF(still).center() - QPointF(120, 0)));
+        QTRY_COMPARE(requests.count(), 2);
+        QCOMPARE(requestedRect(requests, 1), still.translated(-120, 0));
     }
 
     void showingToolActionsOnlyFollowsOnlyADrag()

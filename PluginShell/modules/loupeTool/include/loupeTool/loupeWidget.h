@@ -22,7 +22,8 @@ class QMouseEvent;
 // exactly what it shows, with the correction tools drawn over it. In the
 // mode "Display only tools actions" it follows the mouse only while a
 // correction tool or the hand tool is being dragged. When a tool closes, the
-// still picture it leaves is asked for again, without the tool.
+// still picture it leaves is asked for again, without the tool; a still
+// picture stays on its place of the picture when the crop in force changes.
 class CLoupeWidget : public QWidget
 {
     Q_OBJECT
@@ -66,6 +67,9 @@ public slots:
     void onScrollBarsChanged();
     void onscrollBarsTimer();
     void showShadow(bool show);
+    // A result of the engine: a still loupe whose place the crop in force has
+    // moved (an automatic crop known only now, an Undo) asks for it again.
+    void onTransformOutParamsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
