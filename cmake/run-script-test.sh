@@ -8,9 +8,9 @@
 #                      [--known-log <text>]... [--check <command>]...
 #                      -- [program arguments]
 #
-# The session folder holds the script, its report and whatever the session
-# writes; "@DIR@" in a program argument, a setup or a check command stands
-# for it. A program argument may state a byte as an octal escape (\351), as
+# The session folder holds the script, its report, the program's standard
+# error (stderr.txt) and whatever the session writes; "@DIR@" in a program
+# argument, a setup or a check command stands for it. A program argument may state a byte as an octal escape (\351), as
 # printf's %b reads it: file names that are no UTF-8 cannot come as text.
 # The script runs after the prelude, which defines testDir, binDir and the
 # shared helpers. The session passes when the program ends with the expected
@@ -57,8 +57,9 @@ for setup in "${setups[@]}"; do
   if ! sh -c "$setup"; then echo "setup failed: $setup"; exit 2; fi
 done
 
-timeout 300 "$program" --script "$dir/$name.js" "${arguments[@]}"
+timeout 300 "$program" --script "$dir/$name.js" "${arguments[@]}" 2> "$dir/stderr.txt"
 status=$?
+cat "$dir/stderr.txt" >&2
 report="$dir/${name}Report.txt"
 echo "---- report (exit code $status) ----"
 tr -d '\r' < "$report" 2>/dev/null || echo "(no report)"

@@ -211,6 +211,9 @@ void CScripting::fail(const QString& reason)
     if (!reason.isEmpty())
         writeReportLine(reason);
     writeReportLine("FAIL");
+    // No exit handler runs: the log is written out here.
+    if (g_logger)
+        g_logger->writeQueuedLines();
     std::_Exit(1);
 }
 
