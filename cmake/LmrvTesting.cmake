@@ -156,6 +156,10 @@ function(lmrv_add_script_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  # The program itself is stopped a little before the test's limit, so that its
+  # report and log still tell where a session hung.
+  math(EXPR program_limit "${ARG_TIMEOUT} * 9 / 10")
+  list(PREPEND driver_options --limit ${program_limit})
   lmrv_add_test(NAME ${name} TIMEOUT ${ARG_TIMEOUT}
     COMMAND ${LMRV_SCRIPT_TEST_RUNNER} $<TARGET_FILE:lmrv2> ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT}
             ${ARG_PRELUDE} ${ARG_EXIT} ${driver_options} -- ${ARG_ARGS})

@@ -3,7 +3,7 @@
 # test's sandbox (see run-isolated.sh).
 #
 #   run-script-test.sh <program> <script.js> <prelude.js> <expected exit code>
-#                      [--setup <command> ...]... [--expect-file <name> <content>]...
+#                      [--limit <seconds>] [--setup <command> ...]... [--expect-file <name> <content>]...
 #                      [--expect-log <text>]... [--absent-log <text>]...
 #                      [--known-log <text>]... [--check <command>]...
 #                      -- [program arguments]
@@ -18,7 +18,7 @@
 # every expected file holds exactly the given text, the program's log holds
 # every expected text and no line with an absent one (lines that hold a known
 # text aside), and every check command, run after the program has ended, ends
-# with code 0.
+# with code 0. The program is stopped after the limit (300 s unless given).
 set -u
 program=$1 script=$2 prelude=$3 expected=$4
 shift 4
@@ -33,8 +33,10 @@ expectLog=()
 absentLog=()
 knownLog=()
 checks=()
+limit=300
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
+    --limit) limit=$2; shift 2 ;;
     --setup) setups+=("${2//@DIR@/$dir}"); shift 2 ;;
     --expect-file) expectNames+=("$2"); expectContents+=("$3"); shift 3 ;;
     --expect-log) expectLog+=("$2"); shift 2 ;;
@@ -57,7 +59,7 @@ for setup in "${setups[@]}"; do
   if ! sh -c "$setup"; then echo "setup failed: $setup"; exit 2; fi
 done
 
-timeout 300 "$program" --script "$dir/$name.js" "${arguments[@]}" 2> "$dir/stderr.txt"
+timeout "$limit" "$program" --script "$dir/$name.js" "${arguments[@]}" 2> "$dir/stderr.txt"
 status=$?
 cat "$dir/stderr.txt" >&2
 report="$dir/${name}Report.txt"
