@@ -10,10 +10,14 @@ set(LMRV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 set(LMRV_TSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/tsan.supp)
 
 # lmrv_add_test(NAME <name> COMMAND <command...> [TIMEOUT <seconds>] [LABELS <labels...>] [X11])
+# A test's time limit is at least four times its run on a quiet machine, and holds when other
+# builds share the machine: there a test's run takes up to ten times the processor time it
+# needs. The default fits a test of up to half a minute of processor time in this build; a
+# longer test gives its own limit.
 function(lmrv_add_test)
   cmake_parse_arguments(ARG "X11" "NAME;TIMEOUT" "COMMAND;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
   endif()
   if(LMRV_THREAD_SANITIZER)
     # The thread sanitizer runs programs many times slower.
@@ -150,8 +154,12 @@ function(lmrv_add_script_test name)
   endif()
   # A session starts the whole program and renders real pictures.
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+    set(ARG_TIMEOUT 600)
   endif()
+  # The program itself is stopped a little before the test's limit, so that its
+  # report and log still tell where a session hung.
+  math(EXPR program_limit "${ARG_TIMEOUT} * 9 / 10")
+  list(PREPEND driver_options --limit ${program_limit})
   lmrv_add_test(NAME ${name} TIMEOUT ${ARG_TIMEOUT}
     COMMAND ${LMRV_SCRIPT_TEST_RUNNER} $<TARGET_FILE:lmrv2> ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT}
             ${ARG_PRELUDE} ${ARG_EXIT} ${driver_options} -- ${ARG_ARGS})

@@ -3,14 +3,14 @@
 # test's sandbox (see run-isolated.sh).
 #
 #   run-script-test.sh <program> <script.js> <prelude.js> <expected exit code>
-#                      [--setup <command> ...]... [--expect-file <name> <content>]...
+#                      [--limit <seconds>] [--setup <command> ...]... [--expect-file <name> <content>]...
 #                      [--expect-log <text>]... [--absent-log <text>]...
 #                      [--known-log <text>]... [--check <command>]...
 #                      -- [program arguments]
 #
-# The session folder holds the script, its report and whatever the session
-# writes; "@DIR@" in a program argument, a setup or a check command stands
-# for it. A program argument may state a byte as an octal escape (\351), as
+# The session folder holds the script, its report, the program's standard
+# error (stderr.txt) and whatever the session writes; "@DIR@" in a program
+# argument, a setup or a check command stands for it. A program argument may state a byte as an octal escape (\351), as
 # printf's %b reads it: file names that are no UTF-8 cannot come as text.
 # The script runs after the prelude, which defines testDir, binDir and the
 # shared helpers. The session passes when the program ends with the expected
@@ -18,7 +18,7 @@
 # every expected file holds exactly the given text, the program's log holds
 # every expected text and no line with an absent one (lines that hold a known
 # text aside), and every check command, run after the program has ended, ends
-# with code 0.
+# with code 0. The program is stopped after the limit (300 s unless given).
 set -u
 program=$1 script=$2 prelude=$3 expected=$4
 shift 4
@@ -33,8 +33,10 @@ expectLog=()
 absentLog=()
 knownLog=()
 checks=()
+limit=300
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
+    --limit) limit=$2; shift 2 ;;
     --setup) setups+=("${2//@DIR@/$dir}"); shift 2 ;;
     --expect-file) expectNames+=("$2"); expectContents+=("$3"); shift 3 ;;
     --expect-log) expectLog+=("$2"); shift 2 ;;
@@ -57,8 +59,9 @@ for setup in "${setups[@]}"; do
   if ! sh -c "$setup"; then echo "setup failed: $setup"; exit 2; fi
 done
 
-timeout 300 "$program" --script "$dir/$name.js" "${arguments[@]}"
+timeout "$limit" "$program" --script "$dir/$name.js" "${arguments[@]}" 2> "$dir/stderr.txt"
 status=$?
+cat "$dir/stderr.txt" >&2
 report="$dir/${name}Report.txt"
 echo "---- report (exit code $status) ----"
 tr -d '\r' < "$report" 2>/dev/null || echo "(no report)"

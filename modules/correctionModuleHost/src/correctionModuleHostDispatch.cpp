@@ -37,12 +37,16 @@ void CCorrectionModuleHost::doMakeAction(const QString& moduleId, const QString&
         return;
 
     if (m_dispatchDepth > 1)
-        LOG_DEBUG(QStringLiteral("Nested action (depth %1) inside a running one\n").arg(m_dispatchDepth));
-    LOG_DEBUG(QStringLiteral("*******************************************New action*******************\n"
-                             "Module: %1, action: %2, argument:%3\n")
-                  .arg(moduleId, userActivity, argument));
+        LOG_DEBUG(QStringLiteral("Nested action (depth %1) inside a running one").arg(m_dispatchDepth));
+    const SCorrectionsState state = currentState();
+    // One line for the action and the modules' states it meets, one for the
+    // states it leads to and one for what the module is asked to do: a
+    // slider's drag writes three lines a step.
+    LOG_DEBUG(QStringLiteral("*******************************************New action******************* "
+                             "Module: %1, action: %2, argument:%3 | Current state of modules: %4")
+                  .arg(moduleId, userActivity, argument, stateText(state)));
 
-    const SCorrectionsState newState = m_stateMachine.findNewState(currentState(), moduleId, userActivity);
+    const SCorrectionsState newState = m_stateMachine.findNewState(state, moduleId, userActivity);
     if (m_currentModule && newState.moduleApply == m_currentModule->id())
         m_currentModule->applyCorrection(nullptr);
     applyNewState(newState);
@@ -51,26 +55,31 @@ void CCorrectionModuleHost::doMakeAction(const QString& moduleId, const QString&
 
 SCorrectionsState CCorrectionModuleHost::currentState()
 {
-    LOG_DEBUG("\nCurrent state of modules:\n");
     SCorrectionsState state;
-    for (const auto& entry : QList(m_modules)) {
-        const bool active = entry.second->moduleActivity();
-        LOG_DEBUG(QStringLiteral("\tModule:%1, state:%2\n").arg(entry.first, boolText(active)));
-        state.moduleActivities.insert(entry.first, active);
-    }
+    for (const auto& entry : QList(m_modules))
+        state.moduleActivities.insert(entry.first, entry.second->moduleActivity());
     state.currentCorrection = currentCorrectionId();
-    LOG_DEBUG(QStringLiteral("\tCurrent Correction:%1\n").arg(state.currentCorrection));
     return state;
+}
+
+// The modules in the host's order, then the current correction.
+QString CCorrectionModuleHost::stateText(const SCorrectionsState& state) const
+{
+    QStringList parts;
+    for (const auto& entry : m_modules)
+        parts << QStringLiteral("Module:%1, state:%2").arg(entry.first, boolText(state.moduleActivities.value(entry.first)));
+    parts << QStringLiteral("Current Correction:%1").arg(state.currentCorrection);
+    return parts.join(QStringLiteral("; "));
 }
 
 void CCorrectionModuleHost::applyNewState(const SCorrectionsState& state)
 {
-    LOG_DEBUG("\nChanging states for modules:\n");
+    QStringList parts;
     if (state.currentCorrection != CorrectionId::Empty) {
-        LOG_DEBUG(QStringLiteral("\tCurrent Correction:%1\n").arg(state.currentCorrection));
+        parts << QStringLiteral("Current Correction:%1").arg(state.currentCorrection);
         m_currentModule = module(state.currentCorrection);
     } else {
-        LOG_DEBUG("\tCurrent Correction:Empty_correction_ID\n");
+        parts << QStringLiteral("Current Correction:Empty_correction_ID");
         m_currentModule.reset();
     }
 
@@ -79,17 +88,17 @@ void CCorrectionModuleHost::applyNewState(const SCorrectionsState& state)
         ASSERT_X(target, "the description names a module that is not registered");
         if (target)
             target->setModuleActivity(entry.value());
-        LOG_DEBUG(QStringLiteral("\tModule:%1, state:%2\n").arg(entry.key(), boolText(entry.value())));
+        parts << QStringLiteral("Module:%1, state:%2").arg(entry.key(), boolText(entry.value()));
     }
+    LOG_DEBUG(QStringLiteral("Changing states for modules: %1").arg(parts.join(QStringLiteral("; "))));
 }
 
 void CCorrectionModuleHost::performAction(const QString& moduleId, const QString& userActivity,
                                           const QString& argument)
 {
-    LOG_DEBUG("\nMake action for module:\n");
     if (userActivity == UserActivity::ResetAll || userActivity == UserActivity::ResetAndCloseAllTools) {
         for (const auto& entry : QList(m_modules)) {
-            LOG_DEBUG(QStringLiteral("Reset module:%1, argument:%2\n").arg(entry.first, argument));
+            LOG_DEBUG(QStringLiteral("Make action for module: Reset module:%1, argument:%2").arg(entry.first, argument));
             entry.second->resetModule();
         }
         return;
@@ -100,22 +109,22 @@ void CCorrectionModuleHost::performAction(const QString& moduleId, const QString
     const boost::shared_ptr<ICorrectionModuleInterface> target = module(moduleId);
     ASSERT_X_RETURN(target, "an activity for a module that is not registered");
     if (userActivity == UserActivity::SpecificCorrectionActivated) {
-        LOG_DEBUG(QStringLiteral("Activate specific correction for module:%1, argument:%2\n").arg(moduleId, argument));
+        LOG_DEBUG(QStringLiteral("Make action for module: Activate specific correction for module:%1, argument:%2").arg(moduleId, argument));
         target->activateSpecificCorrection(argument);
     } else if (userActivity == UserActivity::CorrectionApplyed) {
-        LOG_DEBUG(QStringLiteral("Apply for module:%1, argument:%2\n").arg(moduleId, argument));
+        LOG_DEBUG(QStringLiteral("Make action for module: Apply for module:%1, argument:%2").arg(moduleId, argument));
         target->applyCorrection(nullptr);
     } else if (userActivity == UserActivity::ModuleReset) {
-        LOG_DEBUG(QStringLiteral("Reset correction for module:%1, argument:%2\n").arg(moduleId, argument));
+        LOG_DEBUG(QStringLiteral("Make action for module: Reset correction for module:%1, argument:%2").arg(moduleId, argument));
         target->resetModule();
     } else if (userActivity == UserActivity::AdditionalControlTouched) {
-        const QString line = QStringLiteral("Touch additional control for module:%1, argument:%2\n").arg(moduleId, argument);
+        const QString line = QStringLiteral("Touch additional control for module:%1, argument:%2").arg(moduleId, argument);
         qDebug().noquote() << line;
         qDebug().noquote() << "argument: " + argument + " type: " + userActivity + " moduleID: " + moduleId;
-        LOG_DEBUG(line);
+        LOG_DEBUG(QStringLiteral("Make action for module: ") + line);
         target->touchAdditionalControl(argument);
     } else if (userActivity == UserActivity::CorrectionReset) {
-        LOG_DEBUG(QStringLiteral("Reset correction for module module:%1, argument:%2\n").arg(moduleId, argument));
+        LOG_DEBUG(QStringLiteral("Make action for module: Reset correction for module module:%1, argument:%2").arg(moduleId, argument));
         target->resetCurrentCorrection();
     } else {
         ASSERT(false);

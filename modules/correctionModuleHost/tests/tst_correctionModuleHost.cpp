@@ -198,7 +198,8 @@ private slots:
         QCOMPARE(changed.count(), 1);
     }
 
-    // The log of one dispatch, line by line as the host writes it.
+    // The log of one dispatch: the action with the states it meets, the states
+    // it leads to and what the module is asked to do, a line each.
     void aDispatchIsLogged()
     {
         Setup setup;
@@ -206,15 +207,18 @@ private slots:
         messages();
         setup.run({Keystoning, SpecificCorrectionActivated, "VerticalCorrection"});
         const QStringList lines = messages();
-        QCOMPARE(lines.first(), QString("D *******************************************New action*******************\n"
-                                        "Module: Keystoning, action: SpecificCorrectionActivated, "
-                                        "argument:VerticalCorrection\n"));
-        QVERIFY(lines.contains("D \tModule:Crop, state:true\n"));
-        QVERIFY(lines.contains("D \tCurrent Correction:Empty_Correction_ID\n"));
-        QVERIFY(lines.contains("D \tCurrent Correction:Keystoning\n"));
-        QCOMPARE(lines.last(), QString("D Activate specific correction for module:Keystoning, "
-                                       "argument:VerticalCorrection\n"));
-        QVERIFY(lines.filter("ASSERT").isEmpty());
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QString("D *******************************************New action******************* "
+                                   "Module: Keystoning, action: SpecificCorrectionActivated, "
+                                   "argument:VerticalCorrection | Current state of modules: "
+                                   "Module:Distortion, state:false; Module:Anamorphosis, state:false; "
+                                   "Module:Horizon, state:false; Module:Keystoning, state:false; "
+                                   "Module:Crop, state:true; Current Correction:Empty_Correction_ID"));
+        QVERIFY(lines[1].startsWith("D Changing states for modules: Current Correction:Keystoning; "));
+        QVERIFY(lines[1].contains("Module:Crop, state:true"));
+        QVERIFY(lines[1].contains("Module:Keystoning, state:true"));
+        QCOMPARE(lines[2], QString("D Make action for module: Activate specific correction for module:Keystoning, "
+                                   "argument:VerticalCorrection"));
     }
 
     void withoutAPictureNothingIsDispatched()

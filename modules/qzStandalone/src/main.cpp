@@ -6,6 +6,7 @@
 #include "caf/cafModulesManager.h"
 #include "qzCafDialog/cafDialogChooser.h"
 #include "engineHelpers/CELogger.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/errStrings.h"
 #include "utilsDll/logging.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     CCrashWatcherHolder crashWatchHolder;
 
     ORVO_lmrv2::initLoggerForUtilsDll(initLogger(nullptr, kLoggerApplicationName), kLoggerApplicationName);
+    ORVO_lmrv2::routeQtDebugOutputToLog();
     TRACE_SCOPE;
     installEngineLogger();
 

@@ -68,6 +68,8 @@ void CMainWindow::initLoupe()
         connect(processEngine, &CProcessEngine::loupeResultImageProcessed, loupe, &CLoupeWidget::onLoupeImageProcessed);
         connect(processEngine, &CProcessEngine::loupeInitialImageProcessed, loupe, &CLoupeWidget::onLoupeImageProcessed);
         connect(loupe, &CLoupeWidget::processLoupeRect, processEngine, &CProcessEngine::processLoupeRect);
+        connect(processEngine, &CProcessEngine::transformOutParamsChanged, loupe,
+                &CLoupeWidget::onTransformOutParamsChanged);
     }
     connect(this, &CMainWindow::toolStateIsChanged, loupe, &CLoupeWidget::onToolStateIsChanged);
     CHandTool* hand = CHandTool::instance();

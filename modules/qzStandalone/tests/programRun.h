@@ -55,6 +55,8 @@ struct ProgramRun
     int status = -1000;
     // The log lines of this run.
     QString log;
+    // What the run wrote to its standard error.
+    QString errors;
 };
 
 // The test's event loop runs meanwhile, so that its local servers answer the program.
@@ -71,6 +73,7 @@ inline ProgramRun runProgram(const QStringList& arguments)
         return run;
     run.status = process.exitCode();
     run.log = readProgramLog(logStart);
+    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
 

@@ -298,6 +298,42 @@ private slots:
         onlyToolActions->setChecked(true);
     }
 
+    // The crop moved by a drag inside it: the loupe, which follows the drag
+    // and stays on its end, shows that place of the picture once the crop is
+    // applied, in the picture as cropped.
+    void theLoupeKeepsItsPlaceWhenTheCropIsApplied()
+    {
+        QVERIFY(openThroughTheMenu(m_window, m_engine, gradientPath()));
+        action("actionCrop")->trigger();
+        waitForIdleWindow(m_window, m_engine);
+        QVERIFY(m_window->movePoint("CropLeftTop", 150, 100));
+        QVERIFY(m_window->movePoint("CropRightBottom", 1050, 700));
+        waitForIdleWindow(m_window, m_engine);
+        CBaseGraphicsView* view = singleView();
+        QCursor::setPos(loupe()->mapToGlobal(loupe()->rect().center()));
+        QTRY_VERIFY(!view->viewport()->underMouse());
+
+        QSignalSpy loupeRenders(m_engine, &CProcessEngine::loupeResultImageProcessed);
+        // A place that the crop keeps, and whose coordinates lie inside the cropped picture too.
+        const QPoint from = view->mapFromScene(QPointF(480, 310));
+        const QPoint to = from + QPoint(20, 10);
+        const QPointF shown = view->mapToScene(to);
+        dragMouse(view->viewport(), from, to);
+        waitForIdleWindow(m_window, m_engine);
+        QTRY_VERIFY(loupeRenders.count() >= 1);
+        QVERIFY(m_engine->getEffectiveCropRect().isEmpty());
+
+        loupeRenders.clear();
+        action("actionCrop")->trigger();
+        waitForIdleWindow(m_window, m_engine);
+        QVERIFY(!m_engine->getEffectiveCropRect().isEmpty());
+        QCOMPARE(view->sceneRect().size(), QSizeF(900, 600));
+        QTRY_VERIFY_WITH_TIMEOUT(loupeRenders.count() >= 1, 30000);
+        waitForIdleWindow(m_window, m_engine);
+        const int off = pixelsOffTheGradient(loupePicture(), shown);
+        QVERIFY2(off == 0, qPrintable(QString("%1 pixels off").arg(off)));
+    }
+
     // Last: the window closes once the close button is back.
     void theCloseButtonTurnsTheCloseDownWhileRendering()
     {

@@ -79,6 +79,12 @@ QString watchTrace(const QString& key, const QString& previous)
     return QString("crash flag \"%1\" was \"%2\" now \"started\"").arg(key, previous);
 }
 
+// The watch's trace is debug output: it reaches the terminal only when asked for.
+void askForDebugOutput()
+{
+    QSettings(programSettingsPath(), QSettings::IniFormat).setValue("loggerDebugOutput", "1");
+}
+
 // Presses Help > Make Crash once the window is up; a program that lives on
 // afterwards fails the script.
 bool writeMakeCrashScript(const QString& path)
@@ -99,6 +105,7 @@ bool writeMakeCrashScript(const QString& path)
 void verifyCrashReported(const ChildRun& crash, qint64 logStart)
 {
     QVERIFY2(crash.exited && crash.exitCode == 1, qPrintable(crash.output));
+    QVERIFY2(!crash.output.contains("crash flag"), qPrintable(crash.output));
     const QString log = readProgramLog(logStart);
     const QRegularExpression crashLines(" F ===================Crash====================\n[^\n]* F SIGSEGV\n");
     QVERIFY2(crashLines.match(log).hasMatch(), qPrintable(log));
@@ -116,6 +123,8 @@ class TestProgramCrash : public QObject
     QTemporaryDir m_dir;
 
 private slots:
+    void cleanup() { QSettings(programSettingsPath(), QSettings::IniFormat).remove("loggerDebugOutput"); }
+
     // A Photoshop launch whose exchange file is a pipe waits in its read,
     // past the watch of its launch mode, for as long as the pipe stays open
     // and empty: a fault there meets the crash handling of a running program.
@@ -141,6 +150,7 @@ private slots:
         QCOMPARE(userSetting("crashCounter_PS").toInt(), 1);
 
         // The next Photoshop launch reads the crash even when it fails at once.
+        askForDebugOutput();
         const ChildRun next = runChildToTheEnd(program(), photoshop + QStringList{m_dir.filePath("missing")});
         QVERIFY2(next.exited && next.exitCode == 255, qPrintable(next.output));
         QVERIFY2(next.output.contains(watchTrace("appPSCrashFlag", "crashed")), qPrintable(next.output));
@@ -217,6 +227,7 @@ private slots:
         // A standalone start that refuses its picture has watched its launch mode first.
         const QString answers = m_dir.filePath("answers.js");
         QVERIFY(writeQuietScript(answers));
+        askForDebugOutput();
         const ChildRun next = runChildToTheEnd(program(), {"--script", answers, m_dir.filePath("picture.png")});
         QVERIFY2(next.exited && next.exitCode == 255, qPrintable(next.output));
         QVERIFY2(next.output.contains(watchTrace("appStandaloneCrashFlag", "crashed")), qPrintable(next.output));

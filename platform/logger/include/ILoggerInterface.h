@@ -31,15 +31,21 @@ public:
     // the logger lives until the process ends.
     virtual ~ILoggerInterface() = default;
 
-    // Log folder, application name and level letter ('D', 'I', 'E' or 'F').
+    // Log folder, application name and level letter ('T', 'D', 'I', 'E' or 'F').
     virtual void initialize(const std::string& logDir, const std::string& appName, char level) = 0;
     virtual void writeMessage(char level, const char* text) = 0;
     virtual TraceScopeHandle createTraceScope(const char* function, const char* file, int line) = 0;
     // The open log file, for writers that cannot take the logger's lock (a
     // crash handler appends its lines with plain system calls); -1 when the
     // messages go to no file. The descriptor stays the log's when the log
-    // starts over.
+    // starts over. What such a writer appends comes after the logger's lines
+    // once writeQueuedLines has returned.
     virtual int logFileDescriptor() { return -1; }
+    // Returns once every message logged before the call is in the file,
+    // written if need be by the calling thread itself, with system calls
+    // only: safe inside a signal handler. For a crash handler, and for
+    // whoever ends the process without running its exit handlers.
+    virtual void writeQueuedLines() {}
 };
 
 } // namespace ORVO_lmrv2

@@ -23,8 +23,10 @@ private:
     QTemporaryDir m_dir;
     QString m_logFile;
 
+    // The file's lines once every message logged so far is in it.
     QStringList logLines() const
     {
+        m_logger->writeQueuedLines();
         QFile file(m_logFile);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -53,8 +55,10 @@ private slots:
         m_logger->writeMessage('I', "info line");
         m_logger->writeMessage('E', "error line");
         m_logger->writeMessage('F', "fatal line");
+        m_logger->writeMessage('T', "trace line");
         QVERIFY(QFile::exists(m_logFile));
         const QString all = logLines().join('\n');
+        QVERIFY(!all.contains("trace line"));
         QVERIFY(!all.contains("debug line"));
         QVERIFY(all.contains(" I info line"));
         QVERIFY(all.contains(" E error line"));
@@ -67,6 +71,20 @@ private slots:
         const QString last = logLines().last();
         const QRegularExpression shape(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[[0-9a-f]{16}\] E formatted$)");
         QVERIFY2(shape.match(last).hasMatch(), qPrintable(last));
+    }
+
+    // A message that ends its own text with a line feed takes one line, not
+    // one and an empty one; line feeds inside it stay.
+    void aMessagesOwnLastLineFeedIsNotDoubled()
+    {
+        m_logger->writeMessage('E', "\nTwo lines\n");
+        m_logger->writeMessage('E', "next");
+        m_logger->writeQueuedLines();
+        QFile file(m_logFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QRegularExpression shape(R"( E \nTwo lines\n\S+ \[[0-9a-f]{16}\] E next\n$)");
+        QVERIFY2(shape.match(text).hasMatch(), qPrintable(text.right(200)));
     }
 
     void concurrentWritersKeepWholeLines()
@@ -90,17 +108,26 @@ private slots:
             QVERIFY2(shape.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
     }
 
-    void descriptorAppendsAfterTheLoggersLines()
+    // As a crash handler writes: once the queued lines are written out, a
+    // line written by hand through the descriptor comes after all of them.
+    void descriptorAppendsAfterTheQueuedLines()
     {
         const int descriptor = m_logger->logFileDescriptor();
         QVERIFY(descriptor >= 0);
-        m_logger->writeMessage('E', "through the logger");
+        const int before = logLines().size();
+        const int queued = 20000;
+        for (int i = 0; i < queued; ++i)
+            m_logger->writeMessage('E', QString("queued line %1").arg(i).toUtf8().constData());
+        m_logger->writeQueuedLines();
         const char raw[] = "written by hand\n";
         QCOMPARE(::write(descriptor, raw, sizeof raw - 1), ssize_t(sizeof raw - 1));
         m_logger->writeMessage('E', "after it");
+
         const QStringList lines = logLines();
-        QVERIFY(lines.at(lines.size() - 3).endsWith(" E through the logger"));
-        QCOMPARE(lines.at(lines.size() - 2), QString("written by hand"));
+        QCOMPARE(lines.size(), before + queued + 2);
+        for (int i = 0; i < queued; ++i)
+            QVERIFY2(lines.at(before + i).endsWith(QString(" E queued line %1").arg(i)), qPrintable(lines.at(before + i)));
+        QCOMPARE(lines.at(before + queued), QString("written by hand"));
         QVERIFY(lines.last().endsWith(" E after it"));
     }
 
@@ -119,6 +146,7 @@ private slots:
         QVERIFY(fileText(earlier).contains(" E first run of lines 0 ."));
 
         m_logger->writeMessage('E', "after starting over");
+        m_logger->writeQueuedLines();
         const char raw[] = "written by hand after starting over\n";
         QCOMPARE(m_logger->logFileDescriptor(), descriptor);
         QCOMPARE(::write(descriptor, raw, sizeof raw - 1), ssize_t(sizeof raw - 1));
@@ -149,6 +177,7 @@ private:
         qint64 size = QFileInfo(m_logFile).size();
         for (int line = 0; size < 2 * ORVO_lmrv2::kLogFileRotationBytes; ++line) {
             m_logger->writeMessage('E', QString("%1 %2 %3").arg(text).arg(line).arg(QString(200, '.')).toUtf8());
+            m_logger->writeQueuedLines();
             const qint64 now = QFileInfo(m_logFile).size();
             if (now < size)
                 return longest;

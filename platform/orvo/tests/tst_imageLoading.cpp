@@ -1,14 +1,18 @@
 #include "Orvo/Framework.h"
 
 #include "support/MetadataOptions.h"
+#include "support/MetadataTool.h"
 #include "support/Released.h"
 #include "support/TestFiles.h"
 #include "support/TestPictures.h"
+
+#include "ProcessFigures.h"
 
 #include <gtest/gtest.h>
 
 #include <tiffio.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace Orvo;
@@ -35,6 +39,18 @@ TiffRecipe tiffRecipe(int bits, int samples, std::uint16_t photometric, std::uin
     recipe.tiled = tiled;
     recipe.planar = planar;
     return recipe;
+}
+
+// Whether a TIFF file keeps layers beside its picture (image source data).
+bool hasLayers(const std::string& path)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    std::uint32_t count = 0;
+    void* layers = nullptr;
+    const bool has = tiff && TIFFGetField(tiff, TIFFTAG_IMAGESOURCEDATA, &count, &layers) && count > 0;
+    if (tiff)
+        TIFFClose(tiff);
+    return has;
 }
 
 } // namespace
@@ -339,4 +355,71 @@ TEST(ImageLoading, LowScaleKeepsThePreviewNearScreenSize)
     ASSERT_TRUE(reduced);
     EXPECT_EQ(reduced->Width(), 1025u);
     EXPECT_EQ(LowScaleForImage(reduced.get()), 2);
+}
+
+// Bytes that no directory of a TIFF file leads to are not read to find its metadata: an open costs
+// what the picture and the metadata cost, however much the file holds after them.
+TEST(ImageLoading, ATiffsTailIsNotReadForItsMetadata)
+{
+    if (!hasMetadataTool())
+        GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
+    TemporaryFolder folder;
+    const std::string path = folder.file("picture.tif");
+    writeTestTiff(path, TiffRecipe());
+    ASSERT_TRUE(writeTags(path, {"-Make=Canon", "-IPTC:Keywords=church", "-XMP-dc:Title=Tower"}));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + (std::uintmax_t(4) << 30));
+
+    restartPeakResidentSize();
+    const long residentBefore = processStatusKilobytes("VmRSS:");
+    StatusTemplate status;
+    ImageHolder image(LoadFullImage(path, kFileFormatUnknown, metadataOptions(), &status));
+    const double peakMegabytes = double(processStatusKilobytes("VmHWM:") - residentBefore) / 1024.0;
+    ASSERT_TRUE(image) << status.GetMessage();
+    EXPECT_EQ(largestPatternError(*image->GetPixelData(), 8), 0u);
+    EXPECT_LT(peakMegabytes, 24.0);
+    const std::string saved = folder.file("saved.tif");
+    ASSERT_TRUE(image->Save(saved, kFileFormatTIFF, Dictionary(), &status)) << status.GetMessage();
+    auto tags = readTags(saved);
+    EXPECT_EQ(tags["IFD0:Make"], "Canon");
+    EXPECT_EQ(tags["IPTC:Keywords"], "church");
+    EXPECT_EQ(tags["XMP-dc:Title"], "Tower");
+}
+
+// The layers a layered TIFF keeps beside its picture are pixels of the file, not metadata: reading
+// the metadata costs what the metadata cost, and the saves, of other pixels, hold no layers and
+// keep the metadata.
+TEST(ImageLoading, ALayeredTiffsLayersStayOutOfItsMetadata)
+{
+    if (!hasMetadataTool())
+        GTEST_SKIP() << "exiftool (libimage-exiftool-perl) is not installed";
+    TemporaryFolder folder;
+    TiffRecipe recipe;
+    recipe.layerBytes = std::size_t(40) << 20;
+    const std::string path = folder.file("layered.tif");
+    writeTestTiff(path, recipe);
+    ASSERT_TRUE(writeTags(path, {"-Make=Canon", "-IPTC:Keywords=church"}));
+
+    restartPeakResidentSize();
+    const long residentBefore = processStatusKilobytes("VmRSS:");
+    std::unique_ptr<Exif, Released> exif(new Exif);
+    StatusTemplate status;
+    ASSERT_TRUE(exif->Load(path, kFileFormatUnknown, metadataOptions(), &status)) << status.GetMessage();
+    const double peakMegabytes = double(processStatusKilobytes("VmHWM:") - residentBefore) / 1024.0;
+    EXPECT_EQ(exif->GetValue(Exif::kMetaDataMakerKey).AsString(), "Canon");
+    EXPECT_LT(peakMegabytes, 24.0);
+
+    PixelData* pixels = makePatternPixels(40, 30, 3, 8);
+    ImageHolder image(CreateImageFromPixelData(pixels));
+    PixelData::Destroy(pixels);
+    image->SetExif(exif.get());
+    for (const char* name : {"saved.jpg", "saved.tif"}) {
+        const std::string saved = folder.file(name);
+        ASSERT_TRUE(image->Save(saved, GetFileFormatFromPath(saved), Dictionary(), &status)) << status.GetMessage();
+        auto tags = readTags(saved);
+        EXPECT_EQ(tags["IFD0:Make"], "Canon") << name;
+        EXPECT_EQ(tags["IPTC:Keywords"], "church") << name;
+        if (GetFileFormatFromPath(saved) == kFileFormatTIFF) {
+            EXPECT_FALSE(hasLayers(saved));
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <sys/resource.h>
@@ -206,7 +207,8 @@ TEST_F(ImageSaving, OpenedMetadataReadsAsTheCameraWroteIt)
 
 // A camera picture whose ICC profile is damaged opens without it, as sRGB, with a warning, and
 // with every other block of its metadata, which its saves keep. Chunks that make a whole profile,
-// in whatever order they come, give that profile.
+// in whatever order they come, give that profile; so does a profile stored more than once, as long
+// as one copy of it is whole.
 TEST_F(ImageSaving, ADamagedProfileIsLeftOutAndTheOtherMetadataKept)
 {
     const std::string camera = folder.file("camera.jpg");
@@ -222,7 +224,11 @@ TEST_F(ImageSaving, ADamagedProfileIsLeftOutAndTheOtherMetadataKept)
     };
     const Case cases[] = {
         {"profile one byte shorter than its header says", {{1, 1, Bytes(profile.begin(), profile.end() - 1)}}, false},
-        {"two profiles", {{1, 1, profile}, {1, 1, profile}}, false},
+        {"the profile twice", {{1, 1, profile}, {1, 1, profile}}, true},
+        {"a profile cut short, then the profile whole",
+         {{1, 1, Bytes(profile.begin(), profile.end() - 1)}, {1, 1, profile}}, true},
+        {"the profile twice in two chunks each",
+         {{1, 2, firstHalf}, {2, 2, secondHalf}, {1, 2, firstHalf}, {2, 2, secondHalf}}, true},
         {"chunks numbered 0 of 0", {{0, 0, firstHalf}, {0, 0, secondHalf}}, false},
         {"chunks 2 and 1 of 2", {{2, 2, secondHalf}, {1, 2, firstHalf}}, true},
     };
@@ -705,8 +711,9 @@ TEST_F(ImageSaving, ColourProfilesAreSavedWholeOrRefused)
     }
 }
 
-// Metadata that another program left as cameras do not: what a save writes reads as the source
-// read, tag for tag, or is left out where it cannot be written right.
+// Metadata that another program left as cameras do not: what a save writes reads, without a
+// warning, as the source reads to a reader that finds moved maker notes (exiftool's -FixBase),
+// tag for tag, or is left out where it cannot be written right.
 TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
 {
     const std::vector<unsigned char> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
@@ -723,12 +730,19 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         bool kept;
     };
     const Case cases[] = {
-        {"a Canon maker note where the camera wrote it", 1, exifHeader, canonExif(0), "Canon:",
+        {"a Canon maker note where the camera wrote it", 1, exifHeader, canonExif({}), "Canon:",
          "Canon:MinFocalLength", "3.8", true},
-        {"a Canon maker note moved 128 bytes without its offsets", 1, exifHeader, canonExif(-128), "Canon:",
-         "Canon:MinFocalLength", "3.8", false},
+        {"a Canon maker note moved 128 bytes without its offsets", 1, exifHeader,
+         canonExif({CanonCamera::PowerShotSX60HS, -128}), "Canon:", "Canon:MinFocalLength", "3.8", true},
+        {"an older Canon maker note, without a footer, where the camera wrote it", 1, exifHeader,
+         canonExif({CanonCamera::Ixus40}), "Canon:", "Canon:MaxFocalLength", "17.4", true},
+        {"an older Canon maker note, without a footer, moved 64 bytes the other way", 1, exifHeader,
+         canonExif({CanonCamera::Ixus40, 64}), "Canon:", "Canon:MaxFocalLength", "17.4", true},
+        {"a Canon maker note whose offsets lead nowhere", 1, exifHeader,
+         canonExif({CanonCamera::PowerShotSX60HS, -128, true}), "Canon:", "Canon:CanonModelID", "50724864", false},
         {"IPTC times of day without a zone", 13, photoshopHeader, iptcResourcesWithTimes(), "IPTC:",
          "IPTC:TimeCreated", "10:11:12", true},
+        {"a Nikon maker note", 1, exifHeader, nikonExif(), "Nikon:", "Nikon:Lens", "24 70 2.8 2.8", true},
     };
     for (const Case& c : cases) {
         const std::string source = folder.file("source.jpg");
@@ -738,7 +752,7 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         segment.insert(segment.end(), c.content.begin(), c.content.end());
         insertJpegSegment(jpeg, c.appNumber, segment);
         writeBytes(source, jpeg);
-        auto read = readTags(source);
+        auto read = readTags(source, {"-FixBase"});
         ASSERT_EQ(read[c.sourceTag], c.sourceValue) << c.name;
         ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
         ASSERT_TRUE(opened) << c.name;
@@ -751,7 +765,7 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
             ASSERT_TRUE(image->Save(saved, format, format == kFileFormatJPEG ? jpegOptions(90) : tiffOptions(false),
                                     &status))
                 << label << ": " << status.GetMessage();
-            const auto written = readTags(saved);
+            auto written = readTags(saved);
             int carried = 0;
             for (const auto& [key, value] : written) {
                 if (key.rfind(c.group, 0) != 0)
@@ -760,6 +774,109 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
                 EXPECT_EQ(value, read[key]) << label << ": " << key;
             }
             EXPECT_EQ(carried > 0, c.kept) << label;
+            EXPECT_EQ(written.count("ExifTool:Warning"), 0u) << label << ": " << written["ExifTool:Warning"];
         }
+    }
+}
+
+namespace {
+
+struct StatedResolution {
+    double x;
+    double y;
+    std::string unit;
+};
+
+// Each resolution a file states, by the group that states it ("IFD0", "JFIF").
+std::map<std::string, StatedResolution> statedResolutions(const std::string& path)
+{
+    auto tags = readPrintedTags(path, {"XResolution", "YResolution", "ResolutionUnit"});
+    std::map<std::string, StatedResolution> stated;
+    for (const auto& [key, value] : tags) {
+        const std::string group = key.substr(0, key.find(':'));
+        if (key == group + ":XResolution")
+            stated[group] = {std::stod(value), std::stod(tags[group + ":YResolution"]), tags[group + ":ResolutionUnit"]};
+    }
+    return stated;
+}
+
+} // namespace
+
+// The print size a layout program gives a saved picture comes from its resolution: a save states
+// the one the picture had, whether its TIFF tags, its EXIF data or its JPEG's JFIF density held it.
+TEST_F(ImageSaving, APictureKeepsItsResolution)
+{
+    struct Case {
+        const char* name;
+        bool tiff;
+        std::vector<std::string> tags;
+        StatedResolution resolution;
+    };
+    const Case cases[] = {
+        {"TIFF at 300 dpi", true, {"-XResolution=300", "-YResolution=300", "-ResolutionUnit=inches"}, {300, 300, "inches"}},
+        {"TIFF in pixels per centimetre", true, {"-XResolution=118.11", "-YResolution=59.055", "-ResolutionUnit=cm"},
+         {118.11, 59.055, "cm"}},
+        {"JPEG whose EXIF data say 314 dpi", false,
+         {"-Make=Canon", "-IFD0:XResolution=314", "-IFD0:YResolution=314", "-IFD0:ResolutionUnit=inches"},
+         {314, 314, "inches"}},
+        {"JPEG with a JFIF density of 300 dpi alone", false,
+         {"-JFIF:XResolution=300", "-JFIF:YResolution=300", "-JFIF:ResolutionUnit=inches"}, {300, 300, "inches"}},
+    };
+    for (const Case& c : cases) {
+        const std::string source = folder.file(c.tiff ? "source.tif" : "source.jpg");
+        if (c.tiff)
+            writeTestTiff(source, TiffRecipe());
+        else
+            writeTestJpeg(source, 48, 40, 3, 90, false);
+        ASSERT_TRUE(writeTags(source, c.tags)) << c.name;
+        ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
+        ASSERT_TRUE(opened) << c.name;
+        for (const FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+            const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
+            PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+            ImageHolder image(correctedImage(*opened, *corrected));
+            StatusTemplate status;
+            ASSERT_TRUE(image->Save(saved, format, Dictionary(), &status)) << c.name << ": " << status.GetMessage();
+            const auto stated = statedResolutions(saved);
+            EXPECT_FALSE(stated.empty()) << c.name << ", saved as " << saved;
+            for (const auto& [group, resolution] : stated) {
+                SCOPED_TRACE(std::string(c.name) + ", saved as " + saved + ": " + group);
+                // The TIFF library keeps a resolution in single precision.
+                EXPECT_NEAR(resolution.x, c.resolution.x, c.resolution.x * 1e-7);
+                EXPECT_NEAR(resolution.y, c.resolution.y, c.resolution.y * 1e-7);
+                EXPECT_EQ(resolution.unit, c.resolution.unit);
+            }
+        }
+    }
+}
+
+// A TIFF file keeps IPTC datasets in its Photoshop image resources as well as in its IPTC tag; a
+// program that wrote new datasets into the tag left the others in the resources. A save keeps
+// them all, where JPEG and TIFF readers find them.
+TEST_F(ImageSaving, IptcOfPhotoshopResourcesIsKept)
+{
+    TiffRecipe recipe;
+    recipe.bits = 16;
+    recipe.tiled = true;
+    recipe.photoshopResources = photoshopResources({{90, "Kiel"}, {120, "Strand im Sommer"}});
+    const std::string source = folder.file("layout.tif");
+    writeTestTiff(source, recipe);
+    ASSERT_TRUE(writeTags(source, {"-IPTC:Keywords=Küste", "-IPTC:By-line=Zoë", "-IPTC:CopyrightNotice=x"}));
+    const std::map<std::string, std::string> expected = {{"Keywords", "Küste"},
+                                                         {"By-line", "Zoë"},
+                                                         {"CopyrightNotice", "x"},
+                                                         {"City", "Kiel"},
+                                                         {"Caption-Abstract", "Strand im Sommer"}};
+    ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
+    ASSERT_TRUE(opened);
+    for (const FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+        const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
+        PixelHolder corrected(makePatternPixels(40, 30, 3, 16), &PixelData::Destroy);
+        ImageHolder image(correctedImage(*opened, *corrected));
+        StatusTemplate status;
+        ASSERT_TRUE(image->Save(saved, format, Dictionary(), &status)) << status.GetMessage();
+        auto tags = readPrintedTags(saved, {"IPTC:all"});
+        for (const auto& [name, value] : expected)
+            EXPECT_EQ(tags["IPTC:" + name], value) << saved;
     }
 }

@@ -33,6 +33,7 @@ std::unique_ptr<CrashContext> prepareCrashContext(const QString& crashFlagKey)
 {
     auto context = std::make_unique<CrashContext>();
     if (g_logger) {
+        context->logger = g_logger;
         context->logDescriptor = g_logger->logFileDescriptor();
         context->logTakesDebugLines = logTakesDebugLines();
     }

@@ -4,6 +4,8 @@
 // a handler may only make system calls, so every path, text and descriptor it
 // uses is ready here and never changes once published.
 
+#include "ILoggerInterface.h"
+
 #include <QString>
 
 #include <memory>
@@ -13,7 +15,10 @@ namespace ORVO_lmrv2 {
 
 struct CrashContext
 {
-    int logDescriptor = -1;     // the log file; -1 while logging is off
+    // The logger, whose queued lines go to the file before the crash lines,
+    // and its file; null and -1 while logging is off.
+    ILoggerInterface* logger = nullptr;
+    int logDescriptor = -1;
     bool logTakesDebugLines = false;
     std::string crashFolder;    // "<documents>/Orvo Lumaro 2/CrashReports"; empty without documents
     std::string dumpFolder;     // its "Temp" folder

@@ -78,6 +78,9 @@ void spawnCrashSender(const CrashContext& context)
     }
     const CrashContext* context = g_context.load();
     if (context) {
+        // What was logged before the crash comes before the crash lines.
+        if (context->logger)
+            context->logger->writeQueuedLines();
         writeCrashLogLine(*context, 'F', kCrashBanner);
         writeCrashLogLine(*context, 'F', event.kindLine);
         createMiniDump(*context, event);

@@ -1,6 +1,7 @@
 // Child program of tst_crashRuns. It starts the way the program does (crash
 // watch first, then logging, the application object and the watch of the
-// launch mode) and then fails the way it is asked to.
+// launch mode) and then fails the way it is asked to, right after a run of
+// numbered log lines ("line before the failure 0" to 4999).
 // Usage: crashProbe <launch mode> <crash-flag key> <failure>
 // Failures: none, wait (runs the event loop), abort, null, pure, terminate,
 // fpe, ill, worker-null.
@@ -68,6 +69,8 @@ void say(const char* text)
     std::fflush(stdout);
 }
 
+constexpr int kLinesBeforeFailure = 5000;
+
 int fail(const char* failure, QCoreApplication& application)
 {
     if (std::strcmp(failure, "none") == 0)
@@ -76,6 +79,8 @@ int fail(const char* failure, QCoreApplication& application)
         say("waiting\n");
         return application.exec();
     }
+    for (int line = 0; line < kLinesBeforeFailure; ++line)
+        LOG_DEBUG("line before the failure " << line);
     if (std::strcmp(failure, "abort") == 0)
         std::abort();
     if (std::strcmp(failure, "null") == 0)

@@ -53,6 +53,20 @@ int permissionBits(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
+// Where the last of the lines crashProbe logs right before it fails ends in
+// the log; -1 when one of them is missing or out of order.
+int endOfLinesBeforeFailure(const QString& log)
+{
+    const int lines = 5000;
+    int end = 0;
+    for (int line = 0; line < lines && end >= 0; ++line) {
+        const QString text = QString(" D line before the failure %1\n").arg(line);
+        const int at = log.indexOf(text, end);
+        end = at < 0 ? -1 : at + text.size();
+    }
+    return end;
+}
+
 QString senderLine(int recorded)
 {
     return QString("CrashSender: crashes recorded: %1\n").arg(recorded);
@@ -130,7 +144,13 @@ private slots:
 
         const QRegularExpression crashLines(" F ===================Crash====================\n[^\n]* F "
                                             + QRegularExpression::escape(kindLine) + "\n");
-        QVERIFY2(crashLines.match(logText()).hasMatch(), qPrintable(logText()));
+        const QString log = logText();
+        const QRegularExpressionMatch crashLinesFound = crashLines.match(log);
+        QVERIFY2(crashLinesFound.hasMatch(), qPrintable(log));
+        // Every line logged before the failure is in the file, before the crash lines.
+        const int linesBeforeEnd = endOfLinesBeforeFailure(log);
+        QVERIFY2(linesBeforeEnd >= 0, "a line logged before the failure is missing");
+        QVERIFY(linesBeforeEnd <= crashLinesFound.capturedStart());
 
         const QString dump = dumpText();
         QVERIFY2(dump.contains("kind: " + kindLine + "\n"), qPrintable(dump));

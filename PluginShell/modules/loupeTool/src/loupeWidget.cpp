@@ -2,7 +2,9 @@
 
 #include "baseImageView/baseGraphicsView.h"
 #include "baseImageView/sceneInterface.h"
+#include "baseStandaloneApplication/applicationInterface.h"
 #include "engineHelpers/CEutils.h"
+#include "interfaces/IProcessEngine.h"
 #include "loupeTool/loupeGraphicsView.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
@@ -31,6 +33,29 @@ void loupeSpan(const QScrollBar* bar, int viewportExtent, double zoom, qreal sce
     const int range = bar->maximum() - bar->minimum();
     if (range != 0)
         *offset = int(double(bar->value()) / range * (int(sceneExtent) - *extent) + rounding);
+}
+
+// The part of the uncropped after picture that the engine shows, as fractions of it; the whole
+// picture while no crop is in force (a geometric tool is open, or the crop is off).
+QRectF afterPictureCrop()
+{
+    IProcessEngine* engine = getApplicationProcessEngine();
+    const QRectF crop = engine ? engine->getEffectiveCropRect() : QRectF();
+    return crop.isValid() && !crop.isEmpty() ? crop : QRectF(0, 0, 1, 1);
+}
+
+// The rectangle shifted back inside the bounds, right and bottom edges first.
+QRectF movedInside(QRectF rect, const QRectF& bounds)
+{
+    if (rect.right() > bounds.right())
+        rect.translate(bounds.right() - rect.right(), 0);
+    if (rect.left() < bounds.left())
+        rect.translate(bounds.left() - rect.left(), 0);
+    if (rect.bottom() > bounds.bottom())
+        rect.translate(0, bounds.bottom() - rect.bottom());
+    if (rect.top() < bounds.top())
+        rect.translate(0, bounds.top() - rect.top());
+    return rect;
 }
 
 } // namespace
@@ -185,6 +210,40 @@ void CLoupeWidget::requestLoupeRect()
     m_requestedRect = rect;
     m_requestedInitial = showsBeforeScene();
     m_requestSceneRect = sceneRect;
+    m_requestCrop = m_requestedInitial ? QRectF(0, 0, 1, 1) : afterPictureCrop();
+}
+
+void CLoupeWidget::followTheCropInForce()
+{
+    const QRectF crop = m_requestedInitial ? QRectF(0, 0, 1, 1) : afterPictureCrop();
+    if (crop == m_requestCrop)
+        return;
+    // The same place of the uncropped picture, in the picture as it is cropped now.
+    const QSizeF uncropped(m_requestSceneRect.width() / m_requestCrop.width(),
+                           m_requestSceneRect.height() / m_requestCrop.height());
+    const QPointF shift((m_requestCrop.x() - crop.x()) * uncropped.width(),
+                        (m_requestCrop.y() - crop.y()) * uncropped.height());
+    m_requestSceneRect =
+        QRectF(0, 0, qRound(crop.width() * uncropped.width()), qRound(crop.height() * uncropped.height()));
+    m_requestedRect = movedInside(m_requestedRect.translated(shift), m_requestSceneRect);
+    m_requestCrop = crop;
+}
+
+void CLoupeWidget::askAgainForTheStillPicture()
+{
+    if (!m_view->isFrozen() || m_requestedRect.isNull())
+        return;
+    followTheCropInForce();
+    emit processLoupeRect(m_requestedInitial, m_requestedRect.toRect());
+}
+
+void CLoupeWidget::onTransformOutParamsChanged()
+{
+    // The automatic crop of a changed picture is known once its result is in.
+    if (!m_view->isFrozen() || m_requestedRect.isNull() || m_requestedInitial || afterPictureCrop() == m_requestCrop)
+        return;
+    followTheCropInForce();
+    emit processLoupeRect(m_requestedInitial, m_requestedRect.toRect());
 }
 
 void CLoupeWidget::onMouseLeaveScene()
@@ -243,9 +302,11 @@ void CLoupeWidget::onToolStateIsChanged(bool isAnyToolActive)
     const bool toolClosed = m_toolActive && !isAnyToolActive;
     m_toolActive = isAnyToolActive;
     // The still picture was drawn with the tool over the picture the tool had
-    // not yet changed: the same place is asked for again.
+    // not yet changed: the same place is asked for again, once the other
+    // listeners of the tool's close have put their parameters in force (the
+    // crop module turns the crop back on after a geometric tool).
     if (toolClosed && m_view->isFrozen() && !m_requestedRect.isNull())
-        emit processLoupeRect(m_requestedInitial, m_requestedRect.toRect());
+        QMetaObject::invokeMethod(this, &CLoupeWidget::askAgainForTheStillPicture, Qt::QueuedConnection);
 }
 
 void CLoupeWidget::onSetExpanded(bool expanded)
@@ -272,15 +333,7 @@ void CLoupeWidget::onZoomLevelChanged(int level)
         rect = QRectF(rect.x() + rect.width() / 4, rect.y() + rect.height() / 4, rect.width() / 2, rect.height() / 2);
     } else {
         rect = QRectF(rect.x() - rect.width() / 2, rect.y() - rect.height() / 2, rect.width() * 2, rect.height() * 2);
-        const QRectF& bounds = m_requestSceneRect;
-        if (rect.right() > bounds.right())
-            rect.translate(bounds.right() - rect.right(), 0);
-        if (rect.left() < 0)
-            rect.translate(-rect.left(), 0);
-        if (rect.bottom() > bounds.bottom())
-            rect.translate(0, bounds.bottom() - rect.bottom());
-        if (rect.top() < 0)
-            rect.translate(0, -rect.top());
+        rect = movedInside(rect, m_requestSceneRect);
     }
     emit processLoupeRect(m_requestedInitial, rect.toRect());
 }

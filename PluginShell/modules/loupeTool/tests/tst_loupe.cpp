@@ -5,6 +5,7 @@
 
 #include "baseImageView/baseGraphicsScene.h"
 #include "baseImageView/baseGraphicsView.h"
+#include "dictionaryTestSupport.h"
 #include "loupeTool/loupeGraphicsView.h"
 #include "loupeTool/loupeWidget.h"
 #include "utilsDll/settings.h"
@@ -51,6 +52,8 @@ struct LoupeBench
                          &CLoupeWidget::onLoupeImageProcessed);
         QObject::connect(engine, &CProcessEngine::loupeInitialImageProcessed, &loupe,
                          &CLoupeWidget::onLoupeImageProcessed);
+        QObject::connect(engine, &CProcessEngine::transformOutParamsChanged, &loupe,
+                         &CLoupeWidget::onTransformOutParamsChanged);
         window.show();
         rendered = renderPreviews(*engine);
     }
@@ -122,7 +125,13 @@ private slots:
         ORVO_lmrv2::CSettings settings;
         for (const char* key : {"app_loupeExpanded", "app_loupeAdvanceMode", "app_loupeZoom"})
             settings.remove(key);
-        QVERIFY(waitForEngine(*testApplication()->engine()));
+        CProcessEngine* engine = testApplication()->engine();
+        QVERIFY(waitForEngine(*engine));
+        // A test that crops leaves the next one the whole picture.
+        if (!engine->getEffectiveCropRect().isEmpty()) {
+            engine->addCEDictionaryParameters(dictionaryOf({{"CropActive", false}}));
+            QVERIFY(waitForEngine(*engine));
+        }
     }
 
     void itStartsExpandedAtFullSizeShowingToolActionsOnly()
@@ -330,6 +339,28 @@ private slots:
         QVERIFY(qAbs(doubled.height() - atFull.height()) <= 1);
     }
 
+    // A crop turned on while the loupe stands still (an Undo, a Redo): once
+    // the engine's result is in, the loupe asks for the same place, in the
+    // picture as cropped.
+    void aStillLoupeFollowsItsPlaceIntoACropTurnedOn()
+    {
+        LoupeBench bench;
+        QVERIFY(bench.rendered);
+        bench.part<QCheckBox>("checkBoxAdvancedMode")->setChecked(false);
+        QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
+        bench.hover(bench.after, QPoint(330, 170));
+        bench.leave(bench.after);
+        QCOMPARE(requests.count(), 1);
+        const QRect still = requestedRect(requests, 0);
+        QVERIFY(still.x() >= 120);
+
+        // All but the left 120 of the picture's 2400 pixels across.
+        testApplication()->engine()->addCEDictionaryParameters(
+            dictionaryOf({{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.05, 0.0, 0.95, 1.0})}}));
+        QTRY_COMPARE(requests.count(), 2);
+        QCOMPARE(requestedRect(requests, 1), still.translated(-120, 0));
+    }
+
     void showingToolActionsOnlyFollowsOnlyADrag()
     {
         LoupeBench bench;
@@ -352,10 +383,22 @@ private slots:
 
     // The still picture left when a tool closes was drawn with the tool over
     // the picture before the tool changed it: the same place is asked for
-    // again. While the loupe follows, or while another tool takes over,
-    // nothing is asked.
+    // again, in the picture as it is now (the crop, off while a geometric
+    // tool is open, may cut it again). While the loupe follows, or while
+    // another tool takes over, nothing is asked.
+    void aClosingToolAsksAgainForTheStillPicture_data()
+    {
+        QTest::addColumn<bool>("cropOnClose");
+        QTest::addColumn<QPoint>("shift");
+        QTest::newRow("the picture as it was") << false << QPoint();
+        // All but the left 120 of the picture's 2400 pixels across.
+        QTest::newRow("the crop back on") << true << QPoint(-120, 0);
+    }
+
     void aClosingToolAsksAgainForTheStillPicture()
     {
+        QFETCH(bool, cropOnClose);
+        QFETCH(QPoint, shift);
         LoupeBench bench;
         QVERIFY(bench.rendered);
         QSignalSpy requests(&bench.loupe, &CLoupeWidget::processLoupeRect);
@@ -363,19 +406,29 @@ private slots:
         bench.mouse(bench.after, QEvent::MouseButtonPress, QPoint(190, 150), Qt::LeftButton);
         bench.mouse(bench.after, QEvent::MouseMove, QPoint(220, 160), Qt::LeftButton);
         bench.loupe.onToolStateIsChanged(false);
+        QCoreApplication::processEvents();
         QCOMPARE(requests.count(), 0);
 
         bench.loupe.onToolStateIsChanged(true);
-        bench.mouse(bench.after, QEvent::MouseMove, QPoint(230, 170), Qt::LeftButton);
-        bench.mouse(bench.after, QEvent::MouseButtonRelease, QPoint(230, 170), Qt::NoButton);
+        bench.mouse(bench.after, QEvent::MouseMove, QPoint(330, 170), Qt::LeftButton);
+        bench.mouse(bench.after, QEvent::MouseButtonRelease, QPoint(330, 170), Qt::NoButton);
         QVERIFY(bench.loupe.loupeView()->isFrozen());
         QCOMPARE(requests.count(), 1);
+        // Far enough from the left edge to stay whole in the cropped picture.
+        QVERIFY(requestedRect(requests, 0).x() >= 120);
         bench.loupe.onToolStateIsChanged(true);
+        QCoreApplication::processEvents();
         QCOMPARE(requests.count(), 1);
 
+        CProcessEngine* engine = testApplication()->engine();
         bench.loupe.onToolStateIsChanged(false);
-        QCOMPARE(requests.count(), 2);
-        QCOMPARE(requests.at(1), requests.at(0));
+        // The crop module turns the crop back on after the loupe has heard of the close.
+        if (cropOnClose)
+            engine->addCEDictionaryParameters(dictionaryOf(
+                {{"CropActive", true}, {"CropAuto", false}, {"CropRect", realArray({0.05, 0.0, 0.95, 1.0})}}));
+        QTRY_COMPARE(requests.count(), 2);
+        QCOMPARE(requests.at(1).at(0), requests.at(0).at(0));
+        QCOMPARE(requestedRect(requests, 1), requestedRect(requests, 0).translated(shift));
     }
 
     void onlyAPictureLargerThanTheLoupeGetsTheShadow()

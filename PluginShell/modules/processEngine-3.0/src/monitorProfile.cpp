@@ -8,10 +8,13 @@
 #include "utilsDll/logging.h"
 #include "utilsDll/x11Desktop.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -56,7 +59,7 @@ QString sRGB()
 }
 
 // The answer for one published profile: the kept file's path, or sRGB.
-QString answerFor(const QByteArray& profile)
+QString answerForProfile(const QByteArray& profile)
 {
     if (profile.isEmpty())
         return sRGB();
@@ -92,21 +95,73 @@ int desktopScreenNumber(QScreen* screen)
     return primary->virtualSiblings().indexOf(screen ? screen : primary);
 }
 
+// The answers for the desktop's screens, each read once and again only when
+// the desktop changes that screen's profile: the X server tells of every
+// change of the root window's properties, so that a render request asks
+// nothing of it. A screen is read when first asked for; a kept profile file
+// that went away since (a cleaned cache folder) is made again from a new read.
+class ScreenProfiles : public QAbstractNativeEventFilter
+{
+public:
+    ScreenProfiles()
+    {
+        if (m_desktop.isConnected())
+            QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    QString answerForScreen(int screenNumber)
+    {
+        auto known = m_screens.find(screenNumber);
+        if (known == m_screens.end()) {
+            known = m_screens.insert(screenNumber, {m_desktop.screenProfileAtom(screenNumber), QString()});
+            known->answer = read(screenNumber);
+        } else if (known->answer != sRGB() && !QFileInfo::exists(known->answer)) {
+            known->answer = read(screenNumber);
+        }
+        return known->answer;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const quint32 property = m_desktop.changedRootWindowProperty(message);
+        if (property == 0)
+            return false;
+        for (auto screen = m_screens.begin(); screen != m_screens.end(); ++screen) {
+            if (screen->property != property)
+                continue;
+            LOG_DEBUG("The desktop changed the colour profile of screen " << screen.key() << ".");
+            screen->answer = read(screen.key());
+        }
+        return false;
+    }
+
+private:
+    struct Screen
+    {
+        quint32 property;
+        QString answer;
+    };
+
+    QString read(int screenNumber)
+    {
+        const QByteArray profile = m_desktop.screenProfile(screenNumber, kMaxProfileBytes);
+        LOG_DEBUG("Colour profile of screen " << screenNumber << " read from the desktop: " << profile.size()
+                                              << " bytes.");
+        return answerForProfile(profile);
+    }
+
+    const ORVO_lmrv2::CX11Desktop m_desktop;
+    QHash<int, Screen> m_screens;
+};
+
 } // namespace
 
-// Asked on the GUI thread at every render request: one connection to the
-// display serves them all, and a profile met before is neither hashed nor
-// checked again while its kept file stays.
+// Asked on the GUI thread at every render request, which the answer kept
+// for the screen serves.
 QString CBaseProcessEngineTask::monitorProfile(QScreen* screen)
 {
-    static const ORVO_lmrv2::CX11Desktop desktop;
-    static QByteArray lastProfile;
-    static QString lastAnswer;
-    const QByteArray profile = desktop.screenProfile(desktopScreenNumber(screen), kMaxProfileBytes);
-    const bool keptFileStays = lastAnswer == sRGB() || QFileInfo::exists(lastAnswer);
-    if (lastAnswer.isEmpty() || profile != lastProfile || !keptFileStays) {
-        lastAnswer = answerFor(profile);
-        lastProfile = profile;
-    }
-    return lastAnswer;
+    static ScreenProfiles profiles;
+    return profiles.answerForScreen(desktopScreenNumber(screen));
 }

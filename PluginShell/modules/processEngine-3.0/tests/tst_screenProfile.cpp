@@ -1,19 +1,24 @@
 // Previews in the screen's colours: the X11 desktop publishes the ICC
 // profile of each of its screens on the root window, and the previews are
 // converted to the one of the screen their window is on; without a profile,
-// or with one that rendered colours cannot go to, they stay in sRGB. The test
-// runs on a desktop of three screens.
+// or with one that rendered colours cannot go to, they stay in sRGB. A
+// profile is read from the desktop once, and again when the desktop changes
+// it; render requests ask the desktop nothing. The test runs on a desktop of
+// three screens.
 
 #include "engineRenderWaits.h"
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
+#include "recordingLogger.h"
 #include "renderedPixels.h"
 #include "testPictures.h"
+#include "utilsDll/logging.h"
 #include "x11TestClient.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -118,15 +123,52 @@ class TestScreenProfile : public QObject
     const QByteArray m_firstScreenProfile = wideGamutProfile();
     const QByteArray m_secondScreenProfile = wideGamutProfile(1.8);
 
-    // A screen's profile as the desktop publishes it, by default the first
-    // screen's; none for empty bytes.
-    void publishScreenProfile(const QByteArray& profile, const char* property = "_ICC_PROFILE")
+    RecordingLogger m_log;
+    // How often the program read, or heard of a change of, each screen's profile.
+    QMap<int, int> m_reads;
+    QMap<int, int> m_changesHeard;
+    QSet<int> m_published;
+
+    // Counts the program's log lines about the desktop's profiles so far.
+    void countLogLines()
     {
-        if (profile.isEmpty())
-            m_desktop.deleteProperty(m_desktop.root(), property);
-        else
-            m_desktop.setProperty(m_desktop.root(), property, XCB_ATOM_CARDINAL, 8, profile.constData(),
+        static const QRegularExpression read("^D Colour profile of screen (\\d+) read from the desktop");
+        static const QRegularExpression changed("^D The desktop changed the colour profile of screen (\\d+)");
+        for (const QString& line : m_log.takeLines()) {
+            if (const QRegularExpressionMatch match = read.match(line); match.hasMatch())
+                ++m_reads[match.captured(1).toInt()];
+            if (const QRegularExpressionMatch match = changed.match(line); match.hasMatch())
+                ++m_changesHeard[match.captured(1).toInt()];
+        }
+    }
+
+    int profileReads(int screen)
+    {
+        countLogLines();
+        return m_reads.value(screen);
+    }
+
+    // A screen's profile as the desktop publishes it, by default the first
+    // screen's; none for empty bytes. Once the program has read the
+    // screen's profile, it hears of the change: true once it has.
+    bool publishScreenProfile(const QByteArray& profile, int screen = 0)
+    {
+        const QByteArray property = screen == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + QByteArray::number(screen);
+        const bool changes = !profile.isEmpty() || m_published.contains(screen);
+        const bool heard = profileReads(screen) > 0 && changes;
+        const int changesHeard = m_changesHeard.value(screen);
+        if (profile.isEmpty()) {
+            m_desktop.deleteProperty(m_desktop.root(), property.constData());
+            m_published.remove(screen);
+        } else {
+            m_desktop.setProperty(m_desktop.root(), property.constData(), XCB_ATOM_CARDINAL, 8, profile.constData(),
                                   uint32_t(profile.size()));
+            m_published.insert(screen);
+        }
+        return !heard || QTest::qWaitFor([&] {
+            countLogLines();
+            return m_changesHeard.value(screen) > changesHeard;
+        }, kTimeout);
     }
 
     // What the engine's last render was converted to: the bytes of the
@@ -154,6 +196,7 @@ class TestScreenProfile : public QObject
 private slots:
     void initTestCase()
     {
+        g_logger = &m_log;
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         QVERIFY(m_desktop.connected());
         QVERIFY(m_session.started);
@@ -161,7 +204,7 @@ private slots:
         picture.content = colourBars();
         m_picture = m_session.writePicture("bars.jpg", picture);
         QVERIFY(!m_picture.isEmpty());
-        publishScreenProfile(QByteArray());
+        QVERIFY(publishScreenProfile(QByteArray()));
         QString output;
         m_sRGBPreview = preview(&output);
         QVERIFY(m_sRGBPreview);
@@ -183,7 +226,7 @@ private slots:
     void previewsStayInSRGBWithoutAScreenProfileTheyCanUse()
     {
         QFETCH(QByteArray, published);
-        publishScreenProfile(published);
+        QVERIFY(publishScreenProfile(published));
         QString output;
         const PixelDataPtr pixels = preview(&output);
         QCOMPARE(output, QString("sRGB"));
@@ -193,7 +236,7 @@ private slots:
     void previewsTakeAWideGamutScreenProfile()
     {
         const QByteArray published = wideGamutProfile();
-        publishScreenProfile(published);
+        QVERIFY(publishScreenProfile(published));
         QString output;
         const PixelDataPtr pixels = preview(&output);
 
@@ -229,8 +272,8 @@ private slots:
         QFETCH(QByteArray, expected);
         const QList<QScreen*> screens = QGuiApplication::screens();
         QCOMPARE(screens.size(), 3);
-        publishScreenProfile(m_firstScreenProfile);
-        publishScreenProfile(m_secondScreenProfile, "_ICC_PROFILE_1");
+        QVERIFY(publishScreenProfile(m_firstScreenProfile));
+        QVERIFY(publishScreenProfile(m_secondScreenProfile, 1));
         QWindow window;
         window.resize(320, 240);
         window.show();
@@ -246,6 +289,34 @@ private slots:
         QVERIFY(previewAfterChange(engine, [&] { engine.processLoResResultImage(); }));
         QCOMPARE(outputProfileOf(engine), expected);
     }
+
+    // The previews follow the profile as the desktop changes it, and their
+    // render requests ask the desktop nothing in between.
+    void previewsFollowTheScreenProfileAsTheDesktopChangesIt()
+    {
+        QVERIFY(publishScreenProfile(m_firstScreenProfile));
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QCOMPARE(outputProfileOf(engine), m_firstScreenProfile);
+        const int reads = profileReads(0);
+        for (double horizon : {1.0, 2.0, 3.0}) {
+            QVERIFY(previewAfterChange(engine, [&] {
+                engine.onCEPropertyBoolChanged("KeystoningActive", true);
+                engine.onCEPropertyFloatChanged("KeystoningHorizon", horizon);
+            }));
+        }
+        QCOMPARE(profileReads(0), reads);
+
+        QVERIFY(publishScreenProfile(m_secondScreenProfile));
+        QVERIFY(previewAfterChange(engine, [&] { engine.processLoResResultImage(); }));
+        QCOMPARE(outputProfileOf(engine), m_secondScreenProfile);
+        QVERIFY(publishScreenProfile(QByteArray()));
+        QVERIFY(previewAfterChange(engine, [&] { engine.processLoResResultImage(); }));
+        QCOMPARE(outputProfileOf(engine), QByteArray("sRGB"));
+        QCOMPARE(profileReads(0), reads + 2);
+    }
+
+    void cleanupTestCase() { g_logger = nullptr; }
 };
 
 QTEST_MAIN(TestScreenProfile)

@@ -28,6 +28,7 @@ CRecentFiles::CRecentFiles(QWidget* messageBoxParent, QWidget* menuParent)
     , m_mapper(new QSignalMapper(this))
     , m_messageBoxParent(messageBoxParent)
     , m_widthReserve(kMenuWidthReserve)
+    , m_desktopList(std::make_unique<DesktopRecentFiles>())
 {
     setObjectName(QStringLiteral("recentFilesMenu"));
     loadList();
@@ -60,7 +61,7 @@ void CRecentFiles::addRecentFile(const QString& path)
             m_recentFiles.removeLast();
         m_recentFiles.prepend(path);
     }
-    addToDesktopRecentFiles(path);
+    m_desktopList->addPicture(path);
     rebuildMenu();
 }
 

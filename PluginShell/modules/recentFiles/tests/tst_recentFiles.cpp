@@ -28,6 +28,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char kListKey[] = "recent-files";
@@ -426,13 +430,15 @@ private slots:
     {
         QFile::remove(desktopListPath());
         ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
-        QWidget window;
-        CRecentFiles files(&window, &window);
         const QString jpeg = picture("first.jpg");
         const QString tiff = picture("second.tif");
-        files.addRecentFile(jpeg);
-        files.addRecentFile(tiff);
-        files.addRecentFile(jpeg);
+        {
+            QWidget window;
+            CRecentFiles files(&window, &window);
+            files.addRecentFile(jpeg);
+            files.addRecentFile(tiff);
+            files.addRecentFile(jpeg);
+        } // The list's updates end with the recent files.
 
         const QMap<QString, DesktopEntry> entries = desktopEntries();
         QCOMPARE(entries.keys(), QStringList({fileUri(jpeg), fileUri(tiff)}));
@@ -441,6 +447,60 @@ private slots:
         QCOMPARE(entries[fileUri(jpeg)].openings, (QMap<QString, int>{{program, 2}}));
         QCOMPARE(entries[fileUri(tiff)].mimeType, QString("image/tiff"));
         QCOMPARE(entries[fileUri(tiff)].openings, (QMap<QString, int>{{program, 1}}));
+    }
+
+    // The list reaches the program through a pipe, only as fast as the test
+    // writes it: the opening of a picture returns before the list is read,
+    // the program goes on, and the list, longer than a pipe holds, is read
+    // while the test writes it. Every entry of the other program stays.
+    void aDesktopListIsReadWhileTheProgramGoesOn()
+    {
+        const int otherEntries = 2000;
+        QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"\n"
+                          "      xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
+                          "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+        for (int i = 0; i < otherEntries; ++i) {
+            list += "  <bookmark href=\"file:///home/someone/notes-" + QByteArray::number(i) +
+                    ".txt\" added=\"2023-04-01T08:00:00Z\" modified=\"2023-04-01T08:00:00Z\" "
+                    "visited=\"2023-04-01T08:00:00Z\">\n    <info>\n      <metadata owner=\"http://freedesktop.org\">\n"
+                    "        <mime:mime-type type=\"text/plain\"/>\n        <bookmark:applications>\n"
+                    "          <bookmark:application name=\"Text Editor\" exec=\"&apos;text-editor %u&apos;\" "
+                    "modified=\"2023-04-01T08:00:00Z\" count=\"3\"/>\n        </bookmark:applications>\n"
+                    "      </metadata>\n    </info>\n  </bookmark>\n";
+        }
+        list += "</xbel>\n";
+        QVERIFY(list.size() > 4 * 65536);
+
+        const QByteArray listPath = QFile::encodeName(desktopListPath());
+        QFile::remove(desktopListPath());
+        QCOMPARE(::mkfifo(listPath.constData(), 0600), 0);
+        // Held open for writing, the pipe gives its reader no end until the test closes it.
+        const int pipe = ::open(listPath.constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(pipe >= 0);
+        ORVO_lmrv2::setSettingsValue(kMarkerKey, QString(""));
+        const QString opened = picture("opened.jpg");
+        {
+            QWidget window;
+            CRecentFiles files(&window, &window);
+            files.addRecentFile(opened);
+            QCOMPARE(files.getRecentFiles(), QStringList({opened}));
+            for (qint64 written = 0; written < list.size();) {
+                const ssize_t part = ::write(pipe, list.constData() + written, size_t(list.size() - written));
+                QVERIFY(part > 0);
+                written += part;
+            }
+            ::close(pipe);
+        }
+
+        const QMap<QString, DesktopEntry> entries = desktopEntries();
+        QCOMPARE(entries.size(), otherEntries + 1);
+        QCOMPARE(entries[fileUri(opened)].openings,
+                 (QMap<QString, int>{{QCoreApplication::applicationName(), 1}}));
+        for (int i = 0; i < otherEntries; ++i) {
+            const DesktopEntry other = entries.value("file:///home/someone/notes-" + QString::number(i) + ".txt");
+            QCOMPARE(other.mimeType, QString("text/plain"));
+            QCOMPARE(other.openings, (QMap<QString, int>{{"Text Editor", 3}}));
+        }
     }
 
     // Other programs share the list: one that cannot be read as such is never replaced.

@@ -1,6 +1,7 @@
 #include "utilsDll/crashSender.h"
 
 #include "utilsDll/appFolders.h"
+#include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -29,6 +30,9 @@ void startCrashSenderAndTerminate(const QString& crashFlagKey)
 {
     recordCrash(getLastLaunchMode(), crashFlagKey);
     QProcess::startDetached(crashSenderPath(), QStringList());
+    // No exit handler runs: the log is written out here.
+    if (g_logger)
+        g_logger->writeQueuedLines();
     _exit(1);
 }
 

@@ -81,6 +81,11 @@ void CMessageBox::setRotateQuestion(bool rotate)
     m_rotateAnswers.enqueue(rotate);
 }
 
+int CMessageBox::saveDiscardCancelAnswersLeft() const
+{
+    return m_saveDiscardCancelAnswers.size();
+}
+
 QMessageBox::StandardButton CMessageBox::information(QWidget* parent, const QString& title, const QString& text,
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton)

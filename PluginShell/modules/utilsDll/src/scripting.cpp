@@ -12,6 +12,7 @@
 #include <QTextCodec>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +211,9 @@ void CScripting::fail(const QString& reason)
     if (!reason.isEmpty())
         writeReportLine(reason);
     writeReportLine("FAIL");
+    // No exit handler runs: the log is written out here.
+    if (g_logger)
+        g_logger->writeQueuedLines();
     std::_Exit(1);
 }
 
@@ -236,6 +240,12 @@ void CScripting::releaseKey(QWidget* widget, int key, int modifiers)
 {
     if (QWidget* target = typingTarget(widget))
         QTest::keyRelease(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void CScripting::requestWindowClose(QWidget* widget)
+{
+    if (QWindow* window = widget ? widget->window()->windowHandle() : nullptr)
+        window->close();
 }
 
 void CScripting::sendSignal(QObject* object)

@@ -17,6 +17,7 @@ const char kLaunchModeKey[] = "app_launchMode";
 const char kCrashCounterPrefix[] = "crashCounter_";
 const char kLoggerEnabledKey[] = "loggerEnabled";
 const char kLoggerLevelKey[] = "loggerLevel";
+const char kLoggerDebugOutputKey[] = "loggerDebugOutput";
 const char kCrashReportKey[] = "OrvoSentCrashReport";
 const char kStatisticKey[] = "OrvoSendStat";
 const char kUserIdKey[] = "UserID";
@@ -145,6 +146,11 @@ QString getLogLevel()
 void setLogLevel(const QString& level)
 {
     setSettingsValue(kLoggerLevelKey, level);
+}
+
+bool isDebugOutputOnTerminal()
+{
+    return flagFromStoredText(getSettingsValue(kLoggerDebugOutputKey, QStringLiteral("0")).toString());
 }
 
 QString getUserID()

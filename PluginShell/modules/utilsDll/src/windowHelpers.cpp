@@ -6,22 +6,27 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
-const char kCloseRefusalName[] = "closeRequestRefusal";
+const char kCloseHoldName[] = "closeRequestHold";
 
-// While it lives, the window it watches turns down the window system's
+// While it lives, the window it watches holds back the window system's
 // requests to close it (the title bar's close button, the desktop's close
-// key); the program's own close() still goes through.
-class CloseRequestRefusal : public QObject
+// key), and remembers that one came; the program's own close() still goes
+// through.
+class CloseRequestHold : public QObject
 {
 public:
-    explicit CloseRequestRefusal(QWidget* window) : QObject(window)
+    explicit CloseRequestHold(QWidget* window) : QObject(window)
     {
-        setObjectName(QLatin1String(kCloseRefusalName));
+        setObjectName(QLatin1String(kCloseHoldName));
         window->installEventFilter(this);
     }
+
+    bool closeRequested() const { return m_closeRequested; }
+    void holdCloseRequest() { m_closeRequested = true; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -29,9 +34,32 @@ protected:
         if (event->type() != QEvent::Close || !event->spontaneous())
             return false;
         event->ignore();
+        holdCloseRequest();
         return true;
     }
+
+private:
+    bool m_closeRequested = false;
 };
+
+CloseRequestHold* closeHoldOf(QWidget* window)
+{
+    return dynamic_cast<CloseRequestHold*>(
+        window->findChild<QObject*>(QLatin1String(kCloseHoldName), Qt::FindDirectChildrenOnly));
+}
+
+// The close the user asked for while it was held, once the event loop is
+// back: the window asks its usual questions then. Held again when closing
+// was turned off again meanwhile.
+void closeAsRequested(QWidget* window)
+{
+    QTimer::singleShot(0, window, [window] {
+        if (CloseRequestHold* hold = closeHoldOf(window))
+            hold->holdCloseRequest();
+        else
+            window->close();
+    });
+}
 
 } // namespace
 
@@ -53,11 +81,18 @@ void enableWindowCloseButton(WId window, bool enable)
     ASSERT_X_RETURN(widget, "no window with this handle");
     // The window's flags stay: changing them on a shown window makes the
     // window system unmap it and map it again.
-    QObject* refusal = widget->findChild<QObject*>(QLatin1String(kCloseRefusalName), Qt::FindDirectChildrenOnly);
-    if (enable)
-        delete refusal;
-    else if (!refusal)
-        new CloseRequestRefusal(widget);
+    CloseRequestHold* hold = closeHoldOf(widget);
+    if (!enable) {
+        if (!hold)
+            new CloseRequestHold(widget);
+        return;
+    }
+    if (!hold)
+        return;
+    const bool closeRequested = hold->closeRequested();
+    delete hold;
+    if (closeRequested)
+        closeAsRequested(widget);
 }
 
 void appendShortcutToActionToolTip(QAction* action)

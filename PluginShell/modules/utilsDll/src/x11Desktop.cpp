@@ -51,7 +51,7 @@ CX11Desktop::~CX11Desktop()
 
 quint32 CX11Desktop::activeWindow() const
 {
-    const QByteArray value = rootWindowProperty("_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 32, sizeof(quint32));
+    const QByteArray value = rootWindowProperty(atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, sizeof(quint32));
     quint32 window = 0;
     if (value.size() == int(sizeof(window)))
         std::memcpy(&window, value.constData(), sizeof(window));
@@ -60,12 +60,27 @@ quint32 CX11Desktop::activeWindow() const
 
 QByteArray CX11Desktop::screenProfile(int index, quint32 maxBytes) const
 {
+    return rootWindowProperty(screenProfileAtom(index), XCB_ATOM_CARDINAL, 8, maxBytes);
+}
+
+quint32 CX11Desktop::screenProfileAtom(int index) const
+{
     if (index < 0)
-        return QByteArray();
+        return XCB_ATOM_NONE;
     // Only the first screen goes by the name without a number: another
     // screen without a property of its own has no profile.
     const QByteArray name = index == 0 ? QByteArray("_ICC_PROFILE") : "_ICC_PROFILE_" + QByteArray::number(index);
-    return rootWindowProperty(name.constData(), XCB_ATOM_CARDINAL, 8, maxBytes);
+    return atom(name.constData(), true);
+}
+
+quint32 CX11Desktop::changedRootWindowProperty(const void* event) const
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    // The top bit marks an event another client sent.
+    if (!m_connection || (generic->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return XCB_ATOM_NONE;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(event);
+    return change->window == m_root ? change->atom : quint32(XCB_ATOM_NONE);
 }
 
 QRect CX11Desktop::windowGeometry(quint32 window) const
@@ -80,9 +95,8 @@ QRect CX11Desktop::windowGeometry(quint32 window) const
     return QRect(origin->dst_x, origin->dst_y, size->width, size->height);
 }
 
-QByteArray CX11Desktop::rootWindowProperty(const char* name, quint32 type, quint8 format, quint32 maxBytes) const
+QByteArray CX11Desktop::rootWindowProperty(quint32 property, quint32 type, quint8 format, quint32 maxBytes) const
 {
-    const xcb_atom_t property = atom(name);
     if (property == XCB_ATOM_NONE)
         return QByteArray();
     // The size first: the value is fetched only when it is within the bound.
@@ -101,13 +115,13 @@ QByteArray CX11Desktop::rootWindowProperty(const char* name, quint32 type, quint
     return QByteArray(static_cast<const char*>(xcb_get_property_value(value.get())), length);
 }
 
-quint32 CX11Desktop::atom(const char* name) const
+quint32 CX11Desktop::atom(const char* name, bool make) const
 {
     if (!m_connection)
         return XCB_ATOM_NONE;
-    // Only an atom that exists can name a property that is set.
+    // Without `make`, only an atom that exists can name a property that is set.
     const auto reply = owned(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 1, uint16_t(std::strlen(name)), name), nullptr));
+        m_connection, xcb_intern_atom(m_connection, make ? 0 : 1, uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : quint32(XCB_ATOM_NONE);
 }
 

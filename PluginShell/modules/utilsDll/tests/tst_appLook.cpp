@@ -110,7 +110,7 @@ private slots:
     }
 
     // Turned off, the close button leaves the window's flags and its mapping
-    // alone: the window turns down only the window system's requests to close.
+    // alone: the window holds back only the window system's requests to close.
     void closeButtonOnAndOff_data()
     {
         QTest::addColumn<bool>("enabledAgain");

@@ -20,8 +20,10 @@ bool loggerLibraryMapped()
     return maps.readAll().contains("libLoggerDlllmrv2.so");
 }
 
-QStringList logLines()
+// Once every message logged so far is in the file.
+QStringList logLines(ILoggerInterface* logger)
 {
+    logger->writeQueuedLines();
     QFile file(getLogDir() + "/OrvoLogger.log");
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -60,7 +62,7 @@ private slots:
         QVERIFY(loggerLibraryMapped());
         QCOMPARE(initLoggerForUtilsDll(nullptr, "Other"), logger);
 
-        const QStringList lines = logLines();
+        const QStringList lines = logLines(logger);
         QVERIFY(lines.size() >= 2);
         const int timeAt = lines.at(0).indexOf(" D Current time (UTC): ");
         QVERIFY2(timeAt > 0, qPrintable(lines.at(0)));
@@ -72,15 +74,14 @@ private slots:
         // This test program has its own logger pointer, untouched by the library's.
         QVERIFY(!g_logger);
         QCOMPARE(initLogger(logger, "OrvoLogger"), logger);
+        // At the default level a trace scope writes nothing.
         {
             TRACE_SCOPE;
             ASSERT(false);
         }
-        const QStringList after = logLines().mid(lines.size());
-        QCOMPARE(after.size(), 3);
-        QVERIFY(after.at(0).contains(" D enter TestLoggerBootstrap::enabledLoggingLoadsTheLibraryAndWritesStartLines "));
-        QVERIFY(after.at(1).contains(" E ASSERT in PluginShell/modules/utilsDll/tests/tst_loggerBootstrap.cpp "));
-        QVERIFY(after.at(2).contains(" D leave TestLoggerBootstrap::enabledLoggingLoadsTheLibraryAndWritesStartLines"));
+        const QStringList after = logLines(logger).mid(lines.size());
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after.at(0).contains(" E ASSERT in PluginShell/modules/utilsDll/tests/tst_loggerBootstrap.cpp "));
     }
 };
 

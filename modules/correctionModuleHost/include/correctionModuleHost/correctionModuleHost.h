@@ -79,6 +79,7 @@ private:
     void releaseGroups(const QList<QGraphicsItemGroup*>& groups, const QPointer<QGraphicsScene>& scene);
     ISerializableInterface* serializableModule(const boost::shared_ptr<ICorrectionModuleInterface>& module);
     SCorrectionsState currentState();
+    QString stateText(const SCorrectionsState& state) const;
     void applyNewState(const SCorrectionsState& state);
     void performAction(const QString& moduleId, const QString& userActivity, const QString& argument);
 

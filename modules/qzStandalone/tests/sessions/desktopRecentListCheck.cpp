@@ -1,37 +1,39 @@
 // The desktop's list of recent files around a session, in the user's data
 // folder ($XDG_DATA_HOME/recently-used.xbel):
-//   desktopRecentListCheck --write <session folder>
-// writes a list as other programs of the desktop leave it, with an entry of
-// another program for <session folder>/a.jpg, and keeps a copy of it in the
-// session folder;
-//   desktopRecentListCheck --check <session folder> [<picture>...]
-// checks, after the session opened a.jpg, that the list says the same as
-// that copy but for the picture's entry, which now also names the program
-// (with one opening) and the time of the visit, and for one new entry of the
-// program for each further picture named (a file of the session folder).
+//   desktopRecentListCheck --write <session folder> [<encoding>]
+// writes a list as other programs of the desktop leave it, in the encoding it
+// declares (UTF-8 unless told), with an entry of another program for
+// <session folder>/a.jpg, and keeps a copy of it in the session folder;
+//   desktopRecentListCheck --check <session folder> <picture>...
+// checks, after the session opened the pictures named (files of the session
+// folder, named by their bytes), that the list says the same as that copy
+// but for one opening of the program in each picture's entry: a.jpg's entry
+// now also names the program and the time of the visit, and every other
+// picture has a new entry of the program alone.
 // The lists are compared in meaning: elements by namespace and name,
-// attributes in any order, text without the blanks between elements.
+// attributes in any order, text without the blanks between elements, each
+// list read in the encoding it declares.
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QTextCodec>
 #include <QTextStream>
-#include <QUrl>
 #include <QXmlStreamReader>
 
 namespace {
 
 const char kBookmarks[] = "http://www.freedesktop.org/standards/desktop-bookmarks";
 
-const char kOtherProgramsList[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kOtherProgramsList[] = R"(<?xml version="1.0" encoding="@ENCODING@"?>
 <xbel version="1.0"
       xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks"
       xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info"
 >
   <bookmark href="file:///home/someone/Notes%20%26%20plans.txt" added="2023-04-01T08:00:00.000000Z" modified="2023-04-02T09:30:00.123456Z" visited="2023-04-02T09:30:00.123456Z">
-    <title>Notes &amp; plans</title>
+    <title>Café: notes &amp; plans</title>
     <info>
       <metadata owner="http://freedesktop.org">
         <mime:mime-type type="text/plain"/>
@@ -123,14 +125,25 @@ QString listPath()
     return QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/recently-used.xbel";
 }
 
-QString pictureUri(const QDir& session, const QString& name = "a.jpg")
+// The picture's path as the file system names it: bytes.
+QByteArray picturePath(const QDir& session, const QByteArray& name)
 {
-    return QUrl::fromLocalFile(session.filePath(name)).toString(QUrl::FullyEncoded);
+    return QFile::encodeName(session.absolutePath()) + '/' + name;
 }
 
-int writeList(const QDir& session)
+QByteArray pictureUri(const QDir& session, const QByteArray& name)
 {
-    const QByteArray text = QByteArray(kOtherProgramsList).replace("@PICTURE@", pictureUri(session).toUtf8());
+    return "file://" + picturePath(session, name).toPercentEncoding("/");
+}
+
+int writeList(const QDir& session, const QByteArray& encoding)
+{
+    QTextCodec* codec = QTextCodec::codecForName(encoding);
+    if (!codec)
+        return 2;
+    const QByteArray text = codec->fromUnicode(QString::fromUtf8(kOtherProgramsList)
+                                                   .replace("@ENCODING@", encoding)
+                                                   .replace("@PICTURE@", pictureUri(session, "a.jpg")));
     QFile list(listPath());
     QFile copy(session.filePath("recently-used.before.xbel"));
     const bool written = list.open(QIODevice::WriteOnly) && list.write(text) == text.size() &&
@@ -138,15 +151,18 @@ int writeList(const QDir& session)
     return written ? 0 : 1;
 }
 
-// The picture's entry among the root's children; null when there is not exactly one.
-Element* pictureEntry(Element& root, const QString& uri)
+// The index of the entry of the file among the root's children, its URI
+// compared as the bytes it names; -1 when there is not exactly one.
+int pictureEntry(const Element& root, const QByteArray& path)
 {
-    Element* found = nullptr;
-    for (Element& child : root.children) {
-        if (child.name == "bookmark" && child.attributes.value("href") == uri) {
-            if (found)
-                return nullptr;
-            found = &child;
+    int found = -1;
+    for (int i = 0; i < root.children.size(); ++i) {
+        const Element& child = root.children.at(i);
+        const QByteArray uri = child.attributes.value("href").toLatin1();
+        if (child.name == "bookmark" && QByteArray::fromPercentEncoding(uri) == "file://" + path) {
+            if (found >= 0)
+                return -1;
+            found = i;
         }
     }
     return found;
@@ -182,21 +198,7 @@ bool takeProgramsOpening(Element& entry, QTextStream& out)
     return false;
 }
 
-// Takes the new entry of a further picture out of the list; false when it is
-// not there as one opening of this program alone.
-bool takeNewEntry(Element& list, const QString& uri, QTextStream& out)
-{
-    Element* entry = pictureEntry(list, uri);
-    if (!entry) {
-        out << "the list has no single entry for " << uri << '\n';
-        return false;
-    }
-    const bool opened = takeProgramsOpening(*entry, out);
-    list.children.removeOne(*entry);
-    return opened;
-}
-
-int checkList(const QDir& session, const QStringList& furtherPictures)
+int checkList(const QDir& session, const QList<QByteArray>& pictures)
 {
     QTextStream out(stdout);
     Element before;
@@ -205,22 +207,31 @@ int checkList(const QDir& session, const QStringList& furtherPictures)
         out << "a list cannot be read\n";
         return 1;
     }
-    const QString uri = pictureUri(session);
-    Element* visited = pictureEntry(after, uri);
-    if (!visited) {
-        out << "the list has no single entry for " << uri << '\n';
-        return 1;
-    }
-    bool passed = takeProgramsOpening(*visited, out);
-    for (const QString& picture : furtherPictures)
-        passed = takeNewEntry(after, pictureUri(session, picture), out) && passed;
-    const Element* earlier = pictureEntry(before, uri);
-    for (const char* stamp : {"modified", "visited"}) {
-        if (visited->attributes.value(stamp) <= earlier->attributes.value(stamp)) {
-            out << "the picture's entry was not " << stamp << " again\n";
+    bool passed = true;
+    for (const QByteArray& picture : pictures) {
+        const QByteArray path = picturePath(session, picture);
+        const int visited = pictureEntry(after, path);
+        if (visited < 0) {
+            out << "the list has no single entry for " << path << '\n';
             passed = false;
+            continue;
         }
-        visited->attributes.insert(stamp, earlier->attributes.value(stamp));
+        Element& entry = after.children[visited];
+        passed = takeProgramsOpening(entry, out) && passed;
+        const int earlier = pictureEntry(before, path);
+        if (earlier < 0) {
+            after.children.removeAt(visited);
+            continue;
+        }
+        // Visited again: only its times changed.
+        for (const char* stamp : {"modified", "visited"}) {
+            const QString stampBefore = before.children.at(earlier).attributes.value(stamp);
+            if (entry.attributes.value(stamp) <= stampBefore) {
+                out << path << " was not " << stamp << " again\n";
+                passed = false;
+            }
+            entry.attributes.insert(stamp, stampBefore);
+        }
     }
     if (!(after == before)) {
         out << "the list does not say what it said before:\n";
@@ -238,9 +249,13 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     const QDir session(QString::fromLocal8Bit(argv[2]));
-    if (QByteArray(argv[1]) == "--write" && argc == 3)
-        return writeList(session);
-    if (QByteArray(argv[1]) == "--check")
-        return checkList(session, application.arguments().mid(3));
+    if (QByteArray(argv[1]) == "--write" && argc <= 4)
+        return writeList(session, argc == 4 ? QByteArray(argv[3]) : QByteArray("UTF-8"));
+    if (QByteArray(argv[1]) == "--check") {
+        QList<QByteArray> pictures;
+        for (int i = 3; i < argc; ++i)
+            pictures.append(argv[i]);
+        return checkList(session, pictures);
+    }
     return 2;
 }

@@ -4,19 +4,18 @@
 // As with no change writes the upright picture, and a perspective correction
 // keeps it upright. A saved file, opened again, shows in the before view the
 // size that the after view showed before the save.
-// (The check after the session reads orientation 1 in every saved file.)
+// (The checks after the session read orientation 1 in every saved file, and
+// find in each corrected file the picture corrected from orientation 1: the
+// same correction on the picture as shown crops it alike, however stored.)
 
 var upright = testDir + "/upright.jpg";
 
 // The picture files of the session, as they are made before it starts. The
-// perspective is corrected on the mirrored picture and on those stored
-// sideways, as cameras store portraits. The comparisons read JPEG files only:
-// a saved TIFF is compared through a JPEG copy that the program makes of it.
+// perspective is corrected on each JPEG file. The comparisons read JPEG files
+// only: a saved TIFF is compared through a JPEG copy that the program makes of it.
 var pictures = [];
-for (var code = 1; code <= 8; ++code) {
-    pictures.push({name: "oriented" + code + ".jpg", saved: "saved" + code + ".jpg",
-                   perspective: [2, 6, 7, 8].indexOf(code) >= 0});
-}
+for (var code = 1; code <= 8; ++code)
+    pictures.push({name: "oriented" + code + ".jpg", saved: "saved" + code + ".jpg", perspective: true});
 pictures.push({name: "oriented6.tif", saved: "saved6.tif", perspective: false, copy: "saved6tif.jpg"});
 
 function sizeLabel(name) {
@@ -46,6 +45,18 @@ function saveAs(path) {
     nativeDialogs.setSaveFileName(path);
     scripting.triggerAction(mainWindow, "actionSave_As");
     check(scripting.isFileExist(path), "Save As wrote " + path);
+}
+
+// The perspective tool's points in force, normalised to the picture as
+// stored, are the handles' places: none of the preset sets, whose every
+// coordinate is a quarter or an eighth of a side.
+function handlesInForce() {
+    var found = /keystoningPoints = \{([^}]*)\}/.exec(processEngine.getResultState());
+    if (!found)
+        return false;
+    var presets = [0.25, 0.375, 0.625, 0.75];
+    var values = found[1].split(",").map(Number);
+    return values.length == 8 && values.some(function (value) { return presets.indexOf(value) < 0; });
 }
 
 // The Vertical tool's handles on two leaning lines of the picture as shown, applied.
@@ -93,7 +104,7 @@ scripting.startTest.connect(function () {
         if (!picture.perspective)
             continue;
         correctPerspective();
-        check(mainWindow.isSaveEnabled(), "the perspective changed " + picture.name);
+        check(mainWindow.isSaveEnabled() && handlesInForce(), "the perspective changed " + picture.name);
         var corrected = sizeLabel("labelDAfterSize");
         check(sizeOf(corrected) && sizeOf(corrected).height > sizeOf(corrected).width,
               picture.name + " corrected stays upright: " + corrected);

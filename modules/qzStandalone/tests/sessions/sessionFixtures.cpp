@@ -20,6 +20,10 @@
 // oriented<n>.jpg, and oriented6.tif for the sideways TIFF.
 // With "--orientation-tag <n> <file>..." it ends with code 0 when each file
 // states the EXIF orientation n.
+// With "--same-picture <reference> <file>..." it ends with code 0 when each
+// file shows the reference's picture: its size within 1 pixel, its content at
+// most 1 pixel aside, and a peak signal-to-noise ratio of at least 35 dB
+// against it.
 // With "--front-edges <taken> <corrected>" it ends with code 0 when the demo
 // front's side edges bend in the picture as taken and are straight in the
 // corrected one.
@@ -34,6 +38,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -144,6 +150,100 @@ int checkOrientationTags(int code, const QStringList& paths)
     return result;
 }
 
+// How far a picture lies from a reference: the shift of its content that
+// matches the reference best, searched up to a tenth of the reference's
+// smaller side each way, and the peak signal-to-noise ratio of the two as
+// they lie, in grey levels over the part both cover.
+struct Alignment
+{
+    QPoint shift;
+    double psnr = 0.0;
+};
+
+// The mean squared grey difference of `picture` moved by `shift` against
+// `reference`, over the reference's area less `margin` on each side, every
+// `step` pixels.
+double meanSquaredDifference(const QImage& reference, const QImage& picture, QPoint shift, int margin, int step)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int y = margin; y < reference.height() - margin; y += step) {
+        const int movedY = y - shift.y();
+        if (movedY < 0 || movedY >= picture.height())
+            continue;
+        const QRgb* referenceRow = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
+        const QRgb* pictureRow = reinterpret_cast<const QRgb*>(picture.constScanLine(movedY));
+        for (int x = margin; x < reference.width() - margin; x += step) {
+            const int movedX = x - shift.x();
+            if (movedX < 0 || movedX >= picture.width())
+                continue;
+            const double difference = qGray(referenceRow[x]) - qGray(pictureRow[movedX]);
+            sum += difference * difference;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : 65025.0;
+}
+
+// The shift within `reach` of `around` with the smallest difference.
+QPoint bestShift(const QImage& reference, const QImage& picture, QPoint around, int reach, int margin, int step)
+{
+    QPoint best = around;
+    double smallest = -1.0;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint shift = around + QPoint(dx, dy);
+            const double difference = meanSquaredDifference(reference, picture, shift, margin, step);
+            if (smallest < 0.0 || difference < smallest) {
+                smallest = difference;
+                best = shift;
+            }
+        }
+    }
+    return best;
+}
+
+Alignment alignment(const QImage& reference, const QImage& picture)
+{
+    // Searched on pictures a quarter the size first, then to the pixel about the shift found there.
+    constexpr int kCoarse = 4;
+    const int reach = std::min(reference.width(), reference.height()) / 10;
+    const QImage smallReference = reference.scaled(reference.size() / kCoarse, Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation);
+    const QImage smallPicture = picture.scaled(picture.size() / kCoarse, Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation);
+    // Every other pixel in each direction tells the shift as well as all of them.
+    const QPoint coarse = bestShift(smallReference, smallPicture, QPoint(), reach / kCoarse, reach / kCoarse, 2);
+    Alignment found;
+    found.shift = bestShift(reference, picture, coarse * kCoarse, kCoarse, reach + kCoarse, 2);
+    const double unshifted = meanSquaredDifference(reference, picture, QPoint(), 0, 1);
+    found.psnr = unshifted > 0.0 ? 10.0 * std::log10(255.0 * 255.0 / unshifted) : 99.0;
+    return found;
+}
+
+int checkSamePicture(const QString& referencePath, const QStringList& paths)
+{
+    const QImage reference = QImage(referencePath).convertToFormat(QImage::Format_RGB32);
+    if (reference.isNull())
+        return 2;
+    int result = 0;
+    for (const QString& path : paths) {
+        const QImage picture = QImage(path).convertToFormat(QImage::Format_RGB32);
+        if (picture.isNull())
+            return 2;
+        const Alignment found = alignment(reference, picture);
+        const bool sameSize = std::abs(picture.width() - reference.width()) <= 1
+                              && std::abs(picture.height() - reference.height()) <= 1;
+        const bool inPlace = std::abs(found.shift.x()) <= 1 && std::abs(found.shift.y()) <= 1;
+        std::fprintf(stderr, "%s: %d x %d, its content %d, %d pixels aside, %.1f dB from %s (%d x %d)\n",
+                     qPrintable(path), picture.width(), picture.height(), found.shift.x(), found.shift.y(),
+                     found.psnr, qPrintable(referencePath), reference.width(), reference.height());
+        if (!sameSize || !inPlace || found.psnr < 35.0)
+            result = 1;
+    }
+    return result;
+}
+
 // The largest distance in pixels of the front's edges from straight lines;
 // negative when the picture cannot be read or its front cannot be followed.
 double frontEdgeDeviation(const QString& path)
@@ -189,6 +289,8 @@ int main(int argc, char** argv)
         return writeOriented(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--front-edges")
         return checkFrontEdges(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 4 && QByteArray(argv[1]) == "--same-picture")
+        return checkSamePicture(QString::fromLocal8Bit(argv[2]), application.arguments().mid(3));
     if (argc >= 4 && QByteArray(argv[1]) == "--orientation-tag")
         return checkOrientationTags(QByteArray(argv[2]).toInt(), application.arguments().mid(3));
     if (argc < 2)

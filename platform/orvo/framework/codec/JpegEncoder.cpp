@@ -144,6 +144,7 @@ bool encodeJpeg(PixelRows& pixels, int quality, const SaveMetadata& metadata, Fi
         return false;
     }
     JpegSegments segments;
+    segments.density = densityOfResolution(metadata.resolution);
     segments.exif = exifSegment(metadata.exif);
     segments.xmp = xmpSegment(metadata.xmpPacket);
     segments.iptc = iptcSegment(metadata.iptc);

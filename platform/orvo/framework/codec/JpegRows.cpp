@@ -68,6 +68,9 @@ bool compress(jpeg_compress_struct& info, EncoderErrors& errors, const JpegRun& 
     info.restart_interval = restartInterval;
     // An EXIF file starts with its APP1.
     info.write_JFIF_header = withSegments && run.segments.exif.empty() ? TRUE : FALSE;
+    info.density_unit = run.segments.density.unit;
+    info.X_density = run.segments.density.x;
+    info.Y_density = run.segments.density.y;
     info.dest = &destination;
     jpeg_start_compress(&info, TRUE);
     if (withSegments)

@@ -2,6 +2,7 @@
 
 #include "Orvo/PixelRows.h"
 #include "Orvo/Status.h"
+#include "metadata/PrintResolution.h"
 
 #include <cstdio>
 #include <vector>
@@ -14,9 +15,11 @@ namespace Orvo {
 inline constexpr std::size_t kJpegProfileChunkPayload = 65519;
 inline constexpr std::size_t kLargestJpegProfile = 255 * kJpegProfileChunkPayload;
 
-// The APPn segments of a saved JPEG file (each one's content, empty when it has none) and its
-// ICC profile (the save's own bytes, null when there is none).
+// The APPn segments of a saved JPEG file (each one's content, empty when it has none), its
+// ICC profile (the save's own bytes, null when there is none) and the density its JFIF segment
+// states (a file with EXIF data has none).
 struct JpegSegments {
+    JfifDensity density;
     std::vector<unsigned char> exif;
     std::vector<unsigned char> xmp;
     std::vector<unsigned char> iptc;

@@ -13,7 +13,8 @@ constexpr std::size_t kStripBytes = 256 * 1024;
 
 } // namespace
 
-bool encodeTiff(PixelRows& pixels, bool compress, const std::string& path, StatusTemplate* status)
+bool encodeTiff(PixelRows& pixels, bool compress, const PrintResolution& resolution, const std::string& path,
+                StatusTemplate* status)
 {
     const int channels = pixels.ChannelCount();
     if (pixels.Width() <= 0 || pixels.Height() <= 0 || (channels != 1 && channels != 3)) {
@@ -37,10 +38,11 @@ bool encodeTiff(PixelRows& pixels, bool compress, const std::string& path, Statu
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
-    // The usual screen resolution unless the picture's metadata brings its own.
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 72.0f);
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 72.0f);
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    // The usual screen resolution unless the picture states its own.
+    const bool stated = resolution.stated();
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, stated ? resolution.x : 72.0);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, stated ? resolution.y : 72.0);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, stated ? resolution.unit : std::uint16_t(RESUNIT_INCH));
     if (compress) {
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
         TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);

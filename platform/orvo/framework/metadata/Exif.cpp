@@ -33,7 +33,7 @@ bool Exif::RemoveValue(const std::string& key)
 bool Exif::IsEmpty() const
 {
     return m_data->exif.empty() && m_data->xmp.empty() && m_data->xmpPacket.empty() && m_data->iptc.empty() &&
-           m_data->iccProfile.empty();
+           m_data->iccProfile.empty() && !m_data->jfifResolution.stated();
 }
 
 bool Exif::Load(const std::string& path, FileFormat, const Dictionary& options, StatusTemplate* status)

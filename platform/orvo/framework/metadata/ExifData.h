@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvo/Exif.h"
+#include "metadata/PrintResolution.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -10,8 +11,8 @@
 namespace Orvo {
 
 // What an Exif object holds: the picture's EXIF, XMP and IPTC data as the
-// metadata library models them, the XMP packet as it was read, and the
-// ICC profile bytes.
+// metadata library models them, the XMP packet as it was read, the ICC
+// profile bytes, and the resolution a JPEG file's JFIF density states.
 struct Exif::Data {
     Exiv2::ExifData exif;
     Exiv2::XmpData xmp;
@@ -20,6 +21,7 @@ struct Exif::Data {
     std::string xmpPacket;
     bool xmpModified = false;
     std::vector<unsigned char> iccProfile;
+    PrintResolution jfifResolution;
 };
 
 } // namespace Orvo

@@ -1,5 +1,6 @@
 #include "metadata/IccProfile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -17,20 +18,19 @@ std::uint32_t bigEndian32(const unsigned char* bytes)
            std::uint32_t(bytes[3]);
 }
 
-} // namespace
-
-bool joinIccChunks(const std::vector<IccChunk>& chunks, IccBytes* profile, std::string* why)
+// The profile one copy's chunks make when they are numbered 1 to N of N, each number once.
+bool joinCopy(const std::vector<const IccChunk*>& chunks, IccBytes* profile, std::string* why)
 {
-    const int count = chunks.empty() ? 0 : chunks.front().count;
+    const int count = chunks.empty() ? 0 : chunks.front()->count;
     std::vector<const IccChunk*> ordered(std::size_t(count), nullptr);
-    for (const IccChunk& chunk : chunks) {
-        if (chunk.count != count || chunk.number < 1 || chunk.number > count || ordered[chunk.number - 1]) {
+    for (const IccChunk* chunk : chunks) {
+        if (chunk->count != count || chunk->number < 1 || chunk->number > count || ordered[chunk->number - 1]) {
             *why = "its " + std::to_string(chunks.size()) + " chunks are not numbered 1 to " +
-                   std::to_string(chunks.size()) + " (one says " + std::to_string(chunk.number) + " of " +
-                   std::to_string(chunk.count) + ")";
+                   std::to_string(chunks.size()) + " (one says " + std::to_string(chunk->number) + " of " +
+                   std::to_string(chunk->count) + ")";
             return false;
         }
-        ordered[chunk.number - 1] = &chunk;
+        ordered[chunk->number - 1] = chunk;
     }
     if (count == 0 || std::size_t(count) != chunks.size()) {
         *why = "chunks of it are missing";
@@ -40,6 +40,39 @@ bool joinIccChunks(const std::vector<IccChunk>& chunks, IccBytes* profile, std::
     for (const IccChunk* chunk : ordered)
         profile->insert(profile->end(), chunk->bytes.begin(), chunk->bytes.end());
     return true;
+}
+
+// The chunks split into copies: a copy ends before a number it has already.
+std::vector<std::vector<const IccChunk*>> copiesOf(const std::vector<IccChunk>& chunks)
+{
+    std::vector<std::vector<const IccChunk*>> copies;
+    for (const IccChunk& chunk : chunks) {
+        const bool again = !copies.empty() && std::any_of(copies.back().begin(), copies.back().end(),
+                                                          [&chunk](const IccChunk* seen) {
+                                                              return seen->number == chunk.number;
+                                                          });
+        if (copies.empty() || again)
+            copies.emplace_back();
+        copies.back().push_back(&chunk);
+    }
+    return copies;
+}
+
+} // namespace
+
+bool joinIccChunks(const std::vector<IccChunk>& chunks, IccBytes* profile, std::string* why)
+{
+    std::string firstWhy;
+    for (const std::vector<const IccChunk*>& copy : copiesOf(chunks)) {
+        std::string copyWhy;
+        if (joinCopy(copy, profile, &copyWhy) && checkIccProfile(profile, &copyWhy))
+            return true;
+        if (firstWhy.empty())
+            firstWhy = copyWhy;
+    }
+    profile->clear();
+    *why = chunks.empty() ? "it has no chunks" : firstWhy;
+    return false;
 }
 
 bool checkIccProfile(IccBytes* profile, std::string* why)

@@ -15,8 +15,11 @@ struct IccChunk {
     IccBytes bytes;
 };
 
-// The profile that the chunks make when they make one: numbered 1 to N of N, each number once.
-// False, with `why` filled, for chunks that make none (numbers missing, repeated, 0 of 0).
+// The profile that the chunks make: chunks numbered 1 to N of N, each number once, that make a
+// whole profile (checkIccProfile). A file may carry the profile more than once, one copy after
+// the other: a number that comes again starts another copy, and the first whole copy is the
+// profile. False, with `why` filled, when no copy makes a whole profile (numbers missing, 0 of 0,
+// every copy damaged).
 bool joinIccChunks(const std::vector<IccChunk>& chunks, IccBytes* profile, std::string* why);
 
 // Whether `profile` is a whole ICC profile: its header says it is one, and states a size that its

@@ -1,5 +1,6 @@
 #include "metadata/IptcAsStated.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -93,13 +94,9 @@ bool isDateOrTime(const Exiv2::Iptcdatum& datum)
     return datum.typeId() == Exiv2::date || datum.typeId() == Exiv2::time;
 }
 
-} // namespace
-
-void keepIptcDatesAsStated(Exiv2::Image& image, Exiv2::IptcData& iptc)
+// Gives the dates and times of `iptc`, decoded from `stored`, the text `stored` states them in.
+void keepDatesAsStated(const Bytes& stored, Exiv2::IptcData& iptc)
 {
-    if (iptc.empty())
-        return;
-    const Bytes stored = storedIptc(image);
     // The datasets come in the order the library decoded them: the n-th of a record and
     // dataset in the file is the n-th in the data.
     std::map<std::pair<int, int>, int> seen;
@@ -138,6 +135,38 @@ void keepIptcDatesAsStated(Exiv2::Image& image, Exiv2::IptcData& iptc)
             break;
         }
     }
+}
+
+
+} // namespace
+
+void keepIptcDatesAsStated(Exiv2::Image& image, Exiv2::IptcData& iptc)
+{
+    if (!iptc.empty())
+        keepDatesAsStated(storedIptc(image), iptc);
+}
+
+void addIptcOfImageResources(Exiv2::Image& image, Exiv2::IptcData& iptc)
+{
+    if (exifBytes(image, "Exif.Image.IPTCNAA").empty())
+        return; // the library read the resources' datasets themselves, if there are any
+    const Bytes stored = iptcOfResources(exifBytes(image, "Exif.Image.ImageResources"));
+    Exiv2::IptcData resources;
+    if (stored.empty() || Exiv2::IptcParser::decode(resources, stored.data(), static_cast<std::uint32_t>(stored.size())) != 0)
+        return;
+    keepDatesAsStated(stored, resources);
+    const auto inTag = [&iptc](const Exiv2::Iptcdatum& datum) {
+        return std::any_of(iptc.begin(), iptc.end(), [&datum](const Exiv2::Iptcdatum& held) {
+            return held.record() == datum.record() && held.tag() == datum.tag();
+        });
+    };
+    std::vector<const Exiv2::Iptcdatum*> missing;
+    for (const Exiv2::Iptcdatum& datum : resources) {
+        if (!inTag(datum))
+            missing.push_back(&datum);
+    }
+    for (const Exiv2::Iptcdatum* datum : missing)
+        iptc.add(*datum);
 }
 
 } // namespace Orvo

@@ -10,9 +10,10 @@ class FileReader;
 
 // A picture file whose metadata the metadata library reads as one block of memory (TIFF and the
 // raw formats built like it), copied into memory of our own through the file's reader: a failed
-// read is a failed copy, never a fault of a mapped file. A TIFF's picture data (the strips or tiles
-// of its first directory) are not copied: the metadata do not lie there, and they are most of the
-// file. Their place reads as zeros and takes no memory.
+// read is a failed copy, never a fault of a mapped file. Of a TIFF file only what holds its
+// metadata is read and copied (TiffMetadataLayout.h): its picture data, its other pages' data and
+// whatever else no directory leads to are most of the file, and their place reads as zeros and
+// takes no memory. Other files are copied whole.
 class MetadataFileCopy {
 public:
     MetadataFileCopy() = default;

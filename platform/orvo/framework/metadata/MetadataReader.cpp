@@ -6,6 +6,7 @@
 #include "metadata/IccProfile.h"
 #include "metadata/IptcAsStated.h"
 #include "metadata/JpegSegments.h"
+#include "metadata/MakerNotePlacement.h"
 #include "metadata/MetadataFileCopy.h"
 #include "metadata/MetadataLibrary.h"
 
@@ -16,6 +17,7 @@ namespace Orvo {
 namespace {
 
 constexpr const char* kCategory = "Metadata";
+constexpr int kApp0 = 0xE0;
 constexpr int kApp1 = 0xE1;
 constexpr int kApp2 = 0xE2;
 constexpr int kApp13 = 0xED;
@@ -101,6 +103,24 @@ IccBytes jpegIccProfile(const std::vector<JpegSegment>& segments, const std::str
     return profile;
 }
 
+// The resolution the JFIF segment states; none without one.
+PrintResolution jpegJfifResolution(const std::vector<JpegSegment>& segments)
+{
+    // After the signature: the version (2 bytes), the unit, and the two densities (2 bytes each).
+    constexpr std::size_t kUnitAt = 4 + 5 + 2;
+    for (const JpegSegment& segment : segments) {
+        if (segment.marker != kApp0 || !segment.carries("JFIF", true) || segment.bytes.size() < kUnitAt + 5)
+            continue;
+        const unsigned char* unit = segment.bytes.data() + kUnitAt;
+        JfifDensity density;
+        density.unit = unit[0];
+        density.x = static_cast<std::uint16_t>(unit[1] << 8 | unit[2]);
+        density.y = static_cast<std::uint16_t>(unit[3] << 8 | unit[4]);
+        return resolutionOfDensity(density);
+    }
+    return PrintResolution();
+}
+
 MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
 {
     std::vector<JpegSegment> segments;
@@ -121,6 +141,7 @@ MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
         keepIptcDatesAsStated(*iptc.image, read.iptc);
     }
     read.iccProfile = jpegIccProfile(segments, path);
+    read.jfifResolution = jpegJfifResolution(segments);
     return MetadataReading::Read;
 }
 
@@ -140,6 +161,7 @@ MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Ex
     read.exif = image->exifData();
     read.iptc = image->iptcData();
     keepIptcDatesAsStated(*image, read.iptc);
+    addIptcOfImageResources(*image, read.iptc);
     read.xmpPacket = image->xmpPacket();
     read.xmp = image->xmpData();
     if (image->iccProfileDefined()) {
@@ -219,6 +241,8 @@ MetadataReading readFileMetadata(const FileReader& file, FileFormat format, cons
     }
     if (!options.GetValueForKey(kImageLoadOptionEXIFMakerNote).AsBool())
         dropMakerNote(read.exif);
+    else
+        placeCanonMakerNote(read.exif, file.path());
     if (!read.xmpPacket.empty() && read.xmp.empty())
         Log(kLogLevelWarning, kCategory, "the XMP packet of %s could not be decoded; it is kept as it is",
             file.path().c_str());

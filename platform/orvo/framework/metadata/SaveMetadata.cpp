@@ -4,7 +4,6 @@
 #include "Orvo/Logging.h"
 #include "metadata/MakerNotePlacement.h"
 #include "metadata/MetadataLibrary.h"
-#include "metadata/MetadataReader.h"
 
 #include <cstdint>
 #include <string>
@@ -15,8 +14,9 @@ namespace {
 
 constexpr const char* kCategory = "Metadata";
 
-// IFD0 tags that describe how the source file stores its pixels, or that
-// the writers put in themselves (ICC, XMP, IPTC blocks).
+// IFD0 tags that describe how the source file stores its pixels, that hold
+// pixels of the source (a layered file's layers), or that the writers put
+// in themselves (ICC, XMP, IPTC blocks).
 bool isStructureTag(std::uint16_t tag)
 {
     static const std::uint16_t kTags[] = {
@@ -59,6 +59,7 @@ bool isStructureTag(std::uint16_t tag)
         34377, // ImageResources
         34675, // InterColorProfile
         37393, // ImageNumber
+        37724, // ImageSourceData
         50706, // DNGVersion
     };
     for (std::uint16_t known : kTags) {
@@ -79,6 +80,7 @@ Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, u
                             FileFormat target)
 {
     Exiv2::ExifData exif;
+    const bool writtenAsRead = makerNoteStandsAlone(source);
     for (const Exiv2::Exifdatum& datum : source) {
         const std::string group = datum.groupName();
         const bool otherImage = group != "Image" && (group.rfind("Image", 0) == 0 || group.rfind("SubImage", 0) == 0);
@@ -88,12 +90,9 @@ Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, u
             continue;
         if (target == kFileFormatTIFF && isJpegOnlyTag(datum.key()))
             continue;
+        if (writtenAsRead && Exiv2::ExifTags::isMakerGroup(group))
+            continue; // the maker note's own bytes carry these
         exif.add(datum);
-    }
-    if (!canonMakerNoteReadInPlace(source)) {
-        Log(kLogLevelWarning, kCategory,
-            "the maker note was moved without its offsets and does not read as written; the saved file has none");
-        dropMakerNote(exif);
     }
     if (exif.empty())
         return exif;
@@ -153,8 +152,14 @@ SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpac
     ensureMetadataLibrary();
     const Exif::Data& data = source.GetData();
     SaveMetadata metadata;
+    metadata.resolution = exifResolution(data.exif);
+    if (!metadata.resolution.stated())
+        metadata.resolution = data.jfifResolution;
     try {
         metadata.exif = exifForSave(data.exif, width, height, target);
+        if (target == kFileFormatJPEG && !metadata.exif.empty() && metadata.resolution.stated() &&
+            !exifResolution(metadata.exif).stated())
+            setExifResolution(metadata.exif, metadata.resolution);
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the EXIF data could not be prepared; the saved file has none: %s",
             error.what());

@@ -2,6 +2,7 @@
 
 #include "Orvo/FileFormat.h"
 #include "metadata/ExifData.h"
+#include "metadata/PrintResolution.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ class ColorSpace;
 // saved pixels: the structure tags of the source file and the embedded
 // thumbnail are left out (a stale thumbnail would show the uncorrected
 // picture), the pixel dimensions are those of the saved picture, the
-// orientation is a valid code, and the XMP copies of orientation and
-// dimensions say the same as the EXIF tags.
+// orientation is a valid code, the XMP copies of orientation and
+// dimensions say the same as the EXIF tags, and the resolution is the
+// picture's own. A maker note that reads the same wherever it lies is
+// written as it was read (MakerNotePlacement.h).
 struct SaveMetadata {
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
@@ -25,6 +28,9 @@ struct SaveMetadata {
     // They belong to the colour space or the metadata the save was given,
     // which outlive the save. Null when there is no profile.
     const std::vector<unsigned char>* iccProfile = nullptr;
+    // What the picture's EXIF data (a TIFF file's tags) state, else its JFIF density; not stated
+    // when it had neither. A JPEG file with EXIF data states it there too.
+    PrintResolution resolution;
 };
 
 // `colorSpace` (may be null) is the pixels' profile; it wins over the

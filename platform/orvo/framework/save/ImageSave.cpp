@@ -55,7 +55,7 @@ bool writeTiff(PixelRows& pixels, const Dictionary& options, const SaveMetadata&
     if (!pixelsOnly.Create(status))
         return false;
     pixelsOnly.CloseDescriptor();
-    if (!encodeTiff(pixels, compress, pixelsOnly.TemporaryPath(), status))
+    if (!encodeTiff(pixels, compress, metadata.resolution, pixelsOnly.TemporaryPath(), status))
         return false;
     switch (writeTiffWithMetadata(pixelsOnly.TemporaryPath(), metadata, sink)) {
     case TiffMetadataOutcome::Written:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace OrvoTest {
 
@@ -29,6 +30,13 @@ public:
     {
         m_entries.push_back({tag, type, count, std::move(value)});
     }
+    void setValue(std::uint16_t tag, Bytes value)
+    {
+        for (Entry& entry : m_entries) {
+            if (entry.tag == tag)
+                entry.value = std::move(value);
+        }
+    }
     void addText(std::uint16_t tag, const std::string& text)
     {
         add(tag, 2, std::uint32_t(text.size() + 1), Bytes(text.c_str(), text.c_str() + text.size() + 1));
@@ -50,8 +58,10 @@ public:
         }
         return next;
     }
-    Bytes bytes(std::size_t at, long base) const
+    // With a `skew`, each value's offset misses its value by `skew` bytes more than the one before.
+    Bytes bytes(std::size_t at, long base, long skew = 0) const
     {
+        long outOfLine = 0;
         Bytes out;
         putLittle(out, std::uint32_t(m_entries.size()), 2);
         std::size_t value = at + 2 + 12 * m_entries.size() + 4;
@@ -66,7 +76,7 @@ public:
                 out.insert(out.end(), inlineValue.begin(), inlineValue.end());
                 continue;
             }
-            putLittle(out, std::uint32_t(long(value) - base), 4);
+            putLittle(out, std::uint32_t(long(value) - base + skew * outOfLine++), 4);
             values.insert(values.end(), entry.value.begin(), entry.value.end());
             if (entry.value.size() & 1)
                 values.push_back(0);
@@ -95,28 +105,54 @@ Bytes rational(std::uint32_t numerator, std::uint32_t denominator)
     return bytes;
 }
 
+// The IPTC image resource: the record version, then the datasets of record 2 by number and value.
+Bytes iptcResource(const std::vector<std::pair<int, std::string>>& datasets)
+{
+    Bytes iptc = {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x04}; // record version 4
+    for (const auto& [number, value] : datasets) {
+        iptc.insert(iptc.end(), {0x1C, 0x02, static_cast<unsigned char>(number)});
+        putBig(iptc, std::uint32_t(value.size()), 2);
+        iptc.insert(iptc.end(), value.begin(), value.end());
+    }
+    Bytes resource = {'8', 'B', 'I', 'M'};
+    putBig(resource, 0x0404, 2);
+    resource.insert(resource.end(), {0, 0}); // empty name
+    putBig(resource, std::uint32_t(iptc.size()), 4);
+    resource.insert(resource.end(), iptc.begin(), iptc.end());
+    if (iptc.size() & 1)
+        resource.push_back(0);
+    return resource;
+}
+
 } // namespace
 
-std::vector<unsigned char> canonExif(int baseShift)
+std::vector<unsigned char> canonExif(const CanonNote& kind)
 {
+    const bool compact = kind.camera == CanonCamera::Ixus40;
     Ifd makerNote;
-    std::vector<std::uint16_t> settings(46);
+    std::vector<std::uint16_t> settings(compact ? 42 : 46);
     for (std::size_t i = 0; i < settings.size(); ++i)
         settings[i] = std::uint16_t(i % 7);
     settings[0] = std::uint16_t(2 * settings.size()); // the record's own length in bytes
-    settings[23] = 24700;                              // MaxFocalLength: 247 mm
-    settings[24] = 380;                                // MinFocalLength: 3.8 mm
-    settings[25] = 100;                                // FocalUnits per mm
+    settings[23] = compact ? 17400 : 24700;           // MaxFocalLength: 17.4 or 247 mm
+    settings[24] = compact ? 5800 : 380;              // MinFocalLength: 5.8 or 3.8 mm
+    settings[25] = compact ? 1000 : 100;              // FocalUnits per mm
     makerNote.addShorts(0x0001, settings);
-    makerNote.addShorts(0x0002, {2, 380, 617, 462}); // focal type, length, sensor size
-    makerNote.addText(0x0006, "IMG:PowerShot SX60 HS JPEG");
+    makerNote.addShorts(0x0002, {2, std::uint16_t(compact ? 5800 : 380), 617, 462}); // focal type, length, sensor
+    makerNote.addText(0x0006, compact ? "IMG:DIGITAL IXUS 40 JPEG" : "IMG:PowerShot SX60 HS JPEG");
     makerNote.addText(0x0007, "Firmware Version 1.00");
-    makerNote.add(0x0010, 4, 1, {0x00, 0x00, 0x06, 0x03}); // model ID, 0x3060000
+    if (compact) {
+        makerNote.add(0x0008, 4, 1, {0x2A, 0x0F, 0x10, 0x00}); // file number 100-3882
+        makerNote.addText(0x0009, std::string("Owner") + std::string(26, ' '));
+    } else {
+        makerNote.add(0x0010, 4, 1, {0x00, 0x00, 0x06, 0x03}); // model ID, 0x3060000
+    }
+    const std::string model = compact ? "Canon DIGITAL IXUS 40" : "Canon PowerShot SX60 HS";
 
-    const auto firstIfd = [](std::size_t exifAt) {
+    const auto firstIfd = [&model](std::size_t exifAt) {
         Ifd ifd;
         ifd.addText(0x010F, "Canon");
-        ifd.addText(0x0110, "Canon PowerShot SX60 HS");
+        ifd.addText(0x0110, model);
         Bytes pointer;
         putLittle(pointer, std::uint32_t(exifAt), 4);
         ifd.add(0x8769, 4, 1, pointer);
@@ -134,10 +170,12 @@ std::vector<unsigned char> canonExif(int baseShift)
     const std::size_t exifAt = firstIfd(0).end(firstAt);
     const Bytes room(5); // a value of odd size: it ends with its padding byte
     const std::size_t makerNoteAt = exifIfd(room).end(exifAt) - room.size() - 1;
-    Bytes note = makerNote.bytes(makerNoteAt, baseShift);
-    // Canon's footer: the byte order and the offset the maker note was written at.
-    note.insert(note.end(), {'I', 'I', 0x2A, 0x00});
-    putLittle(note, std::uint32_t(long(makerNoteAt) - baseShift), 4);
+    Bytes note = makerNote.bytes(makerNoteAt, kind.baseShift, kind.valuesScattered ? 4000 : 0);
+    if (!compact) {
+        // Canon's footer: the byte order and the offset the maker note was written at.
+        note.insert(note.end(), {'I', 'I', 0x2A, 0x00});
+        putLittle(note, std::uint32_t(long(makerNoteAt) - kind.baseShift), 4);
+    }
 
     Bytes exif = {'I', 'I', 0x2A, 0x00};
     putLittle(exif, std::uint32_t(firstAt), 4);
@@ -151,29 +189,87 @@ std::vector<unsigned char> canonExif(int baseShift)
     return exif;
 }
 
+std::vector<unsigned char> nikonExif()
+{
+    Ifd makerNote;
+    makerNote.add(0x0001, 7, 4, {'0', '2', '1', '0'}); // maker note version
+    makerNote.addShorts(0x0002, {0, 200});              // ISO
+    makerNote.addText(0x0004, "FINE   ");               // quality
+    makerNote.addText(0x0005, "AUTO        ");          // white balance
+    makerNote.add(0x0083, 1, 1, {6});                   // lens type
+    Bytes lens;
+    for (const auto& [numerator, denominator] : {std::pair(24, 1), std::pair(70, 1), std::pair(28, 10), std::pair(28, 10)}) {
+        const Bytes part = rational(std::uint32_t(numerator), std::uint32_t(denominator));
+        lens.insert(lens.end(), part.begin(), part.end());
+    }
+    makerNote.add(0x0084, 5, 4, lens);
+    // The scan directory: film type and bit depth. It follows the maker note's own values.
+    Ifd scan;
+    scan.addText(0x0002, "Negative (Color)");
+    scan.addShorts(0x0041, {14});
+    makerNote.add(0x0E10, 4, 1, {0, 0, 0, 0});
+    const std::size_t scanAt = makerNote.end(8);
+    Bytes scanPointer;
+    putLittle(scanPointer, std::uint32_t(scanAt), 4);
+    makerNote.setValue(0x0E10, scanPointer);
+    // Nikon's third kind: a header, then a TIFF structure of its own, whose offsets count from it.
+    Bytes note = {'N', 'i', 'k', 'o', 'n', 0, 0x02, 0x10, 0x00, 0x00, 'I', 'I', 0x2A, 0x00};
+    putLittle(note, 8, 4);
+    const Bytes directory = makerNote.bytes(8, 0);
+    note.insert(note.end(), directory.begin(), directory.end());
+    const Bytes scanDirectory = scan.bytes(scanAt, 0);
+    note.insert(note.end(), scanDirectory.begin(), scanDirectory.end());
+
+    const auto firstIfd = [](std::size_t exifAt) {
+        Ifd ifd;
+        ifd.addText(0x010F, "NIKON CORPORATION");
+        ifd.addText(0x0110, "NIKON D800");
+        Bytes pointer;
+        putLittle(pointer, std::uint32_t(exifAt), 4);
+        ifd.add(0x8769, 4, 1, pointer);
+        return ifd;
+    };
+    Ifd exifIfd;
+    exifIfd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
+    exifIfd.add(0x920A, 5, 1, rational(24, 1));
+    exifIfd.add(0x927C, 7, std::uint32_t(note.size()), note);
+    const std::size_t firstAt = 8;
+    const std::size_t exifAt = firstIfd(0).end(firstAt);
+    Bytes exif = {'I', 'I', 0x2A, 0x00};
+    putLittle(exif, std::uint32_t(firstAt), 4);
+    const Bytes firstBytes = firstIfd(exifAt).bytes(firstAt, 0);
+    exif.insert(exif.end(), firstBytes.begin(), firstBytes.end());
+    const Bytes exifBytes = exifIfd.bytes(exifAt, 0);
+    exif.insert(exif.end(), exifBytes.begin(), exifBytes.end());
+    return exif;
+}
+
 std::vector<unsigned char> iptcResourcesWithTimes()
 {
-    Bytes iptc;
-    auto dataset = [&iptc](int number, const std::string& value) {
-        iptc.insert(iptc.end(), {0x1C, 0x02, static_cast<unsigned char>(number)});
-        putBig(iptc, std::uint32_t(value.size()), 2);
-        iptc.insert(iptc.end(), value.begin(), value.end());
-    };
-    iptc.insert(iptc.end(), {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x04}); // record version 4
-    dataset(30, "20210714");     // ReleaseDate
-    dataset(35, "091011+0200");  // ReleaseTime, with its zone
-    dataset(55, "20210714");     // DateCreated
-    dataset(60, "101112");       // TimeCreated, local time
-    dataset(62, "20210714");     // DigitalCreationDate
-    dataset(63, "131415");       // DigitalCreationTime, local time
-    dataset(25, "church");       // Keywords
+    return iptcResource({
+        {30, "20210714"},    // ReleaseDate
+        {35, "091011+0200"}, // ReleaseTime, with its zone
+        {55, "20210714"},    // DateCreated
+        {60, "101112"},      // TimeCreated, local time
+        {62, "20210714"},    // DigitalCreationDate
+        {63, "131415"},      // DigitalCreationTime, local time
+        {25, "church"},      // Keywords
+    });
+}
+
+std::vector<unsigned char> photoshopResources(const std::vector<std::pair<int, std::string>>& datasets)
+{
     Bytes resources = {'8', 'B', 'I', 'M'};
-    putBig(resources, 0x0404, 2);
-    resources.insert(resources.end(), {0, 0}); // empty name
-    putBig(resources, std::uint32_t(iptc.size()), 4);
+    putBig(resources, 0x03ED, 2); // resolution info: 300 dpi across and down
+    resources.insert(resources.end(), {0, 0});
+    putBig(resources, 16, 4);
+    for (int side = 0; side < 2; ++side) {
+        putBig(resources, 300 << 16, 4); // fixed point
+        putBig(resources, 1, 2);         // shown in pixels per inch
+        putBig(resources, 1, 2);         // sizes shown in inches
+    }
+    const Bytes iptc = iptcResource(datasets);
     resources.insert(resources.end(), iptc.begin(), iptc.end());
-    if (iptc.size() & 1)
-        resources.push_back(0);
     return resources;
 }
 

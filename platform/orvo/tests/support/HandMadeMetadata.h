@@ -1,23 +1,48 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace OrvoTest {
 
 // Metadata blocks written byte by byte, as cameras and other programs leave them.
 
+enum class CanonCamera {
+    PowerShotSX60HS, // a maker note that ends with Canon's footer, which states where it was written
+    Ixus40,          // an older compact's maker note, without that footer
+};
+
+// How a Canon maker note lies in its EXIF data. With a `baseShift` the maker note's offsets count
+// from a base that many bytes away from the real one, as a program leaves them that moved the
+// maker note without mending them: -128 puts the maker note 128 bytes before the place its
+// offsets (and its footer) state. With `valuesScattered` each value's offset misses by an amount
+// of its own, so that no shift finds them.
+struct CanonNote {
+    CanonCamera camera = CanonCamera::PowerShotSX60HS;
+    int baseShift = 0;
+    bool valuesScattered = false;
+};
+
 // The EXIF data (a little-endian TIFF structure, as an APP1 segment carries it after
-// "Exif\0\0") of a Canon PowerShot SX60 HS picture taken at 3.8 mm with its 3.8-247 mm lens:
-// a maker note with the camera settings (focal lengths in FocalUnits of 100 per mm), the focal
-// length, the image type and firmware, ended by Canon's footer that states where the maker note
-// was written. With a `baseShift` the maker note's offsets count from a base that many bytes
-// away from the real one, as a program leaves them that moved the maker note without mending
-// them: -128 puts the maker note 128 bytes before the place its offsets and footer state. Other
-// EXIF bytes follow the maker note, as in a camera's file.
-std::vector<unsigned char> canonExif(int baseShift);
+// "Exif\0\0") of a Canon picture: a PowerShot SX60 HS taken at 3.8 mm with its 3.8-247 mm lens, or
+// an IXUS 40 at 5.8 mm with its 5.8-17.4 mm lens. Its maker note holds the camera settings (focal
+// lengths in FocalUnits per mm), the focal length, the image type and firmware, and the model ID
+// or the file number and owner. Other EXIF bytes follow the maker note, as in a camera's file.
+std::vector<unsigned char> canonExif(const CanonNote& note);
+
+// The EXIF data (as canonExif gives them) of a Nikon D800 picture taken at 24 mm, with a maker note
+// of Nikon's third kind (its own TIFF header, whose offsets its entries count from): the maker
+// note's version, the ISO speed, quality, white balance, lens type and lens, and a scan directory
+// (film type, bit depth) that its own entry leads to.
+std::vector<unsigned char> nikonExif();
 
 // Photoshop image resources (as an APP13 segment carries them after "Photoshop 3.0\0") with an
 // IPTC block: times stated without a zone (local times) and with one, and their dates.
 std::vector<unsigned char> iptcResourcesWithTimes();
+
+// Photoshop image resources as Photoshop keeps them: its resolution info (300 dpi), and an IPTC
+// block of the datasets of record 2 given by number and value.
+std::vector<unsigned char> photoshopResources(const std::vector<std::pair<int, std::string>>& datasets);
 
 } // namespace OrvoTest

@@ -13,10 +13,14 @@ bool hasMetadataTool()
     return hasProgram("exiftool");
 }
 
-std::map<std::string, std::string> readTags(const std::string& path)
+namespace {
+
+std::map<std::string, std::string> tagsOf(std::vector<std::string> arguments, const std::string& path)
 {
     std::map<std::string, std::string> tags;
-    const ProgramResult result = runProgram({"exiftool", "-a", "-G1", "-s", "-n", path});
+    arguments.insert(arguments.begin(), {"exiftool", "-a", "-G1", "-s"});
+    arguments.push_back(path);
+    const ProgramResult result = runProgram(arguments);
     std::istringstream lines(result.output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -32,6 +36,23 @@ std::map<std::string, std::string> readTags(const std::string& path)
         tags.emplace(group + ":" + name, line.substr(colon + 3));
     }
     return tags;
+}
+
+} // namespace
+
+std::map<std::string, std::string> readTags(const std::string& path, const std::vector<std::string>& options)
+{
+    std::vector<std::string> arguments = options;
+    arguments.push_back("-n");
+    return tagsOf(arguments, path);
+}
+
+std::map<std::string, std::string> readPrintedTags(const std::string& path, const std::vector<std::string>& names)
+{
+    std::vector<std::string> arguments;
+    for (const std::string& name : names)
+        arguments.push_back("-" + name);
+    return tagsOf(arguments, path);
 }
 
 bool writeTags(const std::string& path, const std::vector<std::string>& assignments)

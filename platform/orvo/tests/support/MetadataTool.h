@@ -10,8 +10,14 @@ namespace OrvoTest {
 bool hasMetadataTool();
 
 // Every tag of a file as "Group:Name" -> value (numbers unformatted),
-// e.g. "IFD0:Orientation" -> "6", "XMP-dc:Title" -> "Tower".
-std::map<std::string, std::string> readTags(const std::string& path);
+// e.g. "IFD0:Orientation" -> "6", "XMP-dc:Title" -> "Tower"; `options` as
+// exiftool takes them ("-FixBase": maker notes read where their moved
+// offsets lead, as the tool finds them).
+std::map<std::string, std::string> readTags(const std::string& path, const std::vector<std::string>& options = {});
+
+// The named tags of every group of a file as "Group:Name" -> value as a person reads it (units
+// named: "ResolutionUnit" -> "inches"); `names` as exiftool takes them ("XResolution").
+std::map<std::string, std::string> readPrintedTags(const std::string& path, const std::vector<std::string>& names);
 
 // Writes tags into a file in place; `assignments` as exiftool takes them
 // ("-Make=Canon", "-Orientation#=6", "-ICC_Profile<=profile.icc").

@@ -105,6 +105,17 @@ void writeTestTiff(const std::string& path, const TiffRecipe& recipe)
         if (recipe.photometric == PHOTOMETRIC_YCBCR)
             TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     }
+    if (!recipe.photoshopResources.empty())
+        TIFFSetField(tiff, TIFFTAG_PHOTOSHOP, std::uint32_t(recipe.photoshopResources.size()),
+                     recipe.photoshopResources.data());
+    if (recipe.layerBytes > 0) {
+        std::vector<unsigned char> layers(recipe.layerBytes);
+        const std::string signature = "Adobe Photoshop Document Data Block";
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            layers[i] = i <= signature.size() ? static_cast<unsigned char>(signature.c_str()[i])
+                                              : static_cast<unsigned char>(i * 131 % 251);
+        TIFFSetField(tiff, TIFFTAG_IMAGESOURCEDATA, std::uint32_t(layers.size()), layers.data());
+    }
     const int planes = recipe.planar ? samples : 1;
     const int perPixel = recipe.planar ? 1 : samples;
     if (recipe.tiled) {

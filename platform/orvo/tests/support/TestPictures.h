@@ -32,6 +32,10 @@ struct TiffRecipe {
     std::uint16_t sampleFormat = 1; // SAMPLEFORMAT_UINT
     bool tiled = false;
     bool planar = false;
+    // Photoshop image resources (tag 34377), as Photoshop leaves them in its TIFF files.
+    std::vector<unsigned char> photoshopResources;
+    // Bytes of layers a layered TIFF keeps beside its picture (image source data, tag 37724).
+    std::size_t layerBytes = 0;
 };
 
 // Writes a TIFF filled with the pattern (white-is-zero files hold the

@@ -22,7 +22,8 @@ class QMouseEvent;
 // exactly what it shows, with the correction tools drawn over it. In the
 // mode "Display only tools actions" it follows the mouse only while a
 // correction tool or the hand tool is being dragged. When a tool closes, the
-// still picture it leaves is asked for again, without the tool.
+// still picture it leaves is asked for again, without the tool; a still
+// picture stays on its place of the picture when the crop in force changes.
 class CLoupeWidget : public QWidget
 {
     Q_OBJECT
@@ -66,6 +67,9 @@ public slots:
     void onScrollBarsChanged();
     void onscrollBarsTimer();
     void showShadow(bool show);
+    // A result of the engine: a still loupe whose place the crop in force has
+    // moved (an automatic crop known only now, an Undo) asks for it again.
+    void onTransformOutParamsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,6 +80,11 @@ private:
     void moveToScenePoint(const QPointF& point, bool isBefore);
     // Freezes the view and, once per stop of following, asks for its render.
     void requestLoupeRect();
+    // The still picture's place asked for again, as the picture is now.
+    void askAgainForTheStillPicture();
+    // The requested place moved into the after picture as the crop in force
+    // now cuts it (the crop is off while a geometric tool is open).
+    void followTheCropInForce();
     bool showsBeforeScene() const;
     // The place whose render the loupe shows: the place on screen while it
     // follows, the still picture's place while it is frozen.
@@ -100,6 +109,8 @@ private:
     QElapsedTimer m_lastScroll;
     QRectF m_requestSceneRect;
     QRectF m_requestedRect;
+    // The crop in force on the requested picture, as fractions of the uncropped picture.
+    QRectF m_requestCrop{0, 0, 1, 1};
     bool m_requestedInitial = false;
     bool m_firstShow = true;
 };

@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <memory>
+
+class DesktopRecentFiles;
 class QSignalMapper;
 
 // The pictures the user opened last, most recent first: the sub-menu of the
@@ -22,7 +25,8 @@ public:
     ~CRecentFiles() override;
 
     // Puts the path at the head, moving it there when it is listed already,
-    // and notes it in the desktop's list of recent files.
+    // and notes it in the desktop's list of recent files (which is brought
+    // up to date away from the GUI thread: destruction waits for that).
     void addRecentFile(const QString& path);
     // The action that shows this menu; it is enabled only while the list is not empty.
     void setMenuAction(QAction* action);
@@ -48,4 +52,5 @@ private:
     QSignalMapper* m_mapper;
     QPointer<QWidget> m_messageBoxParent;
     int m_widthReserve;
+    std::unique_ptr<DesktopRecentFiles> m_desktopList;
 };

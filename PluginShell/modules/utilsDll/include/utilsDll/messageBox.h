@@ -63,6 +63,8 @@ public:
     // 0 Save, 1 Discard, 2 Cancel; any other value fails the test.
     Q_INVOKABLE void setSaveDiscardCancelMessage(int answer);
     Q_INVOKABLE void setRotateQuestion(bool rotate);
+    // How many queued answers to the save question no question has taken yet.
+    Q_INVOKABLE int saveDiscardCancelAnswersLeft() const;
 
     static QSharedPointer<CMessageBox> sp_instance;
 

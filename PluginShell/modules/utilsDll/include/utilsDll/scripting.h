@@ -75,6 +75,9 @@ public slots:
     // goes to its widget with the keyboard focus. Between the two the key is held.
     void pressKey(QWidget* widget, int key, int modifiers = 0);
     void releaseKey(QWidget* widget, int key, int modifiers = 0);
+    // The window system's request to close the widget's window, as the title
+    // bar's close button or the desktop's close key makes it.
+    void requestWindowClose(QWidget* widget);
     void sendSignal(QObject* object);
     void log(const QString& text);
     void compare(const QVariant& actual, const QVariant& expected);

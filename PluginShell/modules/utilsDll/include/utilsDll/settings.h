@@ -67,6 +67,9 @@ UTILSDLL_EXPORT bool isLoggerEnabled();
 UTILSDLL_EXPORT void setLoggerEnabled(bool enabled);
 UTILSDLL_EXPORT QString getLogLevel();
 UTILSDLL_EXPORT void setLogLevel(const QString& level);
+// "loggerDebugOutput": Qt's debug output also goes to the standard error. Off
+// unless set.
+UTILSDLL_EXPORT bool isDebugOutputOnTerminal();
 
 // A flag's stored text read as a flag: false for "0", "false", "no", "off"
 // (any letter case), true for anything else, an absent value included.

@@ -13,9 +13,11 @@ namespace ORVO_lmrv2 {
 UTILSDLL_EXPORT void centerDialogOnDesktop(QWidget* dialog);
 
 // Lets the window with that native handle be closed from its title bar, or
-// not: while disabled, the window turns down the window system's requests to
-// close it (its close button, the desktop's close key) and keeps its flags, so
-// that it stays mapped; the program's own close() still closes it.
+// not yet: while disabled, the window holds back the window system's requests
+// to close it (its close button, the desktop's close key) and keeps its flags,
+// so that it stays mapped; the program's own close() still closes it. A
+// request held back is carried out once closing is enabled again, as the
+// window's own close(), when the event loop is back.
 UTILSDLL_EXPORT void enableWindowCloseButton(WId window, bool enable);
 
 // The action's tool tip followed by " (", its shortcut, ")".

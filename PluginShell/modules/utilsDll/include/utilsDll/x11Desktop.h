@@ -34,6 +34,15 @@ public:
     // has none or it is longer than `maxBytes`, and for a negative index (a
     // screen the list does not hold).
     QByteArray screenProfile(int index, quint32 maxBytes) const;
+    // The atom that names the property of the profile of screen number
+    // `index`, made when the server has none yet, so that the profile's first
+    // publication can be told too; 0 for a negative index and without a server.
+    quint32 screenProfileAtom(int index) const;
+    // The property of the root window that the X server's event says changed
+    // (an xcb event as Qt's native event filters receive it; Qt's windows of
+    // the X11 platform hear of the root window's property changes); 0 for
+    // any other event.
+    quint32 changedRootWindowProperty(const void* event) const;
     // The window's rectangle in the root window's coordinates; null when the
     // window does not exist.
     QRect windowGeometry(quint32 window) const;
@@ -42,8 +51,10 @@ private:
     // The value of the root window's property: items of `format` bits of the
     // given type, in the program's byte order; empty when the property is
     // missing, of another type or format, or longer than `maxBytes`.
-    QByteArray rootWindowProperty(const char* name, quint32 type, quint8 format, quint32 maxBytes) const;
-    quint32 atom(const char* name) const;
+    QByteArray rootWindowProperty(quint32 property, quint32 type, quint8 format, quint32 maxBytes) const;
+    // The atom of that name; with `make`, made when the server has none yet,
+    // otherwise 0 then.
+    quint32 atom(const char* name, bool make = false) const;
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;

@@ -60,6 +60,24 @@ Homography unorienting(int quarterTurns, bool mirrored, Size cropped)
     return mirrored ? Homography({-1, 0, double(cropped.width), 0, 1, 0, 0, 0, 1}) * unturned : unturned;
 }
 
+Size turnedSize(Size size, int quarterTurns)
+{
+    return quarterTurns % 2 == 1 ? Size{size.height, size.width} : size;
+}
+
+// The pixel rectangle that the map takes the rectangle `r` to, the map being one of the
+// orientations above (its corners land on whole pixels).
+PixelRect mappedRect(const Homography& map, const PixelRect& r)
+{
+    Point a;
+    Point b;
+    map.map({double(r.x), double(r.y)}, &a);
+    map.map({double(r.right()), double(r.bottom())}, &b);
+    const int left = int(std::lround(std::min(a.x, b.x)));
+    const int top = int(std::lround(std::min(a.y, b.y)));
+    return {left, top, int(std::lround(std::max(a.x, b.x))) - left, int(std::lround(std::max(a.y, b.y))) - top};
+}
+
 } // namespace
 
 double defaultFocalPx(Size input)
@@ -309,11 +327,8 @@ bool CorrectionPipeline::buildCropAndTurns(const CorrectionSettings& settings, s
 {
     quarterTurns_ = ((settings.quarterTurns % 4) + 4) % 4;
     mirrored_ = settings.mirrored;
-    const double displayedRatio = settings.crop.ratio;
-    if (displayedRatio > 0.0)
-        autoCropRatio_ = quarterTurns_ % 2 == 1 ? 1.0 / displayedRatio : displayedRatio;
-    else
-        autoCropRatio_ = double(input_.width) / input_.height;
+    const Size shownInput = turnedSize(input_, quarterTurns_);
+    autoCropRatio_ = settings.crop.ratio > 0.0 ? settings.crop.ratio : double(shownInput.width) / shownInput.height;
 
     crop_ = {0, 0, uncropped_.width, uncropped_.height};
     if (settings.crop.active) {
@@ -419,13 +434,18 @@ PixelRect CorrectionPipeline::autoCropRect() const
 
 PixelRect CorrectionPipeline::computeAutoCrop() const
 {
+    // Searched on the frame as shown: the search's grid, its rounding and its choice between
+    // equally good places then fall alike whichever way the camera stored the picture.
+    const Homography shownToUncropped = unorienting(quarterTurns_, mirrored_, uncropped_);
     const double xMax = input_.width - 0.5;
     const double yMax = input_.height - 0.5;
-    return largestValidRect(uncropped_, autoCropRatio_, [&](Point p) {
-        Point q;
-        return uncroppedToInput(p, &q) && q.x >= 0.5 - 1e-6 && q.y >= 0.5 - 1e-6 && q.x <= xMax + 1e-6 &&
-               q.y <= yMax + 1e-6;
-    });
+    const PixelRect shown =
+        largestValidRect(turnedSize(uncropped_, quarterTurns_), autoCropRatio_, [&](Point p) {
+            Point q;
+            return shownToUncropped.map(p, &q) && uncroppedToInput(q, &q) && q.x >= 0.5 - 1e-6 &&
+                   q.y >= 0.5 - 1e-6 && q.x <= xMax + 1e-6 && q.y <= yMax + 1e-6;
+        });
+    return mappedRect(shownToUncropped, shown);
 }
 
 } // namespace Orvo::Render

@@ -115,7 +115,7 @@ private:
     bool pointHomography_ = false;
     Size uncropped_;
 
-    double autoCropRatio_ = 1.0;
+    double autoCropRatio_ = 1.0; // width / height as shown
     PixelRect crop_;
     int quarterTurns_ = 0;
     bool mirrored_ = false;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace Orvo::Render;
 
@@ -478,4 +480,74 @@ TEST(CorrectionPipeline, AutomaticCropFollowsTheDisplayedRatio)
     const PixelRect crop = pipeline->cropRect();
     EXPECT_NEAR(double(crop.width) / crop.height, 2.0, 0.01); // unturned: 1 / 0.5
     EXPECT_EQ(pipeline->outputSize().width, crop.height);
+}
+
+// One portrait as shown, stored each way a camera stores it (the stored picture is mirrored,
+// then turned clockwise, to be shown), with the same vertical correction on the picture as
+// shown: the automatic crop takes the same part of the picture as shown, to the pixel.
+TEST(CorrectionPipeline, AutomaticCropTakesTheSamePartOfThePictureAsShownWhateverItsStorage)
+{
+    const Size shown{2000, 3000};
+    // The vertical tool's two lines on the picture as shown, leaning apart unevenly.
+    const std::vector<Point> lines{{0.20, 0.10}, {0.12, 0.92}, {0.80, 0.85}, {0.74, 0.25}};
+    const auto turnedClockwise = [](Point p, int turns) {
+        for (int i = 0; i < turns; ++i)
+            p = {1.0 - p.y, p.x};
+        return p;
+    };
+    const auto turnedBack = [](Point p, int turns) {
+        for (int i = 0; i < turns; ++i)
+            p = {p.y, 1.0 - p.x};
+        return p;
+    };
+    // Where the pixel at `output` of the cropped picture lies on the picture as shown.
+    const auto placeAsShown = [&](const CorrectionPipeline& pipeline, Size stored, int turns, bool mirrored,
+                                  Point output) {
+        Point input;
+        EXPECT_TRUE(pipeline.toInput(output, &input));
+        Point p{input.x / stored.width, input.y / stored.height};
+        if (mirrored)
+            p.x = 1.0 - p.x;
+        p = turnedClockwise(p, turns);
+        return Point{p.x * shown.width, p.y * shown.height};
+    };
+
+    std::optional<Size> uprightSize;
+    std::vector<Point> uprightPlaces;
+    for (const bool mirrored : {false, true})
+        for (const int turns : {0, 1, 2, 3}) {
+            const std::string storage = std::to_string(turns) + (mirrored ? " turns, mirrored" : " turns");
+            const Size stored = turns % 2 == 1 ? Size{shown.height, shown.width} : shown;
+            std::vector<Point> storedLines;
+            for (const Point& p : lines) {
+                Point q = turnedBack(p, turns);
+                if (mirrored)
+                    q.x = 1.0 - q.x;
+                storedLines.push_back(q);
+            }
+            CorrectionSettings s;
+            s.keystoning = keystoning(KeystoningMode::Parallel, storedLines);
+            s.crop = {true, true, std::nullopt, double(shown.width) / shown.height};
+            s.quarterTurns = turns;
+            s.mirrored = mirrored;
+            std::string failure;
+            const auto pipeline = CorrectionPipeline::build(s, stored, kUnknownLens, nullptr, &failure);
+            ASSERT_TRUE(pipeline) << storage << ": " << failure;
+            const Size size = pipeline->outputSize();
+            const std::vector<Point> places{
+                placeAsShown(*pipeline, stored, turns, mirrored, {0.5, 0.5}),
+                placeAsShown(*pipeline, stored, turns, mirrored, {size.width - 0.5, size.height - 0.5})};
+            if (!uprightSize) {
+                uprightSize = size;
+                uprightPlaces = places;
+                EXPECT_LT(size.width, shown.width * 0.95) << "the correction leaves the whole picture";
+                continue;
+            }
+            EXPECT_NEAR(size.width, uprightSize->width, 1) << storage;
+            EXPECT_NEAR(size.height, uprightSize->height, 1) << storage;
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                EXPECT_NEAR(places[i].x, uprightPlaces[i].x, 1.0) << storage << ", corner " << i;
+                EXPECT_NEAR(places[i].y, uprightPlaces[i].y, 1.0) << storage << ", corner " << i;
+            }
+        }
 }
