@@ -26,8 +26,6 @@ CProcessEngine::CProcessEngine()
     qRegisterMetaType<OrvoNS::Dictionary>("OrvoNS::Dictionary");
     qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
 
-    m_processingTimer.setSingleShot(true);
-    connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
     receiveRenderResults();
 
     // Test scripts time their actions by the engine's processing.
@@ -42,7 +40,7 @@ CProcessEngine::~CProcessEngine()
 {
     // No new render starts; a running one is waited for, and so is the
     // whole decode's thread.
-    m_processingTimer.stop();
+    m_processingPosted = false;
     m_taskManager->clear();
     m_wholePictureDecode.reset();
     releasePicture();

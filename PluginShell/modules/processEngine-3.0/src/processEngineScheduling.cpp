@@ -25,6 +25,8 @@
 
 #include <QThreadPool>
 
+#include <utility>
+
 
 bool CProcessEngine::processImage()
 {
@@ -33,8 +35,18 @@ bool CProcessEngine::processImage()
         return false;
     // A render starts as soon as the requests of this turn are in: the first
     // of them by priority, or, while one runs, the newest of its kind once it ended.
-    if (!m_processingTimer.isActive())
-        m_processingTimer.start(0);
+    // Posted to the queue at the normal priority, the start comes before the
+    // repaint a change asks for (posted at a low one), so the two run side by side.
+    if (!m_processingPosted) {
+        m_processingPosted = true;
+        QMetaObject::invokeMethod(
+            m_taskManager,
+            [this] {
+                if (std::exchange(m_processingPosted, false))
+                    doProcessImage();
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 

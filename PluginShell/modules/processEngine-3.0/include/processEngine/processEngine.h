@@ -167,9 +167,8 @@ public slots:
     QString bodyMaker() override;
     QString bodyModel() override;
     QString lens() override;
-    // Starts the first pending render task unless one runs; run by the
-    // processing timer, which gathers the requests of one turn of the event
-    // loop, and again when a render ends.
+    // Starts the first pending render task unless one runs; posted once for
+    // the requests of one turn of the event loop, and again when a render ends.
     void doProcessImage();
     void createSnaphot(const QString& name) override;
     void deleteSnapshot(const QString& name) override;
@@ -311,7 +310,8 @@ private:
     TargetLease m_sizeTarget;
     TargetLease m_histogramTarget;
     CPETaskManager* m_taskManager;
-    QTimer m_processingTimer;
+    // A start of the queue is posted and not served yet.
+    bool m_processingPosted = false;
     bool m_ignoreCropRatio = false;
     // Until the views hand theirs over: the zoom they start at.
     std::function<int()> m_viewZoom = [] { return 24; };
