@@ -5,12 +5,13 @@
 //     open_to_whole_picture_ms  the file on disk to the whole picture taking over
 //     param_change_ms     a horizon change on the open picture to its new level-2 preview
 //                         (param_change_geometry_ms of it building the changed geometry)
-//     save_job_ms         open, correct, render at full size (bicubic) and save as JPEG Q90
-//                         with the metadata, flushed to disk, as one job: the output is rendered
-//                         and encoded band by band while the picture decodes
+//     opened_save_ms      what a user of the program waits for when saving: the render at full
+//                         size (bicubic) and the JPEG Q90 encode with the metadata, flushed to
+//                         disk, of the picture it holds, decoded already
+//     save_job_ms         the engine's save of a file it reads: open, correct, render and save
+//                         as above, as one job: the output is rendered and encoded band by band
+//                         while the picture decodes
 //     save_job_decode_ms  the job's decode of the picture on its own
-//     save_job_render_encode_ms  the job's render and encode of the opened picture on its own
-//                         (the program's save of an open picture)
 //     save_job_vs_codec   save_job_ms / (libjpeg-turbo's decode of the file into a reused
 //                         buffer + its encode of the job's output), taken in the same rounds
 //     save_job_vs_vips    save_job_ms / the same job done by libvips (decode, resample
@@ -296,12 +297,12 @@ const BenchGroup group("job", [](const BenchContext& context) {
     std::printf("# libvips was not found at build time: no save_job_vs_vips\n");
 #endif
     const std::vector<double> times = interleavedMedianMilliseconds(kRuns, bodies);
+    context.report("opened_save_ms", times[4]);
     context.report("save_job_ms", times[0]);
     context.report("codec_decode_ms", times[1]);
     context.report("codec_encode_ms", times[2]);
     context.report("save_job_vs_codec", times[0] / (times[1] + times[2]));
     context.report("save_job_decode_ms", times[3]);
-    context.report("save_job_render_encode_ms", times[4]);
     opened->Release();
 #ifdef ENGINE_BENCH_HAVE_VIPS
     if (times.size() > 5) {

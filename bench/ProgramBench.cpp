@@ -1,22 +1,28 @@
 // Figures of the program a user runs: the real lmrv2 started offscreen on the 24-megapixel camera
 // picture, as a fresh user with a HOME of its own, driving the session of programSession.js. The
-// program's log says when each preview reached the after scene, the session's report when the
-// horizon slider moved, both on the system clock:
+// program's log says when each preview reached the after scene and when the first one went to the
+// screen, the session's report when the horizon slider moved and when the program saved, all on
+// the system clock:
 //
 //     program_first_preview_ms   from just before `lmrv2 picture` is started to the first preview
 //                                in the after scene
+//     program_first_flush_ms     from the same start to the first flush of the window to the
+//                                screen that shows that preview: what the user sees
 //     program_change_ms          a slider move to the first preview in the after scene after it
 //                                (the median of the session's moves, each made once the program
 //                                was idle)
 //     program_drag_previews      previews shown in the after scene during a 1.5 s drag of the
 //                                slider (75 steps 20 ms apart, from the first step to the release)
-//     program_drag_last_is_final 1 when the last preview shown after the drag is of its last value:
-//                                the same as the one the program renders when asked again once
-//                                idle (sizes of the preview and of the picture it stands for)
+//     program_drag_last_is_final 1 when the preview the after scene shows once the drag is over is
+//                                of its last value: checked by its pixels, the same as those of the
+//                                preview the program renders when asked again once idle
+//     program_save_ms            Save As of the corrected picture (the options taken), from the
+//                                action to the file written: the program renders and encodes the
+//                                picture it holds, decoded already
 //
-// Each is the median of kRuns runs of the program; the last one is 1 only when it is in every
-// run. The program sizes its own threads: --threads does not reach it, the CPU affinity the
-// bench runs with (taskset) does.
+// Each is the median of kRuns runs of the program; the drag's check is 1 only when it holds in
+// every run. The program sizes its own threads from the cores it may run on: the CPU affinity the
+// bench runs with (--threads, taskset) bounds them.
 
 #include "BenchPictures.h"
 #include "BenchRegistry.h"
@@ -24,7 +30,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +48,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRuns = 3;
-// A run that saves nothing ends with this code.
+constexpr int kRuns = 5;
+// A run ends with one of these codes: its picture saved over, or not.
+constexpr int kSavedExitCode = 0;
 constexpr int kNothingSavedExitCode = 3;
 constexpr const char* kPreviewLine = "Preview shown in the after scene: ";
+constexpr const char* kFlushLine = "First preview flushed to the screen";
 
 long long nowMs()
 {
@@ -54,19 +61,19 @@ long long nowMs()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-struct Preview {
-    long long ms;
-    std::string what; // its size and the size of the picture it stands for
-};
-
 // What one run of the program showed and did.
 struct Session {
     long long startedMs = 0;
-    std::vector<Preview> previews;
+    // When each preview reached the after scene.
+    std::vector<long long> previews;
+    long long firstFlushMs = 0;
     std::vector<long long> moves;
     long long dragStart = 0;
     long long dragEnd = 0;
-    long long finalAsked = 0;
+    std::string dragShown;
+    std::string finalShown;
+    long long saveStart = 0;
+    long long saveEnd = 0;
 };
 
 std::string textOf(const fs::path& path)
@@ -91,24 +98,22 @@ bool stampOf(const std::string& line, long long* ms)
     return true;
 }
 
-std::vector<Preview> previewsInLog(const fs::path& home)
+// The previews and the first flush in the program's log, into `session`.
+void readLog(const fs::path& home, Session* session)
 {
-    std::vector<Preview> previews;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home)) {
         if (entry.path().filename() != "OrvoLogger.log")
             continue;
         std::istringstream log(textOf(entry.path()));
         std::string line;
+        long long ms = 0;
         while (std::getline(log, line)) {
-            const std::size_t at = line.find(kPreviewLine);
-            Preview preview;
-            if (at != std::string::npos && stampOf(line, &preview.ms)) {
-                preview.what = line.substr(at + std::strlen(kPreviewLine));
-                previews.push_back(preview);
-            }
+            if (line.find(kPreviewLine) != std::string::npos && stampOf(line, &ms))
+                session->previews.push_back(ms);
+            else if (line.find(kFlushLine) != std::string::npos && session->firstFlushMs == 0 && stampOf(line, &ms))
+                session->firstFlushMs = ms;
         }
     }
-    return previews;
 }
 
 // Reads the session's report into `session`; false when the session did not pass.
@@ -132,8 +137,12 @@ bool readReport(const fs::path& report, Session* session)
             session->moves.push_back(ms);
         } else if (word == "drag") {
             words >> session->dragStart >> session->dragEnd;
-        } else if (word == "final") {
-            words >> session->finalAsked;
+        } else if (word == "dragShown") {
+            words >> session->dragShown;
+        } else if (word == "finalShown") {
+            words >> session->finalShown;
+        } else if (word == "save") {
+            words >> session->saveStart >> session->saveEnd;
         }
     }
     return last == "PASS";
@@ -216,88 +225,92 @@ bool runProgram(const BenchContext& context, const std::string& picture, int run
     ::waitpid(child, &status, 0);
     const fs::path report = folder / "programSessionReport.txt";
     const bool passed = readReport(report, session);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != kNothingSavedExitCode || !passed) {
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != kSavedExitCode && WEXITSTATUS(status) != kNothingSavedExitCode) || !passed) {
         std::printf("# the program's session failed (exit status %d); its report:\n%s\n", status,
                     textOf(report).c_str());
         return false;
     }
-    session->previews = previewsInLog(sandbox / "home");
+    readLog(sandbox / "home", session);
     fs::remove_all(sandbox);
     return true;
 }
 
-// The first preview shown at or after `ms`, or none.
-const Preview* previewFrom(const Session& session, long long ms)
+// When the first preview at or after `ms` was shown, or none.
+const long long* previewFrom(const Session& session, long long ms)
 {
-    for (const Preview& preview : session.previews)
-        if (preview.ms >= ms)
-            return &preview;
+    for (const long long& shown : session.previews)
+        if (shown >= ms)
+            return &shown;
     return nullptr;
 }
 
-// The figures of one run; false, with the reason printed, when its log lacks a preview it needs.
+// The figures of one run; false, with the reason printed, when its log or report lacks one.
 struct RunFigures {
     double firstPreviewMs = 0;
+    double firstFlushMs = 0;
     double changeMs = 0;
     double dragPreviews = 0;
     bool lastIsFinal = false;
+    double saveMs = 0;
 };
 
 bool figuresOf(const Session& session, RunFigures* figures)
 {
-    if (session.previews.empty() || session.moves.empty() || session.finalAsked == 0) {
-        std::printf("# the program's log and report lack previews or moves\n");
+    if (session.previews.empty() || session.firstFlushMs == 0 || session.moves.empty() ||
+        session.finalShown.empty() || session.saveEnd == 0) {
+        std::printf("# the program's log and report lack previews, the first flush, moves or the save\n");
         return false;
     }
-    figures->firstPreviewMs = double(session.previews.front().ms - session.startedMs);
+    figures->firstPreviewMs = double(session.previews.front() - session.startedMs);
+    figures->firstFlushMs = double(session.firstFlushMs - session.startedMs);
     std::vector<double> changes;
     for (long long moved : session.moves) {
-        const Preview* preview = previewFrom(session, moved);
-        if (!preview) {
+        const long long* shown = previewFrom(session, moved);
+        if (!shown) {
             std::printf("# a slider move was never shown\n");
             return false;
         }
-        changes.push_back(double(preview->ms - moved));
+        changes.push_back(double(*shown - moved));
     }
     figures->changeMs = medianOf(changes);
-    figures->dragPreviews = double(std::count_if(session.previews.begin(), session.previews.end(), [&](const Preview& p) {
-        return p.ms >= session.dragStart && p.ms <= session.dragEnd;
+    figures->dragPreviews = double(std::count_if(session.previews.begin(), session.previews.end(), [&](long long shown) {
+        return shown >= session.dragStart && shown <= session.dragEnd;
     }));
-    const Preview* asked = previewFrom(session, session.finalAsked);
-    const auto beforeAsked = std::find_if(session.previews.rbegin(), session.previews.rend(),
-                                          [&](const Preview& p) { return p.ms < session.finalAsked; });
-    if (!asked || beforeAsked == session.previews.rend()) {
-        std::printf("# the drag's last value was not shown\n");
-        return false;
-    }
-    figures->lastIsFinal = beforeAsked->what == asked->what;
+    figures->lastIsFinal = session.dragShown == session.finalShown;
+    figures->saveMs = double(session.saveEnd - session.saveStart);
     return true;
 }
 
 const BenchGroup group("program", [](const BenchContext& context) {
     const std::string& picture = benchCameraJpeg(context);
     std::vector<double> firstPreviewMs;
+    std::vector<double> firstFlushMs;
     std::vector<double> changeMs;
     std::vector<double> dragPreviews;
+    std::vector<double> saveMs;
     bool lastIsFinal = true;
     for (int run = 1; run <= kRuns; ++run) {
         Session session;
         RunFigures figures;
         if (!runProgram(context, picture, run, &session) || !figuresOf(session, &figures))
             return;
-        std::printf("# program run %d: first preview %.0f ms, slider move %.0f ms, %.0f previews in the drag, "
-                    "the last %s\n",
-                    run, figures.firstPreviewMs, figures.changeMs, figures.dragPreviews,
-                    figures.lastIsFinal ? "of its last value" : "not of its last value");
+        std::printf("# program run %d: first preview %.0f ms (on the screen %.0f ms), slider move %.0f ms, "
+                    "%.0f previews in the drag, the last %s by its pixels, save %.0f ms\n",
+                    run, figures.firstPreviewMs, figures.firstFlushMs, figures.changeMs, figures.dragPreviews,
+                    figures.lastIsFinal ? "of its last value" : "not of its last value", figures.saveMs);
         firstPreviewMs.push_back(figures.firstPreviewMs);
+        firstFlushMs.push_back(figures.firstFlushMs);
         changeMs.push_back(figures.changeMs);
         dragPreviews.push_back(figures.dragPreviews);
+        saveMs.push_back(figures.saveMs);
         lastIsFinal = lastIsFinal && figures.lastIsFinal;
     }
     context.report("program_first_preview_ms", medianOf(firstPreviewMs));
+    context.report("program_first_flush_ms", medianOf(firstFlushMs));
     context.report("program_change_ms", medianOf(changeMs));
     context.report("program_drag_previews", medianOf(dragPreviews));
     context.report("program_drag_last_is_final", lastIsFinal ? 1 : 0);
+    context.report("program_save_ms", medianOf(saveMs));
 });
 
 } // namespace

@@ -1,10 +1,12 @@
 // Rendering figures: the 24-megapixel camera picture with every correction composed, at full
-// size bilinear and bicubic, as a level-2 preview, each into a newly allocated block, and
-// OpenCV's bilinear and bicubic perspective warps of the same picture to an output of the same
-// size as references when OpenCV is installed. Medians of the rounds.
+// size bilinear and bicubic, as a level-2 preview, each into a newly allocated block, and, as
+// references when OpenCV is installed, OpenCV's bilinear and bicubic remapping of the same
+// picture through our engine's own map of that output (built once beforehand), so that both
+// make the same picture. Medians of the rounds.
 
 #include "BenchPictures.h"
 #include "BenchRegistry.h"
+#include "EngineMap.h"
 #include "ProcessFigures.h"
 
 #include "Orvo/CorrectionEngine.h"
@@ -90,31 +92,23 @@ double firstPreviewMilliseconds(Orvo::Image* picture, Orvo::Filter* filter)
 }
 
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-// One perspective warp of the picture into a newly allocated output of the engine's output
-// size, centred on the picture, so that both renders make the same number of pixels.
-struct OpenCvWarp {
+// One remapping of the picture through the engine's map into a newly allocated output.
+struct OpenCvRemap {
     cv::Mat source;
-    cv::Mat homography;
-    cv::Size size;
+    cv::Mat map;
 
-    OpenCvWarp(const Orvo::Image* picture, int width, int height, int threads) : size(width, height)
+    OpenCvRemap(const Orvo::Image* picture, EngineMap& engine, int threads)
     {
         cv::setNumThreads(threads);
         const Orvo::PixelData* pixels = picture->GetPixelData();
         source = cv::Mat(pixels->Height(), pixels->Width(), CV_8UC3, const_cast<void*>(pixels->Buffer()),
                          pixels->Stride());
-        // Output position -> picture position: a slight perspective about the two centres.
-        const cv::Mat toPictureCentre =
-            (cv::Mat_<double>(3, 3) << 1, 0, pixels->Width() / 2.0, 0, 1, pixels->Height() / 2.0, 0, 0, 1);
-        const cv::Mat perspective = (cv::Mat_<double>(3, 3) << 1.02, 0.03, 0, -0.02, 0.99, 0, 1.5e-6, -2e-6, 1);
-        const cv::Mat fromOutputCentre = (cv::Mat_<double>(3, 3) << 1, 0, -width / 2.0, 0, 1, -height / 2.0, 0, 0, 1);
-        homography = toPictureCentre * perspective * fromOutputCentre;
+        map = cv::Mat(engine.height, engine.width, CV_32FC2, engine.positions.data());
     }
     void operator()(int interpolation) const
     {
-        cv::Mat output(size, CV_8UC3);
-        cv::warpPerspective(source, output, homography, size, interpolation | cv::WARP_INVERSE_MAP,
-                            cv::BORDER_CONSTANT);
+        cv::Mat output(map.size(), CV_8UC3);
+        cv::remap(source, output, map, cv::noArray(), interpolation, cv::BORDER_CONSTANT);
     }
 };
 #endif
@@ -140,9 +134,15 @@ const BenchGroup group("render", [](const BenchContext& context) {
             std::vector<std::function<void()>> bodies{[&] { (*bilinear)(); }, [&] { (*bicubic)(); },
                                                       [&] { (*preview)(); }};
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-            const OpenCvWarp warp(picture, width, height, context.threads);
-            bodies.push_back([&] { warp(cv::INTER_LINEAR); });
-            bodies.push_back([&] { warp(cv::INTER_CUBIC); });
+            EngineMap map = engineMap(picture, parameters, context.threads);
+            const bool mapped = map.width == width && map.height == height;
+            if (!mapped)
+                std::printf("# the map for OpenCV could not be built\n");
+            const OpenCvRemap remap(picture, map, context.threads);
+            if (mapped) {
+                bodies.push_back([&] { remap(cv::INTER_LINEAR); });
+                bodies.push_back([&] { remap(cv::INTER_CUBIC); });
+            }
 #endif
             const std::vector<double> times = interleavedMedianMilliseconds(kRuns, bodies);
             context.report("all_output_megapixels", width * double(height) / 1e6);
@@ -150,12 +150,14 @@ const BenchGroup group("render", [](const BenchContext& context) {
             context.report("all_bicubic_ms", times[1]);
             context.report("preview_level2_ms", times[2]);
 #ifdef ENGINE_BENCH_HAVE_OPENCV
-            context.report("opencv_warp_ms", times[3]);
-            context.report("opencv_warp_bicubic_ms", times[4]);
-            context.report("all_bilinear_vs_opencv", times[0] / times[3]);
-            context.report("all_bicubic_vs_opencv", times[1] / times[4]);
+            if (times.size() > 4) {
+                context.report("opencv_remap_ms", times[3]);
+                context.report("opencv_remap_bicubic_ms", times[4]);
+                context.report("all_bilinear_vs_opencv", times[0] / times[3]);
+                context.report("all_bicubic_vs_opencv", times[1] / times[4]);
+            }
 #else
-            std::printf("# OpenCV was not found at build time: no opencv_warp_ms\n");
+            std::printf("# OpenCV was not found at build time: no opencv_remap_ms\n");
 #endif
         }
     }

@@ -6,10 +6,10 @@
 // composed inverse map, built once beforehand, so that both jobs make the same picture.
 
 #include "BenchPictures.h"
+#include "EngineMap.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 struct BenchContext;
 
@@ -33,13 +33,10 @@ public:
     bool savedKeepsExif() const;
 
 private:
-    VipsSaveJob(std::string source, std::string output, int width, int height, int quality);
+    VipsSaveJob(std::string source, std::string output, EngineMap map, int quality);
 
     std::string source_;
     std::string output_;
-    int width_;
-    int height_;
+    EngineMap map_;
     int quality_;
-    // x and y of the picture position of each output pixel, in the picture's sample indices.
-    std::vector<float> map_;
 };

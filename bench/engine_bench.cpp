@@ -2,6 +2,11 @@
 // "name=value" line each. Not a test; run it by hand on a quiet machine:
 //
 //     engine_bench [--threads N] [--only GROUP]
+//
+// --threads N runs the bench on N of the cores it may run on: every thread it
+// starts shares them (the engine's workers, the codecs' decode and encode
+// threads, the reference libraries' threads and the program it runs), as
+// under `taskset`. Without it, all of them.
 
 #include "BenchRegistry.h"
 
@@ -14,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +32,7 @@ std::string missingReferences()
     missing += " libvips (save_job_vs_vips)";
 #endif
 #ifndef ENGINE_BENCH_HAVE_OPENCV
-    missing += " OpenCV (opencv_warp_ms, all_bilinear_vs_opencv, all_bicubic_vs_opencv)";
+    missing += " OpenCV (opencv_remap_ms, all_bilinear_vs_opencv, all_bicubic_vs_opencv)";
 #endif
     return missing;
 }
@@ -43,6 +49,25 @@ void warnOfMissingReferences()
     std::printf("# %s\n", warning.c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", warning.c_str());
+}
+
+// Binds the process to the first `count` of the cores it may run on; the threads started from now
+// on inherit it. False when fewer cores are allowed.
+bool bindToCores(int count)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) < count)
+        return false;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
+    }
+    return sched_setaffinity(0, sizeof(chosen), &chosen) == 0;
 }
 
 } // namespace
@@ -66,6 +91,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "usage: %s [--threads N] [--only GROUP]\n", argv[0]);
             return 2;
         }
+    }
+
+    if (context.threads > 0 && !bindToCores(context.threads)) {
+        std::fprintf(stderr, "--threads %d: the bench may not run on that many cores\n", context.threads);
+        return 2;
     }
 
     namespace fs = std::filesystem;

@@ -1,10 +1,13 @@
 // The session engine_bench runs in the program on the picture it was started with. Each preview
 // that reaches the after scene is a line of the program's log ("Preview shown in the after
-// scene"); this report says when the horizon slider moved, on the same clock:
+// scene"), and so is the first one's flush to the screen; this report says when the horizon
+// slider moved and when the program saved, on the same clock:
 //
 //     move <ms>                    a slider move, each once the program is idle again
 //     drag <start ms> <end ms>     a drag of the slider, a step every kDragStepMs
-//     final <ms>                   the drag's last value asked for again once the program is idle
+//     dragShown <digest>           the pixels the after scene shows once the drag is over
+//     finalShown <digest>          the same once the drag's last value was asked for again
+//     save <start ms> <end ms>     Save As of the corrected picture, from the action to its end
 
 var kMoves = 30;
 var kDragSteps = 75;
@@ -35,12 +38,18 @@ scripting.startTest.connect(function () {
     slider.sliderDown = false;
     scripting.log("drag " + start + " " + Date.now());
     waitUntilIdle();
+    scripting.log("dragShown " + mainWindow.afterPreviewDigest());
 
-    var askedAt = Date.now();
     processEngine.forceProcessImage();
-    scripting.log("final " + askedAt);
     waitUntilIdle();
+    scripting.log("finalShown " + mainWindow.afterPreviewDigest());
 
-    // The program closes with the session, the changes discarded.
-    messageBoxes.setSaveDiscardCancelMessage(1);
+    // The program saves the picture it holds, as a user's Save As does once the options are taken.
+    var saved = testDir + "/saved.jpg";
+    answerNextDialog(function (dialog) { dialog.accept(); });
+    nativeDialogs.setSaveFileName(saved);
+    var saveAsked = Date.now();
+    scripting.triggerAction(mainWindow, "actionSave_As");
+    scripting.log("save " + saveAsked + " " + Date.now());
+    check(scripting.isFileExist(saved), "the corrected picture was saved");
 });

@@ -9,6 +9,7 @@
 
 #include "baseStandaloneApplication/globalStrings.h"
 #include "engineHelpers/PSHelper.h"
+#include "interfaces/IProcessEngine.h"
 #include "languageSupport/languageManager.h"
 #include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
@@ -249,7 +250,10 @@ AppInitCode CBaseApplication::initializeStandalone(const QStringList& files)
         return AppInitFailed;
     }
 
-    getProcessEngine();
+    IProcessEngine* engine = getProcessEngine();
+    // The picture decodes while the window is built.
+    if (engine && supportedFiles.size() == 1)
+        engine->beginOpening(supportedFiles.first());
     CBaseMainWindow* window = ensureMainWindow();
     if (!window)
         return AppInitFailed;
@@ -281,7 +285,9 @@ AppInitCode CBaseApplication::initializeLightroom(const CommandLineOptions& opti
         return initLRwithMultipleSelection(files);
 
     m_noSaveDialog = isTrueText(options.value(QStringLiteral("no-save-dialog")));
-    getProcessEngine();
+    // The picture decodes while the window is built.
+    if (IProcessEngine* engine = getProcessEngine())
+        engine->beginOpening(files.first());
     CBaseMainWindow* window = ensureMainWindow();
     if (!window || !window->openFile(files.first(), QString()))
         return AppInitFailed;

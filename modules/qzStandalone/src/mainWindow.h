@@ -71,6 +71,9 @@ public:
     ~CMainWindow() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's paint goes to the screen on an update request: the first
+    // one that shows the after picture's first preview is logged.
+    bool event(QEvent* event) override;
 
     int getDockAvailableHeight() override;
     void setCloseEnabled(bool enabled) override;
@@ -155,6 +158,9 @@ public slots:
     QScriptValue getPointInView(const QString& viewName, const QString& name);
     // The point of the picture that shows at a point of the named view's viewport.
     QScriptValue getScenePointAt(const QString& viewName, int x, int y);
+    // A digest of the pixels of the preview the after scene shows; empty
+    // without one. Two previews of the same pixels have the same digest.
+    QString afterPreviewDigest();
     bool isSaveEnabled();
     void onOnlineUserGuide();
     void onGettingStarted();
@@ -292,6 +298,7 @@ private:
     bool m_afterViewShowsInitialScene = false;
     bool m_firstShow = true;
     bool m_firstImageProcessed = false;
+    bool m_firstPreviewFlushed = false;
     bool m_openErrorShown = false;
     CRecentFiles* m_recentFiles = nullptr;
     QTime m_firstShowTime;

@@ -151,10 +151,10 @@ bool CMainWindow::doOpenFile(const QString& path)
                     onViewDouble();
                 else
                     onViewSingle();
-                if (m_initialImageSize.isEmpty()) {
+                // The engine announces the picture's size as it opens it.
+                if (m_initialImageSize.isEmpty())
                     m_initialImageSize = processEngine->getOriginalImageSize();
-                    describePictureToPerformanceLogger(path, m_initialImageSize);
-                }
+                describePictureToPerformanceLogger(path, processEngine->getOriginalImageSize());
                 processEngine->processLoResInitialImage();
                 processEngine->processLoResResultImage();
                 opened = true;
@@ -240,6 +240,7 @@ void CMainWindow::doResetBeforeOpen()
         label->setText(QString());
 
     m_firstImageProcessed = false;
+    m_firstPreviewFlushed = false;
     m_openErrorShown = false;
     setActionAllowed(m_ui->action_Close, false);
 

@@ -12,6 +12,7 @@
 #include "interfaces/IProcessEngine.h"
 #include "baseImageView/baseGraphicsScene.h"
 #include "undo/undoController.h"
+#include "utilsDll/logging.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -133,6 +134,18 @@ void CMainWindow::onToggleGridOverlay()
 {
     s_gridOverlayTextShown = !s_gridOverlayTextShown;
     m_ui->actionGridOverlay->setText(s_gridOverlayTextShown ? tr("Hide Grid overlay") : tr("Show Grid overlay"));
+}
+
+bool CMainWindow::event(QEvent* event)
+{
+    const bool handled = CBaseMainWindow::event(event);
+    // What was painted has just been flushed to the screen: the moment the user sees the picture.
+    if (event->type() == QEvent::UpdateRequest && !m_firstPreviewFlushed && m_afterScene
+        && m_afterScene->isFirstLoResImageReceived()) {
+        m_firstPreviewFlushed = true;
+        LOG_DEBUG("First preview flushed to the screen");
+    }
+    return handled;
 }
 
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)

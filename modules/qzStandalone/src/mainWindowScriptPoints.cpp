@@ -9,6 +9,7 @@
 #include "qzCropCorrection/cropPoint.h"
 #include "utilsDll/scripting.h"
 
+#include <QCryptographicHash>
 #include <QGraphicsView>
 #include <QImage>
 
@@ -83,6 +84,18 @@ QScriptValue CMainWindow::getPointInView(const QString& viewName, const QString&
     if (!point.found())
         return QScriptValue();
     return scriptPosition(view->mapFromScene(point.position()));
+}
+
+QString CMainWindow::afterPreviewDigest()
+{
+    const QImage shown = m_afterScene ? m_afterScene->shownPreview() : QImage();
+    if (shown.isNull())
+        return QString();
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const int rowBytes = shown.width() * shown.depth() / 8;
+    for (int y = 0; y < shown.height(); ++y)
+        digest.addData(reinterpret_cast<const char*>(shown.constScanLine(y)), rowBytes);
+    return QString::fromLatin1(digest.result().toHex());
 }
 
 bool CMainWindow::movePoint(const QString& name, int x, int y)

@@ -67,7 +67,8 @@ int storedSampleType(const PixelData& pixels)
 
 bool isStorable(const PixelData* pixels)
 {
-    return pixels && !pixels->IsInvalid() && pixels->ChannelCount() != 0 && pixels->BytesPerSample() != 0;
+    return pixels && !pixels->IsInvalid() && pixels->BytesPerSample() != 0 &&
+           (pixels->SampleLayout() == kSampleLayoutGray || pixels->SampleLayout() == kSampleLayoutRGBInterleaved);
 }
 
 Image* imageOf(PixelData* stored, const PixelData& pixels)

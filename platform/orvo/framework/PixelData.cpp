@@ -17,6 +17,8 @@ int channelsOf(int layout)
         return 1;
     case kSampleLayoutRGBInterleaved:
         return 3;
+    case kSampleLayoutRGB32:
+        return 4;
     default:
         return 0;
     }
@@ -42,6 +44,8 @@ std::size_t PixelData::PackedRowBytes(int sampleType, int layout, int width, int
     const int channels = channelsOf(layout);
     const int bytes = bytesOf(sampleType);
     if (channels == 0 || bytes == 0 || width <= 0 || height <= 0)
+        return 0;
+    if (layout == kSampleLayoutRGB32 && sampleType != kSampleTypeUInt8)
         return 0;
     const std::size_t rowBytes = std::size_t(width) * std::size_t(channels) * std::size_t(bytes);
     if (rowBytes > kMaximumBlockBytes / std::size_t(height))

@@ -43,8 +43,8 @@ void CBaseGraphicsScene::connectToEngine()
     ASSERT_X_RETURN(engine, "a scene needs the application's process engine");
     CProcessEngine* source = qobject_cast<CProcessEngine*>(engine->getQObject());
     ASSERT_X_RETURN(source, "the process engine is not ours");
-    // The engine delivers from its worker with blocking queued calls: each
-    // slot has run on this thread before the worker goes on.
+    // The engine emits these on this thread, as the results of its renders
+    // arrive; the renders never wait for them.
     if (m_isInitial) {
         connect(source, &CProcessEngine::loResInitialImageProcessed, this, &CBaseGraphicsScene::onLoResImageProcessed);
         connect(source, &CProcessEngine::hiResInitialImageProcessed, this, &CBaseGraphicsScene::onHiResImageProcessed);
@@ -165,6 +165,11 @@ QPixmap CBaseGraphicsScene::getToolsPixmap(const QRect& rect)
         if (item)
             item->show();
     return tools;
+}
+
+QImage CBaseGraphicsScene::shownPreview() const
+{
+    return m_loResItem ? m_loResItem->pixmap().toImage() : QImage();
 }
 
 bool CBaseGraphicsScene::isImageEmpty()

@@ -10,15 +10,69 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <ctime>
+#include <map>
+#include <mutex>
+
+#include <sys/stat.h>
+
 namespace {
 
 const char kCafSuffix[] = ".caf";
 
+// A folder's listing, valid while the folder is the same one, changed last
+// at the same time.
+struct FolderListing
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    QStringList names;
+
+    bool describes(const struct stat& folder) const
+    {
+        return device == folder.st_dev && inode == folder.st_ino && changed.tv_sec == folder.st_mtim.tv_sec &&
+               changed.tv_nsec == folder.st_mtim.tv_nsec;
+    }
+};
+
+// A change of the folder's entries within this time of its listing may
+// carry the same time stamp (the file system's clock is coarse): such a
+// listing is not kept.
+constexpr time_t kSettledSeconds = 2;
+
+bool settled(const struct stat& folder)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return folder.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
+}
+
 // The names of the module files of one folder, in the order the file system
-// lists them.
+// lists them. The program's collection holds more than a thousand, and the
+// settings ask at every change of a correction: a listing is kept until the
+// folder's entries change.
 QStringList cafFilesIn(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.caf")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    struct stat status{};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return {};
+    static std::mutex guard;
+    static std::map<QString, FolderListing> listings;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        const auto kept = listings.find(folder);
+        if (kept != listings.end() && kept->second.describes(status))
+            return kept->second.names;
+    }
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("*.caf")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const std::lock_guard<std::mutex> lock(guard);
+    if (settled(status))
+        listings[folder] = FolderListing{status.st_dev, status.st_ino, status.st_mtim, names};
+    else
+        listings.erase(folder);
+    return names;
 }
 
 struct ParsedCafId

@@ -11,11 +11,22 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QSet<QString> asSet(const QStringList& list)
 {
     return QSet<QString>(list.begin(), list.end());
+}
+
+// Dates the folder's last change an hour back, as an installed folder's is.
+bool settleFolder(const QString& folder)
+{
+    const timespec anHourAgo{time(nullptr) - 3600, 0};
+    const timespec times[2] = {anHourAgo, anHourAgo};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0;
 }
 
 } // namespace
@@ -65,6 +76,23 @@ private slots:
         QCOMPARE(getInstalledCafIds().size(), installed.size());
         QVERIFY(getInstalledCafIds().contains("C1576a_001"));
         QVERIFY(getInstalledCafIds().contains(kWideZoomModule));
+    }
+
+    // The listing of a folder that has not changed is not read again; a
+    // module added or removed is listed at the next question all the same.
+    void theInstalledModulesFollowTheFoldersChanges()
+    {
+        const QString module = "C1576a_001";
+        QVERIFY(settleFolder(userFolder()));
+        QVERIFY(!getInstalledCafIds().contains(module));
+        QVERIFY(writeFileBytes(userFolder() + module + ".caf", "newer"));
+        QVERIFY(getInstalledCafIds().contains(module));
+        QVERIFY(settleFolder(userFolder()));
+        QVERIFY(getInstalledCafIds().contains(module));
+        QVERIFY(QFile::remove(userFolder() + module + ".caf"));
+        QVERIFY(!getInstalledCafIds().contains(module));
+        QVERIFY(settleFolder(userFolder()));
+        QVERIFY(!getInstalledCafIds().contains(module));
     }
 
     void aModulesFilesAreTakenTheUsersFirst()

@@ -6,7 +6,7 @@
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
-CBaseProcessEngineTask::CBaseProcessEngineTask(int scale, const QRect& rect) : m_scale(scale), m_rect(rect)
+CBaseProcessEngineTask::CBaseProcessEngineTask(RenderJobSpec spec) : m_spec(std::move(spec))
 {
     // The queue owns the task until the GUI thread has heard that it ended.
     setAutoDelete(false);
@@ -17,7 +17,12 @@ CBaseProcessEngineTask::~CBaseProcessEngineTask() = default;
 void CBaseProcessEngineTask::prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
                                      CRenderResults* results)
 {
-    m_job = makeJob(*this);
+    m_job = makeJob(m_spec);
+    setDestination(std::move(session), results);
+}
+
+void CBaseProcessEngineTask::setDestination(std::shared_ptr<RenderSession> session, CRenderResults* results)
+{
     m_session = std::move(session);
     m_results = results;
 }
@@ -26,7 +31,10 @@ void CBaseProcessEngineTask::run()
 {
     threadCheckAcquire(static_cast<QRunnable*>(this));
     execute();
+    // The last word: from here on the GUI thread may delete the task.
+    const std::shared_ptr<RenderSession> counted = m_session;
     send(&CRenderResults::taskEnded, this);
+    counted->taskEnded();
 }
 
 void CBaseProcessEngineTask::execute()
@@ -81,26 +89,6 @@ bool CBaseProcessEngineTask::needsWholePicture() const
     return false;
 }
 
-Orvo::Dictionary CBaseProcessEngineTask::renderParameters(const Orvo::Dictionary& stored) const
-{
-    return stored;
-}
-
-int CBaseProcessEngineTask::jobScale(const RenderSession::State&) const
-{
-    return m_scale;
-}
-
-std::optional<bool> CBaseProcessEngineTask::keptTargetSide() const
-{
-    return std::nullopt;
-}
-
-int CBaseProcessEngineTask::correctionMode() const
-{
-    return Orvo::kCorrectionModeInteractive;
-}
-
 bool CBaseProcessEngineTask::outputsThePicture() const
 {
     return false;
@@ -108,11 +96,6 @@ bool CBaseProcessEngineTask::outputsThePicture() const
 
 void CBaseProcessEngineTask::afterRun()
 {
-}
-
-int CBaseProcessEngineTask::sampleType()
-{
-    return Orvo::kSampleTypeUInt8;
 }
 
 bool CBaseProcessEngineTask::reusesOutputBlocks() const
@@ -123,8 +106,8 @@ bool CBaseProcessEngineTask::reusesOutputBlocks() const
 PixelDataPtr CBaseProcessEngineTask::outputBlock(int width, int height)
 {
     if (reusesOutputBlocks())
-        return session().previewBlocks().Acquire(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height);
-    return makePixelDataPtr(Orvo::PixelData::Create(sampleType(), Orvo::kSampleLayoutRGBInterleaved, width, height));
+        return session().previewBlocks().Acquire(job().sampleType, job().sampleLayout, width, height);
+    return makePixelDataPtr(Orvo::PixelData::Create(job().sampleType, job().sampleLayout, width, height));
 }
 
 void CBaseProcessEngineTask::dropped()
@@ -224,26 +207,11 @@ void CBaseProcessEngineTask::updateTransformOutParams()
         target->CollectPreparedParameters(0, &outputParameters);
     });
     // Without a target there is nothing to ask for output parameters: the previous ones stay.
-    if (collected)
-        session().lock()->lastOutputParameters = outputParameters;
-    send(&CRenderResults::outputParametersChanged);
+    send(&CRenderResults::outputParametersChanged, collected, outputParameters);
 }
 
 void CBaseProcessEngineTask::updateCachedSize(bool initial, const QSize& size)
 {
-    {
-        RenderSession::Locked state = session().lock();
-        PixelSize& kept = initial ? state->initialSize : state->resultSize;
-        if (kept == PixelSize{size.width(), size.height()})
-            return;
-        kept = PixelSize{size.width(), size.height()};
-    }
-    send(&CRenderResults::sizeChanged, initial, size);
-}
-
-QSize CBaseProcessEngineTask::cachedSize(bool initial) const
-{
-    RenderSession::Locked state = session().lock();
-    const PixelSize& kept = initial ? state->initialSize : state->resultSize;
-    return QSize(kept.width, kept.height);
+    if (size != job().knownFullSize)
+        send(&CRenderResults::sizeChanged, initial, size);
 }

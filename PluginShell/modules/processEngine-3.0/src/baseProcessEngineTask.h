@@ -25,28 +25,34 @@ class Target;
 class CBaseProcessEngineTask;
 class QScreen;
 
-// Makes the job of a task from the engine's state, on the GUI thread.
-using RenderJobMaker = std::function<std::shared_ptr<const RenderJob>(CBaseProcessEngineTask& task)>;
+// Makes the job of a spec from the engine's state, on the GUI thread.
+using RenderJobMaker = std::function<std::shared_ptr<const RenderJob>(const RenderJobSpec& spec)>;
 
 // One render of the process engine: asked for on the GUI thread and queued
-// there, given its job just before it starts, and run once on a thread of
-// Qt's global pool. It reaches nothing but its job, the render session and
-// the results it sends, which reach the GUI thread through queued calls: the
-// render never waits for the GUI thread. The queue owns the task until the
-// GUI thread has heard that it ended.
+// there with the spec of its job, given the job just before it starts, and
+// run once on a thread of Qt's global pool. It reaches nothing but its job,
+// the render session and the results it sends, which carry what it made to
+// the GUI thread through queued calls: the render never waits for the GUI
+// thread. The queue owns the task until the GUI thread has heard that it
+// ended.
 class CBaseProcessEngineTask : public QObject, public QRunnable
 {
     Q_OBJECT
 
 public:
-    CBaseProcessEngineTask(int scale, const QRect& rect);
+    explicit CBaseProcessEngineTask(RenderJobSpec spec);
     ~CBaseProcessEngineTask() override;
 
+    // What the task's job is made of.
+    const RenderJobSpec& spec() const { return m_spec; }
     // GUI thread, just before the task starts: its job, the session it
     // renders in and where its results go.
     virtual void prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
                          CRenderResults* results);
-    // Pool thread: the render, then the task's last word (taskEnded).
+    // The session and the results' object alone, for a task whose own parts render.
+    void setDestination(std::shared_ptr<RenderSession> session, CRenderResults* results);
+    // Pool thread: the render, then the task's last word (taskEnded); the
+    // session counts it as under way until then.
     void run() final;
 
     virtual bool isSameTask(CBaseProcessEngineTask* other);
@@ -72,20 +78,6 @@ public:
     // Whether the engine announces the start and end of this render.
     bool notifiesEngine() const { return m_notifyEngine; }
 
-    // What the job is made of; GUI thread, the session held. The parameters
-    // as the engine keeps them that the render draws.
-    virtual Orvo::Dictionary jobParameters(const RenderSession::State& state) = 0;
-    // The keys of this kind of render on top of the parameters drawn.
-    virtual Orvo::Dictionary renderParameters(const Orvo::Dictionary& stored) const;
-    virtual int jobScale(const RenderSession::State& state) const;
-    // The region of the full-size output the render makes; null for the whole output.
-    QRect region() const { return m_rect; }
-    // The preview side (true: before) whose kept target the render uses;
-    // none for the renders that use a target of their own.
-    virtual std::optional<bool> keptTargetSide() const;
-    // The correction mode of a target of the render's own.
-    virtual int correctionMode() const;
-
     // Renders at the job's scale; width and height receive the full-size
     // output dimensions.
     virtual PixelDataPtr render(int* width, int* height);
@@ -99,9 +91,6 @@ public:
     virtual void dropped();
     // True drops a region render made for an older output size.
     virtual bool isStale(QSize fullSize);
-    // The sample type of the rendered pixels (always interleaved RGB); 8 bits
-    // unless a task kind says otherwise.
-    virtual int sampleType();
     // True for the renders that come again with every change (the previews):
     // they write into memory of earlier results that nobody holds any more.
     virtual bool reusesOutputBlocks() const;
@@ -114,8 +103,8 @@ public:
     static QString monitorProfile(QScreen* screen);
 
 protected:
-    // After a result preview: its output parameters go to the session, and
-    // the engine hears of them; the picture's set-up is then complete.
+    // After a result preview: its output parameters go to the engine; the
+    // picture's set-up is then complete.
     void updateTransformOutParams();
 
     // Runs `work` with the job's target, brought to the job's parameters,
@@ -135,15 +124,12 @@ protected:
 
     const RenderJob& job() const { return *m_job; }
     RenderSession& session() const { return *m_session; }
-    // Stores a new full size of one side and, when it differs from the one
-    // kept, sends it.
+    // Sends a full size of one side that differs from the one the engine knew.
     void updateCachedSize(bool initial, const QSize& size);
-    QSize cachedSize(bool initial) const;
 
+    RenderJobSpec m_spec;
     bool m_emitError = false;
     bool m_notifyEngine = true;
-    int m_scale;
-    QRect m_rect;
     QString m_id;
 
 private:

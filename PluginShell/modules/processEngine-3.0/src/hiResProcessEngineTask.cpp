@@ -1,8 +1,24 @@
 #include "hiResProcessEngineTask.h"
 
+namespace {
+
+RenderJobSpec viewPartSpec(bool isInitial, const QRect& rect, int scale)
+{
+    RenderJobSpec spec;
+    spec.source = isInitial ? RenderJobSpec::Source::Initial : RenderJobSpec::Source::Result;
+    spec.scale = scale;
+    spec.region = rect;
+    spec.keptTargetSide = isInitial;
+    // In the screen's format: the views show it as it comes.
+    spec.sampleLayout = Orvo::kSampleLayoutRGB32;
+    return spec;
+}
+
+} // namespace
+
 CHiResProcessEngineTask::CHiResProcessEngineTask(bool isInitial, const QRect& rect, const QString& viewId,
                                                  int zoomPercent)
-    : CBaseProcessEngineTask(scaleForZoom(zoomPercent), rect), m_isInitial(isInitial)
+    : CBaseProcessEngineTask(viewPartSpec(isInitial, rect, scaleForZoom(zoomPercent))), m_isInitial(isInitial)
 {
     m_id = QString("HiResTaskId%1%2").arg(viewId).arg(isInitial ? 1 : 0);
 }
@@ -34,22 +50,13 @@ int CHiResProcessEngineTask::priority()
 
 bool CHiResProcessEngineTask::isStale(QSize fullSize)
 {
-    return fullSize != cachedSize(m_isInitial);
-}
-
-Orvo::Dictionary CHiResProcessEngineTask::jobParameters(const RenderSession::State& state)
-{
-    return m_isInitial ? state.initialParameters : state.resultParameters;
-}
-
-std::optional<bool> CHiResProcessEngineTask::keptTargetSide() const
-{
-    return m_isInitial;
+    return fullSize != job().knownFullSize;
 }
 
 void CHiResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
 {
     updateCachedSize(m_isInitial, size);
-    const QSize visible = m_rect.isNull() ? size : QRect(QPoint(0, 0), size).intersected(m_rect).size();
-    send(&CRenderResults::regionRendered, m_isInitial, pixels, m_rect, visible);
+    const QRect& rect = job().region;
+    const QSize visible = rect.isNull() ? size : QRect(QPoint(0, 0), size).intersected(rect).size();
+    send(&CRenderResults::regionRendered, m_isInitial, pixels, rect, visible);
 }

@@ -18,8 +18,6 @@ public:
     int priority() override;
     bool cancelledWhenReplaced() const override;
     bool reusesOutputBlocks() const override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
-    std::optional<bool> keptTargetSide() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
     bool isStale(QSize fullSize) override;
 

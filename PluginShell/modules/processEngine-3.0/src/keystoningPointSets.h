@@ -1,6 +1,6 @@
 #pragma once
 
-#include "renderSession.h"
+#include "engineState.h"
 
 #include <QPointF>
 #include <QVector>
@@ -18,6 +18,6 @@ bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
 // Exact equality of two point lists (QPointF's own comparison is fuzzy).
 bool samePoints(const QVector<QPointF>& first, const QVector<QPointF>& second);
 
-// The points as the render session keeps them, and back.
+// The points as the engine keeps them, and back.
 std::vector<NormalizedPoint> toSessionPoints(const QVector<QPointF>& points);
 QVector<QPointF> toQtPoints(const std::vector<NormalizedPoint>& points);

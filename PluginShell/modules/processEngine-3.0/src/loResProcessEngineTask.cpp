@@ -1,10 +1,38 @@
 #include "loResProcessEngineTask.h"
 
-#include "Orvo/ImageIO.h"
-#include "utilsDll/logging.h"
+#include <cstring>
 
-CLoResProcessEngineTask::CLoResProcessEngineTask(bool isInitial, bool urgent)
-    : CBaseProcessEngineTask(0, QRect()), m_isInitial(isInitial), m_urgent(urgent)
+namespace {
+
+bool sameShownPixels(const PixelDataPtr& rendered, const PixelDataPtr& shown)
+{
+    if (!shown || rendered->Width() != shown->Width() || rendered->Height() != shown->Height()
+        || rendered->SampleType() != shown->SampleType() || rendered->SampleLayout() != shown->SampleLayout())
+        return false;
+    const std::size_t rowBytes = std::size_t(rendered->Width()) * rendered->BytesPerPixel();
+    for (int y = 0; y < rendered->Height(); ++y) {
+        if (std::memcmp(rendered->Row(y), shown->Row(y), rowBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+RenderJobSpec previewSpec(bool isInitial, CLoResProcessEngineTask::Reason reason)
+{
+    RenderJobSpec spec;
+    spec.comparedWithShownPreview = reason == CLoResProcessEngineTask::OfAChange;
+    spec.source = isInitial ? RenderJobSpec::Source::Initial : RenderJobSpec::Source::Result;
+    spec.scaleRule = RenderJobSpec::Scale::Preview;
+    spec.keptTargetSide = isInitial;
+    // In the screen's format: the views show it as it comes.
+    spec.sampleLayout = Orvo::kSampleLayoutRGB32;
+    return spec;
+}
+
+} // namespace
+
+CLoResProcessEngineTask::CLoResProcessEngineTask(bool isInitial, bool urgent, Reason reason)
+    : CBaseProcessEngineTask(previewSpec(isInitial, reason)), m_isInitial(isInitial), m_urgent(urgent)
 {
     m_emitError = true;
     m_id = QString("LoResTaskId%1").arg(side());
@@ -20,26 +48,13 @@ int CLoResProcessEngineTask::priority()
     return (m_urgent ? 400 : 600) + side();
 }
 
-Orvo::Dictionary CLoResProcessEngineTask::jobParameters(const RenderSession::State& state)
-{
-    return m_isInitial ? state.initialParameters : state.resultParameters;
-}
-
-int CLoResProcessEngineTask::jobScale(const RenderSession::State& state) const
-{
-    ASSERT_X_RETURN_VALUE(state.picture, "preview without a picture", 0);
-    return Orvo::LowScaleForImage(state.picture->image());
-}
-
-std::optional<bool> CLoResProcessEngineTask::keptTargetSide() const
-{
-    return m_isInitial;
-}
-
 void CLoResProcessEngineTask::sendResult(PixelDataPtr pixels, QSize size)
 {
     updateCachedSize(m_isInitial, size);
-    send(&CRenderResults::previewRendered, m_isInitial, pixels, size);
+    // The preview of a change that alters nothing on the picture, the same
+    // pixels as the one shown, is not shown again.
+    if (!sameShownPixels(pixels, job().shownPreview))
+        send(&CRenderResults::previewRendered, m_isInitial, pixels, size);
     if (!m_isInitial)
         updateTransformOutParams();
 }

@@ -10,13 +10,18 @@ class CLoResProcessEngineTask : public CBaseProcessEngineTask
     Q_OBJECT
 
 public:
-    CLoResProcessEngineTask(bool isInitial, bool urgent);
+    // Asked for to show the picture, or for a change of its parameters: a
+    // change that alters nothing on the picture shows no preview again.
+    enum Reason
+    {
+        ToShow,
+        OfAChange,
+    };
+
+    CLoResProcessEngineTask(bool isInitial, bool urgent, Reason reason = ToShow);
 
     int priority() override;
     bool reusesOutputBlocks() const override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
-    int jobScale(const RenderSession::State& state) const override;
-    std::optional<bool> keptTargetSide() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
 
 private:

@@ -1,7 +1,19 @@
 #include "loupeProcessEngineTask.h"
 
+namespace {
+
+RenderJobSpec loupeSpec(bool isInitial, const QRect& rect)
+{
+    RenderJobSpec spec;
+    spec.source = isInitial ? RenderJobSpec::Source::Initial : RenderJobSpec::Source::Result;
+    spec.region = rect;
+    return spec;
+}
+
+} // namespace
+
 CLoupeProcessEngineTask::CLoupeProcessEngineTask(bool isInitial, const QRect& rect)
-    : CBaseProcessEngineTask(0, rect), m_isInitial(isInitial)
+    : CBaseProcessEngineTask(loupeSpec(isInitial, rect)), m_isInitial(isInitial)
 {
     m_notifyEngine = false;
     m_id = QStringLiteral("LoupeTaskId");
@@ -22,12 +34,7 @@ int CLoupeProcessEngineTask::priority()
     return 600;
 }
 
-Orvo::Dictionary CLoupeProcessEngineTask::jobParameters(const RenderSession::State& state)
-{
-    return m_isInitial ? state.initialParameters : state.resultParameters;
-}
-
 void CLoupeProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
 {
-    send(&CRenderResults::loupeRendered, m_isInitial, pixels, m_rect);
+    send(&CRenderResults::loupeRendered, m_isInitial, pixels, job().region);
 }

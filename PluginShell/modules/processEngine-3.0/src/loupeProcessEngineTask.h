@@ -13,7 +13,6 @@ public:
     int priority() override;
     bool needsWholePicture() const override;
     bool cancelledWhenReplaced() const override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
 
 private:

@@ -1,13 +1,18 @@
 #include "peTaskManager.h"
 
 #include "baseProcessEngineTask.h"
-#include "threadChecking.h"
+#include "renderResults.h"
+#include "renderSession.h"
+
+#include "utilsDll/logging.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <algorithm>
 
-CPETaskManager::CPETaskManager(QObject* parent) : QObject(parent)
+CPETaskManager::CPETaskManager(QObject* parent, std::shared_ptr<RenderSession> session, CRenderResults* results)
+    : QObject(parent), m_session(std::move(session)), m_results(results)
 {
 }
 
@@ -18,8 +23,8 @@ CPETaskManager::~CPETaskManager()
 
 namespace {
 
-// Tells each task that it will not run, then deletes it. Called without the
-// queue's mutex: a task's receivers may ask the queue again.
+// Tells each task that it will not run, then deletes it, once it is out of
+// the queue: a task's receivers may ask the queue again.
 void dropTasks(const QList<CBaseProcessEngineTask*>& tasks)
 {
     for (CBaseProcessEngineTask* task : tasks) {
@@ -33,21 +38,17 @@ void dropTasks(const QList<CBaseProcessEngineTask*>& tasks)
 void CPETaskManager::addProcessEngineTask(CBaseProcessEngineTask* task, bool cancelsRunning)
 {
     QList<CBaseProcessEngineTask*> replaced;
-    {
-        CCheckedMutexLocker lock(&m_mutex);
-        for (auto pending = m_tasks.begin(); pending != m_tasks.end(); ++pending) {
-            if ((*pending)->isSameTask(task)) {
-                replaced.append(*pending);
-                m_tasks.erase(pending);
-                break;
-            }
+    for (auto pending = m_tasks.begin(); pending != m_tasks.end(); ++pending) {
+        if ((*pending)->isSameTask(task)) {
+            replaced.append(*pending);
+            m_tasks.erase(pending);
+            break;
         }
-        m_tasks.append(task);
-        std::stable_sort(m_tasks.begin(), m_tasks.end(),
-                         [](CBaseProcessEngineTask* first, CBaseProcessEngineTask* second) {
-                             return first->priority() < second->priority();
-                         });
     }
+    m_tasks.append(task);
+    std::stable_sort(m_tasks.begin(), m_tasks.end(), [](CBaseProcessEngineTask* first, CBaseProcessEngineTask* second) {
+        return first->priority() < second->priority();
+    });
     dropTasks(replaced);
     if (cancelsRunning)
         cancelRunningTasks([task](CBaseProcessEngineTask* running) { return running->isSameTask(task); });
@@ -77,7 +78,6 @@ void CPETaskManager::setResultPreviewAwaited(bool awaited)
 
 QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
 {
-    CCheckedMutexLocker lock(&m_mutex);
     CBaseProcessEngineTask* task = m_tasks.isEmpty() ? nullptr : m_tasks.takeAt(nextTaskIndex());
     more = !m_tasks.isEmpty();
     if (task)
@@ -87,10 +87,14 @@ QRunnable* CPETaskManager::getTaskToProcessAndRemoveIt(bool& more)
 
 void CPETaskManager::waitForRunningTasks()
 {
-    // A running task makes blocking calls into this thread: they are served
-    // here, and its last one ends the wait.
-    while (!m_runningTasks.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (m_runningTasks.isEmpty())
+        return;
+    // Once the tasks have sent their last word, all their results wait in
+    // this thread's queue: they are taken in the order sent, the last words
+    // among them, and nothing else is.
+    m_session->waitForTasks();
+    QCoreApplication::sendPostedEvents(m_results, QEvent::MetaCall);
+    ASSERT_X(m_runningTasks.isEmpty(), "a task ended without its last word");
 }
 
 void CPETaskManager::clear()
@@ -99,22 +103,17 @@ void CPETaskManager::clear()
     cancelRunningTasks([](CBaseProcessEngineTask*) { return true; });
     waitForRunningTasks();
     QList<CBaseProcessEngineTask*> pending;
-    {
-        CCheckedMutexLocker lock(&m_mutex);
-        pending.swap(m_tasks);
-    }
+    pending.swap(m_tasks);
     dropTasks(pending);
 }
 
 bool CPETaskManager::firstTaskNeedsWholePicture() const
 {
-    CCheckedMutexLocker lock(&m_mutex);
     return !m_tasks.isEmpty() && m_tasks.at(nextTaskIndex())->needsWholePicture();
 }
 
 int CPETaskManager::pendingTaskCount() const
 {
-    CCheckedMutexLocker lock(&m_mutex);
     return m_tasks.size();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class CBaseProcessEngineTask;
+class CRenderResults;
 class QRunnable;
+class RenderSession;
 
 // The engine's queue of pending render tasks: at most one per task
 // identifier, sorted by priority (smaller first). Owns the pending tasks,
@@ -15,13 +17,15 @@ class QRunnable;
 // replaces the pending task of its identifier and cancels the running one
 // when that kind gives way (views ask only for their newest picture).
 // While a picture's first result preview is awaited, a task that outputs the
-// picture lets the others go first.
+// picture lets the others go first. GUI thread only: the tasks that run
+// reach it through their results alone.
 class CPETaskManager : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CPETaskManager(QObject* parent);
+    // The tasks run in `session` and send their results to `results`.
+    CPETaskManager(QObject* parent, std::shared_ptr<RenderSession> session, CRenderResults* results);
     ~CPETaskManager() override;
 
     // Takes the task over; replaces (drops) a pending task of the same
@@ -31,11 +35,12 @@ public:
     // The first pending task, now counted as running; null when none waits.
     // `more` tells whether tasks still wait.
     QRunnable* getTaskToProcessAndRemoveIt(bool& more);
-    // Cancels the running task when it gives way, waits (serving the GUI
-    // thread's events) until no task of this queue runs, then drops the
-    // pending ones.
+    // Cancels the running task when it gives way, waits until no task of
+    // this queue runs, then drops the pending ones.
     void clear();
-    // Waits until no task of this queue runs; pending tasks stay.
+    // Waits until no task of this queue runs, then takes their results;
+    // pending tasks stay. No other event is served meanwhile: the tasks
+    // never wait for this thread.
     void waitForRunningTasks();
     int pendingTaskCount() const;
     // Tasks taken out that have not been heard to end.
@@ -50,13 +55,13 @@ public:
 
 private:
     void cancelRunningTasks(const std::function<bool(CBaseProcessEngineTask*)>& replaced);
-    // The index in m_tasks of the task that starts next; the mutex is held.
+    // The index in m_tasks of the task that starts next.
     int nextTaskIndex() const;
 
-    mutable QMutex m_mutex;
+    const std::shared_ptr<RenderSession> m_session;
+    CRenderResults* const m_results;
     QList<CBaseProcessEngineTask*> m_tasks;
-    // Tasks taken out and not yet finished; changed on the GUI thread only.
+    // Tasks taken out and not yet heard to have ended.
     QList<CBaseProcessEngineTask*> m_runningTasks;
-    // Changed and read on the GUI thread only.
     bool m_resultPreviewAwaited = false;
 };

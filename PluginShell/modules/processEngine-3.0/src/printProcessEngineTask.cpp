@@ -5,17 +5,29 @@
 #include "Orvo/ParameterKeys.h"
 #include "Orvo/Target.h"
 
+namespace {
+
+RenderJobSpec printSpec(qreal width, qreal height, const QString& sizeUnit, int resolution)
+{
+    RenderJobSpec spec;
+    spec.correctionMode = Orvo::kCorrectionModeFinal;
+    Orvo::Dictionary& keys = spec.renderKeys;
+    keys.SetValueForKey(Orvo::Keys::kCropActive, true);
+    keys.SetValueForKey(Orvo::Keys::kOutputWidth, static_cast<double>(width));
+    keys.SetValueForKey(Orvo::Keys::kOutputHeight, static_cast<double>(height));
+    keys.SetValueForKey(Orvo::Keys::kOutputSizeUnit, sizeUnit.toLatin1().constData());
+    keys.SetValueForKey(Orvo::Keys::kOutputResolution, resolution);
+    keys.SetValueForKey(Orvo::Keys::kOutputResolutionUnit, Orvo::Keys::kOutputResolutionUnitDpi);
+    keys.SetValueForKey(Orvo::Keys::kOutputInterpolation, Orvo::Keys::kOutputInterpolationBicubic);
+    return spec;
+}
+
+} // namespace
+
 CPrintProcessEngineTask::CPrintProcessEngineTask(qreal width, qreal height, const QString& sizeUnit, int resolution)
-    : CBaseProcessEngineTask(0, QRect())
+    : CBaseProcessEngineTask(printSpec(width, height, sizeUnit, resolution))
 {
     m_id = QStringLiteral("PrintTaskId");
-    m_printParameters.SetValueForKey(Orvo::Keys::kCropActive, true);
-    m_printParameters.SetValueForKey(Orvo::Keys::kOutputWidth, static_cast<double>(width));
-    m_printParameters.SetValueForKey(Orvo::Keys::kOutputHeight, static_cast<double>(height));
-    m_printParameters.SetValueForKey(Orvo::Keys::kOutputSizeUnit, sizeUnit.toLatin1().constData());
-    m_printParameters.SetValueForKey(Orvo::Keys::kOutputResolution, resolution);
-    m_printParameters.SetValueForKey(Orvo::Keys::kOutputResolutionUnit, Orvo::Keys::kOutputResolutionUnitDpi);
-    m_printParameters.SetValueForKey(Orvo::Keys::kOutputInterpolation, Orvo::Keys::kOutputInterpolationBicubic);
 }
 
 bool CPrintProcessEngineTask::needsWholePicture() const
@@ -26,23 +38,6 @@ bool CPrintProcessEngineTask::needsWholePicture() const
 int CPrintProcessEngineTask::priority()
 {
     return 350;
-}
-
-Orvo::Dictionary CPrintProcessEngineTask::jobParameters(const RenderSession::State& state)
-{
-    return state.resultParameters;
-}
-
-Orvo::Dictionary CPrintProcessEngineTask::renderParameters(const Orvo::Dictionary& stored) const
-{
-    Orvo::Dictionary parameters = stored;
-    parameters.AddEntriesFromDictionary(m_printParameters);
-    return parameters;
-}
-
-int CPrintProcessEngineTask::correctionMode() const
-{
-    return Orvo::kCorrectionModeFinal;
 }
 
 void CPrintProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)

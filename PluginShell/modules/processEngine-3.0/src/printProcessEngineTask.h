@@ -12,11 +12,5 @@ public:
 
     int priority() override;
     bool needsWholePicture() const override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
-    Orvo::Dictionary renderParameters(const Orvo::Dictionary& stored) const override;
-    int correctionMode() const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
-
-private:
-    Orvo::Dictionary m_printParameters;
 };

@@ -1,7 +1,10 @@
 #include "processEngine/processEngine.h"
 
 #include "caf/cafModulesManager.h"
+#include "engineState.h"
 #include "keystoningPointSets.h"
+#include "keystoningProjection.h"
+#include "openingDecode.h"
 #include "performanceLogger/performanceLogger.h"
 #include "peTaskManager.h"
 #include "renderResults.h"
@@ -14,16 +17,15 @@
 #include "utilsDll/logging.h"
 
 CProcessEngine::CProcessEngine()
-    : QObject(nullptr), m_session(std::make_shared<RenderSession>()), m_results(new CRenderResults(this)),
-      m_taskManager(new CPETaskManager(this))
+    : QObject(nullptr), m_state(std::make_unique<EngineState>()), m_session(std::make_shared<RenderSession>()),
+      m_results(new CRenderResults(this)), m_keystoningProjection(std::make_unique<KeystoningProjection>()),
+      m_taskManager(new CPETaskManager(this, m_session, m_results))
 {
     qRegisterMetaType<PixelDataPtr>("PixelDataPtr");
     qRegisterMetaType<OrvoImagePtr>("OrvoImagePtr");
     qRegisterMetaType<OrvoNS::Dictionary>("OrvoNS::Dictionary");
     qRegisterMetaType<RotationDirections::RotationDirectionsEnum>("RotationDirections::RotationDirectionsEnum");
 
-    m_processingTimer.setSingleShot(true);
-    connect(&m_processingTimer, &QTimer::timeout, this, &CProcessEngine::doProcessImage);
     receiveRenderResults();
 
     // Test scripts time their actions by the engine's processing.
@@ -38,7 +40,7 @@ CProcessEngine::~CProcessEngine()
 {
     // No new render starts; a running one is waited for, and so is the
     // whole decode's thread.
-    m_processingTimer.stop();
+    m_processingPosted = false;
     m_taskManager->clear();
     m_wholePictureDecode.reset();
     releasePicture();
@@ -61,23 +63,27 @@ bool CProcessEngine::isPredefinedKeystoningPattern(const QVector<QPointF>& point
 
 OrvoImagePtr CProcessEngine::picture() const
 {
-    return m_session->lock()->picture;
+    return m_state->picture;
 }
 
 std::shared_ptr<Orvo::Agent> CProcessEngine::agent() const
 {
-    return m_session->lock()->agent;
+    return m_state->agent;
 }
 
 Orvo::Dictionary CProcessEngine::parameters(bool initial) const
 {
-    RenderSession::Locked state = m_session->lock();
-    return initial ? state->initialParameters : state->resultParameters;
+    return initial ? m_state->initialParameters : m_state->resultParameters;
 }
 
 QVector<QPointF> CProcessEngine::keystoningPoints() const
 {
-    return toQtPoints(m_session->lock()->keystoningPoints);
+    return toQtPoints(m_state->keystoningPoints);
+}
+
+Orvo::Filter* CProcessEngine::filter() const
+{
+    return m_session->filter();
 }
 
 void CProcessEngine::resetBeforeOpen()
@@ -88,17 +94,17 @@ void CProcessEngine::resetBeforeOpen()
     CAFModulesManager::instance()->reset();
 
     releasePicture();
-    RenderSession::Locked state = m_session->lock();
-    state->initialParameters.Clear();
-    state->resultParameters.Clear();
-    state->savedParameters.Clear();
-    state->initialParametersBackup.reset();
-    state->lastOutputParameters.Clear();
-    state->snapshots.clear();
-    state->keystoningPoints.clear();
-    state->savedKeystoningPoints.clear();
-    state->initialSize = PixelSize();
-    state->resultSize = PixelSize();
+    EngineState& state = *m_state;
+    state.initialParameters.Clear();
+    state.resultParameters.Clear();
+    state.savedParameters.Clear();
+    state.initialParametersBackup.reset();
+    state.lastOutputParameters.Clear();
+    state.snapshots.clear();
+    state.keystoningPoints.clear();
+    state.savedKeystoningPoints.clear();
+    state.initialSize = PixelSize();
+    state.resultSize = PixelSize();
     m_currentImageRotation = 0;
     m_currentImageMirrored = false;
     m_initialCameraOrientation = 0;
@@ -108,7 +114,7 @@ Orvo::Target* CProcessEngine::upToDateTarget(TargetLease& target, int correction
                                              const Orvo::Dictionary& parameters)
 {
     if (!target)
-        target = TargetLease(agent(), correctionMode, parameters, m_session->filter());
+        target = TargetLease(agent(), correctionMode, parameters, filter());
     else
         target.update(parameters);
     return target.get();
@@ -116,22 +122,23 @@ Orvo::Target* CProcessEngine::upToDateTarget(TargetLease& target, int correction
 
 void CProcessEngine::removeTargets()
 {
-    for (TargetLease* target : {&m_initialProjectionTarget, &m_resultProjectionTarget, &m_keystoningProjectionTarget,
-                                &m_sizeTarget, &m_histogramTarget})
+    for (TargetLease* target : {&m_initialProjectionTarget, &m_resultProjectionTarget, &m_sizeTarget,
+                                &m_histogramTarget})
         target->reset();
-    RenderSession::Locked state = m_session->lock();
-    state->initialPreviewTarget.reset();
-    state->resultPreviewTarget.reset();
+    m_keystoningProjection->reset();
+    m_state->initialPreviewTarget.reset();
+    m_state->resultPreviewTarget.reset();
 }
 
 void CProcessEngine::releasePicture()
 {
     // The targets refer to the agent, the agent to the picture: they go first.
     removeTargets();
-    RenderSession::Locked state = m_session->lock();
-    state->agent.reset();
-    state->picture.reset();
-    state->hostOutput.reset();
+    m_state->agent.reset();
+    m_state->picture.reset();
+    m_state->hostOutput.reset();
+    m_state->shownInitialPreview.reset();
+    m_state->shownResultPreview.reset();
 }
 
 void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shared_ptr<Orvo::Agent>& agent)
@@ -139,11 +146,8 @@ void CProcessEngine::installPicture(const OrvoImagePtr& picture, const std::shar
     // The previous agent and its targets go before the previous picture.
     dropWholePictureDecode();
     releasePicture();
-    {
-        RenderSession::Locked state = m_session->lock();
-        state->picture = picture;
-        state->agent = agent;
-    }
+    m_state->picture = picture;
+    m_state->agent = agent;
     m_taskManager->setResultPreviewAwaited(true);
 }
 

@@ -7,7 +7,7 @@
 #include "imageBorder.h"
 #include "keystoningPointSets.h"
 #include "parameterFlags.h"
-#include "renderSession.h"
+#include "engineState.h"
 #include "rotationGeometry.h"
 
 #include "Orvo/Agent.h"
@@ -139,7 +139,7 @@ void CProcessEngine::setNormolizedKeystoningPointsOnOriginalImage(const QVector<
     for (const QPointF& point : points)
         ASSERT_X(point.x() >= 0 && point.x() <= 1 && point.y() >= 0 && point.y() <= 1,
                  "keystoning point outside the picture");
-    m_session->lock()->keystoningPoints = toSessionPoints(points);
+    m_state->keystoningPoints = toSessionPoints(points);
     announceParameterChange(true);
 }
 
@@ -214,15 +214,15 @@ void CProcessEngine::setCropRect(const QRectF& rect)
 {
     const QRectF unrotated = rotateNormalizedRect(rect, 4 - m_currentImageRotation);
     const QRectF stored = m_currentImageMirrored ? mirrorNormalizedRect(unrotated) : unrotated;
-    m_session->lock()->resultParameters.SetValueForKey(Orvo::Keys::kCropRect, rectArray(stored));
+    m_state->resultParameters.SetValueForKey(Orvo::Keys::kCropRect, rectArray(stored));
 }
 
 void CProcessEngine::setCropRectValues(const Orvo::ValueArray& values)
 {
     ASSERT_X_RETURN(values.Count() == 4, "a crop rectangle has four values");
     {
-        RenderSession::Locked state = m_session->lock();
-        Orvo::Dictionary& result = state->resultParameters;
+        EngineState& state = *m_state;
+        Orvo::Dictionary& result = state.resultParameters;
         const bool hasRect = result.HasKey(Orvo::Keys::kCropRect);
         const bool hasAuto = result.HasKey(Orvo::Keys::kCropAuto);
         if (!isWholePicture(values)) {
@@ -256,9 +256,9 @@ int CProcessEngine::getCurrentImageRotation()
 
 void CProcessEngine::applyRotationToParameters()
 {
-    RenderSession::Locked state = m_session->lock();
-    QList<Orvo::Dictionary*> parameterSets = {&state->initialParameters, &state->resultParameters};
-    for (auto& snapshot : state->snapshots)
+    EngineState& state = *m_state;
+    QList<Orvo::Dictionary*> parameterSets = {&state.initialParameters, &state.resultParameters};
+    for (auto& snapshot : state.snapshots)
         parameterSets.append(&snapshot.second);
     for (Orvo::Dictionary* parameters : parameterSets) {
         if (m_currentImageRotation != 0)

@@ -5,7 +5,7 @@
 
 #include "engineHelpers/CEutils.h"
 #include "keystoningPointSets.h"
-#include "renderSession.h"
+#include "engineState.h"
 #include "rotationGeometry.h"
 
 #include "Orvo/Agent.h"
@@ -31,13 +31,13 @@ bool CProcessEngine::isPictureChanged()
     QVector<QPointF> points;
     Orvo::Dictionary current;
     {
-        RenderSession::Locked state = m_session->lock();
-        if (!state->picture)
+        EngineState& state = *m_state;
+        if (!state.picture)
             return false;
-        saved = state->savedParameters;
-        savedPoints = toQtPoints(state->savedKeystoningPoints);
-        points = toQtPoints(state->keystoningPoints);
-        current = state->resultParameters;
+        saved = state.savedParameters;
+        savedPoints = toQtPoints(state.savedKeystoningPoints);
+        points = toQtPoints(state.keystoningPoints);
+        current = state.resultParameters;
     }
     if (!samePoints(points, savedPoints) && !::isPredefinedKeystoningPattern(points))
         return true;
@@ -76,7 +76,7 @@ bool CProcessEngine::isAnyCorrectionApplyed(bool ignoreRotation)
     }
     if (m_ignoreCropRatio)
         current.RemoveValueForKey(Orvo::Keys::kCropRatio);
-    return !current.IsEmpty() || !m_session->lock()->keystoningPoints.empty();
+    return !current.IsEmpty() || !m_state->keystoningPoints.empty();
 }
 
 QSize CProcessEngine::processedSize(const Orvo::Dictionary& parameters)
@@ -107,13 +107,13 @@ QSize CProcessEngine::getSizeOfProcessedResultImage()
 
 QSize CProcessEngine::getCashedSizeOfProcessedInitialImage()
 {
-    const PixelSize size = m_session->lock()->initialSize;
+    const PixelSize size = m_state->initialSize;
     return QSize(size.width, size.height);
 }
 
 QSize CProcessEngine::getCashedSizeOfProcessedResultImage()
 {
-    const PixelSize size = m_session->lock()->resultSize;
+    const PixelSize size = m_state->resultSize;
     return QSize(size.width, size.height);
 }
 
@@ -122,9 +122,9 @@ void CProcessEngine::calculateImageSize()
     const QSize initialSize = getSizeOfProcessedInitialImage();
     const QSize resultSize = getSizeOfProcessedResultImage();
     {
-        RenderSession::Locked state = m_session->lock();
-        state->initialSize = PixelSize{initialSize.width(), initialSize.height()};
-        state->resultSize = PixelSize{resultSize.width(), resultSize.height()};
+        EngineState& state = *m_state;
+        state.initialSize = PixelSize{initialSize.width(), initialSize.height()};
+        state.resultSize = PixelSize{resultSize.width(), resultSize.height()};
     }
     emit initialImageSizeChanged(initialSize);
     emit resultImageSizeChanged(resultSize);
@@ -146,7 +146,7 @@ OrvoNS::Dictionary CProcessEngine::getHistogramData(bool initial)
     histogramParameters.SetValueForKey(Orvo::Keys::kHistogramActive, true);
     if (!m_histogramTarget)
         m_histogramTarget = TargetLease(agent(), Orvo::kCorrectionModeInteractive, histogramParameters,
-                                        m_session->filter(), kHistogramTargetName);
+                                        filter(), kHistogramTargetName);
     else
         m_histogramTarget.update(histogramParameters);
     if (!m_histogramTarget)
@@ -202,7 +202,7 @@ OrvoNS::Dictionary CProcessEngine::getLastTransformInParams()
 
 OrvoNS::Dictionary CProcessEngine::getLastTransformOutParams()
 {
-    return m_session->lock()->lastOutputParameters;
+    return m_state->lastOutputParameters;
 }
 
 void CProcessEngine::removeCalibrationProfile()

@@ -7,8 +7,8 @@
 #include "caf/cafModulesManager.h"
 #include "engineHelpers/CEutils.h"
 #include "loResProcessEngineTask.h"
+#include "openingDecode.h"
 #include "peTaskManager.h"
-#include "threadChecking.h"
 #include "wholePictureDecode.h"
 
 #include "baseStandaloneApplication/applicationInterface.h"
@@ -38,37 +38,6 @@ bool isLightroomLaunch()
     return application && application->getAppMode() == Lightroom;
 }
 
-// The longer side of the picture's first preview, made at the framework's
-// preview level (LowScaleForImage): what a reduced decode has to give so
-// that the preview samples it without upsampling. 0 without a readable header.
-unsigned int firstPreviewLongSide(const Orvo::PictureFile& file, Orvo::FileFormat format,
-                                  Orvo::StatusTemplate* status)
-{
-    Orvo::Image* header = Orvo::LoadInfoImage(file, format, Orvo::Dictionary(), status);
-    if (!header)
-        return 0;
-    unsigned int longSide = std::max(header->Width(), header->Height());
-    for (int level = Orvo::LowScaleForImage(header); level > 0; --level)
-        longSide = (longSide + 1) / 2;
-    header->Release();
-    return longSide;
-}
-
-// A JPEG opens from a decode at the size of its first preview, which
-// libjpeg-turbo's scaled decode gives in a fraction of the whole decode's
-// time; other files open whole.
-Orvo::Image* loadOpeningImage(const Orvo::PictureFile& file, Orvo::FileFormat format, Orvo::StatusTemplate* status)
-{
-    if (!file.IsOpen())
-        return nullptr;
-    if (format != Orvo::kFileFormatJPEG)
-        return Orvo::LoadFullImage(file, format, imageLoadOptions(), status);
-    const unsigned int longSide = firstPreviewLongSide(file, format, status);
-    if (longSide == 0)
-        return nullptr;
-    return Orvo::LoadSmallImage(file, format, longSide, imageLoadOptions(), status);
-}
-
 bool isLargeEnough(const COrvoImageProxy& picture)
 {
     return picture.width() >= kSmallestPictureSide && picture.height() >= kSmallestPictureSide;
@@ -89,35 +58,46 @@ void logLoadFailure(const Orvo::StatusTemplate& status)
 
 } // namespace
 
+void CProcessEngine::beginOpening(const QString& path)
+{
+    m_openingDecode = std::make_unique<COpeningDecode>(path);
+}
+
+OpeningPicture CProcessEngine::openingPicture(const QString& path)
+{
+    const std::unique_ptr<COpeningDecode> begun = std::move(m_openingDecode);
+    if (begun && begun->path() == path)
+        return begun->take();
+    OpeningPicture opening = OpeningPicture::open(ORVO_lmrv2::nativePath(path).toStdString());
+    opening.decode();
+    return opening;
+}
+
 bool CProcessEngine::openFile(const QString& path)
 {
     TRACE_SCOPE;
     m_taskManager->clear();
-    const std::string filePath = ORVO_lmrv2::nativePath(path).toStdString();
-    const Orvo::FileFormat format = Orvo::GetFileFormat(filePath);
-    LOG_DEBUG("Trying to open image with format: " << static_cast<int>(format));
-
-    Orvo::StatusTemplate status;
-    // Every decode of the picture reads this one opened file, whatever becomes of its path.
-    const Orvo::PictureFile file(filePath, &status);
-    Orvo::Image* image = loadOpeningImage(file, format, &status);
+    // Every decode of the picture reads the one file opened here, whatever becomes of its path.
+    OpeningPicture opening = openingPicture(path);
+    LOG_DEBUG("Trying to open image with format: " << static_cast<int>(opening.format));
     // Released with the proxy unless the picture is installed.
-    const OrvoImagePtr picture = image ? std::make_shared<COrvoImageProxy>(image, true, QString()) : OrvoImagePtr();
+    const OrvoImagePtr picture =
+        opening.image ? std::make_shared<COrvoImageProxy>(opening.image, true, QString()) : OrvoImagePtr();
     bool opened = false;
     if (!picture) {
         ASSERT_X(false, "picture not loaded");
-        logLoadFailure(status);
+        logLoadFailure(opening.status);
     } else if (!isLargeEnough(*picture)) {
         LOG_DEBUG("Trying to open a file with the size less than 32 pixels");
     } else {
-        installOpenedFile(picture, path, format);
+        installOpenedFile(picture, path, opening.format);
         opened = true;
     }
     emit fileOpenCompleated(opened);
     // The receivers of the announcement may have closed the picture or opened
     // another: the whole decode is for the picture still installed.
     if (opened && picture == this->picture() && isReducedDecode(*picture))
-        startWholePictureDecode(file, format);
+        startWholePictureDecode(opening.file, opening.format);
     return opened;
 }
 
@@ -138,6 +118,9 @@ void CProcessEngine::installOpenedFile(const OrvoImagePtr& picture, const QStrin
     CAFModulesManager::instance()->setImage(picture);
     LOG_DEBUG("Image loaded. Size: " << picture->width() << ", " << picture->height());
     logPictureFormat(image);
+    // What is asked of the picture before its first preview (a tool placed
+    // by a script, a print) finds its size.
+    calculateImageSize();
 }
 
 void CProcessEngine::startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format)
@@ -198,6 +181,7 @@ bool CProcessEngine::openImage(OrvoImagePtr picture)
         logPictureFormat(image);
         ASSERT_X(image->Format().GetBufferChannelCount() == 1 || image->Format().GetBufferChannelCount() == 3,
                  "picture with an unexpected channel count");
+        calculateImageSize();
     }
     emit fileOpenCompleated(acceptable);
     return acceptable;
@@ -225,10 +209,10 @@ PixelDataPtr CProcessEngine::processThumbnailImage(Orvo::Dictionary parameters, 
     }
     LOG_DEBUG("Processing thumbnail using dictionary: " << thumbnailParameters.StringRepr());
 
-    CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
+    // The scheduler runs on this thread too: it starts no render meanwhile.
     if (hasTasksForProcessing() || !modelUsable)
         return PixelDataPtr();
-    const TargetLease target(agent(), Orvo::kCorrectionModeInteractive, thumbnailParameters, m_session->filter());
+    const TargetLease target(agent(), Orvo::kCorrectionModeInteractive, thumbnailParameters, filter());
     if (!target)
         return PixelDataPtr();
 

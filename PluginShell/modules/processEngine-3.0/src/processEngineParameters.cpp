@@ -5,9 +5,10 @@
 
 #include "caf/cafModulesManager.h"
 #include "engineHelpers/CEutils.h"
-#include "keystoningPointSets.h"
+#include "keystoningProjection.h"
+#include "loResProcessEngineTask.h"
+#include "engineState.h"
 #include "parameterFlags.h"
-#include "renderSession.h"
 
 #include "Orvo/Agent.h"
 #include "Orvo/ParameterKeys.h"
@@ -70,14 +71,11 @@ bool flag(const Orvo::Dictionary& dictionary, const char* key)
 bool CProcessEngine::addCEDictionaryParameters(OrvoNS::Dictionary parameters)
 {
     TRACE_SCOPE;
-    {
-        RenderSession::Locked state = m_session->lock();
-        ChangedKeyFinder finder(state->resultParameters);
-        parameters.Apply(finder);
-        if (!finder.changed())
-            return false;
-        state->resultParameters.AddEntriesFromDictionary(parameters);
-    }
+    ChangedKeyFinder finder(m_state->resultParameters);
+    parameters.Apply(finder);
+    if (!finder.changed())
+        return false;
+    m_state->resultParameters.AddEntriesFromDictionary(parameters);
     announceParameterChange(true);
     return isPictureLoaded();
 }
@@ -130,13 +128,13 @@ void CProcessEngine::onCEPropertyValueArrayChanged(const QString& key, const Orv
 
 void CProcessEngine::storeResultParameter(const std::string& name, const Orvo::Value& value, bool updateDependents)
 {
-    m_session->lock()->resultParameters.SetValueForKey(name, value);
+    m_state->resultParameters.SetValueForKey(name, value);
     announceParameterChange(updateDependents);
 }
 
 void CProcessEngine::announceParameterChange(bool updateDependents)
 {
-    queueLowResolutionRender(false, false);
+    queueTask(new CLoResProcessEngineTask(false, false, CLoResProcessEngineTask::OfAChange));
     processImage();
     if (updateDependents)
         updateDependentParameters();
@@ -147,31 +145,25 @@ void CProcessEngine::announceParameterChange(bool updateDependents)
 
 void CProcessEngine::removeCEProperty(const QString& key)
 {
-    m_session->lock()->resultParameters.RemoveValueForKey(key.toUtf8().constData());
+    m_state->resultParameters.RemoveValueForKey(key.toUtf8().constData());
 }
 
 void CProcessEngine::clearAllParams()
 {
-    {
-        RenderSession::Locked state = m_session->lock();
-        state->resultParameters.Clear();
-        state->initialParameters.Clear();
-    }
+    m_state->resultParameters.Clear();
+    m_state->initialParameters.Clear();
     applyRotationToParameters();
 }
 
 void CProcessEngine::clearResultParams(bool clearCropToo)
 {
-    {
-        RenderSession::Locked state = m_session->lock();
-        Orvo::Dictionary& result = state->resultParameters;
-        const Orvo::Value cropRect = result.GetValueForKey(Orvo::Keys::kCropRect);
-        const Orvo::Value cropAuto = result.GetValueForKey(Orvo::Keys::kCropAuto);
-        result.Clear();
-        if (!clearCropToo && cropRect.IsValid() && cropAuto.IsValid()) {
-            result.SetValueForKey(Orvo::Keys::kCropRect, cropRect);
-            result.SetValueForKey(Orvo::Keys::kCropAuto, cropAuto);
-        }
+    Orvo::Dictionary& result = m_state->resultParameters;
+    const Orvo::Value cropRect = result.GetValueForKey(Orvo::Keys::kCropRect);
+    const Orvo::Value cropAuto = result.GetValueForKey(Orvo::Keys::kCropAuto);
+    result.Clear();
+    if (!clearCropToo && cropRect.IsValid() && cropAuto.IsValid()) {
+        result.SetValueForKey(Orvo::Keys::kCropRect, cropRect);
+        result.SetValueForKey(Orvo::Keys::kCropAuto, cropAuto);
     }
     applyRotationToParameters();
 }
@@ -179,8 +171,7 @@ void CProcessEngine::clearResultParams(bool clearCropToo)
 void CProcessEngine::updateDependentParameters()
 {
     {
-        RenderSession::Locked state = m_session->lock();
-        Orvo::Dictionary& p = state->resultParameters;
+        Orvo::Dictionary& p = m_state->resultParameters;
         if (flag(p, Orvo::Keys::kKeystoningActive)) {
             setIfAbsent(p, Orvo::Keys::kKeystoningBlendingIntensity, 100.0);
             setIfAbsent(p, Orvo::Keys::kOutputImageMaxSize, 120.0);
@@ -239,61 +230,11 @@ void CProcessEngine::dropUnavailableAutoDistortion(Orvo::Dictionary& parameters)
     parameters.RemoveValueForKey(Orvo::Keys::kDistortionIntensity);
 }
 
+// The GUI thread's own dictionaries (point mapping, the IProcessEngine callers) take the stored
+// points; a render's job is prepared with the points it holds.
 OrvoNS::Dictionary CProcessEngine::prepareDictionaryForProcessing(OrvoNS::Dictionary parameters, QSize* outputSize)
 {
-    const QVector<QPointF> points = keystoningPointsForRender(parameters, outputSize);
-    if (points.isEmpty()) {
-        parameters.RemoveValueForKey(Orvo::Keys::kKeystoningPoints);
-        parameters.RemoveValueForKey(Orvo::Keys::kKeystoningMode);
-        return parameters;
-    }
-    Orvo::ValueArray coordinates;
-    for (const QPointF& point : points) {
-        coordinates.Append(point.x());
-        coordinates.Append(point.y());
-    }
-    parameters.SetValueForKey(Orvo::Keys::kKeystoningPoints, coordinates);
-    return parameters;
-}
-
-// The stored keystoning points in the coordinates of the keystoning step's
-// input (after the volume and distortion corrections), normalised; empty when
-// the points carry no correction. `outputSize` receives the size of that input.
-QVector<QPointF> CProcessEngine::keystoningPointsForRender(const Orvo::Dictionary& parameters, QSize* outputSize)
-{
-    QVector<QPointF> points = keystoningPoints();
-    if (points.isEmpty() || ::isPredefinedKeystoningPattern(points))
-        return QVector<QPointF>();
-
-    const QSize pictureSize = getOriginalImageSize();
-    if (!flag(parameters, Orvo::Keys::kAnamorphosisActive) && !flag(parameters, Orvo::Keys::kDistortionActive)) {
-        if (outputSize)
-            *outputSize = pictureSize;
-        return points;
-    }
-
-    const Orvo::Dictionary projection = selectParametersByFlags(parameters, kVolumeParameter | kDistortionParameter);
-    upToDateTarget(m_keystoningProjectionTarget, Orvo::kCorrectionModeInteractive, projection);
-
-    int width = 0;
-    int height = 0;
-    if (!m_keystoningProjectionTarget || !m_keystoningProjectionTarget->ComputeScaledOutputSize(0, &width, &height)
-        || width <= 0 || height <= 0) {
-        ASSERT_X(false, "keystoning points cannot be projected");
-        return points;
-    }
-    if (outputSize)
-        *outputSize = QSize(width, height);
-    for (QPointF& point : points) {
-        float x = 0;
-        float y = 0;
-        if (m_keystoningProjectionTarget->ProjectPointCoordinates(
-                0, Orvo::Target::kInputImageSpace, Orvo::Target::kOutputImageSpace,
-                static_cast<float>(point.x() * pictureSize.width()),
-                static_cast<float>(point.y() * pictureSize.height()), &x, &y))
-            point = QPointF(x / width, y / height);
-    }
-    return points;
+    return m_keystoningProjection->prepare(parameters, m_state->keystoningPoints, *m_state, filter(), outputSize);
 }
 
 OrvoNS::Dictionary CProcessEngine::filterDictionaryByParameterFlags(OrvoNS::Dictionary dictionary, int flags)

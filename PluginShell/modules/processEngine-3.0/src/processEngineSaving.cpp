@@ -4,7 +4,7 @@
 #include "processEngine/processEngine.h"
 
 #include "peTaskManager.h"
-#include "renderSession.h"
+#include "engineState.h"
 #include "rotationGeometry.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
@@ -49,7 +49,7 @@ bool CProcessEngine::saveOpenedFileSync(const QString& path, int quality, bool t
 
 SaveFailures::SaveFailure CProcessEngine::lastSaveFailure()
 {
-    return m_session->lock()->lastSaveFailure;
+    return m_state->lastSaveFailure;
 }
 
 PixelDataPtr CProcessEngine::processOpenedImageForPS()
@@ -61,12 +61,12 @@ PixelDataPtr CProcessEngine::processOpenedImageForPS()
         return PixelDataPtr();
     const bool eightBit = opened->image()->Format().GetSampleSize() == 8;
     // A render that fails leaves no host output, not an earlier one.
-    m_session->lock()->hostOutput.reset();
+    m_state->hostOutput.reset();
     queueTask(new CSaveProcessEngineTask(eightBit));
     ORVO_lmrv2::COperationCompletionWaiterWithResult waiter(this, SIGNAL(fileSaveCompleated(bool)));
     if (processImage())
         waiter.startWaiting();
-    return m_session->lock()->hostOutput;
+    return m_state->hostOutput;
 }
 
 void CProcessEngine::rotateImageFromInitialState(RotationDirections::RotationDirectionsEnum rotation)
@@ -83,9 +83,9 @@ void CProcessEngine::orientImageFromInitialState(int rotation, bool mirrored)
     m_taskManager->clear();
     removeTargets();
     {
-        RenderSession::Locked state = m_session->lock();
-        state->keystoningPoints.clear();
-        for (Orvo::Dictionary* parameters : {&state->resultParameters, &state->initialParameters}) {
+        EngineState& state = *m_state;
+        state.keystoningPoints.clear();
+        for (Orvo::Dictionary* parameters : {&state.resultParameters, &state.initialParameters}) {
             parameters->SetValueForKey(Orvo::Keys::kOutputRotation, rotation);
             if (mirrored)
                 parameters->SetValueForKey(Orvo::Keys::kOutputMirror, true);

@@ -3,11 +3,14 @@
 
 #include "processEngine/processEngine.h"
 
+#include "engineState.h"
 #include "hiResProcessEngineTask.h"
+#include "keystoningProjection.h"
 #include "loResProcessEngineTask.h"
 #include "loupeProcessEngineTask.h"
 #include "peTaskManager.h"
 #include "printProcessEngineTask.h"
+#include "renderJob.h"
 #include "renderResults.h"
 #include "renderSession.h"
 #include "saveProcessEngineTask.h"
@@ -22,6 +25,8 @@
 
 #include <QThreadPool>
 
+#include <utility>
+
 
 bool CProcessEngine::processImage()
 {
@@ -30,8 +35,18 @@ bool CProcessEngine::processImage()
         return false;
     // A render starts as soon as the requests of this turn are in: the first
     // of them by priority, or, while one runs, the newest of its kind once it ended.
-    if (!m_processingTimer.isActive())
-        m_processingTimer.start(0);
+    // Posted to the queue at the normal priority, the start comes before the
+    // repaint a change asks for (posted at a low one), so the two run side by side.
+    if (!m_processingPosted) {
+        m_processingPosted = true;
+        QMetaObject::invokeMethod(
+            m_taskManager,
+            [this] {
+                if (std::exchange(m_processingPosted, false))
+                    doProcessImage();
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
@@ -46,24 +61,21 @@ void CProcessEngine::doProcessImage()
         return;
     }
     endQueueHold();
-    CCheckedMutexLocker schedulerLock(&m_schedulerMutex);
     // The end of the running render starts the next one.
     if (m_taskManager->runningTaskCount() != 0)
         return;
-    {
-        RenderSession::Locked state = m_session->lock();
-        ASSERT_X(!state->initialParameters.HasKey(Orvo::Keys::kKeystoningPoints),
-                 "keystoning points among the initial parameters");
-        ASSERT_X(!state->resultParameters.HasKey(Orvo::Keys::kKeystoningPoints),
-                 "keystoning points among the result parameters");
-        state->resultParameters.SetValueForKey(Orvo::Keys::kKeystoningKeepOriginalSize, false);
-    }
+    ASSERT_X(!m_state->initialParameters.HasKey(Orvo::Keys::kKeystoningPoints),
+             "keystoning points among the initial parameters");
+    ASSERT_X(!m_state->resultParameters.HasKey(Orvo::Keys::kKeystoningPoints),
+             "keystoning points among the result parameters");
+    m_state->resultParameters.SetValueForKey(Orvo::Keys::kKeystoningKeepOriginalSize, false);
     bool more = false;
     if (QRunnable* runnable = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
         auto* task = static_cast<CBaseProcessEngineTask*>(runnable);
-        task->prepare([this](CBaseProcessEngineTask& kind) { return makeJob(kind); }, m_session, m_results);
+        task->prepare([this](const RenderJobSpec& spec) { return makeJob(spec); }, m_session, m_results);
         if (task->notifiesEngine())
             emit processingStarted();
+        m_session->taskStarted();
         // What the task was given here is its own once it runs.
         threadCheckRelease(runnable);
         QThreadPool::globalInstance()->start(runnable, 0);
@@ -72,36 +84,9 @@ void CProcessEngine::doProcessImage()
         processImage();
 }
 
-std::shared_ptr<const RenderJob> CProcessEngine::makeJob(CBaseProcessEngineTask& task)
+std::shared_ptr<const RenderJob> CProcessEngine::makeJob(const RenderJobSpec& spec)
 {
-    auto job = std::make_shared<RenderJob>();
-    const std::optional<bool> side = task.keptTargetSide();
-    {
-        RenderSession::Locked state = m_session->lock();
-        job->storedParameters = task.jobParameters(*state);
-        job->keystoningPoints = state->keystoningPoints;
-        job->scale = task.jobScale(*state);
-        job->picture = state->picture;
-        job->agent = state->agent;
-        if (side)
-            (*side ? state->initialRenderLevel : state->resultRenderLevel) = static_cast<unsigned>(job->scale);
-    }
-    job->region = task.region();
-    job->correctionMode = task.correctionMode();
-    QSize keystoningInputSize;
-    const Orvo::Dictionary prepared =
-        prepareDictionaryForProcessing(task.renderParameters(job->storedParameters), &keystoningInputSize);
-    job->keystoningValid = isKeystoningConfigurationValid(prepared, keystoningInputSize);
-    job->parameters = parametersWithoutHistogram(prepared);
-    if (side) {
-        RenderSession::Locked state = m_session->lock();
-        std::shared_ptr<TargetLease>& kept = *side ? state->initialPreviewTarget : state->resultPreviewTarget;
-        if (!kept && job->agent)
-            kept = std::make_shared<TargetLease>(job->agent, Orvo::kCorrectionModeInteractive, job->parameters,
-                                                 m_session->filter());
-        job->keptTarget = kept;
-    }
-    return job;
+    return makeRenderJob(spec, *m_state, *m_keystoningProjection, filter());
 }
 
 void CProcessEngine::receiveRenderResults()
@@ -111,17 +96,15 @@ void CProcessEngine::receiveRenderResults()
     const auto receive = [this](auto signal, auto handler) {
         connect(m_results, signal, m_results, handler, Qt::QueuedConnection);
     };
-    receive(&CRenderResults::sizeChanged, [this](bool initial, QSize size) {
-        if (initial)
-            emit initialImageSizeChanged(size);
-        else
-            emit resultImageSizeChanged(size);
-    });
+    receive(&CRenderResults::sizeChanged, [this](bool initial, QSize size) { onSizeRendered(initial, size); });
     receive(&CRenderResults::previewRendered, [this](bool initial, PixelDataPtr pixels, QSize fullSize) {
-        if (initial)
+        if (initial) {
+            m_state->shownInitialPreview = pixels;
             emit loResInitialImageProcessed(pixels, fullSize);
-        else
+        } else {
+            m_state->shownResultPreview = pixels;
             emit loResResultImageProcessed(pixels, fullSize);
+        }
     });
     receive(&CRenderResults::regionRendered, [this](bool initial, PixelDataPtr pixels, QRect rect, QSize visible) {
         if (initial)
@@ -138,15 +121,49 @@ void CProcessEngine::receiveRenderResults()
     receive(&CRenderResults::snapshotImageRendered,
             [this](QString name, QImage image) { emit imageForSnapshotCreated(name, image); });
     receive(&CRenderResults::printImageRendered, [this](QImage image) { emit printImageCreated(image); });
-    receive(&CRenderResults::outputParametersChanged, [this] {
-        emit transformOutParamsChanged();
-        emit trasformOutParamsSignalWasSent();
-        m_taskManager->setResultPreviewAwaited(false);
+    receive(&CRenderResults::outputParametersChanged, [this](bool collected, OrvoNS::Dictionary parameters) {
+        onOutputParameters(collected, parameters);
     });
-    receive(&CRenderResults::saveEnded, [this](bool saved) { emit fileSaveCompleated(saved); });
+    receive(&CRenderResults::saveEnded, [this](SaveOutcome outcome) { onSaveEnded(outcome); });
     receive(&CRenderResults::rotationRendered, [this] { emit rotationCompleated(true); });
     receive(&CRenderResults::renderFailed, [this] { emit processingError(0); });
     receive(&CRenderResults::taskEnded, [this](CBaseProcessEngineTask* task) { onTaskEnded(task); });
+}
+
+void CProcessEngine::onSizeRendered(bool initial, const QSize& size)
+{
+    PixelSize& kept = initial ? m_state->initialSize : m_state->resultSize;
+    const PixelSize rendered{size.width(), size.height()};
+    if (kept == rendered)
+        return;
+    kept = rendered;
+    if (initial)
+        emit initialImageSizeChanged(size);
+    else
+        emit resultImageSizeChanged(size);
+}
+
+void CProcessEngine::onOutputParameters(bool collected, const Orvo::Dictionary& parameters)
+{
+    if (collected)
+        m_state->lastOutputParameters = parameters;
+    emit transformOutParamsChanged();
+    emit trasformOutParamsSignalWasSent();
+    m_taskManager->setResultPreviewAwaited(false);
+}
+
+void CProcessEngine::onSaveEnded(const SaveOutcome& outcome)
+{
+    if (!outcome.toFile) {
+        m_state->hostOutput = outcome.hostOutput;
+    } else {
+        m_state->lastSaveFailure = outcome.failure;
+        if (outcome.saved) {
+            m_state->savedParameters = outcome.parameters;
+            m_state->savedKeystoningPoints = outcome.keystoningPoints;
+        }
+    }
+    emit fileSaveCompleated(outcome.saved);
 }
 
 void CProcessEngine::onTaskEnded(CBaseProcessEngineTask* task)
@@ -180,11 +197,8 @@ void CProcessEngine::queueTask(CBaseProcessEngineTask* task)
     // Every render request stamps the screen's colour profile on both parameter sets.
     const QString profile = CBaseProcessEngineTask::monitorProfile(m_previewScreen());
     const std::string profileText = profile.toUtf8().constData();
-    {
-        RenderSession::Locked state = m_session->lock();
-        state->resultParameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, profileText);
-        state->initialParameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, profileText);
-    }
+    m_state->resultParameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, profileText);
+    m_state->initialParameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, profileText);
     if (auto* save = qobject_cast<CSaveProcessEngineTask*>(task))
         connect(save, &CSaveProcessEngineTask::droppedUnrun, this, [this] { emit fileSaveCompleated(false); });
     m_taskManager->addProcessEngineTask(task);
@@ -203,8 +217,9 @@ bool CProcessEngine::hasTasksForProcessing()
 
 bool CProcessEngine::isProcessingActive()
 {
-    // A render counts until the GUI thread has heard that it ended.
-    return m_taskManager->runningTaskCount() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0;
+    // A render counts until the GUI thread has heard that it ended. The
+    // global pool's other users are none of the engine's business.
+    return m_taskManager->runningTaskCount() > 0;
 }
 
 void CProcessEngine::forceProcessImage()
@@ -285,7 +300,7 @@ void CProcessEngine::processResultImageForPrinting(qreal width, qreal height, co
 
 void CProcessEngine::createImageForSnapshot(const QString& name)
 {
-    if (!isPictureLoaded() || (!name.isEmpty() && m_session->lock()->snapshots.count(name.toStdString()) == 0))
+    if (!isPictureLoaded() || (!name.isEmpty() && m_state->snapshots.count(name.toStdString()) == 0))
         return;
     LOG_DEBUG("Create image for snapshot");
     queueTask(new CSnapshotProcessEngineTask(name));

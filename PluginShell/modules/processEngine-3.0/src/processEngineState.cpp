@@ -6,7 +6,7 @@
 #include "engineHelpers/CEutils.h"
 #include "keystoningPointSets.h"
 #include "engineStateBlob.h"
-#include "renderSession.h"
+#include "engineState.h"
 #include "rotationGeometry.h"
 
 #include "Orvo/LuaSerializer.h"
@@ -40,19 +40,19 @@ QByteArray CProcessEngine::serialize()
     EngineStateBlob blob;
     QVariantMap snapshots;
     {
-        RenderSession::Locked state = m_session->lock();
+        EngineState& state = *m_state;
         std::string parameters;
-        appendLuaDictionary(parameters, kInitialKey, state->initialParameters);
+        appendLuaDictionary(parameters, kInitialKey, state.initialParameters);
         blob.map[kInitialKey] = QString::fromStdString(parameters);
-        appendLuaDictionary(parameters, kResultKey, state->resultParameters);
+        appendLuaDictionary(parameters, kResultKey, state.resultParameters);
         blob.map[kResultKey] = QString::fromStdString(parameters);
 
         std::string snapshotTexts;
-        for (const auto& snapshot : state->snapshots) {
+        for (const auto& snapshot : state.snapshots) {
             appendLuaDictionary(snapshotTexts, kSnapshotName, snapshot.second);
             snapshots[QString::fromStdString(snapshot.first)] = QString::fromStdString(snapshotTexts);
         }
-        blob.keystoningPoints = toQtPoints(state->keystoningPoints);
+        blob.keystoningPoints = toQtPoints(state.keystoningPoints);
     }
     blob.map[kRotationKey] = m_currentImageRotation;
     blob.map[kSnapshotKey] = snapshots;
@@ -74,18 +74,18 @@ void CProcessEngine::deserialize(const QByteArray& state, bool imageProcessingNe
             snapshots[text.key().toStdString()] = parameters;
     }
     {
-        RenderSession::Locked state = m_session->lock();
-        state->keystoningPoints = toSessionPoints(blob.keystoningPoints);
+        EngineState& kept = *m_state;
+        kept.keystoningPoints = toSessionPoints(blob.keystoningPoints);
         if (blob.map.contains(kInitialKey)) {
-            state->initialParameters.Clear();
-            readLuaDictionary(blob.map.value(kInitialKey).toString(), kInitialKey, &state->initialParameters);
+            kept.initialParameters.Clear();
+            readLuaDictionary(blob.map.value(kInitialKey).toString(), kInitialKey, &kept.initialParameters);
         }
         if (blob.map.contains(kResultKey)) {
-            state->resultParameters.Clear();
-            if (readLuaDictionary(blob.map.value(kResultKey).toString(), kResultKey, &state->resultParameters))
-                dropUnavailableAutoDistortion(state->resultParameters);
+            kept.resultParameters.Clear();
+            if (readLuaDictionary(blob.map.value(kResultKey).toString(), kResultKey, &kept.resultParameters))
+                dropUnavailableAutoDistortion(kept.resultParameters);
         }
-        state->snapshots = snapshots;
+        kept.snapshots = snapshots;
     }
 
     ASSERT_X(blob.map.contains(kOrientationKey), "engine state without camera orientation");
@@ -132,26 +132,26 @@ bool CProcessEngine::isImageProcessingNeeded(const QByteArray& before, const QBy
 
 void CProcessEngine::setCurrentDictionaryAsSaveDictionary()
 {
-    RenderSession::Locked state = m_session->lock();
-    state->savedParameters = state->resultParameters;
-    state->savedKeystoningPoints = state->keystoningPoints;
+    EngineState& state = *m_state;
+    state.savedParameters = state.resultParameters;
+    state.savedKeystoningPoints = state.keystoningPoints;
 }
 
 void CProcessEngine::createSnaphot(const QString& name)
 {
     {
-        RenderSession::Locked state = m_session->lock();
+        EngineState& state = *m_state;
         if (name.isEmpty()) {
-            if (!state->initialParametersBackup)
+            if (!state.initialParametersBackup)
                 return;
-            state->initialParameters = *state->initialParametersBackup;
-            state->initialParametersBackup.reset();
+            state.initialParameters = *state.initialParametersBackup;
+            state.initialParametersBackup.reset();
         } else {
             // A snapshot taken now holds the after picture as it is.
-            const auto snapshot = state->snapshots.emplace(name.toStdString(), state->resultParameters).first;
-            if (!state->initialParametersBackup)
-                state->initialParametersBackup = state->initialParameters;
-            state->initialParameters = snapshot->second;
+            const auto snapshot = state.snapshots.emplace(name.toStdString(), state.resultParameters).first;
+            if (!state.initialParametersBackup)
+                state.initialParametersBackup = state.initialParameters;
+            state.initialParameters = snapshot->second;
         }
     }
     showBothPreviewsAgain();
@@ -161,18 +161,18 @@ void CProcessEngine::recallSnapshot(const QString& name)
 {
     Orvo::Dictionary source;
     {
-        RenderSession::Locked state = m_session->lock();
+        EngineState& state = *m_state;
         if (name.isEmpty()) {
-            source = state->initialParametersBackup.value_or(Orvo::Dictionary());
+            source = state.initialParametersBackup.value_or(Orvo::Dictionary());
         } else {
-            const auto snapshot = state->snapshots.find(name.toStdString());
-            if (snapshot == state->snapshots.end())
+            const auto snapshot = state.snapshots.find(name.toStdString());
+            if (snapshot == state.snapshots.end())
                 return;
             source = snapshot->second;
         }
     }
     clearResultParams(true);
-    m_session->lock()->resultParameters = source;
+    m_state->resultParameters = source;
     applyRotationToParameters();
     calculateImageSize();
     queueLowResolutionRender(false, false);
@@ -185,15 +185,15 @@ void CProcessEngine::deleteSnapshot(const QString& name)
 {
     if (name.isEmpty())
         return;
-    m_session->lock()->snapshots.erase(name.toStdString());
+    m_state->snapshots.erase(name.toStdString());
 }
 
 void CProcessEngine::renameSnapshot(const QString& newName, const QString& oldName)
 {
     if (newName.isEmpty() || oldName.isEmpty())
         return;
-    RenderSession::Locked state = m_session->lock();
-    auto& snapshots = state->snapshots;
+    EngineState& state = *m_state;
+    auto& snapshots = state.snapshots;
     const auto old = snapshots.find(oldName.toStdString());
     if (old == snapshots.end() || snapshots.count(newName.toStdString()) != 0)
         return;
@@ -206,11 +206,11 @@ void CProcessEngine::updateSnapshot(const QString& name, bool show)
     if (name.isEmpty())
         return;
     {
-        RenderSession::Locked state = m_session->lock();
-        const auto snapshot = state->snapshots.find(name.toStdString());
-        if (snapshot == state->snapshots.end())
+        EngineState& state = *m_state;
+        const auto snapshot = state.snapshots.find(name.toStdString());
+        if (snapshot == state.snapshots.end())
             return;
-        snapshot->second = state->resultParameters;
+        snapshot->second = state.resultParameters;
     }
     reprocessSnapshot(name, show);
 }
@@ -220,8 +220,8 @@ void CProcessEngine::reprocessSnapshot(const QString& name, bool show)
     if (!show)
         return;
     {
-        RenderSession::Locked state = m_session->lock();
-        state->initialParameters = state->snapshots[name.toStdString()];
+        EngineState& state = *m_state;
+        state.initialParameters = state.snapshots[name.toStdString()];
     }
     showBothPreviewsAgain();
 }
@@ -255,9 +255,9 @@ QString CProcessEngine::getResultState()
     Orvo::Dictionary parameters;
     Orvo::ValueArray coordinates;
     {
-        RenderSession::Locked state = m_session->lock();
-        parameters = state->resultParameters;
-        for (const NormalizedPoint& point : state->keystoningPoints) {
+        EngineState& state = *m_state;
+        parameters = state.resultParameters;
+        for (const NormalizedPoint& point : state.keystoningPoints) {
             coordinates.Append(point.x);
             coordinates.Append(point.y);
         }

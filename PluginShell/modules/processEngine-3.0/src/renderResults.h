@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engineState.h"
+#include "interfaces/processEngineTypes.h"
 #include "standalone/pixelDataPtr.h"
 
 #include <QImage>
@@ -10,14 +12,34 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
 class CBaseProcessEngineTask;
 class QEvent;
 
-// What renders bring back to the GUI thread. A render sends these from its
-// pool thread; the engine receives them through queued connections, so the
-// render never waits for the GUI thread, and they arrive in the order the
-// render sent them. Lives on the GUI thread, as long as the engine.
+// How a file save or the host output ended.
+struct SaveOutcome
+{
+    // False for the host output.
+    bool toFile = true;
+    // A file was written.
+    bool saved = false;
+    // Why a file save wrote nothing.
+    SaveFailures::SaveFailure failure = SaveFailures::None;
+    // What a written file holds: the parameters and keystoning points it was rendered from.
+    Orvo::Dictionary parameters;
+    std::vector<NormalizedPoint> keystoningPoints;
+    // The host output's pixels; null when it failed.
+    PixelDataPtr hostOutput;
+};
+Q_DECLARE_METATYPE(SaveOutcome)
+
+// What renders bring back to the GUI thread: each result carries what the
+// render made, and the GUI thread stores what it keeps of it. A render sends
+// these from its pool thread; the engine receives them through queued
+// connections, so the render never waits for the GUI thread, and they
+// arrive in the order the render sent them. Lives on the GUI thread, as long
+// as the engine.
 //
 // The GUI thread takes a result only once its sender has left the emit: all
 // the sender did before and while sending (Qt's copies of the arguments
@@ -48,10 +70,10 @@ signals:
     void loupeRendered(bool initial, PixelDataPtr pixels, QRect rect);
     void snapshotImageRendered(QString name, QImage image);
     void printImageRendered(QImage image);
-    // The after preview's output parameters are stored in the session.
-    void outputParametersChanged();
-    // A file save or the host output has ended; true when a file was written.
-    void saveEnded(bool saved);
+    // The output parameters of an after preview's render; `collected` is
+    // false when there was no target to ask (the previous ones stay).
+    void outputParametersChanged(bool collected, OrvoNS::Dictionary parameters);
+    void saveEnded(SaveOutcome outcome);
     void rotationRendered();
     // A render failed that the views are told of.
     void renderFailed();

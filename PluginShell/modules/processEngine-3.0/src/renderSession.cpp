@@ -1,6 +1,5 @@
 #include "renderSession.h"
 
-#include "Orvo/Agent.h"
 #include "Orvo/Filter.h"
 
 RenderSession::RenderSession() : m_filter(new Orvo::Filter())
@@ -9,19 +8,14 @@ RenderSession::RenderSession() : m_filter(new Orvo::Filter())
 
 RenderSession::~RenderSession()
 {
-    // The targets, then the agent, then the picture the agent was built on;
-    // the filter goes with the last target that holds it.
-    m_state.initialPreviewTarget.reset();
-    m_state.resultPreviewTarget.reset();
-    m_state.agent.reset();
-    m_state.picture.reset();
+    // The filter goes with the last target that holds it.
     m_filter->Release();
 }
 
 RenderSession::RenderScope::RenderScope(RenderSession& session) : m_session(session)
 {
     std::unique_lock<std::mutex> lock(m_session.m_mutex);
-    m_session.m_renderChange.wait(lock, [this] { return m_session.m_renderHolds == 0; });
+    m_session.m_change.wait(lock, [this] { return m_session.m_renderHolds == 0; });
     ++m_session.m_rendersUnderWay;
 }
 
@@ -31,14 +25,14 @@ RenderSession::RenderScope::~RenderScope()
         std::lock_guard<std::mutex> lock(m_session.m_mutex);
         --m_session.m_rendersUnderWay;
     }
-    m_session.m_renderChange.notify_all();
+    m_session.m_change.notify_all();
 }
 
 void RenderSession::holdRenders()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     ++m_renderHolds;
-    m_renderChange.wait(lock, [this] { return m_rendersUnderWay == 0; });
+    m_change.wait(lock, [this] { return m_rendersUnderWay == 0; });
 }
 
 void RenderSession::letRendersGo()
@@ -47,7 +41,7 @@ void RenderSession::letRendersGo()
         std::lock_guard<std::mutex> lock(m_mutex);
         --m_renderHolds;
     }
-    m_renderChange.notify_all();
+    m_change.notify_all();
 }
 
 void RenderSession::withRendersHeld(const std::function<void()>& change)
@@ -59,4 +53,25 @@ void RenderSession::withRendersHeld(const std::function<void()>& change)
         ~Release() { session->letRendersGo(); }
     } release{this};
     change();
+}
+
+void RenderSession::taskStarted()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_tasksUnderWay;
+}
+
+void RenderSession::taskEnded()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_tasksUnderWay;
+    }
+    m_change.notify_all();
+}
+
+void RenderSession::waitForTasks()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_change.wait(lock, [this] { return m_tasksUnderWay == 0; });
 }

@@ -3,7 +3,7 @@
 #include "loResProcessEngineTask.h"
 
 CRotationProcessEngineTask::CRotationProcessEngineTask()
-    : CBaseProcessEngineTask(0, QRect()), m_initialPreview(std::make_unique<CLoResProcessEngineTask>(true, false)),
+    : CBaseProcessEngineTask(RenderJobSpec()), m_initialPreview(std::make_unique<CLoResProcessEngineTask>(true, false)),
       m_resultPreview(std::make_unique<CLoResProcessEngineTask>(false, false))
 {
     m_id = QStringLiteral("RotationTaskId");
@@ -14,7 +14,7 @@ CRotationProcessEngineTask::~CRotationProcessEngineTask() = default;
 void CRotationProcessEngineTask::prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
                                          CRenderResults* results)
 {
-    CBaseProcessEngineTask::prepare(makeJob, session, results);
+    setDestination(session, results);
     m_initialPreview->prepare(makeJob, session, results);
     m_resultPreview->prepare(makeJob, session, results);
 }
@@ -29,11 +29,6 @@ void CRotationProcessEngineTask::execute()
 int CRotationProcessEngineTask::priority()
 {
     return 200;
-}
-
-Orvo::Dictionary CRotationProcessEngineTask::jobParameters(const RenderSession::State&)
-{
-    return Orvo::Dictionary();
 }
 
 void CRotationProcessEngineTask::sendResult(PixelDataPtr, QSize)

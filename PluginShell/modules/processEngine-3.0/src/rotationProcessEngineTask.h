@@ -16,12 +16,11 @@ public:
     CRotationProcessEngineTask();
     ~CRotationProcessEngineTask() override;
 
-    // The two previews are given their jobs.
+    // The two previews are given their jobs; the rotation itself draws nothing.
     void prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
                  CRenderResults* results) override;
     void execute() override;
     int priority() override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
 
 private:

@@ -11,18 +11,48 @@
 #include "utilsDll/logging.h"
 #include "utilsDll/sharedConstants.h"
 
+namespace {
+
+Orvo::FileFormat formatOfSave(const QString& path, Orvo::FileFormat format)
+{
+    if (format != Orvo::kFileFormatUnknown)
+        return format;
+    return Orvo::GetFileFormatFromPath(ORVO_lmrv2::nativePath(path).toStdString());
+}
+
+// The whole after picture at full size, in the picture's own colours.
+RenderJobSpec saveSpec(int sampleType)
+{
+    RenderJobSpec spec;
+    spec.renderKeys.SetValueForKey(Orvo::Keys::kOutputICCProfile, Orvo::Keys::kOutputICCProfileAsShot);
+    spec.correctionMode = Orvo::kCorrectionModeFinal;
+    spec.sampleType = sampleType;
+    return spec;
+}
+
+// A JPEG file holds 8 bits per sample, whoever asks for the save.
+int fileSampleType(bool eightBit, Orvo::FileFormat format)
+{
+    return eightBit || format == Orvo::kFileFormatJPEG ? Orvo::kSampleTypeUInt8 : Orvo::kSampleTypeUInt16;
+}
+
+int hostSampleType(bool eightBit)
+{
+    return eightBit ? Orvo::kSampleTypeUInt8 : Orvo::kSampleTypeUInt16Host;
+}
+
+} // namespace
+
 CSaveProcessEngineTask::CSaveProcessEngineTask(const QString& path, int quality, bool tiffCompression, bool eightBit,
                                                Orvo::FileFormat format)
-    : CBaseProcessEngineTask(0, QRect()), m_toFile(true), m_path(path), m_quality(quality), m_eightBit(eightBit),
-      m_tiffCompression(tiffCompression), m_format(format)
+    : CBaseProcessEngineTask(saveSpec(fileSampleType(eightBit, formatOfSave(path, format)))), m_toFile(true),
+      m_path(path), m_quality(quality), m_tiffCompression(tiffCompression), m_format(formatOfSave(path, format))
 {
     m_id = QStringLiteral("SaveTaskId");
-    if (m_format == Orvo::kFileFormatUnknown)
-        m_format = Orvo::GetFileFormatFromPath(ORVO_lmrv2::nativePath(m_path).toStdString());
 }
 
 CSaveProcessEngineTask::CSaveProcessEngineTask(bool eightBit)
-    : CBaseProcessEngineTask(0, QRect()), m_toFile(false), m_eightBit(eightBit)
+    : CBaseProcessEngineTask(saveSpec(hostSampleType(eightBit))), m_toFile(false)
 {
     m_id = QStringLiteral("SaveTaskId");
 }
@@ -42,31 +72,6 @@ int CSaveProcessEngineTask::priority()
     return 100;
 }
 
-Orvo::Dictionary CSaveProcessEngineTask::jobParameters(const RenderSession::State& state)
-{
-    return state.resultParameters;
-}
-
-Orvo::Dictionary CSaveProcessEngineTask::renderParameters(const Orvo::Dictionary& stored) const
-{
-    Orvo::Dictionary parameters = stored;
-    parameters.SetValueForKey(Orvo::Keys::kOutputICCProfile, Orvo::Keys::kOutputICCProfileAsShot);
-    return parameters;
-}
-
-int CSaveProcessEngineTask::correctionMode() const
-{
-    return Orvo::kCorrectionModeFinal;
-}
-
-int CSaveProcessEngineTask::sampleType()
-{
-    // A JPEG file holds 8 bits per sample, whoever asks for the save.
-    if (m_eightBit || (m_toFile && m_format == Orvo::kFileFormatJPEG))
-        return Orvo::kSampleTypeUInt8;
-    return m_toFile ? Orvo::kSampleTypeUInt16 : Orvo::kSampleTypeUInt16Host;
-}
-
 bool CSaveProcessEngineTask::renderAndSend()
 {
     if (!m_toFile)
@@ -78,21 +83,34 @@ bool CSaveProcessEngineTask::renderAndSend()
         saved = saveToFile(target, &status);
     });
     const int code = status.GetCode();
-    session().lock()->lastSaveFailure = saveFailureOf(saved, code);
     // A render that gave no picture goes the way of every failed render; a picture that could
     // not be written is a result: the save says so.
     if (!saved && (code == Orvo::kStatusNone || code == Orvo::kStatusRenderFailed || code == Orvo::kStatusCancelled ||
                    code == Orvo::kStatusOutOfMemory))
         return false;
-    send(&CRenderResults::saveEnded, saved);
+    send(&CRenderResults::saveEnded, fileOutcome(saved, saveFailureOf(saved, code)));
     return true;
+}
+
+SaveOutcome CSaveProcessEngineTask::fileOutcome(bool saved, SaveFailures::SaveFailure failure) const
+{
+    SaveOutcome outcome;
+    outcome.saved = saved;
+    outcome.failure = failure;
+    if (saved) {
+        // The state the render was made of is what the file holds.
+        outcome.parameters = job().storedParameters;
+        outcome.keystoningPoints = job().keystoningPoints;
+    }
+    return outcome;
 }
 
 void CSaveProcessEngineTask::sendResult(PixelDataPtr pixels, QSize)
 {
-    session().lock()->hostOutput = pixels;
-    pixels.reset();
-    send(&CRenderResults::saveEnded, false);
+    SaveOutcome outcome;
+    outcome.toFile = false;
+    outcome.hostOutput = std::move(pixels);
+    send(&CRenderResults::saveEnded, outcome);
 }
 
 SaveFailures::SaveFailure CSaveProcessEngineTask::saveFailureOf(bool saved, int statusCode) const
@@ -128,23 +146,19 @@ bool CSaveProcessEngineTask::saveToFile(Orvo::Target* target, Orvo::StatusTempla
     // picture's profile goes with the copy of its metadata; a second copy of it as a colour
     // space would only cost memory, tens of megabytes for some profiles.
     const bool saved =
-        Orvo::SaveTargetOutput(*target, sampleType(), *metadata, nullptr, ORVO_lmrv2::nativePath(m_path).toStdString(),
+        Orvo::SaveTargetOutput(*target, job().sampleType, *metadata, nullptr, ORVO_lmrv2::nativePath(m_path).toStdString(),
                                m_format, saveOptions(), status, progress());
     metadata->Release();
-    if (saved) {
-        // The state the render was made of is what the file holds.
-        RenderSession::Locked state = session().lock();
-        state->savedParameters = job().storedParameters;
-        state->savedKeystoningPoints = job().keystoningPoints;
-    }
     return saved;
 }
 
 void CSaveProcessEngineTask::afterRun()
 {
+    SaveOutcome outcome;
+    outcome.toFile = m_toFile;
     if (m_toFile)
-        session().lock()->lastSaveFailure = SaveFailures::NotWritten;
-    send(&CRenderResults::saveEnded, false);
+        outcome.failure = SaveFailures::NotWritten;
+    send(&CRenderResults::saveEnded, outcome);
 }
 
 void CSaveProcessEngineTask::dropped()

@@ -20,9 +20,6 @@ public:
 
     int priority() override;
     bool needsWholePicture() const override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
-    Orvo::Dictionary renderParameters(const Orvo::Dictionary& stored) const override;
-    int correctionMode() const override;
     bool outputsThePicture() const override;
     // A file save streams the render into the file; the host output is rendered whole.
     bool renderAndSend() override;
@@ -30,7 +27,6 @@ public:
     void afterRun() override;
     // Whoever waits for this save hears that nothing was written.
     void dropped() override;
-    int sampleType() override;
 
 signals:
     // On the GUI thread: the save left the queue without having run.
@@ -40,11 +36,12 @@ private:
     Orvo::Dictionary saveOptions() const;
     SaveFailures::SaveFailure saveFailureOf(bool saved, int statusCode) const;
     bool saveToFile(Orvo::Target* target, Orvo::StatusTemplate* status);
+    // How a file save ended, with the state it wrote when it wrote one.
+    SaveOutcome fileOutcome(bool saved, SaveFailures::SaveFailure failure) const;
 
     bool m_toFile;
     QString m_path;
     int m_quality = 0;
-    bool m_eightBit;
     bool m_tiffCompression = false;
     Orvo::FileFormat m_format = Orvo::kFileFormatUnknown;
 };

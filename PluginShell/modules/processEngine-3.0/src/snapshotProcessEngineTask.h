@@ -11,12 +11,7 @@ class CSnapshotProcessEngineTask : public CBaseProcessEngineTask
 public:
     explicit CSnapshotProcessEngineTask(const QString& name);
 
-    // The coarsest power-of-two reduction that keeps the longer side at least 499 pixels.
-    static int scaleForLongerSide(int longerSide);
-
     int priority() override;
-    Orvo::Dictionary jobParameters(const RenderSession::State& state) override;
-    int jobScale(const RenderSession::State& state) const override;
     void sendResult(PixelDataPtr pixels, QSize size) override;
 
 private:

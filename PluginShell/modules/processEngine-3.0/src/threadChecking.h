@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QMutex>
-
-// Qt's own synchronisation (a mutex that has to wait, the hand-over of a task to the thread
-// pool, the wait of a blocking queued call) runs inside Qt's library, which the thread
-// sanitizer cannot see into. Where the engine relies on it, these tell the sanitizer the order
-// Qt guarantees; in other builds they are nothing.
+// Qt's own synchronisation (the hand-over of a task to the thread pool, a queued call) runs
+// inside Qt's library, which the thread sanitizer cannot see into. Where the engine relies
+// on it, these tell the sanitizer the order Qt guarantees; in other builds they are nothing.
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* address);
 extern "C" void __tsan_release(void* address);
@@ -22,16 +19,3 @@ inline void threadCheckAcquire(const void*) {}
 inline void threadCheckRelease(const void*) {}
 #endif
 
-// A QMutexLocker whose lock and unlock the thread sanitizer sees.
-class CCheckedMutexLocker
-{
-public:
-    explicit CCheckedMutexLocker(QMutex* mutex) : m_locker(mutex), m_mutex(mutex) { threadCheckAcquire(m_mutex); }
-    ~CCheckedMutexLocker() { threadCheckRelease(m_mutex); }
-    CCheckedMutexLocker(const CCheckedMutexLocker&) = delete;
-    CCheckedMutexLocker& operator=(const CCheckedMutexLocker&) = delete;
-
-private:
-    QMutexLocker m_locker;
-    QMutex* m_mutex;
-};

@@ -10,6 +10,7 @@
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
 #include "recordingLogger.h"
+#include "renderedPixels.h"
 #include "testPictures.h"
 #include "utilsDll/logging.h"
 
@@ -27,11 +28,12 @@
 
 namespace {
 
-// A camera picture large enough that its first preview is made at level 2,
-// from a decode reduced four times.
-constexpr int kCameraWidth = 4800;
-constexpr int kCameraHeight = 3200;
-const QSize kPreviewSize(1200, 800);
+// A camera picture just large enough to open from a reduced decode: with a
+// side longer than 2048 pixels its first preview is made at level 1, from a
+// decode reduced twice.
+constexpr int kCameraWidth = 2064;
+constexpr int kCameraHeight = 1376;
+const QSize kPreviewSize(1032, 688);
 
 struct Released
 {
@@ -58,8 +60,9 @@ double meanAbsoluteDifference(const PixelDataPtr& a, const PixelDataPtr& b)
 {
     double sum = 0;
     for (int y = 0; y < a->Height(); ++y)
-        for (int i = 0; i < a->Width() * 3; ++i)
-            sum += std::abs(int(a->Row(y)[i]) - int(b->Row(y)[i]));
+        for (int x = 0; x < a->Width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(renderedChannel(a, x, y, c) - renderedChannel(b, x, y, c));
     return sum / (double(a->Width()) * a->Height() * 3);
 }
 
@@ -421,6 +424,36 @@ private slots:
                  QString("Orvo Demo Cameras"));
         const double difference = meanAbsoluteDifference(savedPixels(saved), savedPixels(m_camera));
         QVERIFY2(difference <= 2.0, qPrintable(QString::number(difference)));
+    }
+
+    // The program begins to decode the picture named on its command line
+    // while it builds its window: the picture opened is that of the file
+    // named then, whatever becomes of its path, and so is its whole picture.
+    // A decode begun for another file than the one opened is dropped.
+    void theOpeningDecodeBegunAheadIsOfTheFileNamed()
+    {
+        const QString path = m_session.filePath("named.jpg");
+        const QString other = m_session.filePath("named-other.jpg");
+        const QSize otherSize(2100, 1400);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(m_camera, path));
+        QVERIFY(writeCameraPicture(other, otherSize.width(), otherSize.height()));
+
+        CProcessEngine engine;
+        QSignalSpy whole(&engine, &CProcessEngine::wholePictureLoaded);
+        engine.beginOpening(path);
+        QVERIFY(std::rename(other.toUtf8().constData(), path.toUtf8().constData()) == 0);
+        QVERIFY(engine.openFile(path));
+        QCOMPARE(engine.getOriginalImageSize(), QSize(kCameraWidth, kCameraHeight));
+        QTRY_COMPARE_WITH_TIMEOUT(whole.count(), 1, kTimeout);
+        QCOMPARE(whole.first().at(0).toBool(), true);
+        QVERIFY(waitUntilIdle(engine));
+
+        engine.beginOpening(m_camera);
+        QVERIFY(engine.openFile(path));
+        QCOMPARE(engine.getOriginalImageSize(), otherSize);
+        QTRY_COMPARE_WITH_TIMEOUT(whole.count(), 2, kTimeout);
+        QVERIFY(waitUntilIdle(engine));
     }
 
     // The file is cut short after its reduced decode, before its whole one.

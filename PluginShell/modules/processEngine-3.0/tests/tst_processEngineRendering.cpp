@@ -6,6 +6,7 @@
 #include "engineRenderWaits.h"
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
+#include "renderedPixels.h"
 #include "testPictures.h"
 
 #include <QSignalSpy>
@@ -26,7 +27,7 @@ bool near(const QPointF& a, const QPointF& b, qreal tolerance)
 
 int channelAt(const PixelDataPtr& pixels, int x, int y, int channel)
 {
-    return pixels->Row(y)[3 * x + channel];
+    return renderedChannel(pixels, x, y, channel);
 }
 
 } // namespace
@@ -67,6 +68,8 @@ private slots:
         QCOMPARE(opened.first().at(0).toBool(), true);
         QVERIFY(preview);
         QCOMPARE(QSize(preview->Width(), preview->Height()), QSize(320, 240));
+        // In the format the views show, so that nothing converts it on the way to the screen.
+        QCOMPARE(preview->SampleLayout(), int(Orvo::kSampleLayoutRGB32));
         for (const QPoint& p : {QPoint(0, 0), QPoint(123, 45), QPoint(319, 239)})
             for (int c = 0; c < 3; ++c)
                 QVERIFY(qAbs(channelAt(preview, p.x(), p.y(), c) - patternValue(p.x(), p.y(), c, 1)) <= 8);
@@ -80,6 +83,61 @@ private slots:
         QCOMPARE(engine.bodyModel(), QString("Pattern 1"));
         QVERIFY(!engine.isPictureChanged());
         QVERIFY(!engine.isAnyCorrectionApplyed(false));
+    }
+
+    // A host or a script may set the horizon and ask for a print as soon as a
+    // picture opens: its size is known from the open, before its first
+    // preview, and the print is the one made once the picture is shown.
+    void aPictureJustOpenedKnowsItsSize()
+    {
+        const QSize size(320, 240);
+        QImage prints[2];
+        for (const bool shownFirst : {false, true}) {
+            CProcessEngine engine;
+            QSignalSpy initialSize(&engine, &CProcessEngine::initialImageSizeChanged);
+            QSignalSpy resultSize(&engine, &CProcessEngine::resultImageSizeChanged);
+            QSignalSpy printed(&engine, &CProcessEngine::printImageCreated);
+            QVERIFY(engine.openFile(m_picture));
+            engine.processLoResInitialImage();
+            engine.processLoResResultImage();
+            if (shownFirst) {
+                QVERIFY(waitUntilIdle(engine));
+            } else {
+                QCOMPARE(engine.getCashedSizeOfProcessedInitialImage(), size);
+                QCOMPARE(engine.getCashedSizeOfProcessedResultImage(), size);
+                QCOMPARE(initialSize.count(), 1);
+                QCOMPARE(resultSize.count(), 1);
+            }
+            engine.onCEPropertyBoolChanged("KeystoningActive", true);
+            engine.onCEPropertyFloatChanged("KeystoningHorizon", 5.0f);
+            engine.processResultImageForPrinting(10, 7.5, "cm", 72);
+            QVERIFY(printed.wait(kTimeout));
+            QVERIFY(waitUntilIdle(engine));
+            prints[shownFirst ? 1 : 0] = printed.first().first().value<QImage>();
+        }
+        QVERIFY(!prints[0].isNull());
+        QCOMPARE(prints[0], prints[1]);
+    }
+
+    // A change that alters nothing on the picture (the program switches the
+    // automatic crop on as a picture is set up on its first preview) is
+    // rendered and reported, but its preview, the same as the one shown, is
+    // not shown again; a change that alters the picture is.
+    void aPreviewOfThePictureShownIsNotShownAgain()
+    {
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        QSignalSpy previews(&engine, &CProcessEngine::loResResultImageProcessed);
+        QSignalSpy outputs(&engine, &CProcessEngine::transformOutParamsChanged);
+        QVERIFY(engine.addCEDictionaryParameters(dictionaryOf({{"CropActive", true}, {"CropAuto", true}})));
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(outputs.count(), 1);
+        QCOMPARE(previews.count(), 0);
+
+        engine.onCEPropertyBoolChanged("KeystoningActive", true);
+        engine.onCEPropertyFloatChanged("KeystoningHorizon", 3.0f);
+        QVERIFY(waitUntilIdle(engine));
+        QCOMPARE(previews.count(), 1);
     }
 
     // A 16-bit TIFF reaches the views as 8-bit pixels of the same picture:
@@ -107,6 +165,7 @@ private slots:
         QVERIFY(region.wait(kTimeout));
         const PixelDataPtr regionPixels = region.first().at(0).value<PixelDataPtr>();
         QCOMPARE(regionPixels->SampleType(), int(Orvo::kSampleTypeUInt8));
+        QCOMPARE(regionPixels->SampleLayout(), int(Orvo::kSampleLayoutRGB32));
         QCOMPARE(QSize(regionPixels->Width(), regionPixels->Height()), QSize(30, 20));
 
         QVERIFY(waitUntilIdle(engine));

@@ -4,7 +4,9 @@
 
 #include "dictionaryTestSupport.h"
 #include "engineRenderWaits.h"
+#include "engineState.h"
 #include "hiResProcessEngineTask.h"
+#include "keystoningProjection.h"
 #include "loResProcessEngineTask.h"
 #include "loupeProcessEngineTask.h"
 #include "peTaskManager.h"
@@ -12,6 +14,9 @@
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
 #include "recordingLogger.h"
+#include "renderJob.h"
+#include "renderResults.h"
+#include "renderSession.h"
 #include "rotationProcessEngineTask.h"
 #include "saveProcessEngineTask.h"
 #include "snapshotProcessEngineTask.h"
@@ -21,6 +26,7 @@
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
@@ -60,8 +66,15 @@ void noteResults(CProcessEngine& engine, QList<QVariantList>* results)
 // The agent of the engine's picture.
 std::shared_ptr<Orvo::Agent> agentOf(CProcessEngine& engine)
 {
-    return engine.renderSession()->lock()->agent;
+    return engine.state().agent;
 }
+
+// A queue of its own, whose tasks are taken out but never run.
+struct LoneQueue
+{
+    CRenderResults results{nullptr};
+    CPETaskManager queue{nullptr, std::make_shared<RenderSession>(), &results};
+};
 
 } // namespace
 
@@ -86,7 +99,8 @@ private slots:
 
     void taskKindsHaveTheirIdentifiersAndPriorities()
     {
-        CPETaskManager queue(nullptr);
+        LoneQueue lone;
+        CPETaskManager& queue = lone.queue;
         queue.addProcessEngineTask(new CLoResProcessEngineTask(false, true));
         queue.addProcessEngineTask(new CLoResProcessEngineTask(true, false));
         queue.addProcessEngineTask(new CHiResProcessEngineTask(true, QRect(0, 0, 10, 10), "after", 24));
@@ -109,7 +123,8 @@ private slots:
 
     void aNewerRequestReplacesThePendingOneOfItsIdentifier()
     {
-        CPETaskManager queue(nullptr);
+        LoneQueue lone;
+        CPETaskManager& queue = lone.queue;
         int deleted = 0;
         auto add = [&](CBaseProcessEngineTask* task) {
             connect(task, &QObject::destroyed, [&] { ++deleted; });
@@ -132,7 +147,8 @@ private slots:
 
     void urgentPreviewsComeBeforeViewRegions()
     {
-        CPETaskManager queue(nullptr);
+        LoneQueue lone;
+        CPETaskManager& queue = lone.queue;
         queue.addProcessEngineTask(new CLoResProcessEngineTask(true, false));
         queue.addProcessEngineTask(new CHiResProcessEngineTask(false, QRect(0, 0, 10, 10), "view", 24));
         queue.addProcessEngineTask(new CLoResProcessEngineTask(false, true));
@@ -172,7 +188,7 @@ private slots:
     {
         QFETCH(int, longerSide);
         QFETCH(int, scale);
-        QCOMPARE(CSnapshotProcessEngineTask::scaleForLongerSide(longerSide), scale);
+        QCOMPARE(snapshotImageScale(longerSide), scale);
     }
 
     void theTimerServesOneTaskAtATimeByPriority()
@@ -204,6 +220,13 @@ private slots:
     {
         CProcessEngine engine;
         QVERIFY(openAndPreview(engine, m_picture));
+        // What else runs on Qt's global pool is no render of the engine's.
+        QSemaphore otherWorkMayEnd;
+        QThreadPool::globalInstance()->start(QRunnable::create([&] { otherWorkMayEnd.acquire(); }));
+        const bool idleBesideOtherWork = !engine.isProcessingActive() && !engine.hasTasksForProcessing();
+        otherWorkMayEnd.release();
+        QVERIFY(idleBesideOtherWork);
+
         bool active = false;
         bool pending = false;
         connect(&engine, &CProcessEngine::processingStarted, [&] {
@@ -227,9 +250,15 @@ private slots:
         engine.processLoResResultImage();
         engine.processLoResInitialImage();
         QVERIFY(started.wait(kTimeout));
+        // The wait serves none of this thread's other events: what they do comes after it.
+        QObject elsewhere;
+        bool servedElsewhere = false;
+        QMetaObject::invokeMethod(&elsewhere, [&] { servedElsewhere = true; }, Qt::QueuedConnection);
         engine.resetBeforeOpen();
+        QVERIFY(!servedElsewhere);
         QCOMPARE(finished.count(), started.count());
         QVERIFY(!engine.isPictureLoaded());
+        QTRY_VERIFY(servedElsewhere);
     }
 
     void withoutAPictureRequestsQueueNothing()
@@ -289,7 +318,7 @@ private slots:
         const std::shared_ptr<Orvo::Agent> agent = agentOf(engine);
         QVERIFY(agent);
         const std::size_t targets = agent->TargetCount();
-        const std::shared_ptr<TargetLease> preview = engine.renderSession()->lock()->resultPreviewTarget;
+        const std::shared_ptr<TargetLease> preview = engine.state().resultPreviewTarget;
         QVERIFY(preview && *preview);
 
         QSignalSpy finished(&engine, &CProcessEngine::processingFinished);
@@ -311,7 +340,7 @@ private slots:
         // A target for one render leaves the agent with it; the preview's stays for the next preview.
         QCOMPARE(agent->TargetCount(), targets);
         if (kept) {
-            QCOMPARE(engine.renderSession()->lock()->resultPreviewTarget, preview);
+            QCOMPARE(engine.state().resultPreviewTarget, preview);
             QVERIFY(agent->GetTarget((*preview)->Name()));
         }
     }
@@ -489,6 +518,53 @@ private slots:
             QVERIFY2(samePixels(results.at(index).at(0).value<PixelDataPtr>(), expected),
                      qPrintable(QString("preview %1 is not of the horizon %2").arg(index).arg(horizon)));
         }
+    }
+
+    // A render reaches nothing of its engine: a job made from a picture's
+    // state alone renders in a session of its own, and its results carry
+    // what it made. What the state becomes after the job was made is not
+    // drawn: the preview is the one an engine renders for the parameters
+    // the job was made of.
+    void aJobRendersWithoutItsEngine()
+    {
+        const float horizon = -4.0f;
+        EngineState state;
+        Orvo::Image* image = loadTestPicture(m_picture);
+        QVERIFY(image);
+        state.picture = std::make_shared<COrvoImageProxy>(image, true, QString());
+        state.agent = std::make_shared<Orvo::Agent>(image);
+        state.resultParameters =
+            dictionaryOf({{"KeystoningActive", true}, {"KeystoningHorizon", static_cast<double>(horizon)}});
+        KeystoningProjection projection;
+        const auto session = std::make_shared<RenderSession>();
+        CRenderResults results(nullptr);
+        QSignalSpy previews(&results, &CRenderResults::previewRendered);
+        QSignalSpy outputs(&results, &CRenderResults::outputParametersChanged);
+        QSignalSpy ended(&results, &CRenderResults::taskEnded);
+
+        CLoResProcessEngineTask task(false, false);
+        task.prepare([&](const RenderJobSpec& spec) { return makeRenderJob(spec, state, projection, session->filter()); },
+                     session, &results);
+        state.resultParameters.SetValueForKey("KeystoningHorizon", 0.0);
+        session->taskStarted();
+        task.run();
+
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(previews.count(), 1);
+        QCOMPARE(outputs.count(), 1);
+        QVERIFY(outputs.first().at(0).toBool());
+        QVERIFY(outputs.first().at(1).value<Orvo::Dictionary>().HasKey("CropRectAuto"));
+        const PixelDataPtr rendered = previews.first().at(1).value<PixelDataPtr>();
+
+        CProcessEngine engine;
+        QVERIFY(openAndPreview(engine, m_picture));
+        const PixelDataPtr expected = previewAfterChange(engine, [&] {
+            engine.onCEPropertyBoolChanged("KeystoningActive", true);
+            engine.onCEPropertyFloatChanged("KeystoningHorizon", horizon);
+        });
+        QVERIFY(expected);
+        QCOMPARE(previews.first().at(2).toSize(), engine.getCashedSizeOfProcessedResultImage());
+        QVERIFY(samePixels(rendered, expected));
     }
 
     // The views ask for their regions many at a time while the user scrolls:

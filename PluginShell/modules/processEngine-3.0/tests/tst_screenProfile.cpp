@@ -10,6 +10,7 @@
 #include "processEngine/processEngine.h"
 #include "processEngineSession.h"
 #include "recordingLogger.h"
+#include "renderedPixels.h"
 #include "testPictures.h"
 #include "utilsDll/logging.h"
 #include "x11TestClient.h"
@@ -27,6 +28,7 @@
 #include <lcms2.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -70,8 +72,13 @@ PixelDataPtr convertedFromSRGB(const PixelDataPtr& pixels, const QByteArray& pro
         cmsCreateTransform(source, TYPE_RGB_8, target, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
     PixelDataPtr converted = makePixelDataPtr(Orvo::PixelData::Create(
         Orvo::kSampleTypeUInt8, Orvo::kSampleLayoutRGBInterleaved, pixels->Width(), pixels->Height()));
-    for (int y = 0; y < pixels->Height(); ++y)
-        cmsDoTransform(transform, pixels->Row(y), converted->Row(y), cmsUInt32Number(pixels->Width()));
+    std::vector<unsigned char> row(std::size_t(pixels->Width()) * 3);
+    for (int y = 0; y < pixels->Height(); ++y) {
+        for (int x = 0; x < pixels->Width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                row[std::size_t(3 * x + c)] = static_cast<unsigned char>(renderedChannel(pixels, x, y, c));
+        cmsDoTransform(transform, row.data(), converted->Row(y), cmsUInt32Number(pixels->Width()));
+    }
     cmsDeleteTransform(transform);
     cmsCloseProfile(target);
     cmsCloseProfile(source);
@@ -84,10 +91,10 @@ int largestDifference(const PixelDataPtr& a, const PixelDataPtr& b)
     if (!a || !b || a->Width() != b->Width() || a->Height() != b->Height())
         return -1;
     int largest = 0;
-    for (int y = 0; y < a->Height(); ++y) {
-        for (int i = 0; i < a->Width() * 3; ++i)
-            largest = qMax(largest, std::abs(int(a->Row(y)[i]) - int(b->Row(y)[i])));
-    }
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                largest = qMax(largest, std::abs(renderedChannel(a, x, y, c) - renderedChannel(b, x, y, c)));
     return largest;
 }
 

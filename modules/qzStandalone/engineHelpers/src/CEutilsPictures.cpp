@@ -137,6 +137,12 @@ bool isHighBitDepthImageFile(const QString& path)
 QImage pixelDataToQImage(const PixelDataPtr& pixels)
 {
     ASSERT_X_RETURN_VALUE(pixels && !pixels->IsInvalid(), "no pixels to convert", QImage());
+    // The image holds its own reference: it may outlive every other holder
+    // of the block (a pixmap made later, a copy kept by a view).
+    if (pixels->SampleLayout() == Orvo::kSampleLayoutRGB32)
+        return QImage(static_cast<const uchar*>(pixels->Buffer()), pixels->Width(), pixels->Height(),
+                      static_cast<int>(pixels->Stride()), QImage::Format_RGB32, &releaseHeldPixels,
+                      new PixelDataPtr(pixels));
     ASSERT_X_RETURN_VALUE(pixels->SampleLayout() == Orvo::kSampleLayoutRGBInterleaved,
                           "pixels are not interleaved RGB", QImage());
     if (pixels->SampleType() != Orvo::kSampleTypeUInt8) {
@@ -144,8 +150,6 @@ QImage pixelDataToQImage(const PixelDataPtr& pixels)
         ASSERT_X_RETURN_VALUE(!converted.isNull(), "pixels of an unknown sample type", QImage());
         return converted;
     }
-    // The image holds its own reference: it may outlive every other holder
-    // of the block (a pixmap made later, a copy kept by a view).
     return QImage(static_cast<const uchar*>(pixels->Buffer()), pixels->Width(), pixels->Height(),
                   static_cast<int>(pixels->Stride()), QImage::Format_RGB888, &releaseHeldPixels,
                   new PixelDataPtr(pixels));

@@ -123,8 +123,12 @@ Render::Interpolation interpolationOf(const Target& target)
 
 void fillBlack(PixelData& block)
 {
-    for (int y = 0; y < block.Height(); ++y)
-        std::memset(block.Row(y), 0, std::size_t(block.Width()) * block.BytesPerPixel());
+    for (int y = 0; y < block.Height(); ++y) {
+        if (block.SampleLayout() == kSampleLayoutRGB32)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(block.Row(y)), block.Width(), 0xff000000u);
+        else
+            std::memset(block.Row(y), 0, std::size_t(block.Width()) * block.BytesPerPixel());
+    }
 }
 
 } // namespace
@@ -217,8 +221,9 @@ bool renderPixels(Target& target, int level, const Render::PixelRect& region, Pi
     const auto pipeline = targetPipeline(target, failure);
     if (!pipeline)
         return false;
-    if (block.IsInvalid() || block.SampleLayout() != kSampleLayoutRGBInterleaved || block.Width() != region.width ||
-        block.Height() != region.height) {
+    const bool rgb32 = block.SampleLayout() == kSampleLayoutRGB32;
+    if (block.IsInvalid() || (block.SampleLayout() != kSampleLayoutRGBInterleaved && !rgb32) ||
+        block.Width() != region.width || block.Height() != region.height) {
         *failure = "the pixel block does not fit the rendered region";
         return false;
     }
@@ -254,7 +259,7 @@ bool renderPixels(Target& target, int level, const Render::PixelRect& region, Pi
     request.region = inside;
     request.target = {static_cast<std::uint8_t*>(block.Row(inside.y - region.y)) +
                           std::size_t(inside.x - region.x) * block.BytesPerPixel(),
-                      inside.width, inside.height, std::ptrdiff_t(block.Stride()), 3, depth};
+                      inside.width, inside.height, std::ptrdiff_t(block.Stride()), rgb32 ? 4 : 3, depth};
     request.interpolation = interpolationOf(target);
     request.color = colour.get();
     if (progress) {

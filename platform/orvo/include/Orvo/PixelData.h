@@ -21,6 +21,10 @@ enum SampleLayout {
     kSampleLayoutInvalid = 0,
     kSampleLayoutGray = 1,           // one channel
     kSampleLayoutRGBInterleaved = 6, // R, G, B of a pixel side by side
+    // One native 32-bit word per pixel, 0xffRRGGBB: the format screens show
+    // (Qt's RGB32). 8-bit samples only; rendered into, never stored in an
+    // image nor saved.
+    kSampleLayoutRGB32 = 7,
 };
 
 // A block of pixels: width, height, row bytes, sample type and layout, in

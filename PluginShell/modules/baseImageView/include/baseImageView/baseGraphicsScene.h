@@ -3,6 +3,7 @@
 #include "baseImageView/sceneInterface.h"
 #include "standalone/pixelDataPtr.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
@@ -31,6 +32,8 @@ public:
     void doResetBeforeOpen();
 
     bool isImageEmpty() override;
+    // The low-resolution picture shown; null without one.
+    QImage shownPreview() const;
     QPixmap getToolsPixmap(const QRect& rect) override;
     QObject* getQObject() override;
 

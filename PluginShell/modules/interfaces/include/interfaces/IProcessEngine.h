@@ -40,6 +40,9 @@ public:
 
     // Opening and saving.
     virtual void resetBeforeOpen() = 0;
+    // Begins to decode the picture file at `path` on a thread of its own, for
+    // the openFile of that path to come, which takes what it decoded.
+    virtual void beginOpening(const QString& path) = 0;
     virtual bool openFile(const QString& path) = 0;
     virtual void saveOpenedFile(const QString& path, int quality, bool tiffCompression, bool eightBit,
                                 OrvoNS::FileFormat format) = 0;

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QTimer>
 
@@ -14,12 +13,18 @@
 #include <optional>
 
 class CBaseProcessEngineTask;
+class COpeningDecode;
 class CPETaskManager;
 class QScreen;
 class CRenderResults;
 class CWholePictureDecode;
+class KeystoningProjection;
 class RenderSession;
+struct EngineState;
+struct OpeningPicture;
 struct RenderJob;
+struct RenderJobSpec;
+struct SaveOutcome;
 
 namespace Orvo {
 class Agent;
@@ -32,9 +37,11 @@ class Target;
 // The process engine: the loaded picture and its engine agent, the initial
 // (before) and result (after) correction parameters, the keystoning points,
 // the snapshots, the render targets, the task queue with its scheduler and
-// the answers about the picture. Lives on the GUI thread, where it makes each
-// render's job just before the render starts; what renders on pool threads
-// share with it is in its render session.
+// the answers about the picture. Lives on the GUI thread, which alone holds
+// its state; it makes each render's job from that state just before the
+// render starts, and stores what the render brings back when its results
+// arrive. What renders on pool threads share with it is in its render
+// session.
 class CProcessEngine : public QObject, public IProcessEngine
 {
     Q_OBJECT
@@ -99,9 +106,8 @@ public:
     // checks render it again on their own.
     Q_INVOKABLE QString getResultState();
 
-    // What the engine shares with its renders: the picture's agent and its
-    // targets among them.
-    std::shared_ptr<RenderSession> renderSession() const { return m_session; }
+    // What the engine keeps of its picture; GUI thread.
+    const EngineState& state() const { return *m_state; }
 
     // Whether the points are still one of the tools' starting positions.
     static bool isPredefinedKeystoningPattern(const QVector<QPointF>& points);
@@ -118,6 +124,7 @@ public slots:
     void setNormolizedKeystoningPointsOnOriginalImage(const QVector<QPointF>& points) override;
     QVector<QPointF> getNormolizedKeystoningPointsOnOriginalImage() override;
     void resetBeforeOpen() override;
+    void beginOpening(const QString& path) override;
     bool openFile(const QString& path) override;
     OrvoNS::FileFormat generateFileFormat(const QString& path);
     void saveOpenedFile(const QString& path, int quality, bool tiffCompression, bool eightBit,
@@ -160,9 +167,8 @@ public slots:
     QString bodyMaker() override;
     QString bodyModel() override;
     QString lens() override;
-    // Starts the first pending render task unless one runs; run by the
-    // processing timer, which gathers the requests of one turn of the event
-    // loop, and again when a render ends.
+    // Starts the first pending render task unless one runs; posted once for
+    // the requests of one turn of the event loop, and again when a render ends.
     void doProcessImage();
     void createSnaphot(const QString& name) override;
     void deleteSnapshot(const QString& name) override;
@@ -210,13 +216,14 @@ private:
     enum class TargetSide { Initial, Result };
     using DictionaryTransform = Orvo::Dictionary (*)(const Orvo::Dictionary&, int flags);
 
-    // The session's state, read in one step.
+    // Copies of the state's parts.
     OrvoImagePtr picture() const;
     std::shared_ptr<Orvo::Agent> agent() const;
     Orvo::Dictionary parameters(bool initial) const;
     Orvo::Dictionary resultParameters() const { return parameters(false); }
     Orvo::Dictionary initialParameters() const { return parameters(true); }
     QVector<QPointF> keystoningPoints() const;
+    Orvo::Filter* filter() const;
 
     // Correction parameters.
     void updateDependentParameters();
@@ -226,7 +233,6 @@ private:
     void storeResultParameter(const std::string& name, const Orvo::Value& value, bool updateDependents);
     // Queues the after picture's preview for a changed parameter and tells the views.
     void announceParameterChange(bool updateDependents);
-    QVector<QPointF> keystoningPointsForRender(const Orvo::Dictionary& parameters, QSize* outputSize);
 
     // Picture information and state.
     QSize processedSize(const Orvo::Dictionary& parameters);
@@ -261,12 +267,17 @@ private:
     void queueTask(CBaseProcessEngineTask* task);
     void queueLowResolutionRender(bool initial, bool urgent);
     // GUI thread, as a task starts: what it renders.
-    std::shared_ptr<const RenderJob> makeJob(CBaseProcessEngineTask& task);
+    std::shared_ptr<const RenderJob> makeJob(const RenderJobSpec& spec);
     // What renders bring back.
     void receiveRenderResults();
+    void onOutputParameters(bool collected, const Orvo::Dictionary& parameters);
+    void onSizeRendered(bool initial, const QSize& size);
+    void onSaveEnded(const SaveOutcome& outcome);
     void onTaskEnded(CBaseProcessEngineTask* task);
 
     // Opening.
+    // What the file at `path` opens from: the decode begun for it, else one made now.
+    OpeningPicture openingPicture(const QString& path);
     void logPictureFormat(Orvo::Image* image);
     void installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format);
     void startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format);
@@ -280,8 +291,9 @@ private:
     void holdQueueForWholePicture();
     void endQueueHold();
 
-    // What the GUI thread and the renders share: the picture and its agent,
-    // the parameters, the snapshots, the saved state and what renders bring back.
+    // The picture, its parameters and what renders brought back of it.
+    const std::unique_ptr<EngineState> m_state;
+    // What the engine's renders share with it.
     const std::shared_ptr<RenderSession> m_session;
     // Where renders send their results; a child of the engine.
     CRenderResults* m_results;
@@ -294,17 +306,19 @@ private:
     // keystoning points' projection, the processed sizes and the histogram.
     TargetLease m_initialProjectionTarget;
     TargetLease m_resultProjectionTarget;
-    TargetLease m_keystoningProjectionTarget;
+    const std::unique_ptr<KeystoningProjection> m_keystoningProjection;
     TargetLease m_sizeTarget;
     TargetLease m_histogramTarget;
     CPETaskManager* m_taskManager;
-    QMutex m_schedulerMutex;
-    QTimer m_processingTimer;
+    // A start of the queue is posted and not served yet.
+    bool m_processingPosted = false;
     bool m_ignoreCropRatio = false;
     // Until the views hand theirs over: the zoom they start at.
     std::function<int()> m_viewZoom = [] { return 24; };
     std::function<QScreen*()> m_previewScreen = [] { return nullptr; };
 
+    // The opening decode begun before the file is opened.
+    std::unique_ptr<COpeningDecode> m_openingDecode;
     // While the opened picture has only its reduced decode: the decode of
     // the whole picture, and its number among the decodes this engine
     // started (the end of a decode dropped meanwhile is not this one's).

@@ -71,9 +71,10 @@ QString fileFormatName(Orvo::FileFormat format);
 
 // Whether the file holds 16 bits per channel.
 bool isHighBitDepthImageFile(const QString& path);
-// A Qt image of a block of interleaved RGB pixels for display: over the
-// block's own pixels when they are 8-bit (the image keeps the block alive),
-// over an 8-bit copy when they are 16-bit. A null image for anything else.
+// A Qt image of a block of rendered pixels for display: over the block's own
+// pixels when they are 8-bit, interleaved RGB (RGB888) or in the screen's
+// format (RGB32), the image keeping the block alive; over an 8-bit copy when
+// they are 16-bit interleaved RGB. A null image for anything else.
 QImage pixelDataToQImage(const PixelDataPtr& pixels);
 // Turns the pixmap as the file's EXIF orientation says; false when it did not turn it.
 bool rotateImageAccordingToExifData(QPixmap& pixmap, const QString& path);

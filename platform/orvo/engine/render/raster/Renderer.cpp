@@ -17,6 +17,14 @@ PixelRect renderedArea(const RenderRequest& request)
     return intersected(request.region, {0, 0, scaled.width, scaled.height});
 }
 
+// One pixel of three 8-bit samples as a native 32-bit word 0xffRRGGBB.
+void packRgb32(const std::uint8_t* rgb, int count, std::uint8_t* target)
+{
+    auto* words = reinterpret_cast<std::uint32_t*>(target);
+    for (int i = 0; i < count; ++i, rgb += 3)
+        words[i] = 0xff000000u | std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+}
+
 struct Knot
 {
     double x = 0.0;
@@ -36,7 +44,8 @@ public:
         : r_(request),
           area_(renderedArea(request)),
           outputScale_(std::ldexp(1.0, request.level)),
-          outputBytes_(3 * bytesPerSample(request.target.depth))
+          sampleBytes_(3 * bytesPerSample(request.target.depth)),
+          packed_(request.target.channels == 4)
     {
         if (area_.isEmpty())
             return;
@@ -74,7 +83,12 @@ public:
         const int level = tileLevels_[tile];
         const PixelRect tileRect{tx * kTileSize, ty * kTileSize, kTileSize, kTileSize};
         const PixelRect part = intersected(tileRect, area_);
-        TileContext context{level, levels_.level(level), part};
+        // A packed target gets the tile's samples once they are finished, from a tile of the
+        // rendering thread's own.
+        thread_local std::uint8_t samples[kTileSize * kTileSize * 3];
+        const TileSamples out = packed_ ? TileSamples{samples, kTileSize * 3, part.x, part.y}
+                                        : TileSamples{r_.target.data, r_.target.stride, r_.region.x, r_.region.y};
+        TileContext context{level, levels_.level(level), part, out};
         if (r_.pipeline->isProjective()) {
             renderProjective(context);
         } else {
@@ -86,7 +100,11 @@ public:
         }
         if (r_.color)
             for (int v = part.y; v < part.bottom(); ++v)
-                r_.color->apply(targetAt(part.x, v), part.width);
+                r_.color->apply(sampleAt(out, part.x, v), part.width);
+        if (packed_)
+            for (int v = part.y; v < part.bottom(); ++v)
+                packRgb32(sampleAt(out, part.x, v), part.width,
+                          r_.target.row(v - r_.region.y) + std::ptrdiff_t(part.x - r_.region.x) * 4);
     }
 
     // See sampledSourceRows.
@@ -130,16 +148,26 @@ private:
     // Pixels between the points of a region's edges that bound the rows it samples.
     static constexpr int kEdgeStep = 4;
 
+    // Where a tile's samples are rendered: interleaved, pixel (x0, y0) at `origin`.
+    struct TileSamples
+    {
+        std::uint8_t* origin;
+        std::ptrdiff_t stride;
+        int x0;
+        int y0;
+    };
+
     struct TileContext
     {
         int level;
         const ConstRaster& source;
         PixelRect part;
+        TileSamples out;
     };
 
-    std::uint8_t* targetAt(int u, int v) const
+    std::uint8_t* sampleAt(const TileSamples& out, int u, int v) const
     {
-        return r_.target.row(v - r_.region.y) + std::ptrdiff_t(u - r_.region.x) * outputBytes_;
+        return out.origin + std::ptrdiff_t(v - out.y0) * out.stride + std::ptrdiff_t(u - out.x0) * sampleBytes_;
     }
 
     bool exactInput(double u, double v, Point* input) const
@@ -206,7 +234,7 @@ private:
                     xs[i] = ys[i] = kNowhere;
                 }
             }
-            sampler_(context.source, xs, ys, part.width, targetAt(part.x, v));
+            sampler_(context.source, xs, ys, part.width, sampleAt(context.out, part.x, v));
         }
     }
 
@@ -224,7 +252,7 @@ private:
         if (n == 1) {
             std::int64_t x = k00.valid ? toFixed(k00.x) : kNowhere;
             std::int64_t y = k00.valid ? toFixed(k00.y) : kNowhere;
-            sampler_(context.source, &x, &y, 1, targetAt(u0, v0));
+            sampler_(context.source, &x, &y, 1, sampleAt(context.out, u0, v0));
             return;
         }
         const int h = n / 2;
@@ -281,14 +309,16 @@ private:
                 numX += stepX;
                 numY += stepY;
             }
-            sampler_(context.source, xs, ys, part.width, targetAt(part.x, v));
+            sampler_(context.source, xs, ys, part.width, sampleAt(context.out, part.x, v));
         }
     }
 
     const RenderRequest& r_;
     PixelRect area_;
     double outputScale_;
-    int outputBytes_;
+    // Bytes of one pixel's rendered samples.
+    int sampleBytes_;
+    bool packed_;
     int firstTileX_ = 0;
     int firstTileY_ = 0;
     int tilesAcross_ = 0;
@@ -307,7 +337,8 @@ Size scaledSize(Size size, int level)
 
 bool render(const RenderRequest& request, WorkerPool& pool)
 {
-    if (!request.pipeline || !request.source || request.level < 0 || request.target.channels != 3)
+    const bool packed = request.target.channels == 4 && request.target.depth == SampleDepth::Eight;
+    if (!request.pipeline || !request.source || request.level < 0 || (request.target.channels != 3 && !packed))
         return false;
     RegionRenderer renderer(request);
     if (renderer.isEmpty())

@@ -28,7 +28,9 @@ struct RenderRequest
     SourcePyramid* source = nullptr;
     int level = 0;          // output pixel u covers [u * 2^level, (u + 1) * 2^level) of level 0
     PixelRect region;       // in pixels of the scaled output
-    Raster target;          // region-sized, 3 channels
+    // Region-sized: 3 channels, or 4 for one native 32-bit word 0xffRRGGBB per pixel (8-bit
+    // only), which each tile is packed into once rendered and converted.
+    Raster target;
     Interpolation interpolation = Interpolation::Bilinear;
     const PixelTransform* color = nullptr; // applied to each finished tile, or none
     // Asked before each tile and each strip of a reduced level the render builds; once it

@@ -291,6 +291,70 @@ TEST_F(TargetRendering, OutputProfileConvertsFromThePictureProfile)
     EXPECT_FALSE(addTarget(missing)->ComputeScaledOutputImage(block.get(), 0, nullptr));
 }
 
+// Previews are rendered in the format screens show, one 0xffRRGGBB word per pixel: the same
+// colours as three samples, converted to the output profile first, and opaque black where a
+// region reaches beyond the output. The format holds 8-bit samples and is never a picture's.
+TEST_F(TargetRendering, ScreenFormatHoldsTheSamePixelsAsThreeSamples)
+{
+    Dictionary parameters = keystoningHorizon(4.0);
+    parameters.SetValueForKey("OutputICCProfile", "sRGB");
+    cmsHPROFILE adobeLike = nullptr;
+    {
+        cmsCIExyY white{0.3127, 0.3290, 1.0};
+        cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+        adobeLike = cmsCreateRGBProfile(&white, &primaries, curves);
+        cmsFreeToneCurve(gamma);
+    }
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(adobeLike, nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(adobeLike, bytes.data(), &size);
+    cmsCloseProfile(adobeLike);
+    ColorSpace* space = new ColorSpace(bytes);
+    image_->SetColorSpace(space);
+    space->Release();
+    Target* target = addTarget(parameters);
+
+    const auto screenBlock = [](int width, int height) {
+        return Block(PixelData::Create(kSampleTypeUInt8, kSampleLayoutRGB32, width, height), &PixelData::Destroy);
+    };
+    const auto word = [](const unsigned char* rgb) {
+        return 0xff000000u | std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+    };
+    const Block samples = renderAll(target, 1);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(target->ComputeScaledOutputSize(1, &width, &height));
+    Block screen = screenBlock(width, height);
+    ASSERT_EQ(screen->BytesPerPixel(), 4u);
+    ASSERT_TRUE(target->ComputeScaledOutputImage(screen.get(), 1, nullptr));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(screen->Row(y))[x], word(samples->Row(y) + 3 * x))
+                << x << ", " << y;
+
+    // The region's right half lies beyond the output.
+    const int regionWidth = 40;
+    Block part = screenBlock(regionWidth, 30);
+    ASSERT_TRUE(target->ComputeScaledOutputSubImageBitShiftApprox(part.get(), 1, 2 * (width - regionWidth / 2), 20,
+                                                                  2 * regionWidth, 60, nullptr));
+    for (int y = 0; y < 30; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(part->Row(y));
+        for (int x = 0; x < regionWidth; ++x) {
+            const int outputX = width - regionWidth / 2 + x;
+            ASSERT_EQ(row[x], outputX < width ? word(samples->Row(10 + y) + 3 * outputX) : 0xff000000u)
+                << x << ", " << y;
+        }
+    }
+
+    const Block wide(PixelData::Create(kSampleTypeUInt16, kSampleLayoutRGB32, kWidth, kHeight), &PixelData::Destroy);
+    EXPECT_TRUE(wide->IsInvalid());
+    const std::unique_ptr<Image, ImageReleaser> notAPicture(CreateImageFromPixelData(screen.get()));
+    EXPECT_EQ(notAPicture, nullptr);
+}
+
 // The program renders a target on its worker thread while the GUI thread adds, changes,
 // renders and removes other targets of the same picture: every render of the busy target
 // comes out the same.
