@@ -6,7 +6,7 @@
 #include "Orvo/Target.h"
 #include "utilsDll/logging.h"
 
-CBaseProcessEngineTask::CBaseProcessEngineTask(RenderJobSpec spec) : m_spec(std::move(spec))
+CBaseProcessEngineTask::CBaseProcessEngineTask(RenderJobOrder order) : m_order(std::move(order))
 {
     // The queue owns the task until the GUI thread has heard that it ended.
     setAutoDelete(false);
@@ -17,7 +17,7 @@ CBaseProcessEngineTask::~CBaseProcessEngineTask() = default;
 void CBaseProcessEngineTask::prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
                                      CRenderResults* results)
 {
-    m_job = makeJob(m_spec);
+    m_job = makeJob(m_order);
     setDestination(std::move(session), results);
 }
 

@@ -25,11 +25,11 @@ class Target;
 class CBaseProcessEngineTask;
 class QScreen;
 
-// Makes the job of a spec from the engine's state, on the GUI thread.
-using RenderJobMaker = std::function<std::shared_ptr<const RenderJob>(const RenderJobSpec& spec)>;
+// Makes the job of an order from the engine's state, on the GUI thread.
+using RenderJobMaker = std::function<std::shared_ptr<const RenderJob>(const RenderJobOrder& order)>;
 
 // One render of the process engine: asked for on the GUI thread and queued
-// there with the spec of its job, given the job just before it starts, and
+// there with the order of its job, given the job just before it starts, and
 // run once on a thread of Qt's global pool. It reaches nothing but its job,
 // the render session and the results it sends, which carry what it made to
 // the GUI thread through queued calls: the render never waits for the GUI
@@ -40,11 +40,11 @@ class CBaseProcessEngineTask : public QObject, public QRunnable
     Q_OBJECT
 
 public:
-    explicit CBaseProcessEngineTask(RenderJobSpec spec);
+    explicit CBaseProcessEngineTask(RenderJobOrder order);
     ~CBaseProcessEngineTask() override;
 
     // What the task's job is made of.
-    const RenderJobSpec& spec() const { return m_spec; }
+    const RenderJobOrder& order() const { return m_order; }
     // GUI thread, just before the task starts: its job, the session it
     // renders in and where its results go.
     virtual void prepare(const RenderJobMaker& makeJob, std::shared_ptr<RenderSession> session,
@@ -127,7 +127,7 @@ protected:
     // Sends a full size of one side that differs from the one the engine knew.
     void updateCachedSize(bool initial, const QSize& size);
 
-    RenderJobSpec m_spec;
+    RenderJobOrder m_order;
     bool m_emitError = false;
     bool m_notifyEngine = true;
     QString m_id;

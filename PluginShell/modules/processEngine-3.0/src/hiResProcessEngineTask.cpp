@@ -2,23 +2,23 @@
 
 namespace {
 
-RenderJobSpec viewPartSpec(bool isInitial, const QRect& rect, int scale)
+RenderJobOrder viewPartOrder(bool isInitial, const QRect& rect, int scale)
 {
-    RenderJobSpec spec;
-    spec.source = isInitial ? RenderJobSpec::Source::Initial : RenderJobSpec::Source::Result;
-    spec.scale = scale;
-    spec.region = rect;
-    spec.keptTargetSide = isInitial;
+    RenderJobOrder order;
+    order.source = isInitial ? RenderJobOrder::Source::Initial : RenderJobOrder::Source::Result;
+    order.scale = scale;
+    order.region = rect;
+    order.keptTargetSide = isInitial;
     // In the screen's format: the views show it as it comes.
-    spec.sampleLayout = Orvo::kSampleLayoutRGB32;
-    return spec;
+    order.sampleLayout = Orvo::kSampleLayoutRGB32;
+    return order;
 }
 
 } // namespace
 
 CHiResProcessEngineTask::CHiResProcessEngineTask(bool isInitial, const QRect& rect, const QString& viewId,
                                                  int zoomPercent)
-    : CBaseProcessEngineTask(viewPartSpec(isInitial, rect, scaleForZoom(zoomPercent))), m_isInitial(isInitial)
+    : CBaseProcessEngineTask(viewPartOrder(isInitial, rect, scaleForZoom(zoomPercent))), m_isInitial(isInitial)
 {
     m_id = QString("HiResTaskId%1%2").arg(viewId).arg(isInitial ? 1 : 0);
 }

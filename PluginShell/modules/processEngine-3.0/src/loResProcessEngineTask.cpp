@@ -17,22 +17,22 @@ bool sameShownPixels(const PixelDataPtr& rendered, const PixelDataPtr& shown)
     return true;
 }
 
-RenderJobSpec previewSpec(bool isInitial, CLoResProcessEngineTask::Reason reason)
+RenderJobOrder previewOrder(bool isInitial, CLoResProcessEngineTask::Reason reason)
 {
-    RenderJobSpec spec;
-    spec.comparedWithShownPreview = reason == CLoResProcessEngineTask::OfAChange;
-    spec.source = isInitial ? RenderJobSpec::Source::Initial : RenderJobSpec::Source::Result;
-    spec.scaleRule = RenderJobSpec::Scale::Preview;
-    spec.keptTargetSide = isInitial;
+    RenderJobOrder order;
+    order.comparedWithShownPreview = reason == CLoResProcessEngineTask::OfAChange;
+    order.source = isInitial ? RenderJobOrder::Source::Initial : RenderJobOrder::Source::Result;
+    order.scaleRule = RenderJobOrder::Scale::Preview;
+    order.keptTargetSide = isInitial;
     // In the screen's format: the views show it as it comes.
-    spec.sampleLayout = Orvo::kSampleLayoutRGB32;
-    return spec;
+    order.sampleLayout = Orvo::kSampleLayoutRGB32;
+    return order;
 }
 
 } // namespace
 
 CLoResProcessEngineTask::CLoResProcessEngineTask(bool isInitial, bool urgent, Reason reason)
-    : CBaseProcessEngineTask(previewSpec(isInitial, reason)), m_isInitial(isInitial), m_urgent(urgent)
+    : CBaseProcessEngineTask(previewOrder(isInitial, reason)), m_isInitial(isInitial), m_urgent(urgent)
 {
     m_emitError = true;
     m_id = QString("LoResTaskId%1").arg(side());

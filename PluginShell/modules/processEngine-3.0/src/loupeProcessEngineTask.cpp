@@ -2,18 +2,18 @@
 
 namespace {
 
-RenderJobSpec loupeSpec(bool isInitial, const QRect& rect)
+RenderJobOrder loupeOrder(bool isInitial, const QRect& rect)
 {
-    RenderJobSpec spec;
-    spec.source = isInitial ? RenderJobSpec::Source::Initial : RenderJobSpec::Source::Result;
-    spec.region = rect;
-    return spec;
+    RenderJobOrder order;
+    order.source = isInitial ? RenderJobOrder::Source::Initial : RenderJobOrder::Source::Result;
+    order.region = rect;
+    return order;
 }
 
 } // namespace
 
 CLoupeProcessEngineTask::CLoupeProcessEngineTask(bool isInitial, const QRect& rect)
-    : CBaseProcessEngineTask(loupeSpec(isInitial, rect)), m_isInitial(isInitial)
+    : CBaseProcessEngineTask(loupeOrder(isInitial, rect)), m_isInitial(isInitial)
 {
     m_notifyEngine = false;
     m_id = QStringLiteral("LoupeTaskId");

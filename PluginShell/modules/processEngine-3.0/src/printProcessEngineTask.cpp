@@ -7,11 +7,11 @@
 
 namespace {
 
-RenderJobSpec printSpec(qreal width, qreal height, const QString& sizeUnit, int resolution)
+RenderJobOrder printOrder(qreal width, qreal height, const QString& sizeUnit, int resolution)
 {
-    RenderJobSpec spec;
-    spec.correctionMode = Orvo::kCorrectionModeFinal;
-    Orvo::Dictionary& keys = spec.renderKeys;
+    RenderJobOrder order;
+    order.correctionMode = Orvo::kCorrectionModeFinal;
+    Orvo::Dictionary& keys = order.renderKeys;
     keys.SetValueForKey(Orvo::Keys::kCropActive, true);
     keys.SetValueForKey(Orvo::Keys::kOutputWidth, static_cast<double>(width));
     keys.SetValueForKey(Orvo::Keys::kOutputHeight, static_cast<double>(height));
@@ -19,13 +19,13 @@ RenderJobSpec printSpec(qreal width, qreal height, const QString& sizeUnit, int 
     keys.SetValueForKey(Orvo::Keys::kOutputResolution, resolution);
     keys.SetValueForKey(Orvo::Keys::kOutputResolutionUnit, Orvo::Keys::kOutputResolutionUnitDpi);
     keys.SetValueForKey(Orvo::Keys::kOutputInterpolation, Orvo::Keys::kOutputInterpolationBicubic);
-    return spec;
+    return order;
 }
 
 } // namespace
 
 CPrintProcessEngineTask::CPrintProcessEngineTask(qreal width, qreal height, const QString& sizeUnit, int resolution)
-    : CBaseProcessEngineTask(printSpec(width, height, sizeUnit, resolution))
+    : CBaseProcessEngineTask(printOrder(width, height, sizeUnit, resolution))
 {
     m_id = QStringLiteral("PrintTaskId");
 }

@@ -72,7 +72,7 @@ void CProcessEngine::doProcessImage()
     bool more = false;
     if (QRunnable* runnable = m_taskManager->getTaskToProcessAndRemoveIt(more)) {
         auto* task = static_cast<CBaseProcessEngineTask*>(runnable);
-        task->prepare([this](const RenderJobSpec& spec) { return makeJob(spec); }, m_session, m_results);
+        task->prepare([this](const RenderJobOrder& order) { return makeJob(order); }, m_session, m_results);
         if (task->notifiesEngine())
             emit processingStarted();
         m_session->taskStarted();
@@ -84,9 +84,9 @@ void CProcessEngine::doProcessImage()
         processImage();
 }
 
-std::shared_ptr<const RenderJob> CProcessEngine::makeJob(const RenderJobSpec& spec)
+std::shared_ptr<const RenderJob> CProcessEngine::makeJob(const RenderJobOrder& order)
 {
-    return makeRenderJob(spec, *m_state, *m_keystoningProjection, filter());
+    return makeRenderJob(order, *m_state, *m_keystoningProjection, filter());
 }
 
 void CProcessEngine::receiveRenderResults()

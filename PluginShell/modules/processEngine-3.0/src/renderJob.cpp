@@ -11,27 +11,27 @@
 
 namespace {
 
-Orvo::Dictionary storedParameters(const RenderJobSpec& spec, const EngineState& state)
+Orvo::Dictionary storedParameters(const RenderJobOrder& order, const EngineState& state)
 {
-    switch (spec.source) {
-    case RenderJobSpec::Source::Initial: return state.initialParameters;
-    case RenderJobSpec::Source::Result: return state.resultParameters;
-    case RenderJobSpec::Source::Snapshot: break;
+    switch (order.source) {
+    case RenderJobOrder::Source::Initial: return state.initialParameters;
+    case RenderJobOrder::Source::Result: return state.resultParameters;
+    case RenderJobOrder::Source::Snapshot: break;
     }
-    if (spec.snapshotName.empty())
+    if (order.snapshotName.empty())
         return state.initialParameters;
-    const auto snapshot = state.snapshots.find(spec.snapshotName);
+    const auto snapshot = state.snapshots.find(order.snapshotName);
     ASSERT_X_RETURN_VALUE(snapshot != state.snapshots.end(), "snapshot gone before its image was made",
                           Orvo::Dictionary());
     return snapshot->second;
 }
 
-int jobScale(const RenderJobSpec& spec, const EngineState& state)
+int jobScale(const RenderJobOrder& order, const EngineState& state)
 {
-    if (spec.scaleRule == RenderJobSpec::Scale::Given)
-        return spec.scale;
+    if (order.scaleRule == RenderJobOrder::Scale::Given)
+        return order.scale;
     ASSERT_X_RETURN_VALUE(state.picture, "a scale for the picture without a picture", 0);
-    if (spec.scaleRule == RenderJobSpec::Scale::Preview)
+    if (order.scaleRule == RenderJobOrder::Scale::Preview)
         return Orvo::LowScaleForImage(state.picture->image());
     const int longerSide = std::max(state.picture->width(), state.picture->height());
     ASSERT_X(longerSide != 0, "snapshot image of an empty picture");
@@ -55,37 +55,37 @@ int snapshotImageScale(int longerSide)
     return scale;
 }
 
-std::shared_ptr<const RenderJob> makeRenderJob(const RenderJobSpec& spec, EngineState& state,
+std::shared_ptr<const RenderJob> makeRenderJob(const RenderJobOrder& order, EngineState& state,
                                                KeystoningProjection& projection, Orvo::Filter* filter)
 {
     auto job = std::make_shared<RenderJob>();
-    job->storedParameters = storedParameters(spec, state);
+    job->storedParameters = storedParameters(order, state);
     job->keystoningPoints = state.keystoningPoints;
-    job->scale = jobScale(spec, state);
-    job->region = spec.region;
-    job->correctionMode = spec.correctionMode;
-    job->sampleType = spec.sampleType;
-    job->sampleLayout = spec.sampleLayout;
+    job->scale = jobScale(order, state);
+    job->region = order.region;
+    job->correctionMode = order.correctionMode;
+    job->sampleType = order.sampleType;
+    job->sampleLayout = order.sampleLayout;
     job->picture = state.picture;
     job->agent = state.agent;
 
     Orvo::Dictionary drawn = job->storedParameters;
-    drawn.AddEntriesFromDictionary(spec.renderKeys);
+    drawn.AddEntriesFromDictionary(order.renderKeys);
     QSize keystoningInputSize;
     const Orvo::Dictionary prepared =
         projection.prepare(drawn, job->keystoningPoints, state, filter, &keystoningInputSize);
     job->keystoningValid = isKeystoningConfigurationValid(prepared, keystoningInputSize);
     job->parameters = parametersWithoutHistogram(prepared);
 
-    if (spec.keptTargetSide) {
-        const bool initial = *spec.keptTargetSide;
+    if (order.keptTargetSide) {
+        const bool initial = *order.keptTargetSide;
         std::shared_ptr<TargetLease>& kept = initial ? state.initialPreviewTarget : state.resultPreviewTarget;
         if (!kept && job->agent)
             kept = std::make_shared<TargetLease>(job->agent, Orvo::kCorrectionModeInteractive, job->parameters,
                                                  filter);
         job->keptTarget = kept;
         job->knownFullSize = knownSize(initial ? state.initialSize : state.resultSize);
-        if (spec.comparedWithShownPreview)
+        if (order.comparedWithShownPreview)
             job->shownPreview = initial ? state.shownInitialPreview : state.shownResultPreview;
     }
     return job;

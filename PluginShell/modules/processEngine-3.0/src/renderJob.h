@@ -25,9 +25,9 @@ class KeystoningProjection;
 
 // What a kind of render asks of the engine's state: which parameters it
 // draws, what it adds to them, at which scale and in which region, with
-// which target and into which pixels. A task is given its spec when it is
+// which target and into which pixels. A task is given its order when it is
 // asked for; its job is made from it when it starts.
-struct RenderJobSpec
+struct RenderJobOrder
 {
     enum class Source
     {
@@ -102,8 +102,8 @@ struct RenderJob
 // The scale of a snapshot image of a picture whose longer side is `longerSide` pixels.
 int snapshotImageScale(int longerSide);
 
-// Makes the job of `spec` from the engine's state (GUI thread): the stored
+// Makes the job of `order` from the engine's state (GUI thread): the stored
 // parameters it names and the keystoning points, prepared together. A
 // preview side's target is made on first use and kept in `state`.
-std::shared_ptr<const RenderJob> makeRenderJob(const RenderJobSpec& spec, EngineState& state,
+std::shared_ptr<const RenderJob> makeRenderJob(const RenderJobOrder& order, EngineState& state,
                                                KeystoningProjection& projection, Orvo::Filter* filter);

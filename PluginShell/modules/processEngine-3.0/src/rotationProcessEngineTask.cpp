@@ -3,7 +3,7 @@
 #include "loResProcessEngineTask.h"
 
 CRotationProcessEngineTask::CRotationProcessEngineTask()
-    : CBaseProcessEngineTask(RenderJobSpec()), m_initialPreview(std::make_unique<CLoResProcessEngineTask>(true, false)),
+    : CBaseProcessEngineTask(RenderJobOrder()), m_initialPreview(std::make_unique<CLoResProcessEngineTask>(true, false)),
       m_resultPreview(std::make_unique<CLoResProcessEngineTask>(false, false))
 {
     m_id = QStringLiteral("RotationTaskId");

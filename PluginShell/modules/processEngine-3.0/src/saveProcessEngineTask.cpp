@@ -21,13 +21,13 @@ Orvo::FileFormat formatOfSave(const QString& path, Orvo::FileFormat format)
 }
 
 // The whole after picture at full size, in the picture's own colours.
-RenderJobSpec saveSpec(int sampleType)
+RenderJobOrder saveOrder(int sampleType)
 {
-    RenderJobSpec spec;
-    spec.renderKeys.SetValueForKey(Orvo::Keys::kOutputICCProfile, Orvo::Keys::kOutputICCProfileAsShot);
-    spec.correctionMode = Orvo::kCorrectionModeFinal;
-    spec.sampleType = sampleType;
-    return spec;
+    RenderJobOrder order;
+    order.renderKeys.SetValueForKey(Orvo::Keys::kOutputICCProfile, Orvo::Keys::kOutputICCProfileAsShot);
+    order.correctionMode = Orvo::kCorrectionModeFinal;
+    order.sampleType = sampleType;
+    return order;
 }
 
 // A JPEG file holds 8 bits per sample, whoever asks for the save.
@@ -45,14 +45,14 @@ int hostSampleType(bool eightBit)
 
 CSaveProcessEngineTask::CSaveProcessEngineTask(const QString& path, int quality, bool tiffCompression, bool eightBit,
                                                Orvo::FileFormat format)
-    : CBaseProcessEngineTask(saveSpec(fileSampleType(eightBit, formatOfSave(path, format)))), m_toFile(true),
+    : CBaseProcessEngineTask(saveOrder(fileSampleType(eightBit, formatOfSave(path, format)))), m_toFile(true),
       m_path(path), m_quality(quality), m_tiffCompression(tiffCompression), m_format(formatOfSave(path, format))
 {
     m_id = QStringLiteral("SaveTaskId");
 }
 
 CSaveProcessEngineTask::CSaveProcessEngineTask(bool eightBit)
-    : CBaseProcessEngineTask(saveSpec(hostSampleType(eightBit))), m_toFile(false)
+    : CBaseProcessEngineTask(saveOrder(hostSampleType(eightBit))), m_toFile(false)
 {
     m_id = QStringLiteral("SaveTaskId");
 }

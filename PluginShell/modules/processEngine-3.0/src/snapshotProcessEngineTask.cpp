@@ -6,19 +6,19 @@
 
 namespace {
 
-RenderJobSpec snapshotSpec(const QString& name)
+RenderJobOrder snapshotOrder(const QString& name)
 {
-    RenderJobSpec spec;
-    spec.source = RenderJobSpec::Source::Snapshot;
-    spec.snapshotName = name.toStdString();
-    spec.scaleRule = RenderJobSpec::Scale::SnapshotImage;
-    return spec;
+    RenderJobOrder order;
+    order.source = RenderJobOrder::Source::Snapshot;
+    order.snapshotName = name.toStdString();
+    order.scaleRule = RenderJobOrder::Scale::SnapshotImage;
+    return order;
 }
 
 } // namespace
 
 CSnapshotProcessEngineTask::CSnapshotProcessEngineTask(const QString& name)
-    : CBaseProcessEngineTask(snapshotSpec(name)), m_name(name)
+    : CBaseProcessEngineTask(snapshotOrder(name)), m_name(name)
 {
     m_notifyEngine = false;
     m_id = QStringLiteral("SnapshotTaskId");

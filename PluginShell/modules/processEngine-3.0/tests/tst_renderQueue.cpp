@@ -543,7 +543,7 @@ private slots:
         QSignalSpy ended(&results, &CRenderResults::taskEnded);
 
         CLoResProcessEngineTask task(false, false);
-        task.prepare([&](const RenderJobSpec& spec) { return makeRenderJob(spec, state, projection, session->filter()); },
+        task.prepare([&](const RenderJobOrder& order) { return makeRenderJob(order, state, projection, session->filter()); },
                      session, &results);
         state.resultParameters.SetValueForKey("KeystoningHorizon", 0.0);
         session->taskStarted();

@@ -23,7 +23,7 @@ class RenderSession;
 struct EngineState;
 struct OpeningPicture;
 struct RenderJob;
-struct RenderJobSpec;
+struct RenderJobOrder;
 struct SaveOutcome;
 
 namespace Orvo {
@@ -267,7 +267,7 @@ private:
     void queueTask(CBaseProcessEngineTask* task);
     void queueLowResolutionRender(bool initial, bool urgent);
     // GUI thread, as a task starts: what it renders.
-    std::shared_ptr<const RenderJob> makeJob(const RenderJobSpec& spec);
+    std::shared_ptr<const RenderJob> makeJob(const RenderJobOrder& order);
     // What renders bring back.
     void receiveRenderResults();
     void onOutputParameters(bool collected, const Orvo::Dictionary& parameters);
