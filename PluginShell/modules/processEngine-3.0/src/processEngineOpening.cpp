@@ -107,20 +107,14 @@ void CProcessEngine::installOpenedFile(const OrvoImagePtr& picture, const QStrin
     picture->setPicturePath(path);
     picture->setFormatName(fileFormatName(format));
     installPicture(picture, std::make_shared<Orvo::Agent>(image));
-    ASSERT_X(image->Format().GetBufferChannelCount() == 1 || image->Format().GetBufferChannelCount() == 3,
-             "picture with an unexpected channel count");
     m_initialCameraOrientation =
         static_cast<int>(image->GetExif()->GetValue(Orvo::Exif::kMetaDataOrientationKey).AsUnsignedInt());
     applyExifOrientation(image);
     if (isLightroomLaunch()
         && (!Orvo::CameraBody::IsOriginalFromCamera(picture->getExif()) || isProcessedByOrvoSoftware(picture)))
         loadOriginalImageExif(picture, path);
-    CAFModulesManager::instance()->setImage(picture);
     LOG_DEBUG("Image loaded. Size: " << picture->width() << ", " << picture->height());
-    logPictureFormat(image);
-    // What is asked of the picture before its first preview (a tool placed
-    // by a script, a print) finds its size.
-    calculateImageSize();
+    announcePicture(picture);
 }
 
 void CProcessEngine::startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format)
@@ -176,21 +170,24 @@ bool CProcessEngine::openImage(OrvoImagePtr picture)
         // A render of the previous picture must not see its agent go.
         m_taskManager->waitForRunningTasks();
         installPicture(picture, std::make_shared<Orvo::Agent>(image));
-        CAFModulesManager::instance()->setImage(picture);
         LOG_DEBUG("Image opened. Resolution: " << image->Width() << ", " << image->Height());
-        logPictureFormat(image);
-        ASSERT_X(image->Format().GetBufferChannelCount() == 1 || image->Format().GetBufferChannelCount() == 3,
-                 "picture with an unexpected channel count");
-        calculateImageSize();
+        announcePicture(picture);
     }
     emit fileOpenCompleated(acceptable);
     return acceptable;
 }
 
-void CProcessEngine::logPictureFormat(Orvo::Image* image)
+void CProcessEngine::announcePicture(const OrvoImagePtr& picture)
 {
+    const Orvo::Image* image = picture->image();
+    ASSERT_X(image->Format().GetBufferChannelCount() == 1 || image->Format().GetBufferChannelCount() == 3,
+             "picture with an unexpected channel count");
     LOG_DEBUG("Pixel size: 0x" << QString::number(image->Format().Size(), 16));
     LOG_DEBUG("Pixel type: " << image->Format().Type());
+    CAFModulesManager::instance()->setImage(picture);
+    // What is asked of the picture before its first preview (a tool placed
+    // by a script, a print) finds its size.
+    calculateImageSize();
 }
 
 PixelDataPtr CProcessEngine::processThumbnailImage(Orvo::Dictionary parameters, PixelDataPtr model)

@@ -278,7 +278,9 @@ private:
     // Opening.
     // What the file at `path` opens from: the decode begun for it, else one made now.
     OpeningPicture openingPicture(const QString& path);
-    void logPictureFormat(Orvo::Image* image);
+    // Checks and logs the format of a picture just installed, matches its
+    // calibration modules and announces its processed sizes.
+    void announcePicture(const OrvoImagePtr& picture);
     void installOpenedFile(const OrvoImagePtr& picture, const QString& path, Orvo::FileFormat format);
     void startWholePictureDecode(const Orvo::PictureFile& file, Orvo::FileFormat format);
     void onWholePictureDecoded(unsigned decodeNumber);
