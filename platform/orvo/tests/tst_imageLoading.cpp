@@ -1,5 +1,6 @@
 #include "Orvo/Framework.h"
 
+#include "support/HandMadeMetadata.h"
 #include "support/MetadataOptions.h"
 #include "support/MetadataTool.h"
 #include "support/Released.h"
@@ -383,6 +384,46 @@ TEST(ImageLoading, ATiffsTailIsNotReadForItsMetadata)
     EXPECT_EQ(tags["IFD0:Make"], "Canon");
     EXPECT_EQ(tags["IPTC:Keywords"], "church");
     EXPECT_EQ(tags["XMP-dc:Title"], "Tower");
+}
+
+// Entries that state more values than the file holds, or more than the metadata library takes,
+// which then reads them as empty or skips them: a load neither sets memory aside for those values
+// nor reads the file's tail for them, and the picture opens as any other of its size.
+TEST(ImageLoading, EntriesStatingMoreThanTheFileHoldsCostNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<StatedEntry> entries;
+        std::uintmax_t tailBytes; // a sparse tail after the picture data
+    };
+    const Case cases[] = {
+        {"a sub-image entry counting 0x3FFFFFFF directories", {{330, 4, 0x3FFFFFFF, kAtTheFilesEnd}}, 0},
+        {"sub-image, EXIF, GPS and interoperability entries counting 0x3FFFFFFF directories each",
+         {{330, 4, 0x3FFFFFFF, kAtTheFilesEnd},
+          {34665, 4, 0x3FFFFFFF, kAtTheFilesEnd},
+          {34853, 4, 0x3FFFFFFF, kAtTheFilesEnd},
+          {40965, 4, 0x3FFFFFFF, kAtTheFilesEnd}},
+         0},
+        {"0xFFFFFFF0 bytes in a 4 GiB tail", {{50000, 1, 0xFFFFFFF0, kAtTheFilesEnd}}, std::uintmax_t(4) << 30},
+    };
+    TemporaryFolder folder;
+    const std::vector<unsigned char> plain = smallTiffWith({});
+    const std::vector<unsigned char> pixels(plain.end() - 8 * 8 * 3, plain.end());
+    EXPECT_EQ(smallTiffWith(cases[0].entries).size(), 344u); // as small as a hostile file can be
+    for (const Case& c : cases) {
+        const std::string path = folder.file("entries.tif");
+        writeBytes(path, smallTiffWith(c.entries));
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) + c.tailBytes);
+
+        restartPeakResidentSize();
+        const long residentBefore = processStatusKilobytes("VmRSS:");
+        StatusTemplate status;
+        ImageHolder image(LoadFullImage(path, kFileFormatUnknown, metadataOptions(), &status));
+        const double peakMegabytes = double(processStatusKilobytes("VmHWM:") - residentBefore) / 1024.0;
+        ASSERT_TRUE(image) << c.name << ": " << status.GetMessage();
+        EXPECT_EQ(packedPixels(*image->GetPixelData()), pixels) << c.name;
+        EXPECT_LT(peakMegabytes, 24.0) << c.name;
+    }
 }
 
 // The layers a layered TIFF keeps beside its picture are pixels of the file, not metadata: reading

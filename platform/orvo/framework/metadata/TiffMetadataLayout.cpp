@@ -19,6 +19,13 @@ constexpr std::uint16_t kGpsDirectory = 34853;
 constexpr std::uint16_t kInteroperabilityDirectory = 40965;
 constexpr std::uint16_t kImageSourceData = 37724; // a layered TIFF's layers
 
+// What the metadata library reads, and so what a copy of the metadata holds: it skips an entry
+// that counts more values than this, does not read a directory of more entries than this, and
+// follows no more than this many of the directories one entry leads to.
+constexpr std::uint32_t kLargestCount = 0x0FFFFFFF;
+constexpr std::uint32_t kLargestDirectory = 256;
+constexpr std::uint32_t kMostDirectoriesOfAnEntry = 9;
+
 // Bytes of one value of a TIFF field type; the metadata library counts a type it does not know
 // as one byte.
 std::uint64_t typeSize(std::uint32_t type)
@@ -60,11 +67,19 @@ private:
         m_layout.ranges.push_back({first, first + std::min(size, m_file.size() - first)});
     }
 
-    // Reads what the file holds of `count` bytes at `offset`; false when a read failed.
-    bool readUpTo(std::uint64_t offset, std::size_t count, std::vector<unsigned char>& bytes) const
+    // Whether the file holds all `size` bytes at `offset`.
+    bool holds(std::uint64_t offset, std::uint64_t size) const
     {
-        bytes.resize(count);
-        const long long read = offset < m_file.size() ? m_file.read(offset, count, bytes.data()) : 0;
+        return offset < m_file.size() && size <= m_file.size() - offset;
+    }
+
+    // Reads what the file holds of `count` bytes at `offset`; false when a read failed. Nothing is
+    // allocated for bytes the file does not hold.
+    bool readUpTo(std::uint64_t offset, std::uint64_t count, std::vector<unsigned char>& bytes) const
+    {
+        const std::uint64_t held = offset < m_file.size() ? std::min(count, m_file.size() - offset) : 0;
+        bytes.resize(std::size_t(held));
+        const long long read = held > 0 ? m_file.read(offset, bytes.size(), bytes.data()) : 0;
         if (read < 0)
             return false;
         bytes.resize(std::size_t(read));
@@ -79,6 +94,10 @@ private:
         if (bytes.size() < 2)
             return true;
         const std::uint32_t entries = m_numbers.read(bytes.data(), 2);
+        if (entries > kLargestDirectory) {
+            add(at, 2); // the library reads the count alone
+            return true;
+        }
         const std::size_t size = 2 + kEntryBytes * entries + 4;
         add(at, size);
         if (!readUpTo(at, size, bytes))
@@ -97,21 +116,29 @@ private:
     {
         const std::uint32_t tag = m_numbers.read(entry, 2);
         const std::uint32_t count = m_numbers.read(entry + 4, 4);
-        const std::uint64_t size = typeSize(m_numbers.read(entry + 2, 2)) * count;
-        const std::uint64_t valueAt = m_numbers.read(entry + 8, 4);
         if (tag == kImageSourceData) {
             m_layout.pictureDataCounts.push_back(at + 4);
             return true;
         }
-        if (size > 4)
+        if (count > kLargestCount)
+            return true;
+        // At most 8 × kLargestCount: the size cannot overflow.
+        const std::uint64_t size = typeSize(m_numbers.read(entry + 2, 2)) * count;
+        const std::uint64_t valueAt = m_numbers.read(entry + 8, 4);
+        const bool inEntry = size <= 4;
+        // The library reads a value the file does not hold whole as empty.
+        if (!inEntry && !holds(valueAt, size))
+            return true;
+        if (!inEntry)
             add(valueAt, size);
         if (tag != kSubImages && tag != kExifDirectory && tag != kGpsDirectory && tag != kInteroperabilityDirectory)
             return true;
         // The value is the offsets of the directories, 4 bytes each.
+        const std::uint64_t followed = std::min(count, kMostDirectoriesOfAnEntry);
         std::vector<unsigned char> offsets(entry + 8, entry + 12);
-        if (size > 4 && !readUpTo(valueAt, std::size_t(std::min<std::uint64_t>(size, 4 * count)), offsets))
+        if (!inEntry && !readUpTo(valueAt, 4 * followed, offsets))
             return false;
-        for (std::size_t i = 0; i + 4 <= offsets.size() && i / 4 < count; i += 4)
+        for (std::size_t i = 0; i + 4 <= offsets.size() && i / 4 < followed; i += 4)
             next.emplace_back(m_numbers.read(offsets.data() + i, 4), false);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "support/HandMadeMetadata.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -242,6 +243,51 @@ std::vector<unsigned char> nikonExif()
     const Bytes exifBytes = exifIfd.bytes(exifAt, 0);
     exif.insert(exif.end(), exifBytes.begin(), exifBytes.end());
     return exif;
+}
+
+std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries)
+{
+    constexpr std::uint32_t kSide = 8;
+    constexpr std::uint32_t kPixelBytes = kSide * kSide * 3;
+    std::vector<StatedEntry> all = {
+        {256, 3, 1, kSide},       // ImageWidth
+        {257, 3, 1, kSide},       // ImageLength
+        {258, 3, 3, 0},           // BitsPerSample: 8 8 8, after the directory
+        {259, 3, 1, 1},           // Compression: none
+        {262, 3, 1, 2},           // PhotometricInterpretation: RGB
+        {273, 4, 1, 0},           // StripOffsets: after the bits per sample
+        {277, 3, 1, 3},           // SamplesPerPixel
+        {278, 3, 1, kSide},       // RowsPerStrip
+        {279, 4, 1, kPixelBytes}, // StripByteCounts
+        {284, 3, 1, 1},           // PlanarConfiguration: chunky
+    };
+    all.insert(all.end(), entries.begin(), entries.end());
+    std::stable_sort(all.begin(), all.end(), [](const StatedEntry& a, const StatedEntry& b) { return a.tag < b.tag; });
+    const std::uint32_t bitsAt = std::uint32_t(8 + 2 + 12 * all.size() + 4);
+    const std::uint32_t pixelsAt = bitsAt + 6;
+    const std::uint32_t end = pixelsAt + kPixelBytes;
+    Bytes tiff = {'I', 'I', 0x2A, 0x00};
+    putLittle(tiff, 8, 4);
+    putLittle(tiff, std::uint32_t(all.size()), 2);
+    for (const StatedEntry& entry : all) {
+        putLittle(tiff, entry.tag, 2);
+        putLittle(tiff, entry.type, 2);
+        putLittle(tiff, entry.count, 4);
+        const std::uint32_t value = entry.tag == 258 ? bitsAt
+                                    : entry.tag == 273 ? pixelsAt
+                                    : entry.value == kAtTheFilesEnd ? end
+                                                                    : entry.value;
+        // A SHORT that fits the entry lies in its first two bytes.
+        putLittle(tiff, value, entry.type == 3 && entry.count == 1 ? 2 : 4);
+        if (entry.type == 3 && entry.count == 1)
+            putLittle(tiff, 0, 2);
+    }
+    putLittle(tiff, 0, 4); // no next directory
+    for (int sample = 0; sample < 3; ++sample)
+        putLittle(tiff, 8, 2);
+    for (std::uint32_t i = 0; i < kPixelBytes; ++i)
+        tiff.push_back(static_cast<unsigned char>(i * 7));
+    return tiff;
 }
 
 std::vector<unsigned char> iptcResourcesWithTimes()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,22 @@ std::vector<unsigned char> canonExif(const CanonNote& note);
 // note's version, the ISO speed, quality, white balance, lens type and lens, and a scan directory
 // (film type, bit depth) that its own entry leads to.
 std::vector<unsigned char> nikonExif();
+
+// An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
+// count, and its value or the offset of its value.
+struct StatedEntry {
+    std::uint16_t tag;
+    std::uint16_t type;
+    std::uint32_t count;
+    std::uint32_t value;
+};
+
+// The file's end, as the value of a StatedEntry: the offset of the byte past the picture data.
+constexpr std::uint32_t kAtTheFilesEnd = 0xFFFFFFFF;
+
+// A little-endian, uncompressed 8 x 8 RGB TIFF (332 bytes: its one directory, the bits per
+// sample, the pixels) whose directory also holds `entries`, in tag order among its own.
+std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries);
 
 // Photoshop image resources (as an APP13 segment carries them after "Photoshop 3.0\0") with an
 // IPTC block: times stated without a zone (local times) and with one, and their dates.
