@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -712,8 +713,9 @@ TEST_F(ImageSaving, ColourProfilesAreSavedWholeOrRefused)
 }
 
 // Metadata that another program left as cameras do not: what a save writes reads, without a
-// warning, as the source reads to a reader that finds moved maker notes (exiftool's -FixBase),
-// tag for tag, or is left out where it cannot be written right.
+// warning and with no validation warning its source did not have, as the source reads to a reader
+// that finds moved maker notes (exiftool's -FixBase), tag for tag, or is left out where it cannot
+// be written right.
 TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
 {
     const std::vector<unsigned char> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
@@ -724,7 +726,7 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         int appNumber;
         std::vector<unsigned char> header;
         std::vector<unsigned char> content;
-        const char* group; // the tags that must read as in the source
+        const char* group; // the tags that must read as in the source: those whose group starts so
         const char* sourceTag;
         const char* sourceValue; // what a second reader reads in the source
         bool kept;
@@ -738,11 +740,15 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
          canonExif({CanonCamera::Ixus40}), "Canon:", "Canon:MaxFocalLength", "17.4", true},
         {"an older Canon maker note, without a footer, moved 64 bytes the other way", 1, exifHeader,
          canonExif({CanonCamera::Ixus40, 64}), "Canon:", "Canon:MaxFocalLength", "17.4", true},
+        {"a Canon maker note kept little-endian in big-endian EXIF data and moved 62 bytes", 1, exifHeader,
+         canonExif({CanonCamera::Ixus40, 62, false, true}), "Canon:", "Canon:MaxFocalLength", "17.4", true},
         {"a Canon maker note whose offsets lead nowhere", 1, exifHeader,
          canonExif({CanonCamera::PowerShotSX60HS, -128, true}), "Canon:", "Canon:CanonModelID", "50724864", false},
         {"IPTC times of day without a zone", 13, photoshopHeader, iptcResourcesWithTimes(), "IPTC:",
          "IPTC:TimeCreated", "10:11:12", true},
-        {"a Nikon maker note", 1, exifHeader, nikonExif(), "Nikon:", "Nikon:Lens", "24 70 2.8 2.8", true},
+        {"a Nikon maker note", 1, exifHeader, nikonExif(), "Nikon", "Nikon:Lens", "24 70 2.8 2.8", true},
+        {"a Nikon maker note whose entries reach past its stated size", 1, exifHeader, nikonCompactExif(), "Nikon",
+         "Nikon:NEFBitDepth", "0 0 0 0", true},
     };
     for (const Case& c : cases) {
         const std::string source = folder.file("source.jpg");
@@ -754,6 +760,7 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         writeBytes(source, jpeg);
         auto read = readTags(source, {"-FixBase"});
         ASSERT_EQ(read[c.sourceTag], c.sourceValue) << c.name;
+        const std::set<std::string> sourceWarnings = validationWarnings(source);
         ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
         ASSERT_TRUE(opened) << c.name;
         for (FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
@@ -775,6 +782,8 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
             }
             EXPECT_EQ(carried > 0, c.kept) << label;
             EXPECT_EQ(written.count("ExifTool:Warning"), 0u) << label << ": " << written["ExifTool:Warning"];
+            for (const std::string& warning : validationWarnings(saved))
+                EXPECT_EQ(sourceWarnings.count(warning), 1u) << label << ": the save gained \"" << warning << '"';
         }
     }
 }
@@ -803,7 +812,10 @@ std::map<std::string, StatedResolution> statedResolutions(const std::string& pat
 } // namespace
 
 // The print size a layout program gives a saved picture comes from its resolution: a save states
-// the one the picture had, whether its TIFF tags, its EXIF data or its JPEG's JFIF density held it.
+// the one the picture had, whether its TIFF tags, its EXIF data or its JPEG's JFIF density held it,
+// and a picture that had none is saved at the 72 dpi readers take for it (a JFIF density that
+// gives the pixels' shape alone stays so). The EXIF data a save writes are whole: it gains no
+// validation warning that its source did not have, whatever the source held.
 TEST_F(ImageSaving, APictureKeepsItsResolution)
 {
     struct Case {
@@ -811,7 +823,10 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
         bool tiff;
         std::vector<std::string> tags;
         StatedResolution resolution;
+        int channels = 3;
+        bool progressive = false;
     };
+    const StatedResolution unstated = {72, 72, "inches"};
     const Case cases[] = {
         {"TIFF at 300 dpi", true, {"-XResolution=300", "-YResolution=300", "-ResolutionUnit=inches"}, {300, 300, "inches"}},
         {"TIFF in pixels per centimetre", true, {"-XResolution=118.11", "-YResolution=59.055", "-ResolutionUnit=cm"},
@@ -821,19 +836,24 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
          {314, 314, "inches"}},
         {"JPEG with a JFIF density of 300 dpi alone", false,
          {"-JFIF:XResolution=300", "-JFIF:YResolution=300", "-JFIF:ResolutionUnit=inches"}, {300, 300, "inches"}},
+        {"grey JPEG without metadata", false, {}, unstated, 1},
+        {"progressive JPEG without metadata", false, {}, unstated, 3, true},
     };
     for (const Case& c : cases) {
         const std::string source = folder.file(c.tiff ? "source.tif" : "source.jpg");
         if (c.tiff)
             writeTestTiff(source, TiffRecipe());
         else
-            writeTestJpeg(source, 48, 40, 3, 90, false);
-        ASSERT_TRUE(writeTags(source, c.tags)) << c.name;
+            writeTestJpeg(source, 48, 40, c.channels, 90, c.progressive);
+        if (!c.tags.empty()) {
+            ASSERT_TRUE(writeTags(source, c.tags)) << c.name;
+        }
+        const std::set<std::string> sourceWarnings = validationWarnings(source);
         ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
         ASSERT_TRUE(opened) << c.name;
         for (const FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
             const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
-            PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+            PixelHolder corrected(makePatternPixels(40, 30, c.channels, 8), &PixelData::Destroy);
             ImageHolder image(correctedImage(*opened, *corrected));
             StatusTemplate status;
             ASSERT_TRUE(image->Save(saved, format, Dictionary(), &status)) << c.name << ": " << status.GetMessage();
@@ -841,11 +861,16 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
             EXPECT_FALSE(stated.empty()) << c.name << ", saved as " << saved;
             for (const auto& [group, resolution] : stated) {
                 SCOPED_TRACE(std::string(c.name) + ", saved as " + saved + ": " + group);
+                if (group == "JFIF" && resolution.unit == "None")
+                    continue; // the pixels' shape
                 // The TIFF library keeps a resolution in single precision.
                 EXPECT_NEAR(resolution.x, c.resolution.x, c.resolution.x * 1e-7);
                 EXPECT_NEAR(resolution.y, c.resolution.y, c.resolution.y * 1e-7);
                 EXPECT_EQ(resolution.unit, c.resolution.unit);
             }
+            for (const std::string& warning : validationWarnings(saved))
+                EXPECT_EQ(sourceWarnings.count(warning), 1u)
+                    << c.name << ", saved as " << saved << ": the save gained \"" << warning << '"';
         }
     }
 }

@@ -27,8 +27,13 @@
 // With "--front-edges <taken> <corrected>" it ends with code 0 when the demo
 // front's side edges bend in the picture as taken and are straight in the
 // corrected one.
+// With "--metadata-sources <picture> <folder>" it writes the picture as JPEG
+// files without EXIF data and as a Nikon compact's JPEG (metadataSources.h).
+// With "--validation-kept <original> <saved>..." it ends with code 0 when no
+// saved file draws a validation warning that the original does not.
 
 #include "FrontEdges.h"
+#include "metadataSources.h"
 #include "pictureHeaders.h"
 #include "testPictures.h"
 
@@ -289,6 +294,10 @@ int main(int argc, char** argv)
         return writeOriented(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--front-edges")
         return checkFrontEdges(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--metadata-sources")
+        return writeMetadataSources(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 4 && QByteArray(argv[1]) == "--validation-kept")
+        return checkValidationKept(QString::fromLocal8Bit(argv[2]), application.arguments().mid(3));
     if (argc >= 4 && QByteArray(argv[1]) == "--same-picture")
         return checkSamePicture(QString::fromLocal8Bit(argv[2]), application.arguments().mid(3));
     if (argc >= 4 && QByteArray(argv[1]) == "--orientation-tag")

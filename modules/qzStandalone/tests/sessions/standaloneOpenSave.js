@@ -6,8 +6,9 @@
 // camera's picture whose colour profile was cut short opens (as sRGB) and is
 // saved as a copy; the check after the session compares the copy with the
 // camera's picture as it was before its profile was cut: pixels, camera,
-// lens, time taken and GPS data. Last, pictures of awkward sizes, each saved
-// unchanged, whole.
+// lens, time taken and GPS data. Then pictures of awkward sizes, each saved
+// unchanged, whole; last, pictures without EXIF data and a Nikon compact's
+// picture, each saved as JPEG and TIFF with metadata as valid as they had.
 
 function stackedPage() {
     return scripting.getSubObject(mainWindow, "stackedWidget").currentIndex;
@@ -128,5 +129,22 @@ scripting.startTest.connect(function () {
         nativeDialogs.setSaveFileName(saved);
         scripting.triggerAction(mainWindow, "actionSave_As");
         check(scripting.isEqualImagesBySize(picture, saved, 0), sizes[s] + " saved unchanged keeps its size");
+    }
+
+    // Pictures without EXIF data, and a Nikon compact's whose maker note reaches past the size it
+    // states, each saved as JPEG and as TIFF; the checks after the session read what the saves hold.
+    var sources = ["grey", "progressive", "density", "coolpix"];
+    for (var m = 0; m < sources.length; ++m) {
+        openThroughMenu(testDir + "/" + sources[m] + ".jpg");
+        waitUntilIdle();
+        check(processEngine.isPictureLoaded(), sources[m] + ".jpg opened");
+        var extensions = ["jpg", "tif"];
+        for (var e = 0; e < extensions.length; ++e) {
+            var copy = testDir + "/" + sources[m] + "_OrvoPE." + extensions[e];
+            answerNextDialog(function (dialog) { dialog.accept(); });
+            nativeDialogs.setSaveFileName(copy);
+            scripting.triggerAction(mainWindow, "actionSave_As");
+            check(scripting.isFileExist(copy), "Save As wrote " + copy);
+        }
     }
 });

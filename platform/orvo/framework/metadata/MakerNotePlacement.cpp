@@ -16,15 +16,7 @@ namespace {
 using Bytes = std::vector<Exiv2::byte>;
 
 constexpr const char* kCategory = "Metadata";
-constexpr std::size_t kEntrySize = 12;
 constexpr std::size_t kFooterSize = 8;
-
-// Bytes of one value of a TIFF field type; 0 for a type the format does not know.
-std::uint64_t typeSize(std::uint32_t type)
-{
-    static const std::uint64_t kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
-    return type < sizeof kSizes / sizeof kSizes[0] ? kSizes[type] : 0;
-}
 
 // An entry of the maker note whose value is too long for the entry: it lies where the entry's
 // offset says, counted from the start of the EXIF data.
@@ -47,8 +39,8 @@ public:
             return;
         m_readable = true;
         for (std::size_t i = 0; i < m_entries; ++i) {
-            const Exiv2::byte* entry = m_bytes.data() + 2 + kEntrySize * i;
-            const std::uint64_t length = typeSize(m_numbers.read(entry + 2, 2)) * m_numbers.read(entry + 4, 4);
+            const Exiv2::byte* entry = m_bytes.data() + 2 + kTiffEntryBytes * i;
+            const std::uint64_t length = tiffTypeSize(m_numbers.read(entry + 2, 2)) * m_numbers.read(entry + 4, 4);
             if (length > 4)
                 m_values.push_back({i, length, std::int64_t(m_numbers.read(entry + 8, 4))});
         }
@@ -100,8 +92,8 @@ public:
         Bytes placed = m_bytes;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < m_entries; ++i) {
-            Exiv2::byte* entry = placed.data() + 2 + kEntrySize * kept;
-            std::memmove(entry, m_bytes.data() + 2 + kEntrySize * i, kEntrySize);
+            Exiv2::byte* entry = placed.data() + 2 + kTiffEntryBytes * kept;
+            std::memmove(entry, m_bytes.data() + 2 + kTiffEntryBytes * i, kTiffEntryBytes);
             const auto value = std::find_if(m_values.begin(), m_values.end(),
                                             [i](const OutOfLineValue& v) { return v.entry == i; });
             if (value != m_values.end()) {
@@ -113,7 +105,7 @@ public:
             ++kept;
         }
         m_numbers.write(placed.data(), static_cast<std::uint32_t>(kept), 2);
-        std::fill(placed.begin() + std::ptrdiff_t(2 + kEntrySize * kept), placed.begin() + std::ptrdiff_t(valuesStart()),
+        std::fill(placed.begin() + std::ptrdiff_t(2 + kTiffEntryBytes * kept), placed.begin() + std::ptrdiff_t(valuesStart()),
                   Exiv2::byte(0));
         return placed;
     }
@@ -121,7 +113,7 @@ public:
     const TiffNumbers& numbers() const { return m_numbers; }
 
 private:
-    std::size_t valuesStart() const { return 2 + kEntrySize * m_entries; }
+    std::size_t valuesStart() const { return 2 + kTiffEntryBytes * m_entries; }
 
     Bytes m_bytes;
     std::int64_t m_start;
@@ -137,9 +129,9 @@ private:
 class NoteOnItsOwn {
 public:
     static constexpr std::uint32_t kFirstDirectory = 8;
-    static constexpr std::uint32_t kMake = kFirstDirectory + 2 + 2 * kEntrySize + 4;
+    static constexpr std::uint32_t kMake = kFirstDirectory + 2 + 2 * kTiffEntryBytes + 4;
     static constexpr std::uint32_t kExifDirectory = kMake + 6;
-    static constexpr std::uint32_t kNote = kExifDirectory + 2 + kEntrySize + 4;
+    static constexpr std::uint32_t kNote = kExifDirectory + 2 + kTiffEntryBytes + 4;
 
     static Bytes exifData(const Bytes& note, const TiffNumbers& numbers, bool littleEndian)
     {
@@ -149,7 +141,7 @@ public:
         Exiv2::byte* directory = data.data() + kFirstDirectory;
         numbers.write(directory, 2, 2);
         entry(directory + 2, numbers, 0x010F, 2, 6, kMake);
-        entry(directory + 2 + kEntrySize, numbers, 0x8769, 4, 1, kExifDirectory);
+        entry(directory + 2 + kTiffEntryBytes, numbers, 0x8769, 4, 1, kExifDirectory);
         std::memcpy(data.data() + kMake, "Canon", 6);
         numbers.write(data.data() + kExifDirectory, 1, 2);
         entry(data.data() + kExifDirectory + 2, numbers, 0x927C, 7, static_cast<std::uint32_t>(note.size()), kNote);
@@ -167,6 +159,20 @@ private:
         numbers.write(at + 8, value, 4);
     }
 };
+
+// The byte order a maker note's own entry count reads in: a program that rewrote the EXIF data in
+// the other byte order may have kept the maker note as the camera wrote it. The order the data
+// were read in unless only the other gives a count of entries the maker note holds.
+bool ownByteOrderIsLittleEndian(const Bytes& note, bool readLittleEndian)
+{
+    const auto holdsEntries = [&note](bool littleEndian) {
+        if (note.size() < 2)
+            return false;
+        const std::uint32_t entries = TiffNumbers(littleEndian).read(note.data(), 2);
+        return entries > 0 && 2 + kTiffEntryBytes * entries <= note.size();
+    };
+    return holdsEntries(readLittleEndian) || !holdsEntries(!readLittleEndian) ? readLittleEndian : !readLittleEndian;
+}
 
 bool isMakerNoteKey(const Exiv2::Exifdatum& datum)
 {
@@ -203,10 +209,11 @@ void placeCanonMakerNote(Exiv2::ExifData& exif, const std::string& path)
         return;
     Bytes bytes(noteDatum->size());
     noteDatum->copy(bytes.data(), Exiv2::littleEndian); // undefined bytes: copied as they are
-    const bool littleEndian = order->toString() == "II";
+    const bool readLittleEndian = order->toString() == "II";
+    const bool littleEndian = ownByteOrderIsLittleEndian(bytes, readLittleEndian);
     const CanonNote note(std::move(bytes), std::int64_t(offset->toLong()), littleEndian);
     const std::size_t values = note.values().size();
-    if (note.readable() && note.placedWith(0) == values)
+    if (note.readable() && note.placedWith(0) == values && littleEndian == readLittleEndian)
         return;
     std::int64_t best = 0;
     std::size_t found = 0;
@@ -221,9 +228,9 @@ void placeCanonMakerNote(Exiv2::ExifData& exif, const std::string& path)
         try {
             decodeAgain(exif, note, best, littleEndian);
             Log(kLogLevelInfo, kCategory,
-                "the maker note of %s does not lead to its values: %zu of its %zu values lie %lld bytes from where "
-                "its offsets say, and are read from there",
-                path.c_str(), found, values, static_cast<long long>(-best));
+                "the maker note of %s is read in its own byte order (%s): %zu of its %zu values lie %lld bytes from "
+                "where its offsets say, and are read from there",
+                path.c_str(), littleEndian ? "II" : "MM", found, values, static_cast<long long>(-best));
             return;
         } catch (const std::exception& error) {
             Log(kLogLevelWarning, kCategory, "the moved maker note of %s could not be read: %s", path.c_str(),
@@ -234,21 +241,6 @@ void placeCanonMakerNote(Exiv2::ExifData& exif, const std::string& path)
         "the maker note of %s was moved without its offsets and its values cannot be found; it is left out",
         path.c_str());
     dropMakerNote(exif);
-}
-
-bool makerNoteStandsAlone(const Exiv2::ExifData& exif)
-{
-    // "Nikon", its version, then a TIFF header.
-    static const Exiv2::byte kNikonHeader[] = {'N', 'i', 'k', 'o', 'n', 0, 0x02};
-    constexpr std::size_t kHeaderBytes = 10;
-    const auto note = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
-    if (note == exif.end() || std::size_t(note->size()) < kHeaderBytes + 8)
-        return false;
-    Bytes bytes(note->size());
-    note->copy(bytes.data(), Exiv2::littleEndian);
-    const Exiv2::byte* tiff = bytes.data() + kHeaderBytes;
-    return std::memcmp(bytes.data(), kNikonHeader, sizeof kNikonHeader) == 0 &&
-           (std::memcmp(tiff, "II\x2A\x00", 4) == 0 || std::memcmp(tiff, "MM\x00\x2A", 4) == 0);
 }
 
 } // namespace Orvo

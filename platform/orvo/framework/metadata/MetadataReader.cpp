@@ -9,7 +9,10 @@
 #include "metadata/MakerNotePlacement.h"
 #include "metadata/MetadataFileCopy.h"
 #include "metadata/MetadataLibrary.h"
+#include "metadata/StandAloneMakerNote.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace Orvo {
@@ -121,6 +124,39 @@ PrintResolution jpegJfifResolution(const std::vector<JpegSegment>& segments)
     return PrintResolution();
 }
 
+// The TIFF structure of a JPEG file's EXIF data: the payload of its first EXIF segment past the
+// signature, as the metadata library reads it.
+TiffStructureBytes jpegExifStructure(const std::vector<JpegSegment>& segments)
+{
+    constexpr std::size_t kSignatureBytes = 6; // "Exif\0\0"
+    for (const JpegSegment& segment : segments) {
+        if (segment.marker != kApp1 || !segment.carries("Exif", true))
+            continue;
+        const std::vector<unsigned char> structure = segment.payloadAfter(kSignatureBytes);
+        return [structure](std::uint64_t offset, std::size_t count) {
+            if (offset >= structure.size())
+                return std::vector<unsigned char>();
+            const auto first = structure.begin() + std::ptrdiff_t(offset);
+            return std::vector<unsigned char>(first, first + std::ptrdiff_t(std::min<std::uint64_t>(count, structure.end() - first)));
+        };
+    }
+    return [](std::uint64_t, std::size_t) { return std::vector<unsigned char>(); };
+}
+
+// The TIFF structure of a file that is one from its first byte, read from the file as asked.
+TiffStructureBytes fileStructure(const FileReader& file)
+{
+    unsigned char header[4] = {};
+    const bool isTiff = file.read(0, sizeof header, header) == sizeof header &&
+                        (std::memcmp(header, "II\x2A\x00", 4) == 0 || std::memcmp(header, "MM\x00\x2A", 4) == 0);
+    return [&file, isTiff](std::uint64_t offset, std::size_t count) {
+        std::vector<unsigned char> bytes(isTiff && offset < file.size() ? std::size_t(std::min<std::uint64_t>(count, file.size() - offset)) : 0);
+        const long long read = bytes.empty() ? 0 : file.read(offset, bytes.size(), bytes.data());
+        bytes.resize(read > 0 ? std::size_t(read) : 0);
+        return bytes;
+    };
+}
+
 MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
 {
     std::vector<JpegSegment> segments;
@@ -128,8 +164,10 @@ MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
         return MetadataReading::ReadFailed;
     const std::string& path = file.path();
     const JpegBlock exif = readJpegBlock(segments, kApp1, "Exif", "EXIF data", path);
-    if (exif.image)
+    if (exif.image) {
         read.exif = exif.image->exifData();
+        completeStandAloneMakerNote(read.exif, jpegExifStructure(segments), path);
+    }
     const JpegBlock xmp = readJpegBlock(segments, kApp1, "http://ns.adobe.com/xap/1.0/", "XMP data", path);
     if (xmp.image) {
         read.xmpPacket = xmp.image->xmpPacket();
@@ -159,6 +197,7 @@ MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Ex
     if (!image)
         return MetadataReading::NoContainer;
     read.exif = image->exifData();
+    completeStandAloneMakerNote(read.exif, fileStructure(file), file.path());
     read.iptc = image->iptcData();
     keepIptcDatesAsStated(*image, read.iptc);
     addIptcOfImageResources(*image, read.iptc);

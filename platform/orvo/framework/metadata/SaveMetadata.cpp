@@ -2,8 +2,9 @@
 
 #include "Orvo/ColorSpace.h"
 #include "Orvo/Logging.h"
-#include "metadata/MakerNotePlacement.h"
+#include "metadata/StandAloneMakerNote.h"
 #include "metadata/MetadataLibrary.h"
+#include "metadata/RequiredExifTags.h"
 
 #include <cstdint>
 #include <string>
@@ -76,8 +77,7 @@ bool isJpegOnlyTag(const std::string& key)
            key == "Exif.Photo.PixelXDimension" || key == "Exif.Photo.PixelYDimension";
 }
 
-Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, unsigned int height,
-                            FileFormat target)
+Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, FileFormat target)
 {
     Exiv2::ExifData exif;
     const bool writtenAsRead = makerNoteStandsAlone(source);
@@ -101,11 +101,6 @@ Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, unsigned int width, u
         const long code = orientation->count() > 0 ? orientation->toLong() : 0;
         if (code < 1 || code > 8)
             exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(1);
-    }
-    if (target == kFileFormatJPEG) {
-        exif["Exif.Image.YCbCrPositioning"] = static_cast<std::uint16_t>(1); // centred, as the encoder samples
-        exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(width);
-        exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(height);
     }
     return exif;
 }
@@ -146,37 +141,42 @@ std::string xmpPacketForSave(const Exif::Data& source, const Exiv2::ExifData& ex
 
 } // namespace
 
-SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpace, unsigned int width,
-                                 unsigned int height, FileFormat target)
+SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpace, const SavedPixels& pixels,
+                                 FileFormat target)
 {
     ensureMetadataLibrary();
     const Exif::Data& data = source.GetData();
     SaveMetadata metadata;
+    if (colorSpace && !colorSpace->IsEmpty())
+        metadata.iccProfile = &colorSpace->GetICCProfile();
+    else if (!data.iccProfile.empty())
+        metadata.iccProfile = &data.iccProfile;
     metadata.resolution = exifResolution(data.exif);
     if (!metadata.resolution.stated())
         metadata.resolution = data.jfifResolution;
     try {
-        metadata.exif = exifForSave(data.exif, width, height, target);
-        if (target == kFileFormatJPEG && !metadata.exif.empty() && metadata.resolution.stated() &&
-            !exifResolution(metadata.exif).stated())
-            setExifResolution(metadata.exif, metadata.resolution);
+        metadata.exif = exifForSave(data.exif, target);
+        SavedPicture picture;
+        picture.format = target;
+        picture.width = pixels.width;
+        picture.height = pixels.height;
+        picture.channels = pixels.channels;
+        picture.resolution = metadata.resolution;
+        picture.carriesProfile = metadata.iccProfile != nullptr;
+        addRequiredExifTags(metadata.exif, picture);
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the EXIF data could not be prepared; the saved file has none: %s",
             error.what());
         metadata.exif.clear();
     }
     try {
-        metadata.xmpPacket = xmpPacketForSave(data, metadata.exif, width, height);
+        metadata.xmpPacket = xmpPacketForSave(data, metadata.exif, pixels.width, pixels.height);
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the XMP data could not be prepared; the saved file has none: %s",
             error.what());
         metadata.xmpPacket.clear();
     }
     metadata.iptc = data.iptc;
-    if (colorSpace && !colorSpace->IsEmpty())
-        metadata.iccProfile = &colorSpace->GetICCProfile();
-    else if (!data.iccProfile.empty())
-        metadata.iccProfile = &data.iccProfile;
     return metadata;
 }
 

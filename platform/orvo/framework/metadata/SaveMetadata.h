@@ -16,9 +16,10 @@ class ColorSpace;
 // thumbnail are left out (a stale thumbnail would show the uncorrected
 // picture), the pixel dimensions are those of the saved picture, the
 // orientation is a valid code, the XMP copies of orientation and
-// dimensions say the same as the EXIF tags, and the resolution is the
-// picture's own. A maker note that reads the same wherever it lies is
-// written as it was read (MakerNotePlacement.h).
+// dimensions say the same as the EXIF tags, the resolution is the
+// picture's own, and the EXIF data hold what the EXIF rules require. A
+// maker note that reads the same wherever it lies is written as it was read
+// (MakerNotePlacement.h).
 struct SaveMetadata {
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
@@ -33,10 +34,19 @@ struct SaveMetadata {
     PrintResolution resolution;
 };
 
+// The pixels a file is saved with, as far as its metadata tell of them.
+struct SavedPixels {
+    unsigned int width = 0;
+    unsigned int height = 0;
+    int channels = 3;
+};
+
 // `colorSpace` (may be null) is the pixels' profile; it wins over the
 // metadata's own profile. `target` (JPEG or TIFF) decides where the pixel
-// dimensions go: EXIF tags for JPEG, the TIFF structure itself for TIFF.
-SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpace, unsigned int width,
-                                 unsigned int height, FileFormat target);
+// dimensions go: EXIF tags for JPEG, the TIFF structure itself for TIFF. The
+// EXIF data hold what the EXIF rules require for what they hold
+// (RequiredExifTags.h).
+SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpace, const SavedPixels& pixels,
+                                 FileFormat target);
 
 } // namespace Orvo

@@ -11,7 +11,6 @@ namespace Orvo {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 8;
-constexpr std::size_t kEntryBytes = 12;
 
 constexpr std::uint16_t kSubImages = 330;
 constexpr std::uint16_t kExifDirectory = 34665;
@@ -19,19 +18,15 @@ constexpr std::uint16_t kGpsDirectory = 34853;
 constexpr std::uint16_t kInteroperabilityDirectory = 40965;
 constexpr std::uint16_t kImageSourceData = 37724; // a layered TIFF's layers
 
-// What the metadata library reads, and so what a copy of the metadata holds: it skips an entry
-// that counts more values than this, does not read a directory of more entries than this, and
-// follows no more than this many of the directories one entry leads to.
-constexpr std::uint32_t kLargestCount = 0x0FFFFFFF;
-constexpr std::uint32_t kLargestDirectory = 256;
+// The metadata library follows no more than this many of the directories one entry leads to: a
+// copy of the metadata holds no others (nor any value it does not read, TiffNumbers.h).
 constexpr std::uint32_t kMostDirectoriesOfAnEntry = 9;
 
 // Bytes of one value of a TIFF field type; the metadata library counts a type it does not know
 // as one byte.
 std::uint64_t typeSize(std::uint32_t type)
 {
-    static const std::uint64_t kSizes[] = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 1, 1, 8, 8, 8};
-    return type < sizeof kSizes / sizeof kSizes[0] ? kSizes[type] : 1;
+    return std::max<std::uint64_t>(tiffTypeSize(type), 1);
 }
 
 class LayoutWalk {
@@ -94,17 +89,17 @@ private:
         if (bytes.size() < 2)
             return true;
         const std::uint32_t entries = m_numbers.read(bytes.data(), 2);
-        if (entries > kLargestDirectory) {
+        if (entries > kLargestReadDirectory) {
             add(at, 2); // the library reads the count alone
             return true;
         }
-        const std::size_t size = 2 + kEntryBytes * entries + 4;
+        const std::size_t size = 2 + kTiffEntryBytes * entries + 4;
         add(at, size);
         if (!readUpTo(at, size, bytes))
             return false;
-        const std::size_t whole = std::min<std::size_t>(entries, (bytes.size() - 2) / kEntryBytes);
+        const std::size_t whole = std::min<std::size_t>(entries, (bytes.size() - 2) / kTiffEntryBytes);
         for (std::size_t i = 0; i < whole; ++i) {
-            if (!walkEntry(at + 2 + kEntryBytes * i, bytes.data() + 2 + kEntryBytes * i, next))
+            if (!walkEntry(at + 2 + kTiffEntryBytes * i, bytes.data() + 2 + kTiffEntryBytes * i, next))
                 return false;
         }
         if (chained && bytes.size() == size)
@@ -120,9 +115,9 @@ private:
             m_layout.pictureDataCounts.push_back(at + 4);
             return true;
         }
-        if (count > kLargestCount)
+        if (count > kLargestReadCount)
             return true;
-        // At most 8 × kLargestCount: the size cannot overflow.
+        // At most 8 × kLargestReadCount: the size cannot overflow.
         const std::uint64_t size = typeSize(m_numbers.read(entry + 2, 2)) * count;
         const std::uint64_t valueAt = m_numbers.read(entry + 8, 4);
         const bool inEntry = size <= 4;

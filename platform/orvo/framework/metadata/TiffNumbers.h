@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Orvo {
@@ -25,5 +26,21 @@ public:
 private:
     bool m_littleEndian;
 };
+
+// Bytes of a directory entry.
+constexpr std::size_t kTiffEntryBytes = 12;
+
+// What the metadata library reads of a TIFF structure: no directory of more entries than this, no
+// entry that counts more values than this.
+constexpr std::uint32_t kLargestReadDirectory = 256;
+constexpr std::uint32_t kLargestReadCount = 0x0FFFFFFF;
+
+// Bytes of one value of a TIFF field type (BigTIFF's among them); 0 for a type the format does
+// not know.
+inline std::uint64_t tiffTypeSize(std::uint32_t type)
+{
+    static const std::uint64_t kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+    return type < sizeof kSizes / sizeof kSizes[0] ? kSizes[type] : 0;
+}
 
 } // namespace Orvo

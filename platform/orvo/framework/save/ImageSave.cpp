@@ -95,8 +95,9 @@ bool savePixelRowsFile(PixelRows& rows, const Exif& exif, const ColorSpace* colo
         SetStatus(status, kStatusUnsupportedFormat, "pictures are saved as JPEG or TIFF only");
         return false;
     }
-    const SaveMetadata metadata = prepareSaveMetadata(exif, colorSpace, static_cast<unsigned int>(rows.Width()),
-                                                      static_cast<unsigned int>(rows.Height()), format);
+    const SavedPixels saved{static_cast<unsigned int>(rows.Width()), static_cast<unsigned int>(rows.Height()),
+                            rows.ChannelCount()};
+    const SaveMetadata metadata = prepareSaveMetadata(exif, colorSpace, saved, format);
     AtomicFile file(path);
     if (!file.Create(status))
         return false;

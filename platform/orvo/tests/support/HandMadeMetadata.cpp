@@ -23,31 +23,69 @@ void putBig(Bytes& bytes, std::uint32_t value, int size)
         bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// An IFD at `at` in the file: its entries, whose values too long for an entry follow the IFD
-// (on word boundaries) and are located by offsets counted from `base`.
+void put(Bytes& bytes, std::uint32_t value, int size, bool bigEndian)
+{
+    if (bigEndian)
+        putBig(bytes, value, size);
+    else
+        putLittle(bytes, value, size);
+}
+
+// An IFD at `at` in the file, in one byte order: its entries, whose values too long for an entry
+// follow the IFD (on word boundaries) and are located by offsets counted from `base`.
 class Ifd {
 public:
+    explicit Ifd(bool bigEndian = false) : m_bigEndian(bigEndian) {}
+
+    // `value` in the IFD's byte order.
     void add(std::uint16_t tag, std::uint16_t type, std::uint32_t count, Bytes value)
     {
         m_entries.push_back({tag, type, count, std::move(value)});
     }
-    void setValue(std::uint16_t tag, Bytes value)
+    void setLongs(std::uint16_t tag, const std::vector<std::uint32_t>& values)
     {
-        for (Entry& entry : m_entries) {
-            if (entry.tag == tag)
-                entry.value = std::move(value);
-        }
+        Bytes bytes;
+        for (std::uint32_t value : values)
+            put(bytes, value, 4, m_bigEndian);
+        set(tag, std::uint32_t(values.size()), bytes);
+    }
+    void setUndefined(std::uint16_t tag, const Bytes& bytes)
+    {
+        set(tag, std::uint32_t(bytes.size()), bytes);
     }
     void addText(std::uint16_t tag, const std::string& text)
     {
         add(tag, 2, std::uint32_t(text.size() + 1), Bytes(text.c_str(), text.c_str() + text.size() + 1));
     }
+    // A text in a field of `size` bytes, padded with zeros, as cameras write their fixed fields.
+    void addText(std::uint16_t tag, const std::string& text, std::size_t size)
+    {
+        Bytes bytes(text.begin(), text.end());
+        bytes.resize(size, 0);
+        add(tag, 2, std::uint32_t(size), bytes);
+    }
     void addShorts(std::uint16_t tag, const std::vector<std::uint16_t>& values)
     {
         Bytes bytes;
         for (std::uint16_t value : values)
-            putLittle(bytes, value, 2);
+            put(bytes, value, 2, m_bigEndian);
         add(tag, 3, std::uint32_t(values.size()), bytes);
+    }
+    void addLongs(std::uint16_t tag, const std::vector<std::uint32_t>& values)
+    {
+        Bytes bytes;
+        for (std::uint32_t value : values)
+            put(bytes, value, 4, m_bigEndian);
+        add(tag, 4, std::uint32_t(values.size()), bytes);
+    }
+    void addRationals(std::uint16_t tag, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& values)
+    {
+        Bytes bytes;
+        for (const auto& [numerator, denominator] : values) {
+            put(bytes, numerator, 4, m_bigEndian);
+            put(bytes, denominator, 4, m_bigEndian);
+        }
+        add(tag, 5, std::uint32_t(values.size()), bytes);
     }
     // Where the IFD's values end, for an IFD written at `at`.
     std::size_t end(std::size_t at) const
@@ -64,46 +102,57 @@ public:
     {
         long outOfLine = 0;
         Bytes out;
-        putLittle(out, std::uint32_t(m_entries.size()), 2);
+        put(out, std::uint32_t(m_entries.size()), 2, m_bigEndian);
         std::size_t value = at + 2 + 12 * m_entries.size() + 4;
         Bytes values;
         for (const Entry& entry : m_entries) {
-            putLittle(out, entry.tag, 2);
-            putLittle(out, entry.type, 2);
-            putLittle(out, entry.count, 4);
+            put(out, entry.tag, 2, m_bigEndian);
+            put(out, entry.type, 2, m_bigEndian);
+            put(out, entry.count, 4, m_bigEndian);
             if (entry.value.size() <= 4) {
                 Bytes inlineValue = entry.value;
                 inlineValue.resize(4, 0);
                 out.insert(out.end(), inlineValue.begin(), inlineValue.end());
                 continue;
             }
-            putLittle(out, std::uint32_t(long(value) - base + skew * outOfLine++), 4);
+            put(out, std::uint32_t(long(value) - base + skew * outOfLine++), 4, m_bigEndian);
             values.insert(values.end(), entry.value.begin(), entry.value.end());
             if (entry.value.size() & 1)
                 values.push_back(0);
             value += entry.value.size() + (entry.value.size() & 1);
         }
-        putLittle(out, 0, 4); // no next IFD
+        put(out, 0, 4, m_bigEndian); // no next IFD
         out.insert(out.end(), values.begin(), values.end());
         return out;
     }
 
 private:
+    void set(std::uint16_t tag, std::uint32_t count, const Bytes& value)
+    {
+        for (Entry& entry : m_entries) {
+            if (entry.tag == tag) {
+                entry.count = count;
+                entry.value = value;
+            }
+        }
+    }
+
     struct Entry {
         std::uint16_t tag;
         std::uint16_t type;
         std::uint32_t count;
         Bytes value;
     };
+    bool m_bigEndian;
     std::vector<Entry> m_entries;
 };
 
-Bytes rational(std::uint32_t numerator, std::uint32_t denominator)
+// The header of a TIFF structure whose first IFD follows it.
+Bytes tiffHeader(bool bigEndian)
 {
-    Bytes bytes;
-    putLittle(bytes, numerator, 4);
-    putLittle(bytes, denominator, 4);
-    return bytes;
+    Bytes header = bigEndian ? Bytes{'M', 'M', 0x00, 0x2A} : Bytes{'I', 'I', 0x2A, 0x00};
+    put(header, 8, 4, bigEndian);
+    return header;
 }
 
 // The IPTC image resource: the record version, then the datasets of record 2 by number and value.
@@ -127,10 +176,49 @@ Bytes iptcResource(const std::vector<std::pair<int, std::string>>& datasets)
 
 } // namespace
 
+namespace {
+
+// A compact's maker note of 17 entries and 1,176 bytes, as an IXUS 40 writes it: settings, focal
+// length, flash and shot records, image type, firmware, file number, owner, serial number,
+// camera information (the rest of the 1,176 bytes), model ID, focus, thumbnail area, colour
+// settings and more.
+Ifd compactCanonNote(const std::vector<std::uint16_t>& settings)
+{
+    constexpr std::size_t kNoteBytes = 1176;
+    Ifd note; // little-endian: the camera's own order
+    note.addShorts(0x0000, {0, 0, 0, 0, 0, 0});
+    note.addShorts(0x0001, settings);
+    note.addShorts(0x0002, {2, 5800, 617, 462}); // focal type, length, sensor
+    note.addShorts(0x0003, {0, 0, 0, 0});
+    std::vector<std::uint16_t> shot(34);
+    for (std::size_t i = 0; i < shot.size(); ++i)
+        shot[i] = std::uint16_t(i % 5);
+    shot[0] = std::uint16_t(2 * shot.size()); // the record's own length in bytes
+    note.addShorts(0x0004, shot);
+    note.addText(0x0006, "IMG:DIGITAL IXUS 40 JPEG", 32);
+    note.addText(0x0007, "Firmware Version 1.00", 24);
+    note.addLongs(0x0008, {1003882}); // file number 100-3882
+    note.addText(0x0009, "Owner", 32);
+    note.addLongs(0x000C, {0x0B2C1D3E}); // serial number
+    note.addLongs(0x000D, {});           // camera information: sized below
+    note.addLongs(0x0010, {0x01380000}); // model ID
+    note.addShorts(0x0012, {9, 9, 1600, 1200, 1600, 1200, 91, 91, 0, 0, 0, 0, 0});
+    note.addShorts(0x0013, {0, 159, 7, 112});
+    note.addShorts(0x001C, {0});
+    note.addShorts(0x001D, {16, 0, 0, 0, 0, 0, 0, 0});
+    note.addLongs(0x001E, {0x01000000}); // firmware revision
+    std::vector<std::uint32_t> cameraInfo((kNoteBytes - note.end(0)) / 4);
+    for (std::size_t i = 0; i < cameraInfo.size(); ++i)
+        cameraInfo[i] = std::uint32_t(i * 2654435761u);
+    note.setLongs(0x000D, cameraInfo);
+    return note;
+}
+
+} // namespace
+
 std::vector<unsigned char> canonExif(const CanonNote& kind)
 {
     const bool compact = kind.camera == CanonCamera::Ixus40;
-    Ifd makerNote;
     std::vector<std::uint16_t> settings(compact ? 42 : 46);
     for (std::size_t i = 0; i < settings.size(); ++i)
         settings[i] = std::uint16_t(i % 7);
@@ -138,32 +226,29 @@ std::vector<unsigned char> canonExif(const CanonNote& kind)
     settings[23] = compact ? 17400 : 24700;           // MaxFocalLength: 17.4 or 247 mm
     settings[24] = compact ? 5800 : 380;              // MinFocalLength: 5.8 or 3.8 mm
     settings[25] = compact ? 1000 : 100;              // FocalUnits per mm
-    makerNote.addShorts(0x0001, settings);
-    makerNote.addShorts(0x0002, {2, std::uint16_t(compact ? 5800 : 380), 617, 462}); // focal type, length, sensor
-    makerNote.addText(0x0006, compact ? "IMG:DIGITAL IXUS 40 JPEG" : "IMG:PowerShot SX60 HS JPEG");
-    makerNote.addText(0x0007, "Firmware Version 1.00");
-    if (compact) {
-        makerNote.add(0x0008, 4, 1, {0x2A, 0x0F, 0x10, 0x00}); // file number 100-3882
-        makerNote.addText(0x0009, std::string("Owner") + std::string(26, ' '));
-    } else {
-        makerNote.add(0x0010, 4, 1, {0x00, 0x00, 0x06, 0x03}); // model ID, 0x3060000
+    Ifd makerNote = compact ? compactCanonNote(settings) : Ifd();
+    if (!compact) {
+        makerNote.addShorts(0x0001, settings);
+        makerNote.addShorts(0x0002, {2, 380, 617, 462}); // focal type, length, sensor
+        makerNote.addText(0x0006, "IMG:PowerShot SX60 HS JPEG");
+        makerNote.addText(0x0007, "Firmware Version 1.00");
+        makerNote.addLongs(0x0010, {0x03060000}); // model ID
     }
     const std::string model = compact ? "Canon DIGITAL IXUS 40" : "Canon PowerShot SX60 HS";
 
-    const auto firstIfd = [&model](std::size_t exifAt) {
-        Ifd ifd;
+    const bool bigEndian = kind.exifBigEndian;
+    const auto firstIfd = [&model, bigEndian](std::size_t exifAt) {
+        Ifd ifd(bigEndian);
         ifd.addText(0x010F, "Canon");
         ifd.addText(0x0110, model);
-        Bytes pointer;
-        putLittle(pointer, std::uint32_t(exifAt), 4);
-        ifd.add(0x8769, 4, 1, pointer);
+        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
         return ifd;
     };
     // The maker note is the EXIF IFD's last value.
-    const auto exifIfd = [](const Bytes& note) {
-        Ifd ifd;
+    const auto exifIfd = [bigEndian](const Bytes& note) {
+        Ifd ifd(bigEndian);
         ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
-        ifd.add(0x920A, 5, 1, rational(38, 10));
+        ifd.addRationals(0x920A, {{38, 10}});
         ifd.add(0x927C, 7, std::uint32_t(note.size()), note);
         return ifd;
     };
@@ -178,8 +263,7 @@ std::vector<unsigned char> canonExif(const CanonNote& kind)
         putLittle(note, std::uint32_t(long(makerNoteAt) - kind.baseShift), 4);
     }
 
-    Bytes exif = {'I', 'I', 0x2A, 0x00};
-    putLittle(exif, std::uint32_t(firstAt), 4);
+    Bytes exif = tiffHeader(bigEndian);
     const Bytes firstBytes = firstIfd(exifAt).bytes(firstAt, 0);
     exif.insert(exif.end(), firstBytes.begin(), firstBytes.end());
     const Bytes exifBytes = exifIfd(note).bytes(exifAt, 0);
@@ -190,6 +274,57 @@ std::vector<unsigned char> canonExif(const CanonNote& kind)
     return exif;
 }
 
+namespace {
+
+// The EXIF data of a Nikon picture with `note` as its maker note, which states `statedBytes`
+// (all of them when 0): the EXIF IFD's values follow the note's bytes, the user comment last, as
+// the camera leaves it.
+Bytes nikonExifAround(const std::string& model, const Bytes& note, std::size_t statedBytes)
+{
+    const auto firstIfd = [&model](std::size_t exifAt) {
+        Ifd ifd;
+        ifd.addText(0x010F, "NIKON CORPORATION");
+        ifd.addText(0x0110, model);
+        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
+        return ifd;
+    };
+    Ifd exifIfd;
+    exifIfd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
+    exifIfd.addRationals(0x920A, {{24, 1}});
+    exifIfd.add(0x927C, 7, std::uint32_t(statedBytes ? statedBytes : note.size()), note);
+    Bytes comment = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
+    comment.resize(comment.size() + 36, ' ');
+    exifIfd.add(0x9286, 7, std::uint32_t(comment.size()), comment);
+    const std::size_t firstAt = 8;
+    const std::size_t exifAt = firstIfd(0).end(firstAt);
+    Bytes exif = tiffHeader(false);
+    const Bytes firstBytes = firstIfd(exifAt).bytes(firstAt, 0);
+    exif.insert(exif.end(), firstBytes.begin(), firstBytes.end());
+    const Bytes exifBytes = exifIfd.bytes(exifAt, 0);
+    exif.insert(exif.end(), exifBytes.begin(), exifBytes.end());
+    return exif;
+}
+
+// Nikon's third kind of maker note: "Nikon", its version, then a TIFF structure of its own, whose
+// offsets count from its header.
+Bytes nikonNote(const Bytes& version, const Ifd& directory, const std::vector<std::pair<std::size_t, Ifd>>& subDirectories)
+{
+    Bytes note = {'N', 'i', 'k', 'o', 'n', 0};
+    note.insert(note.end(), version.begin(), version.end());
+    const Bytes header = tiffHeader(false);
+    note.insert(note.end(), header.begin(), header.end());
+    const Bytes entries = directory.bytes(8, 0);
+    note.insert(note.end(), entries.begin(), entries.end());
+    for (const auto& [at, subDirectory] : subDirectories) {
+        note.resize(10 + at, 0);
+        const Bytes bytes = subDirectory.bytes(at, 0);
+        note.insert(note.end(), bytes.begin(), bytes.end());
+    }
+    return note;
+}
+
+} // namespace
+
 std::vector<unsigned char> nikonExif()
 {
     Ifd makerNote;
@@ -198,51 +333,48 @@ std::vector<unsigned char> nikonExif()
     makerNote.addText(0x0004, "FINE   ");               // quality
     makerNote.addText(0x0005, "AUTO        ");          // white balance
     makerNote.add(0x0083, 1, 1, {6});                   // lens type
-    Bytes lens;
-    for (const auto& [numerator, denominator] : {std::pair(24, 1), std::pair(70, 1), std::pair(28, 10), std::pair(28, 10)}) {
-        const Bytes part = rational(std::uint32_t(numerator), std::uint32_t(denominator));
-        lens.insert(lens.end(), part.begin(), part.end());
-    }
-    makerNote.add(0x0084, 5, 4, lens);
+    makerNote.addRationals(0x0084, {{24, 1}, {70, 1}, {28, 10}, {28, 10}});
     // The scan directory: film type and bit depth. It follows the maker note's own values.
     Ifd scan;
     scan.addText(0x0002, "Negative (Color)");
     scan.addShorts(0x0041, {14});
-    makerNote.add(0x0E10, 4, 1, {0, 0, 0, 0});
+    makerNote.addLongs(0x0E10, {0});
     const std::size_t scanAt = makerNote.end(8);
-    Bytes scanPointer;
-    putLittle(scanPointer, std::uint32_t(scanAt), 4);
-    makerNote.setValue(0x0E10, scanPointer);
-    // Nikon's third kind: a header, then a TIFF structure of its own, whose offsets count from it.
-    Bytes note = {'N', 'i', 'k', 'o', 'n', 0, 0x02, 0x10, 0x00, 0x00, 'I', 'I', 0x2A, 0x00};
-    putLittle(note, 8, 4);
-    const Bytes directory = makerNote.bytes(8, 0);
-    note.insert(note.end(), directory.begin(), directory.end());
-    const Bytes scanDirectory = scan.bytes(scanAt, 0);
-    note.insert(note.end(), scanDirectory.begin(), scanDirectory.end());
+    makerNote.setLongs(0x0E10, {std::uint32_t(scanAt)});
+    return nikonExifAround("NIKON D800", nikonNote({0x02, 0x10, 0x00, 0x00}, makerNote, {{scanAt, scan}}), 0);
+}
 
-    const auto firstIfd = [](std::size_t exifAt) {
-        Ifd ifd;
-        ifd.addText(0x010F, "NIKON CORPORATION");
-        ifd.addText(0x0110, "NIKON D800");
-        Bytes pointer;
-        putLittle(pointer, std::uint32_t(exifAt), 4);
-        ifd.add(0x8769, 4, 1, pointer);
-        return ifd;
-    };
-    Ifd exifIfd;
-    exifIfd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
-    exifIfd.add(0x920A, 5, 1, rational(24, 1));
-    exifIfd.add(0x927C, 7, std::uint32_t(note.size()), note);
-    const std::size_t firstAt = 8;
-    const std::size_t exifAt = firstIfd(0).end(firstAt);
-    Bytes exif = {'I', 'I', 0x2A, 0x00};
-    putLittle(exif, std::uint32_t(firstAt), 4);
-    const Bytes firstBytes = firstIfd(exifAt).bytes(firstAt, 0);
-    exif.insert(exif.end(), firstBytes.begin(), firstBytes.end());
-    const Bytes exifBytes = exifIfd.bytes(exifAt, 0);
-    exif.insert(exif.end(), exifBytes.begin(), exifBytes.end());
-    return exif;
+std::vector<unsigned char> nikonCompactExif()
+{
+    constexpr std::size_t kStatedBytes = 3298;
+    Ifd makerNote;
+    makerNote.add(0x0001, 7, 4, {'0', '2', '0', '0'}); // maker note version
+    makerNote.addShorts(0x0002, {0, 64});               // ISO
+    makerNote.addText(0x0004, "NORMAL", 8);             // quality
+    makerNote.addText(0x0005, "AUTO", 12);              // white balance
+    makerNote.addText(0x0006, "AUTO", 8);               // sharpening
+    makerNote.addText(0x0007, "AF-S  ", 8);             // focus mode
+    makerNote.addText(0x0008, "", 8);                   // flash setting
+    makerNote.addShorts(0x000F, {1});                   // ISO selection: auto
+    makerNote.add(0x0010, 7, 0, {});                    // data dump: sized below
+    makerNote.addLongs(0x0E10, {0});                    // scan directory: placed below
+    makerNote.addShorts(0x0E22, {0, 0, 0, 0});          // bit depth
+    // The bit depth's value comes last; the data dump before it fills the note so that the bit
+    // depth ends 4 bytes past the 3,298 bytes the note states (offsets count from the note's TIFF
+    // header, 10 bytes into it).
+    const std::size_t bitDepthEnd = kStatedBytes + 4 - 10;
+    Bytes dump(bitDepthEnd - makerNote.end(8));
+    for (std::size_t i = 0; i < dump.size(); ++i)
+        dump[i] = static_cast<unsigned char>(i * 13 + 5);
+    makerNote.setUndefined(0x0010, dump);
+    // The scan directory lies right after the bit depth's value, past the stated bytes too.
+    const std::size_t scanAt = makerNote.end(8);
+    makerNote.setLongs(0x0E10, {std::uint32_t(scanAt)});
+    Ifd scan;
+    scan.addShorts(0x0041, {8}); // bit depth
+    scan.addShorts(0x0047, {0}); // digital ICE
+    return nikonExifAround("COOLPIX P7000", nikonNote({0x02, 0x00, 0x00, 0x00}, makerNote, {{scanAt, scan}}),
+                           kStatedBytes);
 }
 
 std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries)

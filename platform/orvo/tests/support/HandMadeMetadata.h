@@ -23,13 +23,17 @@ struct CanonNote {
     CanonCamera camera = CanonCamera::PowerShotSX60HS;
     int baseShift = 0;
     bool valuesScattered = false;
+    // The EXIF data big-endian, as a program that rewrote them leaves them, while the maker note
+    // keeps the camera's little-endian order.
+    bool exifBigEndian = false;
 };
 
-// The EXIF data (a little-endian TIFF structure, as an APP1 segment carries it after
-// "Exif\0\0") of a Canon picture: a PowerShot SX60 HS taken at 3.8 mm with its 3.8-247 mm lens, or
-// an IXUS 40 at 5.8 mm with its 5.8-17.4 mm lens. Its maker note holds the camera settings (focal
-// lengths in FocalUnits per mm), the focal length, the image type and firmware, and the model ID
-// or the file number and owner. Other EXIF bytes follow the maker note, as in a camera's file.
+// The EXIF data (a TIFF structure, as an APP1 segment carries it after "Exif\0\0") of a Canon
+// picture: a PowerShot SX60 HS taken at 3.8 mm with its 3.8-247 mm lens, or an IXUS 40 at 5.8 mm
+// with its 5.8-17.4 mm lens. The SX60's maker note holds the camera settings (focal lengths in
+// FocalUnits per mm), the focal length, the image type, firmware and model ID; the IXUS 40's is a
+// compact's whole note, of 17 entries and 1,176 bytes. Other EXIF bytes follow the maker note,
+// as in a camera's file.
 std::vector<unsigned char> canonExif(const CanonNote& note);
 
 // The EXIF data (as canonExif gives them) of a Nikon D800 picture taken at 24 mm, with a maker note
@@ -37,6 +41,12 @@ std::vector<unsigned char> canonExif(const CanonNote& note);
 // note's version, the ISO speed, quality, white balance, lens type and lens, and a scan directory
 // (film type, bit depth) that its own entry leads to.
 std::vector<unsigned char> nikonExif();
+
+// The EXIF data of a Nikon compact's picture (a COOLPIX P7000), whose maker note (Nikon's third
+// kind, version "\2\0\0\0") states 3,298 bytes while its entries reach further, as the camera
+// wrote it: its last entry, the bit depth (4 shorts, zero), ends 4 bytes past the stated bytes,
+// and its scan directory lies right after that. The user comment follows.
+std::vector<unsigned char> nikonCompactExif();
 
 // An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
 // count, and its value or the offset of its value.

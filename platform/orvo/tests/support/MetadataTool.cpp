@@ -55,6 +55,22 @@ std::map<std::string, std::string> readPrintedTags(const std::string& path, cons
     return tagsOf(arguments, path);
 }
 
+std::set<std::string> validationWarnings(const std::string& path)
+{
+    const ProgramResult result = runProgram({"exiftool", "-validate", "-warning", "-a", "-s", path});
+    std::set<std::string> warnings;
+    std::istringstream lines(result.output);
+    std::string line;
+    const std::string prefix = "Warning";
+    while (std::getline(lines, line)) {
+        // "Warning                         : Missing required JPEG IFD0 tag 0x011a XResolution"
+        const std::size_t colon = line.find(" : ");
+        if (line.rfind(prefix, 0) == 0 && colon != std::string::npos)
+            warnings.insert(line.substr(colon + 3));
+    }
+    return warnings;
+}
+
 bool writeTags(const std::string& path, const std::vector<std::string>& assignments)
 {
     std::vector<std::string> arguments = {"exiftool", "-q", "-overwrite_original"};

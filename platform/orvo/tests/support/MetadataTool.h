@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ std::map<std::string, std::string> readTags(const std::string& path, const std::
 // The named tags of every group of a file as "Group:Name" -> value as a person reads it (units
 // named: "ResolutionUnit" -> "inches"); `names` as exiftool takes them ("XResolution").
 std::map<std::string, std::string> readPrintedTags(const std::string& path, const std::vector<std::string>& names);
+
+// What exiftool's validation of a file warns of, each warning once ("Missing required JPEG IFD0
+// tag 0x011a XResolution", "[minor] ...").
+std::set<std::string> validationWarnings(const std::string& path);
 
 // Writes tags into a file in place; `assignments` as exiftool takes them
 // ("-Make=Canon", "-Orientation#=6", "-ICC_Profile<=profile.icc").
