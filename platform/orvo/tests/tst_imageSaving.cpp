@@ -52,7 +52,8 @@ Dictionary tiffOptions(bool compressed)
 }
 
 // A camera picture as a second writer makes it: pattern pixels, EXIF with
-// an orientation and a thumbnail, XMP, IPTC and an ICC profile.
+// an orientation, an interoperability index (a card's JPEG rules) and a
+// thumbnail, XMP, IPTC and an ICC profile.
 void addCameraMetadata(const TemporaryFolder& folder, const std::string& path)
 {
     writeBytes(folder.file("profile.icc"), makeIccProfile());
@@ -68,6 +69,7 @@ void addCameraMetadata(const TemporaryFolder& folder, const std::string& path)
                                     "-LensInfo=24 70 2.8 2.8",
                                     "-IFD0:Orientation#=6",
                                     "-XMP-tiff:Orientation#=6",
+                                    "-InteropIndex=R98",
                                     "-XMP-dc:Title=Tower",
                                     "-IPTC:Keywords=church",
                                     "-ICC_Profile<=" + folder.file("profile.icc"),

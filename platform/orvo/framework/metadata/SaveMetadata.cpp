@@ -70,11 +70,13 @@ bool isStructureTag(std::uint16_t tag)
     return false;
 }
 
-// EXIF tags that describe JPEG-compressed data; they are wrong in a TIFF file.
+// EXIF tags that describe JPEG-compressed data, or the rules a JPEG file of a camera's card keeps
+// (the interoperability index); they are wrong in a TIFF file.
 bool isJpegOnlyTag(const std::string& key)
 {
     return key == "Exif.Photo.ComponentsConfiguration" || key == "Exif.Photo.CompressedBitsPerPixel" ||
-           key == "Exif.Photo.PixelXDimension" || key == "Exif.Photo.PixelYDimension";
+           key == "Exif.Photo.PixelXDimension" || key == "Exif.Photo.PixelYDimension" ||
+           key == "Exif.Iop.InteroperabilityIndex";
 }
 
 Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, FileFormat target)
