@@ -725,7 +725,7 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
                                                         '3', '.', '0', 0};
     struct Case {
         const char* name;
-        int appNumber;
+        int appNumber; // the JPEG segment the content goes into; 0: the content is a TIFF file
         std::vector<unsigned char> header;
         std::vector<unsigned char> content;
         const char* group; // the tags that must read as in the source: those whose group starts so
@@ -751,15 +751,21 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         {"a Nikon maker note", 1, exifHeader, nikonExif(), "Nikon", "Nikon:Lens", "24 70 2.8 2.8", true},
         {"a Nikon maker note whose entries reach past its stated size", 1, exifHeader, nikonCompactExif(), "Nikon",
          "Nikon:NEFBitDepth", "0 0 0 0", true},
+        {"a Nikon maker note whose entries reach past its stated size, in a TIFF file", 0, {}, nikonCompactExif(true),
+         "Nikon", "Nikon:NEFBitDepth", "0 0 0 0", true},
     };
     for (const Case& c : cases) {
-        const std::string source = folder.file("source.jpg");
-        writeTestJpeg(source, 64, 48, 3, 95, false);
-        std::vector<unsigned char> jpeg = readBytes(source);
-        std::vector<unsigned char> segment = c.header;
-        segment.insert(segment.end(), c.content.begin(), c.content.end());
-        insertJpegSegment(jpeg, c.appNumber, segment);
-        writeBytes(source, jpeg);
+        const std::string source = folder.file(c.appNumber == 0 ? "source.tif" : "source.jpg");
+        if (c.appNumber == 0) {
+            writeBytes(source, c.content);
+        } else {
+            writeTestJpeg(source, 64, 48, 3, 95, false);
+            std::vector<unsigned char> jpeg = readBytes(source);
+            std::vector<unsigned char> segment = c.header;
+            segment.insert(segment.end(), c.content.begin(), c.content.end());
+            insertJpegSegment(jpeg, c.appNumber, segment);
+            writeBytes(source, jpeg);
+        }
         auto read = readTags(source, {"-FixBase"});
         ASSERT_EQ(read[c.sourceTag], c.sourceValue) << c.name;
         const std::set<std::string> sourceWarnings = validationWarnings(source);

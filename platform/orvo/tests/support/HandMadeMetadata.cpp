@@ -278,13 +278,29 @@ namespace {
 
 // The EXIF data of a Nikon picture with `note` as its maker note, which states `statedBytes`
 // (all of them when 0): the EXIF IFD's values follow the note's bytes, the user comment last, as
-// the camera leaves it.
-Bytes nikonExifAround(const std::string& model, const Bytes& note, std::size_t statedBytes)
+// the camera leaves it. As a TIFF file, its first IFD also describes 8 x 8 RGB pixels, which end
+// the file.
+Bytes nikonExifAround(const std::string& model, const Bytes& note, std::size_t statedBytes, bool asTiffFile = false)
 {
-    const auto firstIfd = [&model](std::size_t exifAt) {
+    constexpr std::uint16_t kSide = 8;
+    constexpr std::uint32_t kPixelBytes = kSide * kSide * 3;
+    const auto firstIfd = [&model, asTiffFile](std::size_t exifAt, std::size_t pixelsAt) {
         Ifd ifd;
+        if (asTiffFile) {
+            ifd.addShorts(256, {kSide});
+            ifd.addShorts(257, {kSide});
+            ifd.addShorts(258, {8, 8, 8});
+            ifd.addShorts(259, {1}); // no compression
+            ifd.addShorts(262, {2}); // RGB
+        }
         ifd.addText(0x010F, "NIKON CORPORATION");
         ifd.addText(0x0110, model);
+        if (asTiffFile) {
+            ifd.addLongs(273, {std::uint32_t(pixelsAt)});
+            ifd.addShorts(277, {3});
+            ifd.addShorts(278, {kSide});
+            ifd.addLongs(279, {kPixelBytes});
+        }
         ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
         return ifd;
     };
@@ -296,12 +312,17 @@ Bytes nikonExifAround(const std::string& model, const Bytes& note, std::size_t s
     comment.resize(comment.size() + 36, ' ');
     exifIfd.add(0x9286, 7, std::uint32_t(comment.size()), comment);
     const std::size_t firstAt = 8;
-    const std::size_t exifAt = firstIfd(0).end(firstAt);
+    const std::size_t exifAt = firstIfd(0, 0).end(firstAt);
+    const std::size_t pixelsAt = exifIfd.end(exifAt);
     Bytes exif = tiffHeader(false);
-    const Bytes firstBytes = firstIfd(exifAt).bytes(firstAt, 0);
+    const Bytes firstBytes = firstIfd(exifAt, pixelsAt).bytes(firstAt, 0);
     exif.insert(exif.end(), firstBytes.begin(), firstBytes.end());
     const Bytes exifBytes = exifIfd.bytes(exifAt, 0);
     exif.insert(exif.end(), exifBytes.begin(), exifBytes.end());
+    if (asTiffFile) {
+        for (std::uint32_t i = 0; i < kPixelBytes; ++i)
+            exif.push_back(static_cast<unsigned char>(i * 7));
+    }
     return exif;
 }
 
@@ -344,7 +365,7 @@ std::vector<unsigned char> nikonExif()
     return nikonExifAround("NIKON D800", nikonNote({0x02, 0x10, 0x00, 0x00}, makerNote, {{scanAt, scan}}), 0);
 }
 
-std::vector<unsigned char> nikonCompactExif()
+std::vector<unsigned char> nikonCompactExif(bool asTiffFile)
 {
     constexpr std::size_t kStatedBytes = 3298;
     Ifd makerNote;
@@ -374,7 +395,7 @@ std::vector<unsigned char> nikonCompactExif()
     scan.addShorts(0x0041, {8}); // bit depth
     scan.addShorts(0x0047, {0}); // digital ICE
     return nikonExifAround("COOLPIX P7000", nikonNote({0x02, 0x00, 0x00, 0x00}, makerNote, {{scanAt, scan}}),
-                           kStatedBytes);
+                           kStatedBytes, asTiffFile);
 }
 
 std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries)

@@ -45,8 +45,9 @@ std::vector<unsigned char> nikonExif();
 // The EXIF data of a Nikon compact's picture (a COOLPIX P7000), whose maker note (Nikon's third
 // kind, version "\2\0\0\0") states 3,298 bytes while its entries reach further, as the camera
 // wrote it: its last entry, the bit depth (4 shorts, zero), ends 4 bytes past the stated bytes,
-// and its scan directory lies right after that. The user comment follows.
-std::vector<unsigned char> nikonCompactExif();
+// and its scan directory lies right after that. The user comment follows. As a TIFF file, the
+// same metadata describe 8 x 8 RGB pixels, which follow them.
+std::vector<unsigned char> nikonCompactExif(bool asTiffFile = false);
 
 // An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
 // count, and its value or the offset of its value.
