@@ -68,7 +68,8 @@ int writeMetadataSources(const QString& picturePath, const QString& folderPath)
     QImage dense = picture;
     dense.setDotsPerMeterX(qRound(300 / kMetresPerInch));
     dense.setDotsPerMeterY(qRound(300 / kMetresPerInch));
-    const bool written = writeJpeg(picture.convertToFormat(QImage::Format_Grayscale8), folder.filePath("grey.jpg"), false)
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const bool written = writeJpeg(grey, folder.filePath("grey.jpg"), false)
                          && writeJpeg(picture, folder.filePath("progressive.jpg"), true)
                          && writeJpeg(dense, folder.filePath("density.jpg"), false)
                          && writeCoolpixPicture(picture, folder.filePath("coolpix.jpg"));

@@ -105,8 +105,8 @@ public:
             ++kept;
         }
         m_numbers.write(placed.data(), static_cast<std::uint32_t>(kept), 2);
-        std::fill(placed.begin() + std::ptrdiff_t(2 + kTiffEntryBytes * kept), placed.begin() + std::ptrdiff_t(valuesStart()),
-                  Exiv2::byte(0));
+        std::fill(placed.begin() + std::ptrdiff_t(2 + kTiffEntryBytes * kept),
+                  placed.begin() + std::ptrdiff_t(valuesStart()), Exiv2::byte(0));
         return placed;
     }
 

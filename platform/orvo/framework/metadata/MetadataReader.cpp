@@ -136,8 +136,9 @@ TiffStructureBytes jpegExifStructure(const std::vector<JpegSegment>& segments)
         return [structure](std::uint64_t offset, std::size_t count) {
             if (offset >= structure.size())
                 return std::vector<unsigned char>();
+            const std::size_t held = std::min<std::size_t>(count, structure.size() - std::size_t(offset));
             const auto first = structure.begin() + std::ptrdiff_t(offset);
-            return std::vector<unsigned char>(first, first + std::ptrdiff_t(std::min<std::uint64_t>(count, structure.end() - first)));
+            return std::vector<unsigned char>(first, first + std::ptrdiff_t(held));
         };
     }
     return [](std::uint64_t, std::size_t) { return std::vector<unsigned char>(); };
@@ -150,7 +151,8 @@ TiffStructureBytes fileStructure(const FileReader& file)
     const bool isTiff = file.read(0, sizeof header, header) == sizeof header &&
                         (std::memcmp(header, "II\x2A\x00", 4) == 0 || std::memcmp(header, "MM\x00\x2A", 4) == 0);
     return [&file, isTiff](std::uint64_t offset, std::size_t count) {
-        std::vector<unsigned char> bytes(isTiff && offset < file.size() ? std::size_t(std::min<std::uint64_t>(count, file.size() - offset)) : 0);
+        const bool within = isTiff && offset < file.size();
+        std::vector<unsigned char> bytes(within ? std::size_t(std::min<std::uint64_t>(count, file.size() - offset)) : 0);
         const long long read = bytes.empty() ? 0 : file.read(offset, bytes.size(), bytes.data());
         bytes.resize(read > 0 ? std::size_t(read) : 0);
         return bytes;

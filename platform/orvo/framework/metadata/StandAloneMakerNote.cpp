@@ -54,7 +54,10 @@ public:
     }
 
 private:
-    void reachTo(std::uint64_t end) { m_reach = std::max<std::uint64_t>(m_reach, std::min<std::uint64_t>(end, m_note.size())); }
+    void reachTo(std::uint64_t end)
+    {
+        m_reach = std::max<std::uint64_t>(m_reach, std::min<std::uint64_t>(end, m_note.size()));
+    }
 
     void walkDirectory(std::uint64_t at, std::vector<std::uint64_t>& pending)
     {
@@ -108,7 +111,8 @@ void completeStandAloneMakerNote(Exiv2::ExifData& exif, const TiffStructureBytes
     const std::size_t stated = std::size_t(note->size());
     // The maker note as the file holds it, with what follows it.
     Bytes held = structure(std::uint64_t(offset->toLong()), stated + kLargestReachPastEnd + 1);
-    if (held.size() < stated || !std::equal(held.begin(), held.begin() + std::ptrdiff_t(stated), bytesOf(*note).begin()))
+    const Bytes read = bytesOf(*note);
+    if (held.size() < stated || !std::equal(read.begin(), read.end(), held.begin()))
         return;
     const std::size_t reach = NoteReach(held).reach();
     if (reach <= stated)

@@ -328,7 +328,8 @@ Bytes nikonExifAround(const std::string& model, const Bytes& note, std::size_t s
 
 // Nikon's third kind of maker note: "Nikon", its version, then a TIFF structure of its own, whose
 // offsets count from its header.
-Bytes nikonNote(const Bytes& version, const Ifd& directory, const std::vector<std::pair<std::size_t, Ifd>>& subDirectories)
+Bytes nikonNote(const Bytes& version, const Ifd& directory,
+                const std::vector<std::pair<std::size_t, Ifd>>& subDirectories)
 {
     Bytes note = {'N', 'i', 'k', 'o', 'n', 0};
     note.insert(note.end(), version.begin(), version.end());
