@@ -332,7 +332,8 @@ Bytes nikonNote(const Bytes& version, const Ifd& directory,
                 const std::vector<std::pair<std::size_t, Ifd>>& subDirectories)
 {
     Bytes note = {'N', 'i', 'k', 'o', 'n', 0};
-    note.insert(note.end(), version.begin(), version.end());
+    for (const unsigned char byte : version)
+        note.push_back(byte);
     const Bytes header = tiffHeader(false);
     note.insert(note.end(), header.begin(), header.end());
     const Bytes entries = directory.bytes(8, 0);
