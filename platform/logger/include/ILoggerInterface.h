@@ -34,6 +34,7 @@ public:
     // Log folder, application name and level letter ('T', 'D', 'I', 'E' or 'F').
     virtual void initialize(const std::string& logDir, const std::string& appName, char level) = 0;
     virtual void writeMessage(char level, const char* text) = 0;
+    // The scope's entry and exit lines are at level 'T'.
     virtual TraceScopeHandle createTraceScope(const char* function, const char* file, int line) = 0;
     // The open log file, for writers that cannot take the logger's lock (a
     // crash handler appends its lines with plain system calls); -1 when the
@@ -46,6 +47,9 @@ public:
     // only: safe inside a signal handler. For a crash handler, and for
     // whoever ends the process without running its exit handlers.
     virtual void writeQueuedLines() {}
+    // Whether a message at `level` would be written now: callers ask before
+    // they make a text that would be dropped. A trace scope's lines are at 'T'.
+    virtual bool writesLevel(char /*level*/) { return true; }
 };
 
 } // namespace ORVO_lmrv2

@@ -39,12 +39,10 @@ std::string utcTimestamp()
 }
 
 // Order of the level letters: T < D < I < E < F; any other letter counts as D.
-constexpr int kTraceRank = -1;
-
 int levelRank(char level)
 {
     switch (level) {
-    case 'T': return kTraceRank;
+    case 'T': return -1;
     case 'I': return 1;
     case 'E': return 2;
     case 'F': return 3;
@@ -119,9 +117,14 @@ void FileLogger::initialize(const std::string& logDir, const std::string& appNam
     m_writer = std::thread(&FileLogger::runWriter, this);
 }
 
+bool FileLogger::writesLevel(char level)
+{
+    return levelRank(level) >= m_minimumRank.load() && m_descriptor.load() >= 0;
+}
+
 void FileLogger::writeMessage(char level, const char* text)
 {
-    if (levelRank(level) < m_minimumRank.load() || m_descriptor.load() < 0)
+    if (!writesLevel(level))
         return;
     const size_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
     char head[80];
@@ -143,7 +146,7 @@ void FileLogger::writeMessage(char level, const char* text)
 
 TraceScopeHandle FileLogger::createTraceScope(const char* function, const char* file, int line)
 {
-    if (m_minimumRank.load() > kTraceRank)
+    if (!writesLevel('T'))
         return TraceScopeHandle();
     std::string where = function ? function : "";
     where += " (";

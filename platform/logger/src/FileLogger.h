@@ -29,6 +29,7 @@ public:
     TraceScopeHandle createTraceScope(const char* function, const char* file, int line) override;
     int logFileDescriptor() override;
     void writeQueuedLines() override;
+    bool writesLevel(char level) override;
 
     // For the end of the process: the writer thread writes what is queued
     // and ends; from then on each message is written by the thread that logs it.

@@ -87,6 +87,29 @@ private slots:
         QVERIFY2(shape.match(text).hasMatch(), qPrintable(text.right(200)));
     }
 
+    // What writesLevel answers is what writeMessage does, at level I.
+    void writesLevelTellsWhatIsWritten_data()
+    {
+        QTest::addColumn<char>("level");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("T") << 'T' << false;
+        QTest::newRow("D") << 'D' << false;
+        QTest::newRow("another letter, as D") << 'X' << false;
+        QTest::newRow("I") << 'I' << true;
+        QTest::newRow("E") << 'E' << true;
+        QTest::newRow("F") << 'F' << true;
+    }
+
+    void writesLevelTellsWhatIsWritten()
+    {
+        QFETCH(char, level);
+        QFETCH(bool, written);
+        QCOMPARE(m_logger->writesLevel(level), written);
+        const QString text = QString("asked at level %1").arg(QChar(level));
+        m_logger->writeMessage(level, text.toUtf8().constData());
+        QCOMPARE(logLines().last().endsWith(text), written);
+    }
+
     void concurrentWritersKeepWholeLines()
     {
         const int threads = 8;
