@@ -7,6 +7,7 @@
 #include "interfaces/correctionIds.h"
 #include "interfaces/userActivities.h"
 #include "interfaces/IProcessEngine.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/logging.h"
 
 #include <QDebug>
@@ -119,8 +120,8 @@ void CCorrectionModuleHost::performAction(const QString& moduleId, const QString
         target->resetModule();
     } else if (userActivity == UserActivity::AdditionalControlTouched) {
         const QString line = QStringLiteral("Touch additional control for module:%1, argument:%2").arg(moduleId, argument);
-        qDebug().noquote() << line;
-        qDebug().noquote() << "argument: " + argument + " type: " + userActivity + " moduleID: " + moduleId;
+        qCDebug(ORVO_lmrv2::developerOutput).noquote() << line;
+        qCDebug(ORVO_lmrv2::developerOutput).noquote() << "argument: " + argument + " type: " + userActivity + " moduleID: " + moduleId;
         LOG_DEBUG(QStringLiteral("Make action for module: ") + line);
         target->touchAdditionalControl(argument);
     } else if (userActivity == UserActivity::CorrectionReset) {

@@ -8,6 +8,7 @@
 #include "qzBaseCorrection/rectangleNode.h"
 #include "qzStandaloneHelpClass/focusController.h"
 #include "sceneItemEngine.h"
+#include "utilsDll/debugOutput.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -94,7 +95,7 @@ QVector<QPointF> CBaseKeystoningCorrection::mapPointsThroughEngine(const QVector
 {
     IProcessEngine* engine = sceneItemEngine();
     const QVector<QPointF> mapped = engine ? engine->mapPoints(points, mode) : points;
-    qDebug() << "input Point = " << points << " Output points = " << mapped;
+    qCDebug(ORVO_lmrv2::developerOutput) << "input Point = " << points << " Output points = " << mapped;
     return mapped;
 }
 
@@ -145,19 +146,19 @@ void CBaseKeystoningCorrection::placeItemsFromCEPoints()
     if (!engine)
         return;
     QVector<QPointF> points = engine->getNormolizedKeystoningPointsOnOriginalImage();
-    qDebug() << "normalized CE point = " << points;
+    qCDebug(ORVO_lmrv2::developerOutput) << "normalized CE point = " << points;
     // Normalised to the original picture as stored, as the perspective tool normalises them.
     const QSize source = engine->getOriginalImageSize();
     for (QPointF& point : points)
         point = QPointF(point.x() * source.width(), point.y() * source.height());
-    qDebug() << "CE point = " << points;
+    qCDebug(ORVO_lmrv2::developerOutput) << "CE point = " << points;
 
     if (points.size() == 4) {
         const QVector<QPointF> before = engine->mapPoints(points, SourceToBefore);
-        qDebug() << "before point = " << before;
+        qCDebug(ORVO_lmrv2::developerOutput) << "before point = " << before;
         placeNodes(m_beforeItems->nodes(), before);
         const QVector<QPointF> after = engine->mapPoints(points, SourceToAfter);
-        qDebug() << "after point = " << after;
+        qCDebug(ORVO_lmrv2::developerOutput) << "after point = " << after;
         placeNodes(m_afterItems->nodes(), after);
     } else if (points.size() == 8) {
         m_beforeItems->eightPointsItems->setScenePositions(engine->mapPoints(points, SourceToBefore));

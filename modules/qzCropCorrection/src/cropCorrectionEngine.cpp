@@ -11,6 +11,7 @@
 #include "qzCropCorrection/cropGraphicsRect.h"
 #include "qzCropCorrection/cropOverlayRect.h"
 #include "cropSettingsKeys.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 
@@ -207,14 +208,14 @@ void CCropCorrection::setRatio(qreal ratio)
     IProcessEngine* processEngine = engine();
     if (!host() || !processEngine || processEngine->getLastTransformInParams().IsEmpty())
         return;
-    qDebug() << "in setRatio" << m_ratioSent;
+    qCDebug(ORVO_lmrv2::developerOutput) << "in setRatio" << m_ratioSent;
     const std::optional<qreal> inForce = cropRatioInEngine();
     if (inForce && qFuzzyCompare(*inForce, ratio) && m_ratioSent)
         return;
 
     Orvo::Dictionary parameters;
     parameters.SetValueForKey(Orvo::Keys::kCropRatio, double(ratio));
-    qDebug() << "CropRatio: " << ratio;
+    qCDebug(ORVO_lmrv2::developerOutput) << "CropRatio: " << ratio;
     m_ratioSent = true;
     processEngine->addCEDictionaryParameters(parameters);
     // The picture's own ratio alone does not make the picture changed.
@@ -237,7 +238,7 @@ void CCropCorrection::invertCropRatio()
     const double inverted = double(float(1 / inForce));
     Orvo::Dictionary parameters;
     parameters.SetValueForKey(Orvo::Keys::kCropRatio, inverted);
-    qDebug() << "CropRatio: " << inverted;
+    qCDebug(ORVO_lmrv2::developerOutput) << "CropRatio: " << inverted;
     m_ratioSent = true;
     processEngine->addCEDictionaryParameters(parameters);
 }

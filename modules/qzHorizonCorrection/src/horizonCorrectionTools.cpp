@@ -14,6 +14,7 @@
 #include "qzHorizonCorrection/horizonCorrectionItems.h"
 #include "undo/customUndoCommands.h"
 #include "undo/undoController.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/logging.h"
 
 #include <QDebug>
@@ -123,7 +124,7 @@ bool CHorizonCorrection::applyToEngine()
     if (taken) {
         const std::string text = dictionaryText(engine->getLastTransformInParams());
         LOG_INFO("CE dictionary before keystoning apply: " << text);
-        qDebug() << "-----------------" << text.c_str() << "-----------------";
+        qCDebug(ORVO_lmrv2::developerOutput) << "-----------------" << text.c_str() << "-----------------";
     }
     return taken;
 }

@@ -12,6 +12,7 @@
 #include "qzBaseCorrection/rectangleNode.h"
 #include "qzKeystoningCorrection/keystoningToolPane.h"
 #include "undo/undoController.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/logging.h"
 
 #include <QDebug>
@@ -139,7 +140,7 @@ bool CKeystoningCorrection::applyPartially()
 
     IProcessEngine* engine = host()->processEngine();
     const bool result = engine->addCEDictionaryParameters(parameters);
-    qDebug() << "Keystoning points:" << points;
+    qCDebug(ORVO_lmrv2::developerOutput) << "Keystoning points:" << points;
     engine->setNormolizedKeystoningPointsOnOriginalImage(points);
     emit setPreviewButtonEnabled(false);
     return result;

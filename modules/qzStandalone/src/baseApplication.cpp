@@ -13,6 +13,7 @@
 #include "languageSupport/languageManager.h"
 #include "standalone/orvoImageProxy.h"
 #include "utilsDll/appLook.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/fileUtilities.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/messageBox.h"
@@ -332,7 +333,7 @@ OrvoImagePtr CBaseApplication::openPluginImage()
 
 AppInitCode CBaseApplication::initLRwithMultipleSelection(const QStringList&)
 {
-    qDebug("Lightroom edit in... for multiple files");
+    qCDebug(ORVO_lmrv2::developerOutput, "Lightroom edit in... for multiple files");
     showWarning(multipleImagesRefusal());
     return AppInitFailed;
 }

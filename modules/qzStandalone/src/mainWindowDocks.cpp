@@ -10,6 +10,7 @@
 #include "languageSupport/languageManager.h"
 #include "loupeTool/loupeWidget.h"
 #include "settingsWidget/settingsWidget.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/messageBox.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -164,7 +165,7 @@ void CMainWindow::onUpdate_qss()
     }
     const QString customText = QString::fromUtf8(custom.readAll());
     const QString platformText = readStyleSheet(folder + "win.qss");
-    qDebug().noquote() << platformText;
+    qCDebug(ORVO_lmrv2::developerOutput).noquote() << platformText;
     const bool japanese = ORVO_lmrv2::CLanguageManager::instance()->currentLanguageAbbrv() == QLatin1String("ja");
     const QString extraText = readStyleSheet(folder + (japanese ? "extra-jp.qss" : "extra-en.qss"));
     setStyleSheet(extraText + customText + platformText);

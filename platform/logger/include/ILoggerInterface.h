@@ -33,7 +33,12 @@ public:
 
     // Log folder, application name and level letter ('T', 'D', 'I', 'E' or 'F').
     virtual void initialize(const std::string& logDir, const std::string& appName, char level) = 0;
+    // Writes one line, unless its level is below the configured one. The
+    // caller may wait while a large backlog of lines is on its way to the
+    // file, and may write its line itself while the process ends; no line is
+    // dropped for want of room.
     virtual void writeMessage(char level, const char* text) = 0;
+    // The scope's entry and exit lines are at level 'T'.
     virtual TraceScopeHandle createTraceScope(const char* function, const char* file, int line) = 0;
     // The open log file, for writers that cannot take the logger's lock (a
     // crash handler appends its lines with plain system calls); -1 when the
@@ -43,9 +48,15 @@ public:
     virtual int logFileDescriptor() { return -1; }
     // Returns once every message logged before the call is in the file,
     // written if need be by the calling thread itself, with system calls
-    // only: safe inside a signal handler. For a crash handler, and for
-    // whoever ends the process without running its exit handlers.
+    // only: safe inside a signal handler. However long the backlog, it goes
+    // on as long as lines are being written; it gives up only when none has
+    // been for about two seconds (the thread that was writing, or one that
+    // was queueing a line, is stopped). For a crash handler, and for whoever
+    // ends the process without running its exit handlers.
     virtual void writeQueuedLines() {}
+    // Whether a message at `level` would be written now: callers ask before
+    // they make a text that would be dropped. A trace scope's lines are at 'T'.
+    virtual bool writesLevel(char /*level*/) { return true; }
 };
 
 } // namespace ORVO_lmrv2

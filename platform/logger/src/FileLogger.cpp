@@ -1,6 +1,6 @@
 #include "FileLogger.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,19 +10,25 @@
 #include <string>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace ORVO_lmrv2 {
 
 namespace {
 
-// How long a thread that writes the queued lines itself waits for the one
-// writing them now, or for a line still being queued, before it gives up:
-// a crash handler must not hang on a writer that cannot write.
+// Lines waiting in the queue, in bytes, past which a caller waits for room.
+constexpr std::uint64_t kMostWaitingBytes = 4u << 20;
+// How often a caller waiting for room looks again without being woken: a
+// crash handler that takes lines cannot wake anybody.
+constexpr std::chrono::milliseconds kRoomRecheck(10);
+
+// How long a thread that writes the queued lines itself goes on waiting
+// while no line is written: for the thread writing them now, or for a line
+// still being queued. A crash handler must not hang on a thread that is
+// stopped, but waits as long as lines are written.
+constexpr long long kMostStallNanoseconds = 2LL * 1000 * 1000 * 1000;
 constexpr long kWaitStepNanoseconds = 100 * 1000;
-constexpr int kMostWaitSteps = 20000;
 
 std::string utcTimestamp()
 {
@@ -39,12 +45,10 @@ std::string utcTimestamp()
 }
 
 // Order of the level letters: T < D < I < E < F; any other letter counts as D.
-constexpr int kTraceRank = -1;
-
 int levelRank(char level)
 {
     switch (level) {
-    case 'T': return kTraceRank;
+    case 'T': return -1;
     case 'I': return 1;
     case 'E': return 2;
     case 'F': return 3;
@@ -59,20 +63,34 @@ void waitStep()
     ::nanosleep(&step, nullptr);
 }
 
-// With system calls only; a line the file does not take is lost.
-long writeWhole(int descriptor, const std::string& line)
+// With system calls only.
+long long monotonicNanoseconds()
 {
-    size_t written = 0;
-    while (written < line.size()) {
-        const ssize_t result = ::write(descriptor, line.data() + written, line.size() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0)
-            break;
-        written += static_cast<size_t>(result);
-    }
-    return static_cast<long>(written);
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 * 1000 * 1000 + now.tv_nsec;
 }
+
+// With system calls only: tells when a count has not moved for kMostStallNanoseconds.
+class StallWatch
+{
+public:
+    explicit StallWatch(std::uint64_t count) : m_count(count), m_since(monotonicNanoseconds()) {}
+
+    bool stalled(std::uint64_t count)
+    {
+        const long long now = monotonicNanoseconds();
+        if (count != m_count) {
+            m_count = count;
+            m_since = now;
+        }
+        return now - m_since >= kMostStallNanoseconds;
+    }
+
+private:
+    std::uint64_t m_count;
+    long long m_since;
+};
 
 class TraceScope final : public ITraceScope
 {
@@ -94,34 +112,30 @@ private:
 FileLogger::~FileLogger()
 {
     finishWriting();
-    if (m_descriptor.load() >= 0)
-        ::close(m_descriptor.load());
 }
 
 void FileLogger::initialize(const std::string& logDir, const std::string& appName, char level)
 {
     std::lock_guard<std::mutex> lock(m_initializeMutex);
-    if (m_descriptor.load() >= 0)
+    if (m_file.descriptor() >= 0)
         return;
     m_minimumRank.store(levelRank(level));
     std::error_code error;
     std::filesystem::create_directories(logDir, error);
     const std::string name = appName.empty() ? std::string("log") : appName;
-    m_path = (std::filesystem::path(logDir) / (name + ".log")).string();
-    m_keptPath = m_path + ".1";
-    // The program appends to the log an earlier run left.
-    const int descriptor = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (descriptor < 0)
+    if (!m_file.open((std::filesystem::path(logDir) / (name + ".log")).string()))
         return;
-    struct stat status {};
-    m_size = ::fstat(descriptor, &status) == 0 ? static_cast<long>(status.st_size) : 0;
-    m_descriptor.store(descriptor);
     m_writer = std::thread(&FileLogger::runWriter, this);
+}
+
+bool FileLogger::writesLevel(char level)
+{
+    return levelRank(level) >= m_minimumRank.load() && m_file.descriptor() >= 0;
 }
 
 void FileLogger::writeMessage(char level, const char* text)
 {
-    if (levelRank(level) < m_minimumRank.load() || m_descriptor.load() < 0)
+    if (!writesLevel(level))
         return;
     const size_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
     char head[80];
@@ -131,19 +145,19 @@ void FileLogger::writeMessage(char level, const char* text)
     // The line ends here in any case: a text's own last line feed is not doubled.
     if (line.back() != '\n')
         line += '\n';
-    m_queue.push(std::move(line));
 
-    if (m_writerEnded.load()) {
+    if (m_queue.waitingBytes() >= kMostWaitingBytes)
+        waitForRoom();
+    m_queue.push(std::move(line));
+    if (m_writerEnded.load())
         writeLinesLoggedAfterTheWriter();
-    } else if (m_writerAsleep.load()) {
-        std::lock_guard<std::mutex> lock(m_wakeMutex);
-        m_wake.notify_one();
-    }
+    else
+        m_lineQueued.notifyAll();
 }
 
 TraceScopeHandle FileLogger::createTraceScope(const char* function, const char* file, int line)
 {
-    if (m_minimumRank.load() > kTraceRank)
+    if (!writesLevel('T'))
         return TraceScopeHandle();
     std::string where = function ? function : "";
     where += " (";
@@ -154,80 +168,93 @@ TraceScopeHandle FileLogger::createTraceScope(const char* function, const char* 
 
 int FileLogger::logFileDescriptor()
 {
-    return m_descriptor.load();
+    return m_file.descriptor();
+}
+
+void FileLogger::waitForRoom()
+{
+    m_roomMade.waitUntil(
+        [this] { return m_queue.waitingBytes() < kMostWaitingBytes || m_writerEnded.load(); }, kRoomRecheck);
 }
 
 void FileLogger::runWriter()
 {
     const pid_t self = ::gettid();
     for (;;) {
-        bool stopping = false;
-        {
-            std::unique_lock<std::mutex> lock(m_wakeMutex);
-            // A message queued after this store finds the writer asleep and wakes it.
-            m_writerAsleep.store(true);
-            m_wake.wait(lock, [this] { return m_stopping || m_queue.queuedCount() != m_queue.takenCount(); });
-            m_writerAsleep.store(false);
-            stopping = m_stopping;
-        }
+        m_lineQueued.waitUntil([this] {
+            const std::uint64_t taken = m_queue.takenCount();
+            return m_queue.queuedCount() != taken || taken >= m_writerEnd.load();
+        });
+        const std::uint64_t end = m_writerEnd.load();
+        if (m_queue.takenCount() >= end)
+            return;
         // Another thread writing the queue out itself holds the role for a moment.
         while (!m_queue.acquireConsumer(self))
             waitStep();
-        const std::uint64_t takenBefore = m_queue.takenCount();
-        writeReadyLines();
+        const size_t written = writeBatch(end);
+        m_queue.freeTaken();
+        // Free between batches, for a crash handler to take over.
         m_queue.releaseConsumer();
-        if (stopping)
-            return;
+        m_roomMade.notifyAll();
         // A line whose thread has not finished queueing it yet.
-        if (m_queue.takenCount() == takenBefore)
+        if (written == 0)
             std::this_thread::yield();
     }
 }
 
-void FileLogger::writeReadyLines()
+size_t FileLogger::writeBatch(std::uint64_t limit)
 {
-    while (const std::string* line = m_queue.oldest()) {
-        writeLine(*line);
-        m_queue.takeOldest();
-    }
-    m_queue.freeTaken();
+    const std::uint64_t taken = m_queue.takenCount();
+    if (taken >= limit)
+        return 0;
+    const std::string* lines[LogFile::kMostLinesPerAppend];
+    const std::uint64_t most = std::min<std::uint64_t>(LogFile::kMostLinesPerAppend, limit - taken);
+    const size_t count = m_queue.peekOldest(lines, static_cast<size_t>(most));
+    m_file.append(lines, count);
+    m_queue.take(count);
+    return count;
 }
 
-void FileLogger::writeLine(const std::string& line)
+bool FileLogger::acquireConsumerFor(std::uint64_t limit)
 {
-    m_size += writeWhole(m_descriptor.load(), line);
-    if (m_size >= kLogFileRotationBytes)
-        startOver();
+    const pid_t self = ::gettid();
+    StallWatch progress(m_queue.takenCount());
+    while (!m_queue.acquireConsumer(self)) {
+        // The thread holding the role wrote them meanwhile.
+        const std::uint64_t taken = m_queue.takenCount();
+        if (taken >= limit || progress.stalled(taken))
+            return false;
+        waitStep();
+    }
+    return true;
+}
+
+void FileLogger::writeLinesUpTo(std::uint64_t limit)
+{
+    StallWatch progress(m_queue.takenCount());
+    for (;;) {
+        const std::uint64_t taken = m_queue.takenCount();
+        if (taken >= limit || progress.stalled(taken))
+            return;
+        // None ready: the next line is still being queued.
+        if (writeBatch(limit) == 0)
+            waitStep();
+    }
 }
 
 void FileLogger::writeQueuedLines()
 {
-    if (m_descriptor.load() < 0)
+    if (m_file.descriptor() < 0)
         return;
     // Once as many lines are taken as were queued now, every line logged
     // before this call is written (see LineQueue::queuedCount).
     const std::uint64_t queued = m_queue.queuedCount();
-    const pid_t self = ::gettid();
     // A thread interrupted while it wrote lines (a crash in the writer
     // thread) goes on in its own place.
-    const bool alreadyConsumer = m_queue.consumer() == self;
-    int waits = 0;
-    while (!alreadyConsumer && !m_queue.acquireConsumer(self)) {
-        // The writer thread wrote them meanwhile.
-        if (m_queue.takenCount() >= queued || ++waits > kMostWaitSteps)
-            return;
-        waitStep();
-    }
-    while (m_queue.takenCount() < queued && waits <= kMostWaitSteps) {
-        const std::string* line = m_queue.oldest();
-        if (!line) {
-            ++waits;
-            waitStep();
-            continue;
-        }
-        writeLine(*line);
-        m_queue.takeOldest();
-    }
+    const bool alreadyConsumer = m_queue.consumer() == ::gettid();
+    if (!alreadyConsumer && !acquireConsumerFor(queued))
+        return;
+    writeLinesUpTo(queued);
     if (!alreadyConsumer)
         m_queue.releaseConsumer();
 }
@@ -236,40 +263,25 @@ void FileLogger::finishWriting()
 {
     if (!m_writer.joinable())
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_wakeMutex);
-        m_stopping = true;
-    }
-    m_wake.notify_one();
+    m_writerEnd.store(m_queue.queuedCount());
+    m_lineQueued.notifyAll();
     m_writer.join();
     m_writerEnded.store(true);
+    // Callers waiting for room write their lines themselves from now on.
+    m_roomMade.notifyAll();
     // Lines queued while the writer wrote its last ones.
     writeLinesLoggedAfterTheWriter();
 }
 
 void FileLogger::writeLinesLoggedAfterTheWriter()
 {
+    const std::uint64_t queued = m_queue.queuedCount();
     std::lock_guard<std::mutex> lock(m_afterWriterMutex);
-    while (!m_queue.acquireConsumer(::gettid()))
-        waitStep();
-    writeReadyLines();
+    if (!acquireConsumerFor(queued))
+        return;
+    writeLinesUpTo(queued);
+    m_queue.freeTaken();
     m_queue.releaseConsumer();
-}
-
-void FileLogger::startOver()
-{
-    // Whatever happens, the next attempt comes only after another full file.
-    m_size = 0;
-    if (::rename(m_path.c_str(), m_keptPath.c_str()) != 0)
-        return;
-    const int fresh = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (fresh < 0) {
-        ::rename(m_keptPath.c_str(), m_path.c_str());
-        return;
-    }
-    // The descriptor others hold (logFileDescriptor) now writes into the new file too.
-    ::dup2(fresh, m_descriptor.load());
-    ::close(fresh);
 }
 
 } // namespace ORVO_lmrv2

@@ -20,12 +20,21 @@ LineQueue::~LineQueue()
 
 void LineQueue::push(std::string line)
 {
-    m_queued.fetch_add(1);
     Node* const node = new Node;
     node->line = std::move(line);
+    m_queuedBytes.fetch_add(node->line.size());
+    m_queued.fetch_add(1);
     Node* const previous = m_newest.exchange(node);
     // Until this store the consumer stops at `previous`.
     previous->next.store(node);
+}
+
+std::uint64_t LineQueue::waitingBytes() const
+{
+    // A line's bytes count as queued before they can count as taken: read in
+    // this order, the difference is never negative.
+    const std::uint64_t taken = m_takenBytes.load();
+    return m_queuedBytes.load() - taken;
 }
 
 bool LineQueue::acquireConsumer(pid_t thread)
@@ -39,16 +48,30 @@ void LineQueue::releaseConsumer()
     m_consumer.store(0);
 }
 
-const std::string* LineQueue::oldest() const
+size_t LineQueue::peekOldest(const std::string* lines[], size_t most) const
 {
-    const Node* const next = m_lastTaken.load()->next.load();
-    return next ? &next->line : nullptr;
+    size_t count = 0;
+    const Node* node = m_lastTaken.load();
+    while (count < most) {
+        node = node->next.load();
+        if (!node)
+            break;
+        lines[count++] = &node->line;
+    }
+    return count;
 }
 
-void LineQueue::takeOldest()
+void LineQueue::take(size_t count)
 {
-    m_lastTaken.store(m_lastTaken.load()->next.load());
-    m_taken.fetch_add(1);
+    Node* node = m_lastTaken.load();
+    std::uint64_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        node = node->next.load();
+        bytes += node->line.size();
+    }
+    m_lastTaken.store(node);
+    m_takenBytes.fetch_add(bytes);
+    m_taken.fetch_add(count);
 }
 
 void LineQueue::freeTaken()

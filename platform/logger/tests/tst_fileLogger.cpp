@@ -9,16 +9,86 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct ProbeRun
+{
+    bool exited = false; // by itself, within a minute
+    int signal = 0;      // the signal that ended it otherwise (SIGKILL: it was still running after a minute)
+    int exitCode = -1;
+    long peakKilobytes = 0;
+};
+
+// Runs loggerExitProbe to its end, killing it when it has not ended after a minute.
+ProbeRun runExitProbe(const QString& logFolder, int threads)
+{
+    QByteArray program(LMRV_TEST_DIR "/loggerExitProbe");
+    QByteArray folder = QFile::encodeName(logFolder);
+    QByteArray threadCount = QByteArray::number(threads);
+    char* const arguments[] = {program.data(), folder.data(), threadCount.data(), nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, program.constData(), nullptr, nullptr, arguments, environ) != 0)
+        return {};
+
+    std::mutex mutex;
+    std::condition_variable endChanged;
+    bool ended = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!endChanged.wait_for(lock, std::chrono::minutes(1), [&] { return ended; }))
+            ::kill(child, SIGKILL);
+    });
+    // Waited for without being reaped, so the watch never kills another process.
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    ProbeRun run;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        run.exited = info.si_code == CLD_EXITED;
+        run.signal = run.exited ? 0 : info.si_status;
+        ended = true;
+    }
+    endChanged.notify_one();
+    watch.join();
+
+    int status = 0;
+    rusage usage{};
+    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
+}
+
+} // namespace
 
 class TestFileLogger : public QObject
 {
     Q_OBJECT
 
 private:
+    // What the exit probe may take at most: far above the few MiB its queue
+    // holds, far below what an unbounded queue grows to.
+    static constexpr long kMostProbeKilobytes = 500 * 1024;
+
     ORVO_lmrv2::ILoggerInterface* m_logger = nullptr;
     QTemporaryDir m_dir;
     QString m_logFile;
@@ -87,6 +157,29 @@ private slots:
         QVERIFY2(shape.match(text).hasMatch(), qPrintable(text.right(200)));
     }
 
+    // What writesLevel answers is what writeMessage does, at level I.
+    void writesLevelTellsWhatIsWritten_data()
+    {
+        QTest::addColumn<char>("level");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("T") << 'T' << false;
+        QTest::newRow("D") << 'D' << false;
+        QTest::newRow("another letter, as D") << 'X' << false;
+        QTest::newRow("I") << 'I' << true;
+        QTest::newRow("E") << 'E' << true;
+        QTest::newRow("F") << 'F' << true;
+    }
+
+    void writesLevelTellsWhatIsWritten()
+    {
+        QFETCH(char, level);
+        QFETCH(bool, written);
+        QCOMPARE(m_logger->writesLevel(level), written);
+        const QString text = QString("asked at level %1").arg(QChar(level));
+        m_logger->writeMessage(level, text.toUtf8().constData());
+        QCOMPARE(logLines().last().endsWith(text), written);
+    }
+
     void concurrentWritersKeepWholeLines()
     {
         const int threads = 8;
@@ -106,6 +199,38 @@ private slots:
         const QRegularExpression shape(R"( E worker \d+ line \d+$)");
         for (int i = before; i < lines.size(); ++i)
             QVERIFY2(shape.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+    }
+
+    // Threads that go on logging while main returns: the process ends all the
+    // same, its memory stays bounded, and every line logged before main
+    // returned is in the file.
+    void threadsLoggingThroughTheEndDoNotHoldItBack_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("six threads") << 6;
+    }
+
+    void threadsLoggingThroughTheEndDoNotHoldItBack()
+    {
+        QFETCH(int, threads);
+        QTemporaryDir folder;
+        // A folder where the kept file would go: the log cannot start over,
+        // so its file holds everything the run wrote.
+        QVERIFY(QDir(folder.path()).mkpath("ExitProbe.log.1"));
+        const ProbeRun run = runExitProbe(folder.path(), threads);
+        QVERIFY2(run.exited, qPrintable(QString("the probe did not exit; ended by signal %1").arg(run.signal)));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.peakKilobytes < kMostProbeKilobytes, qPrintable(QString("%1 KiB").arg(run.peakKilobytes)));
+
+        const QString log = fileText(folder.filePath("ExitProbe.log"));
+        int end = 0;
+        for (int line = 0; line < 5000; ++line) {
+            const QString text = QString(" D numbered line %1\n").arg(line);
+            const int at = log.indexOf(text, end);
+            QVERIFY2(at >= 0, qPrintable(QString("numbered line %1 is missing").arg(line)));
+            end = at + text.size();
+        }
     }
 
     // As a crash handler writes: once the queued lines are written out, a
@@ -160,6 +285,77 @@ private slots:
         QVERIFY(keptNow.contains("written by hand after starting over\n"));
         QVERIFY(!keptNow.contains("first run of lines"));
         QCOMPARE(QDir(QFileInfo(m_logFile).path()).entryList(QDir::Files), QStringList({"TestApp.log", "TestApp.log.1"}));
+    }
+
+    // Last, as the bytes it sends into the pipe count toward the log's size.
+    // Many threads log more than the queue holds while the file takes
+    // nothing (its descriptor is a pipe nobody reads until then): callers wait
+    // for room, and once the pipe is read every line arrives, once, whole and
+    // in its thread's order.
+    void aFullQueueMakesCallersWaitAndLosesNothing()
+    {
+        const int threads = 16;
+        const int perThread = 200;
+        const QByteArray padding(1500, '.');
+        // Fills the queue: the lines that the threads have logged so far fit in it.
+        const int linesBeforeReading = 2000;
+
+        const int descriptor = m_logger->logFileDescriptor();
+        const int file = ::dup(descriptor);
+        int pipeEnds[2];
+        QVERIFY(file >= 0 && ::pipe(pipeEnds) == 0);
+        // The smallest pipe, read a page at a time: the file takes lines slower than the threads log them.
+        const int pipeBytes = ::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096);
+        QVERIFY(pipeBytes > 0);
+        QCOMPARE(::dup2(pipeEnds[1], descriptor), descriptor);
+        ::close(pipeEnds[1]);
+
+        std::vector<QByteArray> texts;
+        for (int t = 0; t < threads; ++t) {
+            for (int i = 0; i < perThread; ++i)
+                texts.push_back(QByteArray("full queue ") + QByteArray::number(t) + ' ' + QByteArray::number(i) + ' '
+                                + padding);
+        }
+        std::atomic<int> logged{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (int i = 0; i < perThread; ++i) {
+                    m_logger->writeMessage('E', texts.at(size_t(t * perThread + i)).constData());
+                    logged.fetch_add(1);
+                }
+            });
+        }
+        while (logged.load() < linesBeforeReading)
+            std::this_thread::yield();
+        QByteArray received;
+        std::thread reader([&] {
+            std::vector<char> block(size_t(pipeBytes), 0);
+            ssize_t count;
+            while ((count = ::read(pipeEnds[0], block.data(), block.size())) > 0)
+                received.append(block.data(), int(count));
+        });
+        for (auto& worker : workers)
+            worker.join();
+        m_logger->writeQueuedLines();
+        // The log's file again; the pipe's last writer goes, so the reader sees its end.
+        QCOMPARE(::dup2(file, descriptor), descriptor);
+        reader.join();
+        ::close(file);
+        ::close(pipeEnds[0]);
+
+        const QRegularExpression shape(R"(^\S+ \[[0-9a-f]{16}\] E full queue (\d+) (\d+) \.{1500}$)");
+        std::vector<int> nextOfThread(threads, 0);
+        for (const QByteArray& line : received.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QRegularExpressionMatch match = shape.match(QString::fromUtf8(line));
+            QVERIFY2(match.hasMatch(), line.left(200).constData());
+            const int thread = match.captured(1).toInt();
+            QCOMPARE(match.captured(2).toInt(), nextOfThread.at(size_t(thread)));
+            ++nextOfThread.at(size_t(thread));
+        }
+        QCOMPARE(nextOfThread, std::vector<int>(threads, perThread));
     }
 
 private:

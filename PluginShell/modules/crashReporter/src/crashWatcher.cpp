@@ -3,6 +3,7 @@
 #include "crashRecord.h"
 #include "crashReporter.h"
 
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
@@ -36,7 +37,7 @@ void exchangeCrashFlag(QSettings* settings, const QString& key, const QString& n
         return;
     if (previous) {
         *previous = settings->value(key).toString();
-        qDebug() << "crash flag" << key << "was" << *previous << "now" << newValue;
+        qCDebug(ORVO_lmrv2::developerOutput) << "crash flag" << key << "was" << *previous << "now" << newValue;
     }
     settings->setValue(key, newValue);
     settings->sync();

@@ -4,7 +4,8 @@
 // numbered log lines ("line before the failure 0" to 4999).
 // Usage: crashProbe <launch mode> <crash-flag key> <failure>
 // Failures: none, wait (runs the event loop), abort, null, pure, terminate,
-// fpe, ill, worker-null.
+// fpe, ill, worker-null, backlog-abort (abort, with a backlog of lines ahead
+// of the numbered ones in the log's queue).
 
 #include "crashWatcher.h"
 
@@ -13,11 +14,14 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +75,26 @@ void say(const char* text)
 
 constexpr int kLinesBeforeFailure = 5000;
 
+// The backlog: lines that threads log as fast as they can, until they have
+// logged this many; the log's queue cannot have written them all by then.
+constexpr int kBacklogThreads = 4;
+constexpr long kBacklogLines = 4000000;
+
+void logABacklog()
+{
+    std::atomic<long> logged{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kBacklogThreads; ++thread) {
+        threads.emplace_back([&logged] {
+            const std::string filler(200, '.');
+            while (logged.fetch_add(1) < kBacklogLines)
+                LOG_DEBUG("backlog line " << filler);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 int fail(const char* failure, QCoreApplication& application)
 {
     if (std::strcmp(failure, "none") == 0)
@@ -79,9 +103,11 @@ int fail(const char* failure, QCoreApplication& application)
         say("waiting\n");
         return application.exec();
     }
+    if (std::strcmp(failure, "backlog-abort") == 0)
+        logABacklog();
     for (int line = 0; line < kLinesBeforeFailure; ++line)
         LOG_DEBUG("line before the failure " << line);
-    if (std::strcmp(failure, "abort") == 0)
+    if (std::strcmp(failure, "abort") == 0 || std::strcmp(failure, "backlog-abort") == 0)
         std::abort();
     if (std::strcmp(failure, "null") == 0)
         writeThroughNull();

@@ -35,10 +35,17 @@ QString documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+// The log, from the file it kept when it last started over on.
 QString logText()
 {
-    QFile log(documentsFolder() + "/Orvo Lumaro 2/log/OrvoLogger.log");
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    const QString path = documentsFolder() + "/Orvo Lumaro 2/log/OrvoLogger.log";
+    QString text;
+    for (const QString& part : {path + ".1", path}) {
+        QFile log(part);
+        if (log.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(log.readAll());
+    }
+    return text;
 }
 
 QString dumpText()
@@ -131,6 +138,7 @@ private slots:
         QTest::newRow("division by zero") << "fpe" << "SIGFPEsubcode1" << false;
         QTest::newRow("illegal instruction") << "ill" << "SIGILL" << false;
         QTest::newRow("null pointer on a worker") << "worker-null" << "SIGSEGV" << true;
+        QTest::newRow("abort under a backlog of lines") << "backlog-abort" << "SIGABRT" << false;
     }
 
     void failuresAreReported()

@@ -4,6 +4,7 @@
 
 #include "onlineServices/onlineServiceSettings.h"
 #include "statisticSender/hardwareCollector.h"
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/settings.h"
 #include "utilsDll/sharedConstants.h"
 
@@ -85,7 +86,7 @@ void CStatisticSender::responseSuccess()
 {
     ORVO_lmrv2::setSettingsValue(key(kLastSendKey), QDateTime::currentDateTime().toString(Qt::ISODate));
     if (m_transport.getResponse().isFault())
-        qDebug() << QStringLiteral("Error: %1").arg(m_transport.getResponse().faultString());
+        qCDebug(ORVO_lmrv2::developerOutput) << QStringLiteral("Error: %1").arg(m_transport.getResponse().faultString());
 }
 
 QString CStatisticSender::actionUrl()

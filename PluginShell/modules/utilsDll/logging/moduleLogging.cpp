@@ -112,14 +112,14 @@ std::string qualifiedFunctionName(const char* signature)
 
 ORVO_lmrv2::TraceScopeHandle openTraceScope(const char* function, const char* file, int line)
 {
-    if (!g_logger)
+    if (!g_logger || !g_logger->writesLevel('T'))
         return ORVO_lmrv2::TraceScopeHandle();
     return g_logger->createTraceScope(qualifiedFunctionName(function).c_str(), file, line);
 }
 
 void writeAssertLine(const char* pattern, const char* file, int line)
 {
-    if (!g_logger)
+    if (!g_logger || !g_logger->writesLevel('E'))
         return;
     const QString text = QString::fromLatin1(pattern).arg(QString::fromLocal8Bit(file)).arg(line);
     g_logger->writeMessage('E', text.toUtf8().constData());

@@ -74,11 +74,16 @@ private slots:
         // This test program has its own logger pointer, untouched by the library's.
         QVERIFY(!g_logger);
         QCOMPARE(initLogger(logger, "OrvoLogger"), logger);
-        // At the default level a trace scope writes nothing.
+        // At the default level a trace scope writes nothing, and a statement
+        // at 'T' does not even make its text.
+        int formatted = 0;
+        const auto counted = [&formatted] { return ++formatted; };
         {
             TRACE_SCOPE;
+            LMRV_LOG_AT('T', "trace " << counted());
             ASSERT(false);
         }
+        QCOMPARE(formatted, 0);
         const QStringList after = logLines(logger).mid(lines.size());
         QCOMPARE(after.size(), 1);
         QVERIFY(after.at(0).contains(" E ASSERT in PluginShell/modules/utilsDll/tests/tst_loggerBootstrap.cpp "));

@@ -103,6 +103,21 @@ private slots:
         QVERIFY(lines.at(3).startsWith(QString("E ASSERT_X_RETURN_VALUE in %1 ").arg(kThisFile)));
     }
 
+    // As at level D: a statement at 'T' and a trace scope make nothing of
+    // their own, not even their text; a dropped assertion line neither.
+    void levelsTheLoggerDropsAreNotFormatted()
+    {
+        const int formattedBefore = g_formatted;
+        m_logger.droppedLevels = "TE";
+        LMRV_LOG_AT('T', "trace " << countFormatting());
+        QCOMPARE(Traced().work(), 7);
+        ASSERT(false);
+        LOG_DEBUG("debug " << countFormatting());
+        m_logger.droppedLevels.clear();
+        QCOMPARE(g_formatted, formattedBefore + 1);
+        QCOMPARE(m_logger.takeLines(), QStringList({"D debug 1"}));
+    }
+
     void traceScopeCoversTheFunction()
     {
         QCOMPARE(Traced().work(), 7);

@@ -1,5 +1,6 @@
 #include "engineHelpers/CELogger.h"
 
+#include "utilsDll/debugOutput.h"
 #include "utilsDll/logging.h"
 #include "utilsDll/settings.h"
 
@@ -62,14 +63,16 @@ void CELogger::LogTrace(const char*, Orvo::LogLevel, const char*, va_list)
 
 void CELogger::Log(const char* category, Orvo::LogLevel, const char* format, va_list args)
 {
-    const QString message = formatted(format, args);
     const QString levelText = ORVO_lmrv2::getLogLevel();
     const char letter = levelText.isEmpty() ? 'D' : levelText.at(0).toLatin1();
-    const QString text = QString("\n\tCELog %1 %2").arg(QString::fromUtf8(category), message);
+    const bool toLog = g_logger && g_logger->writesLevel(letter);
+    if (!toLog && !ORVO_lmrv2::developerOutput().isDebugEnabled())
+        return;
+    const QString text = QString("\n\tCELog %1 %2").arg(QString::fromUtf8(category), formatted(format, args));
 
-    if (g_logger)
+    if (toLog)
         g_logger->writeMessage(letter, text.toUtf8().constData());
-    qDebug().noquote().nospace() << letter << text;
+    qCDebug(ORVO_lmrv2::developerOutput).noquote().nospace() << letter << text;
 }
 
 void installEngineLogger()

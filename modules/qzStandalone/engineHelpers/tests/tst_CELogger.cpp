@@ -84,6 +84,18 @@ private slots:
         QCOMPARE(forwardedLines(), QStringList({"D \n\tCELog Render done"}));
     }
 
+    // The log says it drops the letter: the message is not handed to it.
+    void messagesAtALetterTheLogDropsAreNotHandedOver()
+    {
+        ORVO_lmrv2::setLoggerEnabled(true);
+        ORVO_lmrv2::setLogLevel("D");
+        installEngineLogger();
+        m_logger.droppedLevels = "D";
+        Orvo::Log(Orvo::kLogLevelError, "Render", "dropped");
+        m_logger.droppedLevels.clear();
+        QVERIFY(forwardedLines().isEmpty());
+    }
+
     void longMessagesArriveWhole()
     {
         ORVO_lmrv2::setLoggerEnabled(true);

@@ -5,7 +5,8 @@
 // The code behind this header is compiled into every deliverable (the program,
 // the shared library, the plug-in library), so each has its own logger
 // pointer g_logger, null while logging is off. Every statement, scope and
-// assertion tests it first and formats nothing while it is null.
+// assertion tests it first, then asks it whether it writes the level (a trace
+// scope's is 'T'), and formats nothing while it is null or would drop the line.
 
 #include "ILoggerInterface.h"
 #include "utilsDll/utilsDllExport.h"
@@ -26,8 +27,9 @@ LMRV_MODULE_LOCAL ORVO_lmrv2::ILoggerInterface* initLogger(ORVO_lmrv2::ILoggerIn
 // "<documents>/Orvo Lumaro 2/log", without trailing separator; not created here.
 LMRV_MODULE_LOCAL QString getLogDir();
 
-// Opens a trace scope on this module's logger; an empty handle without logger.
-// `function` may be the compiler's full signature: the qualified name is taken from it.
+// Opens a trace scope on this module's logger; an empty handle without logger
+// or when the logger does not write level 'T'. `function` may be the
+// compiler's full signature: the qualified name is taken from it.
 LMRV_MODULE_LOCAL ORVO_lmrv2::TraceScopeHandle openTraceScope(const char* function, const char* file, int line);
 
 // Qualified function name ("CBaseApplication::parseCmdParams") out of a full signature.
@@ -47,7 +49,7 @@ inline std::ostream& operator<<(std::ostream& stream, const QString& text)
 
 #define LMRV_LOG_AT(letter, pieces)                                                                \
     do {                                                                                           \
-        if (g_logger) {                                                                            \
+        if (g_logger && g_logger->writesLevel(letter)) {                                           \
             std::ostringstream lmrvLogText_;                                                       \
             lmrvLogText_ << pieces;                                                                \
             g_logger->writeMessage(letter, lmrvLogText_.str().c_str());                            \

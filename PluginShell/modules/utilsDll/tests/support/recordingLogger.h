@@ -33,6 +33,13 @@ public:
 
     void writeMessage(char level, const char* text) override { record(level, QString::fromUtf8(text)); }
 
+    // Answers no for the letters in droppedLevels; what it is handed anyway, it records.
+    bool writesLevel(char level) override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return !droppedLevels.contains(QChar(level));
+    }
+
     ORVO_lmrv2::TraceScopeHandle createTraceScope(const char* function, const char* file, int line) override
     {
         return std::make_shared<Scope>(*this, QString("%1 %2:%3").arg(function, file).arg(line));
@@ -57,6 +64,7 @@ public:
     QString appName;
     char level = 0;
     QStringList lines;
+    QString droppedLevels;
 
 private:
     // Render threads write while the test reads: a mutex whose order the thread sanitizer sees.

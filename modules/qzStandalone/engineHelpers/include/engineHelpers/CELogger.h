@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// Forwards the engine's own messages into the program's debug log and to
-// Qt's debug output, at the minimum level the log-level setting names.
+// Forwards the engine's own messages into the program's debug log and to our
+// developer output (utilsDll/debugOutput.h), at the minimum level the
+// log-level setting names; a message that neither takes is not formatted.
 class CELogger : public Orvo::ILogger
 {
 public:

@@ -1,0 +1,51 @@
+#pragma once
+
+// The log's file: lines are appended many to a system call, and once the file
+// has grown to kLogFileRotationBytes it starts over, empty, and the file it had
+// is kept beside it as "<path>.1", in place of the one kept before.
+//
+// Appending is for one thread at a time (the queue's consumer) and uses
+// system calls only, so a crash handler may append too.
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+namespace ORVO_lmrv2 {
+
+class LogFile
+{
+public:
+    // The most lines one call of append takes.
+    static constexpr size_t kMostLinesPerAppend = 256;
+
+    LogFile() = default;
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Opens the file at `path` for appending after what an earlier run left;
+    // false when it cannot be opened. Before any append; again only after a
+    // failure.
+    bool open(const std::string& path);
+
+    // The open file; -1 before it is opened. It stays the log's file when the
+    // log starts over.
+    int descriptor() const { return m_descriptor.load(); }
+
+    // Appends the lines in their order (at most kMostLinesPerAppend); where the
+    // file reaches kLogFileRotationBytes it starts over after the line that
+    // crossed, so that line ends the kept file. Bytes the file does not take
+    // are lost.
+    void append(const std::string* const lines[], size_t count);
+
+private:
+    void startOver();
+
+    std::string m_path;
+    std::string m_keptPath;
+    std::atomic<int> m_descriptor{-1};
+    long m_size = 0;
+};
+
+} // namespace ORVO_lmrv2
