@@ -663,6 +663,14 @@ std::vector<unsigned char> profileOfSize(std::size_t size)
     return profile;
 }
 
+// Every validation warning of the saved file is one its source drew too.
+void expectNoValidationWarningGained(const std::set<std::string>& sourceWarnings, const std::string& saved,
+                                     const std::string& label)
+{
+    for (const std::string& warning : validationWarnings(saved))
+        EXPECT_EQ(sourceWarnings.count(warning), 1u) << label << ": the save gained \"" << warning << '"';
+}
+
 bool hasTemporaryFiles(const std::string& folderPath)
 {
     const std::vector<std::string> entries = folderEntries(folderPath);
@@ -790,8 +798,7 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
             }
             EXPECT_EQ(carried > 0, c.kept) << label;
             EXPECT_EQ(written.count("ExifTool:Warning"), 0u) << label << ": " << written["ExifTool:Warning"];
-            for (const std::string& warning : validationWarnings(saved))
-                EXPECT_EQ(sourceWarnings.count(warning), 1u) << label << ": the save gained \"" << warning << '"';
+            expectNoValidationWarningGained(sourceWarnings, saved, label);
         }
     }
 }
@@ -876,9 +883,7 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
                 EXPECT_NEAR(resolution.y, c.resolution.y, c.resolution.y * 1e-7);
                 EXPECT_EQ(resolution.unit, c.resolution.unit);
             }
-            for (const std::string& warning : validationWarnings(saved))
-                EXPECT_EQ(sourceWarnings.count(warning), 1u)
-                    << c.name << ", saved as " << saved << ": the save gained \"" << warning << '"';
+            expectNoValidationWarningGained(sourceWarnings, saved, std::string(c.name) + ", saved as " + saved);
         }
     }
 }

@@ -20,13 +20,6 @@ std::string localPath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// The log drops lines below its level; 'D' lines only go in at level "D".
-bool logTakesDebugLines()
-{
-    const QChar level = getLogLevel().at(0);
-    return level != 'I' && level != 'E' && level != 'F';
-}
-
 } // namespace
 
 std::unique_ptr<CrashContext> prepareCrashContext(const QString& crashFlagKey)
@@ -35,7 +28,7 @@ std::unique_ptr<CrashContext> prepareCrashContext(const QString& crashFlagKey)
     if (g_logger) {
         context->logger = g_logger;
         context->logDescriptor = g_logger->logFileDescriptor();
-        context->logTakesDebugLines = logTakesDebugLines();
+        context->logTakesDebugLines = g_logger->writesLevel('D');
     }
     const QString dumpPath = getCrashFilePath();
     if (!dumpPath.isEmpty()) {

@@ -2,15 +2,17 @@
 
 #include "support/FilePatching.h"
 #include "support/HandMadeMetadata.h"
+#include "support/MetadataTool.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QProcess>
-#include <QSet>
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -28,33 +30,19 @@ bool writeCoolpixPicture(const QImage& picture, const QString& path)
 {
     if (!writeJpeg(picture, path, false))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray written = file.readAll();
-    std::vector<unsigned char> jpeg(written.begin(), written.end());
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::vector<unsigned char> jpeg = OrvoTest::readBytes(file);
     std::vector<unsigned char> segment = {'E', 'x', 'i', 'f', 0, 0};
     const std::vector<unsigned char> exif = OrvoTest::nikonCompactExif();
     segment.insert(segment.end(), exif.begin(), exif.end());
     OrvoTest::insertJpegSegment(jpeg, 1, segment);
-    file.seek(0);
-    return file.write(reinterpret_cast<const char*>(jpeg.data()), qint64(jpeg.size())) == qint64(jpeg.size());
+    OrvoTest::writeBytes(file, jpeg);
+    return OrvoTest::readBytes(file) == jpeg;
 }
 
-// exiftool's validation warnings of a file; false when exiftool cannot be run.
-bool validationWarnings(const QString& path, QSet<QString>* warnings)
+std::set<std::string> validationWarnings(const QString& path)
 {
-    QProcess exiftool;
-    exiftool.start("exiftool", {"-validate", "-warning", "-a", "-s", path});
-    if (!exiftool.waitForFinished(60000) || exiftool.exitStatus() != QProcess::NormalExit)
-        return false;
-    const QStringList lines = QString::fromUtf8(exiftool.readAllStandardOutput()).split('\n');
-    for (const QString& line : lines) {
-        const int colon = line.indexOf(" : ");
-        if (line.startsWith("Warning") && colon > 0)
-            warnings->insert(line.mid(colon + 3));
-    }
-    return true;
+    return OrvoTest::validationWarnings(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
@@ -78,17 +66,16 @@ int writeMetadataSources(const QString& picturePath, const QString& folderPath)
 
 int checkValidationKept(const QString& originalPath, const QStringList& savedPaths)
 {
-    QSet<QString> original;
-    if (!validationWarnings(originalPath, &original))
+    if (!OrvoTest::hasMetadataTool())
         return 2;
+    const std::set<std::string> original = validationWarnings(originalPath);
     int result = 0;
     for (const QString& path : savedPaths) {
-        QSet<QString> saved;
-        if (!validationWarnings(path, &saved))
-            return 2;
-        for (const QString& warning : saved - original) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(warning));
-            result = 1;
+        for (const std::string& warning : validationWarnings(path)) {
+            if (original.count(warning) == 0) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(path), warning.c_str());
+                result = 1;
+            }
         }
     }
     return result;

@@ -144,15 +144,17 @@ TiffStructureBytes jpegExifStructure(const std::vector<JpegSegment>& segments)
     return [](std::uint64_t, std::size_t) { return std::vector<unsigned char>(); };
 }
 
-// The TIFF structure of a file that is one from its first byte, read from the file as asked.
+// The TIFF structure of a file that is one from its first byte, read from the file as asked; a
+// file that starts otherwise holds none.
 TiffStructureBytes fileStructure(const FileReader& file)
 {
-    unsigned char header[4] = {};
-    const bool isTiff = file.read(0, sizeof header, header) == sizeof header &&
-                        (std::memcmp(header, "II\x2A\x00", 4) == 0 || std::memcmp(header, "MM\x00\x2A", 4) == 0);
-    return [&file, isTiff](std::uint64_t offset, std::size_t count) {
+    return [&file](std::uint64_t offset, std::size_t count) {
+        unsigned char header[4] = {};
+        const bool isTiff = file.read(0, sizeof header, header) == sizeof header &&
+                            (std::memcmp(header, "II\x2A\x00", 4) == 0 || std::memcmp(header, "MM\x00\x2A", 4) == 0);
         const bool within = isTiff && offset < file.size();
-        std::vector<unsigned char> bytes(within ? std::size_t(std::min<std::uint64_t>(count, file.size() - offset)) : 0);
+        const std::uint64_t held = within ? std::min<std::uint64_t>(count, file.size() - offset) : 0;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(held));
         const long long read = bytes.empty() ? 0 : file.read(offset, bytes.size(), bytes.data());
         bytes.resize(read > 0 ? std::size_t(read) : 0);
         return bytes;

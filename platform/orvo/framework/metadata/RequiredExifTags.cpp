@@ -39,10 +39,11 @@ void addUndefined(Exiv2::ExifData& exif, const char* key, const Exiv2::byte (&by
 
 void addVersion(Exiv2::ExifData& exif, const char* key, const char* version)
 {
+    if (holds(exif, key))
+        return;
     const Exiv2::byte bytes[4] = {Exiv2::byte(version[0]), Exiv2::byte(version[1]), Exiv2::byte(version[2]),
                                   Exiv2::byte(version[3])};
-    if (!holds(exif, key))
-        addUndefined(exif, key, bytes);
+    addUndefined(exif, key, bytes);
 }
 
 void addExifDirectoryTags(Exiv2::ExifData& exif, const SavedPicture& picture)

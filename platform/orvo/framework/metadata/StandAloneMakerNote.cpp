@@ -34,6 +34,16 @@ Bytes bytesOf(const Exiv2::Exifdatum& datum)
     return bytes;
 }
 
+// Whether `note` is Nikon's third kind: its signature, its version, then a TIFF header.
+bool standsAlone(const Bytes& note)
+{
+    if (note.size() < kHeaderBytes + kTiffHeaderBytes)
+        return false;
+    const Exiv2::byte* tiff = note.data() + kHeaderBytes;
+    return std::memcmp(note.data(), kNikonSignature, sizeof kNikonSignature) == 0 &&
+           (std::memcmp(tiff, "II\x2A\x00", 4) == 0 || std::memcmp(tiff, "MM\x00\x2A", 4) == 0);
+}
+
 // How far into `note` (the maker note with what follows it) its directories and their values
 // reach; no further than `note` itself.
 class NoteReach {
@@ -94,24 +104,21 @@ private:
 bool makerNoteStandsAlone(const Exiv2::ExifData& exif)
 {
     const auto note = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
-    if (note == exif.end() || std::size_t(note->size()) < kHeaderBytes + kTiffHeaderBytes)
-        return false;
-    const Bytes bytes = bytesOf(*note);
-    const Exiv2::byte* tiff = bytes.data() + kHeaderBytes;
-    return std::memcmp(bytes.data(), kNikonSignature, sizeof kNikonSignature) == 0 &&
-           (std::memcmp(tiff, "II\x2A\x00", 4) == 0 || std::memcmp(tiff, "MM\x00\x2A", 4) == 0);
+    return note != exif.end() && standsAlone(bytesOf(*note));
 }
 
 void completeStandAloneMakerNote(Exiv2::ExifData& exif, const TiffStructureBytes& structure, const std::string& path)
 {
     const auto offset = exif.findKey(Exiv2::ExifKey("Exif.MakerNote.Offset"));
     const auto note = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
-    if (!makerNoteStandsAlone(exif) || offset == exif.end() || offset->count() == 0)
+    if (note == exif.end() || offset == exif.end() || offset->count() == 0)
         return;
-    const std::size_t stated = std::size_t(note->size());
+    const Bytes read = bytesOf(*note);
+    if (!standsAlone(read))
+        return;
+    const std::size_t stated = read.size();
     // The maker note as the file holds it, with what follows it.
     Bytes held = structure(std::uint64_t(offset->toLong()), stated + kLargestReachPastEnd + 1);
-    const Bytes read = bytesOf(*note);
     if (held.size() < stated || !std::equal(read.begin(), read.end(), held.begin()))
         return;
     const std::size_t reach = NoteReach(held).reach();
