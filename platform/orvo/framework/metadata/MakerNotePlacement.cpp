@@ -72,7 +72,7 @@ public:
         std::vector<std::int64_t> shifts = {0};
         if (m_bytes.size() >= valuesStart() + kFooterSize) {
             const Exiv2::byte* footer = m_bytes.data() + m_bytes.size() - kFooterSize;
-            if (std::memcmp(footer, "II\x2A\x00", 4) == 0 || std::memcmp(footer, "MM\x00\x2A", 4) == 0)
+            if (isTiffHeader(footer))
                 shifts.push_back(std::int64_t(m_numbers.read(footer + 4, 4)) - m_start);
         }
         if (!m_values.empty()) {

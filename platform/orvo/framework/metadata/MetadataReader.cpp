@@ -10,9 +10,9 @@
 #include "metadata/MetadataFileCopy.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/StandAloneMakerNote.h"
+#include "metadata/TiffNumbers.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace Orvo {
@@ -125,23 +125,22 @@ PrintResolution jpegJfifResolution(const std::vector<JpegSegment>& segments)
 }
 
 // The TIFF structure of a JPEG file's EXIF data: the payload of its first EXIF segment past the
-// signature, as the metadata library reads it.
+// signature, as the metadata library reads it. Read from `segments`, which must outlive it.
 TiffStructureBytes jpegExifStructure(const std::vector<JpegSegment>& segments)
 {
-    constexpr std::size_t kSignatureBytes = 6; // "Exif\0\0"
-    for (const JpegSegment& segment : segments) {
-        if (segment.marker != kApp1 || !segment.carries("Exif", true))
-            continue;
-        const std::vector<unsigned char> structure = segment.payloadAfter(kSignatureBytes);
-        return [structure](std::uint64_t offset, std::size_t count) {
-            if (offset >= structure.size())
-                return std::vector<unsigned char>();
-            const std::size_t held = std::min<std::size_t>(count, structure.size() - std::size_t(offset));
-            const auto first = structure.begin() + std::ptrdiff_t(offset);
-            return std::vector<unsigned char>(first, first + std::ptrdiff_t(held));
-        };
-    }
-    return [](std::uint64_t, std::size_t) { return std::vector<unsigned char>(); };
+    constexpr std::size_t kStructureStart = 4 + 6; // marker, length, "Exif\0\0"
+    const auto exif = std::find_if(segments.begin(), segments.end(), [](const JpegSegment& segment) {
+        return segment.marker == kApp1 && segment.carries("Exif", true);
+    });
+    const std::vector<unsigned char>* segment = exif == segments.end() ? nullptr : &exif->bytes;
+    return [segment](std::uint64_t offset, std::size_t count) {
+        const std::uint64_t start = kStructureStart + offset;
+        if (!segment || start >= segment->size())
+            return std::vector<unsigned char>();
+        const auto first = segment->begin() + std::ptrdiff_t(start);
+        const std::uint64_t held = std::min<std::uint64_t>(count, segment->size() - start);
+        return std::vector<unsigned char>(first, first + std::ptrdiff_t(held));
+    };
 }
 
 // The TIFF structure of a file that is one from its first byte, read from the file as asked; a
@@ -150,8 +149,7 @@ TiffStructureBytes fileStructure(const FileReader& file)
 {
     return [&file](std::uint64_t offset, std::size_t count) {
         unsigned char header[4] = {};
-        const bool isTiff = file.read(0, sizeof header, header) == sizeof header &&
-                            (std::memcmp(header, "II\x2A\x00", 4) == 0 || std::memcmp(header, "MM\x00\x2A", 4) == 0);
+        const bool isTiff = file.read(0, sizeof header, header) == sizeof header && isTiffHeader(header);
         const bool within = isTiff && offset < file.size();
         const std::uint64_t held = within ? std::min<std::uint64_t>(count, file.size() - offset) : 0;
         std::vector<unsigned char> bytes(static_cast<std::size_t>(held));

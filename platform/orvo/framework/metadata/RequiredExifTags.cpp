@@ -58,10 +58,10 @@ void addExifDirectoryTags(Exiv2::ExifData& exif, const SavedPicture& picture)
         // Y, Cb, Cr; a grey picture has Y alone.
         const Exiv2::byte colour[4] = {1, 2, 3, 0};
         const Exiv2::byte grey[4] = {1, 0, 0, 0};
-        addUndefined(exif, "Exif.Photo.ComponentsConfiguration", picture.channels == 1 ? grey : colour);
+        addUndefined(exif, "Exif.Photo.ComponentsConfiguration", picture.pixels.channels == 1 ? grey : colour);
     }
-    exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(picture.width);
-    exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(picture.height);
+    exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(picture.pixels.width);
+    exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(picture.pixels.height);
 }
 
 void addJpegFirstDirectoryTags(Exiv2::ExifData& exif, const SavedPicture& picture)

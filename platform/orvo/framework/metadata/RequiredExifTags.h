@@ -7,12 +7,17 @@
 
 namespace Orvo {
 
-// What a saved file is, as far as the tags its EXIF data must hold depend on it.
-struct SavedPicture {
-    FileFormat format = kFileFormatJPEG; // JPEG or TIFF
+// The pixels a file is saved with, as far as its metadata tell of them.
+struct SavedPixels {
     unsigned int width = 0;
     unsigned int height = 0;
     int channels = 3;
+};
+
+// What a saved file is, as far as the tags its EXIF data must hold depend on it.
+struct SavedPicture {
+    FileFormat format = kFileFormatJPEG; // JPEG or TIFF
+    SavedPixels pixels;
     PrintResolution resolution; // the picture's own; not stated when it has none
     bool carriesProfile = false; // an ICC profile says what its colours are
 };

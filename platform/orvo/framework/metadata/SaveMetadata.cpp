@@ -2,9 +2,8 @@
 
 #include "Orvo/ColorSpace.h"
 #include "Orvo/Logging.h"
-#include "metadata/StandAloneMakerNote.h"
 #include "metadata/MetadataLibrary.h"
-#include "metadata/RequiredExifTags.h"
+#include "metadata/StandAloneMakerNote.h"
 
 #include <cstdint>
 #include <string>
@@ -158,14 +157,7 @@ SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpac
         metadata.resolution = data.jfifResolution;
     try {
         metadata.exif = exifForSave(data.exif, target);
-        SavedPicture picture;
-        picture.format = target;
-        picture.width = pixels.width;
-        picture.height = pixels.height;
-        picture.channels = pixels.channels;
-        picture.resolution = metadata.resolution;
-        picture.carriesProfile = metadata.iccProfile != nullptr;
-        addRequiredExifTags(metadata.exif, picture);
+        addRequiredExifTags(metadata.exif, {target, pixels, metadata.resolution, metadata.iccProfile != nullptr});
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the EXIF data could not be prepared; the saved file has none: %s",
             error.what());

@@ -3,6 +3,7 @@
 #include "Orvo/FileFormat.h"
 #include "metadata/ExifData.h"
 #include "metadata/PrintResolution.h"
+#include "metadata/RequiredExifTags.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class ColorSpace;
 // dimensions say the same as the EXIF tags, the resolution is the
 // picture's own, and the EXIF data hold what the EXIF rules require. A
 // maker note that reads the same wherever it lies is written as it was read
-// (MakerNotePlacement.h).
+// (StandAloneMakerNote.h).
 struct SaveMetadata {
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
@@ -32,13 +33,6 @@ struct SaveMetadata {
     // What the picture's EXIF data (a TIFF file's tags) state, else its JFIF density; not stated
     // when it had neither. A JPEG file with EXIF data states it there too.
     PrintResolution resolution;
-};
-
-// The pixels a file is saved with, as far as its metadata tell of them.
-struct SavedPixels {
-    unsigned int width = 0;
-    unsigned int height = 0;
-    int channels = 3;
 };
 
 // `colorSpace` (may be null) is the pixels' profile; it wins over the

@@ -39,9 +39,8 @@ bool standsAlone(const Bytes& note)
 {
     if (note.size() < kHeaderBytes + kTiffHeaderBytes)
         return false;
-    const Exiv2::byte* tiff = note.data() + kHeaderBytes;
     return std::memcmp(note.data(), kNikonSignature, sizeof kNikonSignature) == 0 &&
-           (std::memcmp(tiff, "II\x2A\x00", 4) == 0 || std::memcmp(tiff, "MM\x00\x2A", 4) == 0);
+           isTiffHeader(note.data() + kHeaderBytes);
 }
 
 // How far into `note` (the maker note with what follows it) its directories and their values

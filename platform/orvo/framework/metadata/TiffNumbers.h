@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Orvo {
 
@@ -26,6 +27,12 @@ public:
 private:
     bool m_littleEndian;
 };
+
+// Whether the 4 bytes at `bytes` begin a TIFF structure: its byte order, then 42 in that order.
+inline bool isTiffHeader(const unsigned char* bytes)
+{
+    return std::memcmp(bytes, "II\x2A\x00", 4) == 0 || std::memcmp(bytes, "MM\x00\x2A", 4) == 0;
+}
 
 // Bytes of a directory entry.
 constexpr std::size_t kTiffEntryBytes = 12;

@@ -44,10 +44,7 @@ public:
     }
     void setLongs(std::uint16_t tag, const std::vector<std::uint32_t>& values)
     {
-        Bytes bytes;
-        for (std::uint32_t value : values)
-            put(bytes, value, 4, m_bigEndian);
-        set(tag, std::uint32_t(values.size()), bytes);
+        set(tag, std::uint32_t(values.size()), packed(values));
     }
     void setUndefined(std::uint16_t tag, const Bytes& bytes)
     {
@@ -66,17 +63,11 @@ public:
     }
     void addShorts(std::uint16_t tag, const std::vector<std::uint16_t>& values)
     {
-        Bytes bytes;
-        for (std::uint16_t value : values)
-            put(bytes, value, 2, m_bigEndian);
-        add(tag, 3, std::uint32_t(values.size()), bytes);
+        add(tag, 3, std::uint32_t(values.size()), packed(values));
     }
     void addLongs(std::uint16_t tag, const std::vector<std::uint32_t>& values)
     {
-        Bytes bytes;
-        for (std::uint32_t value : values)
-            put(bytes, value, 4, m_bigEndian);
-        add(tag, 4, std::uint32_t(values.size()), bytes);
+        add(tag, 4, std::uint32_t(values.size()), packed(values));
     }
     void addRationals(std::uint16_t tag, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& values)
     {
@@ -127,6 +118,16 @@ public:
     }
 
 private:
+    // `values` in the IFD's byte order, each in as many bytes as its type has.
+    template <class Number>
+    Bytes packed(const std::vector<Number>& values) const
+    {
+        Bytes bytes;
+        for (Number value : values)
+            put(bytes, value, int(sizeof(Number)), m_bigEndian);
+        return bytes;
+    }
+
     void set(std::uint16_t tag, std::uint32_t count, const Bytes& value)
     {
         for (Entry& entry : m_entries) {
