@@ -38,7 +38,22 @@ FileReader::~FileReader()
     ::close(m_descriptor);
 }
 
+std::uint64_t FileReader::sizeNow() const
+{
+    struct stat now;
+    if (::fstat(m_descriptor, &now) != 0)
+        return 0;
+    return std::min(std::uint64_t(now.st_size), m_size);
+}
+
 long long FileReader::read(std::uint64_t offset, std::size_t count, void* buffer) const
+{
+    const std::uint64_t held = offset < m_size ? std::min<std::uint64_t>(count, m_size - offset) : 0;
+    const std::size_t done = readSome(offset, count, buffer);
+    return done == held ? static_cast<long long>(done) : -1;
+}
+
+std::size_t FileReader::readSome(std::uint64_t offset, std::size_t count, void* buffer) const
 {
     if (offset >= m_size)
         return 0;
@@ -51,15 +66,15 @@ long long FileReader::read(std::uint64_t offset, std::size_t count, void* buffer
             continue;
         if (got < 0) {
             fail(std::strerror(errno));
-            return -1;
+            return done;
         }
         if (got == 0) {
             fail("the file ends at " + std::to_string(offset + done) + " bytes, not at " + std::to_string(m_size));
-            return -1;
+            return done;
         }
         done += std::size_t(got);
     }
-    return static_cast<long long>(done);
+    return done;
 }
 
 bool FileReader::readExactly(std::uint64_t offset, std::size_t count, void* buffer) const

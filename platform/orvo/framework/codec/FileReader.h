@@ -27,11 +27,16 @@ public:
     const std::string& path() const { return m_path; }
     // The size the file had when it was opened: no read goes beyond it.
     std::uint64_t size() const { return m_size; }
+    // What reads can give now: the size the file has, at most the size it had when it was opened.
+    std::uint64_t sizeNow() const;
 
     // Reads what the file holds of the `count` bytes at `offset`, up to its size at opening, and
     // says how many bytes that is; -1 when the file cannot give them all (a read error, or the
     // file ends earlier than it did), which the reader then remembers.
     long long read(std::uint64_t offset, std::size_t count, void* buffer) const;
+    // As read, but when the file cannot give them all, the number of bytes it gave before them
+    // (the failure remembered all the same): a short read, for a library that takes no -1.
+    std::size_t readSome(std::uint64_t offset, std::size_t count, void* buffer) const;
     // Reads exactly `count` bytes at `offset`; false when they are not all there to read.
     bool readExactly(std::uint64_t offset, std::size_t count, void* buffer) const;
 

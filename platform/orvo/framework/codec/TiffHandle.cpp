@@ -34,7 +34,9 @@ bool meansDataEndedEarly(const std::string& message)
 
 } // namespace
 
-// Where the library reads the opened file.
+// Where the library reads the opened file, told what the file holds now: once it is cut, its
+// present size, and reads of fewer bytes than asked, never -1 (which the library would add to the
+// bytes it read, and clear its buffer from one byte before its start).
 struct TiffHandle::Input {
     const FileReader& file;
     std::uint64_t offset = 0;
@@ -44,9 +46,8 @@ struct TiffHandle::Input {
     static tmsize_t read(thandle_t handle, void* buffer, tmsize_t size)
     {
         Input& input = of(handle);
-        const long long count = input.file.read(input.offset, std::size_t(size), buffer);
-        if (count > 0)
-            input.offset += std::uint64_t(count);
+        const std::size_t count = input.file.readSome(input.offset, std::size_t(size), buffer);
+        input.offset += count;
         return tmsize_t(count);
     }
 
@@ -58,13 +59,13 @@ struct TiffHandle::Input {
         if (whence == SEEK_CUR)
             offset += input.offset;
         else if (whence == SEEK_END)
-            offset += input.file.size();
+            offset += input.file.sizeNow();
         input.offset = offset;
         return offset;
     }
 
     static int close(thandle_t) { return 0; }
-    static toff_t size(thandle_t handle) { return of(handle).file.size(); }
+    static toff_t size(thandle_t handle) { return of(handle).file.sizeNow(); }
     static int map(thandle_t, void**, toff_t*) { return 0; }
     static void unmap(thandle_t, void*, toff_t) {}
 };
