@@ -761,6 +761,8 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
          "Nikon:NEFBitDepth", "0 0 0 0", true},
         {"a Nikon maker note whose entries reach past its stated size, in a TIFF file", 0, {}, nikonCompactExif(true),
          "Nikon", "Nikon:NEFBitDepth", "0 0 0 0", true},
+        {"a Panasonic maker note of 81 entries, two of them named alike by the metadata library", 1, exifHeader,
+         panasonicExif(), "Panasonic:", "Panasonic:ContrastMode", "3", true},
     };
     for (const Case& c : cases) {
         const std::string source = folder.file(c.appNumber == 0 ? "source.tif" : "source.jpg");
@@ -797,6 +799,11 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
                 EXPECT_EQ(value, read[key]) << label << ": " << key;
             }
             EXPECT_EQ(carried > 0, c.kept) << label;
+            for (const auto& [key, value] : read) {
+                if (c.kept && key.rfind(c.group, 0) == 0) {
+                    EXPECT_EQ(written.count(key), 1u) << label << ": " << key << " was left out";
+                }
+            }
             EXPECT_EQ(written.count("ExifTool:Warning"), 0u) << label << ": " << written["ExifTool:Warning"];
             expectNoValidationWarningGained(sourceWarnings, saved, label);
         }

@@ -57,7 +57,11 @@ void addMetadata(Exiv2::Image& image, const SaveMetadata& metadata)
     image.readMetadata();
     Exiv2::ExifData exif = image.exifData(); // the structure the TIFF writer made
     for (const Exiv2::Exifdatum& datum : metadata.exif) {
-        auto existing = exif.findKey(Exiv2::ExifKey(datum.key()));
+        // A tag is known by its directory and number: the library gives two tags of one directory
+        // the same name (Panasonic's contrast mode and contrast are both "Contrast").
+        const auto existing = std::find_if(exif.begin(), exif.end(), [&datum](const Exiv2::Exifdatum& other) {
+            return other.ifdId() == datum.ifdId() && other.tag() == datum.tag();
+        });
         if (existing != exif.end())
             exif.erase(existing);
         exif.add(datum);

@@ -49,6 +49,11 @@ std::vector<unsigned char> nikonExif();
 // same metadata describe 8 x 8 RGB pixels, which follow them.
 std::vector<unsigned char> nikonCompactExif(bool asTiffFile = false);
 
+// The EXIF data of a Panasonic picture (a DMC-FZ200's) with the maker note its camera writes:
+// "Panasonic", then an IFD of 81 entries (the contrast mode, 0x002c, among them) whose offsets
+// count from the EXIF data's start.
+std::vector<unsigned char> panasonicExif();
+
 // An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
 // count, and its value or the offset of its value.
 struct StatedEntry {
