@@ -671,6 +671,19 @@ void expectNoValidationWarningGained(const std::set<std::string>& sourceWarnings
         EXPECT_EQ(sourceWarnings.count(warning), 1u) << label << ": the save gained \"" << warning << '"';
 }
 
+// The bytes of the file that a second reader finds where a tag states a picture lies: `start` and
+// `length` as it reads them (a start counted from the file's first byte). Empty when the file does
+// not hold them.
+Bytes bytesStatedAt(const std::string& path, const std::string& start, const std::string& length)
+{
+    const Bytes file = readBytes(path);
+    const std::size_t first = start.empty() ? file.size() : std::stoul(start);
+    const std::size_t count = length.empty() ? 0 : std::stoul(length);
+    if (first > file.size() || count > file.size() - first)
+        return Bytes();
+    return Bytes(file.begin() + std::ptrdiff_t(first), file.begin() + std::ptrdiff_t(first + count));
+}
+
 bool hasTemporaryFiles(const std::string& folderPath)
 {
     const std::vector<std::string> entries = folderEntries(folderPath);
@@ -740,7 +753,13 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         const char* sourceTag;
         const char* sourceValue; // what a second reader reads in the source
         bool kept;
+        // The tags that state where in the file `preview` lies, and its length: the save moves the
+        // preview, and they lead to it where it is. Null when the metadata hold no preview.
+        const char* pictureStart = nullptr;
+        const char* pictureLength = nullptr;
     };
+    writeTestJpeg(folder.file("preview.jpg"), 32, 24, 3, 80, false);
+    const Bytes preview = readBytes(folder.file("preview.jpg"));
     const Case cases[] = {
         {"a Canon maker note where the camera wrote it", 1, exifHeader, canonExif({}), "Canon:",
          "Canon:MinFocalLength", "3.8", true},
@@ -763,6 +782,8 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
          "Nikon", "Nikon:NEFBitDepth", "0 0 0 0", true},
         {"a Panasonic maker note of 81 entries, two of them named alike by the metadata library", 1, exifHeader,
          panasonicExif(), "Panasonic:", "Panasonic:ContrastMode", "3", true},
+        {"a Casio maker note whose preview's start is stated beside the preview", 1, exifHeader, casioExif(preview),
+         "Casio:", "Casio:FocalLength", "7.9", true, "Casio:PreviewImageStart", "Casio:PreviewImageLength"},
     };
     for (const Case& c : cases) {
         const std::string source = folder.file(c.appNumber == 0 ? "source.tif" : "source.jpg");
@@ -778,6 +799,9 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         }
         auto read = readTags(source, {"-FixBase"});
         ASSERT_EQ(read[c.sourceTag], c.sourceValue) << c.name;
+        if (c.pictureStart) {
+            ASSERT_TRUE(bytesStatedAt(source, read[c.pictureStart], read[c.pictureLength]) == preview) << c.name;
+        }
         const std::set<std::string> sourceWarnings = validationWarnings(source);
         ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
         ASSERT_TRUE(opened) << c.name;
@@ -796,7 +820,13 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
                 if (key.rfind(c.group, 0) != 0)
                     continue;
                 ++carried;
-                EXPECT_EQ(value, read[key]) << label << ": " << key;
+                if (!c.pictureStart || key != c.pictureStart) {
+                    EXPECT_EQ(value, read[key]) << label << ": " << key;
+                }
+            }
+            if (c.pictureStart) {
+                EXPECT_TRUE(bytesStatedAt(saved, written[c.pictureStart], written[c.pictureLength]) == preview)
+                    << label << ": " << c.pictureStart << " does not lead to the picture";
             }
             EXPECT_EQ(carried > 0, c.kept) << label;
             for (const auto& [key, value] : read) {

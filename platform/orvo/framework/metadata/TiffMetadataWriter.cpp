@@ -1,6 +1,7 @@
 #include "metadata/TiffMetadataWriter.h"
 
 #include "Orvo/Logging.h"
+#include "metadata/CasioPreview.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/TiffNumbers.h"
 #include "save/FileSink.h"
@@ -169,8 +170,9 @@ TiffMetadataOutcome writeTiffWithMetadata(const std::string& picturePath, const 
     Exiv2::BasicIo& result = image->io();
     if (result.open() != 0)
         return TiffMetadataOutcome::Refused;
-    const auto* file = static_cast<const unsigned char*>(result.mmap());
+    unsigned char* file = result.mmap(true);
     const std::size_t size = std::size_t(result.size());
+    placeCasioPreviewStart(file, size);
     TiffMetadataOutcome outcome = TiffMetadataOutcome::NotWritten;
     if (metadata.iccProfile)
         outcome = putWithProfile(file, size, *metadata.iccProfile, sink);

@@ -475,6 +475,31 @@ std::vector<unsigned char> panasonicExif()
     return exifAroundNote("Panasonic", "DMC-FZ200", false, note);
 }
 
+std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview)
+{
+    const auto note = [&preview](std::size_t at) {
+        const Bytes header = {'Q', 'V', 'C', 0, 0, 0};
+        Ifd ifd(true);
+        ifd.addLongs(0x0003, {std::uint32_t(preview.size())});      // preview length
+        ifd.addLongs(0x0004, {0});                                  // preview start: placed below
+        ifd.addShorts(0x0008, {2});                                 // quality
+        ifd.addShorts(0x0009, {5});                                 // image size
+        ifd.addShorts(0x000d, {0});                                 // focus mode
+        ifd.addShorts(0x0014, {3});                                 // ISO
+        ifd.addShorts(0x0019, {0});                                 // white balance
+        ifd.addRationals(0x001d, {{79, 10}});                       // focal length
+        ifd.add(0x2000, 7, std::uint32_t(preview.size()), preview); // the preview, the last value
+        ifd.addShorts(0x3000, {2});                                 // record mode
+        const std::size_t ifdAt = at + header.size();
+        const std::size_t previewAt = ifd.end(ifdAt) - preview.size() - (preview.size() & 1);
+        ifd.setLongs(0x0004, {std::uint32_t(previewAt)});
+        Bytes bytes = header;
+        append(bytes, ifd.bytes(ifdAt, 0));
+        return bytes;
+    };
+    return exifAroundNote("CASIO COMPUTER CO.,LTD.", "EX-Z750", true, note);
+}
+
 std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries)
 {
     constexpr std::uint32_t kSide = 8;

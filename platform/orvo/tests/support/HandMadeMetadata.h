@@ -54,6 +54,12 @@ std::vector<unsigned char> nikonCompactExif(bool asTiffFile = false);
 // count from the EXIF data's start.
 std::vector<unsigned char> panasonicExif();
 
+// The big-endian EXIF data of a Casio picture (an EX-Z750's) whose maker note is Casio's second
+// kind: "QVC", then an IFD whose offsets count from the EXIF data's start. Among its entries are
+// `preview` (0x2000), a small JPEG picture, and the preview's length (0x0003) and start (0x0004),
+// which state where the same bytes lie.
+std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview);
+
 // An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
 // count, and its value or the offset of its value.
 struct StatedEntry {
