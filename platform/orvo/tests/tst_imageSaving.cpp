@@ -736,9 +736,9 @@ TEST_F(ImageSaving, ColourProfilesAreSavedWholeOrRefused)
 }
 
 // Metadata that another program left as cameras do not: what a save writes reads, without a
-// warning and with no validation warning its source did not have, as the source reads to a reader
-// that finds moved maker notes (exiftool's -FixBase), tag for tag, or is left out where it cannot
-// be written right.
+// warning and with no validation warning its source did not have (but for one a TIFF file's rules
+// give a tag worth keeping), as the source reads to a reader that finds moved maker notes
+// (exiftool's -FixBase), tag for tag, or is left out where it cannot be written right.
 TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
 {
     const std::vector<unsigned char> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
@@ -757,6 +757,8 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         // preview, and they lead to it where it is. Null when the metadata hold no preview.
         const char* pictureStart = nullptr;
         const char* pictureLength = nullptr;
+        // A validation warning a TIFF save may gain: the price of a tag it keeps. Null for none.
+        const char* acceptedTiffWarning = nullptr;
     };
     writeTestJpeg(folder.file("preview.jpg"), 32, 24, 3, 80, false);
     const Bytes preview = readBytes(folder.file("preview.jpg"));
@@ -784,6 +786,9 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
          panasonicExif(), "Panasonic:", "Panasonic:ContrastMode", "3", true},
         {"a Casio maker note whose preview's start is stated beside the preview", 1, exifHeader, casioExif(preview),
          "Casio:", "Casio:FocalLength", "7.9", true, "Casio:PreviewImageStart", "Casio:PreviewImageLength"},
+        {"a camera's Adobe RGB picture, whose interoperability index alone tells its colours", 1, exifHeader,
+         adobeRgbCameraExif(), "InteropIFD:", "InteropIFD:InteropIndex", "R03", true, nullptr, nullptr,
+         "[minor] InteropIFD tag 0x0001 InteropIndex is not allowed in TIFF"},
     };
     for (const Case& c : cases) {
         const std::string source = folder.file(c.appNumber == 0 ? "source.tif" : "source.jpg");
@@ -835,7 +840,10 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
                 }
             }
             EXPECT_EQ(written.count("ExifTool:Warning"), 0u) << label << ": " << written["ExifTool:Warning"];
-            expectNoValidationWarningGained(sourceWarnings, saved, label);
+            std::set<std::string> accepted = sourceWarnings;
+            if (format == kFileFormatTIFF && c.acceptedTiffWarning)
+                accepted.insert(c.acceptedTiffWarning);
+            expectNoValidationWarningGained(accepted, saved, label);
         }
     }
 }

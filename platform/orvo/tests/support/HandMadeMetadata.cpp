@@ -500,6 +500,35 @@ std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview)
     return exifAroundNote("CASIO COMPUTER CO.,LTD.", "EX-Z750", true, note);
 }
 
+std::vector<unsigned char> adobeRgbCameraExif()
+{
+    const auto firstIfd = [](std::size_t exifAt) {
+        Ifd ifd;
+        ifd.addText(0x010F, "NIKON CORPORATION");
+        ifd.addText(0x0110, "NIKON D800");
+        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
+        return ifd;
+    };
+    const auto exifIfd = [](std::size_t interoperabilityAt) {
+        Ifd ifd;
+        ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
+        ifd.addShorts(0xA001, {0xFFFF}); // colour space: uncalibrated
+        ifd.addLongs(0xA005, {std::uint32_t(interoperabilityAt)});
+        return ifd;
+    };
+    Ifd interoperability;
+    interoperability.addText(0x0001, "R03");
+    interoperability.add(0x0002, 7, 4, {'0', '1', '0', '0'});
+    const std::size_t firstAt = 8;
+    const std::size_t exifAt = firstIfd(0).end(firstAt);
+    const std::size_t interoperabilityAt = exifIfd(0).end(exifAt);
+    Bytes exif = tiffHeader(false);
+    append(exif, firstIfd(exifAt).bytes(firstAt, 0));
+    append(exif, exifIfd(interoperabilityAt).bytes(exifAt, 0));
+    append(exif, interoperability.bytes(interoperabilityAt, 0));
+    return exif;
+}
+
 std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries)
 {
     constexpr std::uint32_t kSide = 8;

@@ -60,6 +60,11 @@ std::vector<unsigned char> panasonicExif();
 // which state where the same bytes lie.
 std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview);
 
+// The EXIF data of a camera's picture in Adobe RGB (a Nikon D800's), as cameras write it: the
+// colour space "uncalibrated" (0xFFFF), no ICC profile, and the interoperability index "R03", the
+// only sign of its colours.
+std::vector<unsigned char> adobeRgbCameraExif();
+
 // An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
 // count, and its value or the offset of its value.
 struct StatedEntry {
