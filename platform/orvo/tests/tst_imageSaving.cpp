@@ -896,6 +896,8 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
          {314, 314, "inches"}},
         {"JPEG with a JFIF density of 300 dpi alone", false,
          {"-JFIF:XResolution=300", "-JFIF:YResolution=300", "-JFIF:ResolutionUnit=inches"}, {300, 300, "inches"}},
+        {"JPEG with a JFIF density that gives the pixels' shape alone, 1:2", false,
+         {"-JFIF:XResolution=1", "-JFIF:YResolution=2", "-JFIF:ResolutionUnit=None"}, {1, 2, "None"}},
         {"grey JPEG without metadata", false, {}, unstated, 1},
         {"progressive JPEG without metadata", false, {}, unstated, 3, true},
     };
@@ -921,8 +923,8 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
             EXPECT_FALSE(stated.empty()) << c.name << ", saved as " << saved;
             for (const auto& [group, resolution] : stated) {
                 SCOPED_TRACE(std::string(c.name) + ", saved as " + saved + ": " + group);
-                if (group == "JFIF" && resolution.unit == "None")
-                    continue; // the pixels' shape
+                if (group == "JFIF" && resolution.unit == "None" && c.resolution.unit != "None")
+                    continue; // the pixels' shape, beside the resolution stated in the EXIF data
                 // The TIFF library keeps a resolution in single precision.
                 EXPECT_NEAR(resolution.x, c.resolution.x, c.resolution.x * 1e-7);
                 EXPECT_NEAR(resolution.y, c.resolution.y, c.resolution.y * 1e-7);
