@@ -663,14 +663,6 @@ std::vector<unsigned char> profileOfSize(std::size_t size)
     return profile;
 }
 
-// Every validation warning of the saved file is one its source drew too.
-void expectNoValidationWarningGained(const std::set<std::string>& sourceWarnings, const std::string& saved,
-                                     const std::string& label)
-{
-    for (const std::string& warning : validationWarnings(saved))
-        EXPECT_EQ(sourceWarnings.count(warning), 1u) << label << ": the save gained \"" << warning << '"';
-}
-
 // The bytes of the file that a second reader finds where a tag states a picture lies: `start` and
 // `length` as it reads them (a start counted from the file's first byte). Empty when the file does
 // not hold them.
@@ -843,7 +835,7 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
             std::set<std::string> accepted = sourceWarnings;
             if (format == kFileFormatTIFF && c.acceptedTiffWarning)
                 accepted.insert(c.acceptedTiffWarning);
-            expectNoValidationWarningGained(accepted, saved, label);
+            EXPECT_EQ(validationWarningsGained(accepted, saved), std::set<std::string>()) << label;
         }
     }
 }
@@ -930,7 +922,8 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
                 EXPECT_NEAR(resolution.y, c.resolution.y, c.resolution.y * 1e-7);
                 EXPECT_EQ(resolution.unit, c.resolution.unit);
             }
-            expectNoValidationWarningGained(sourceWarnings, saved, std::string(c.name) + ", saved as " + saved);
+            EXPECT_EQ(validationWarningsGained(sourceWarnings, saved), std::set<std::string>())
+                << c.name << ", saved as " << saved;
         }
     }
 }
