@@ -663,12 +663,17 @@ std::vector<unsigned char> profileOfSize(std::size_t size)
     return profile;
 }
 
-// Every validation warning of the saved file is one its source drew too.
-void expectNoValidationWarningGained(const std::set<std::string>& sourceWarnings, const std::string& saved,
-                                     const std::string& label)
+// The bytes of the file that a second reader finds where a tag states a picture lies: `start` and
+// `length` as it reads them (a start counted from the file's first byte). Empty when the file does
+// not hold them.
+Bytes bytesStatedAt(const std::string& path, const std::string& start, const std::string& length)
 {
-    for (const std::string& warning : validationWarnings(saved))
-        EXPECT_EQ(sourceWarnings.count(warning), 1u) << label << ": the save gained \"" << warning << '"';
+    const Bytes file = readBytes(path);
+    const std::size_t first = start.empty() ? file.size() : std::stoul(start);
+    const std::size_t count = length.empty() ? 0 : std::stoul(length);
+    if (first > file.size() || count > file.size() - first)
+        return Bytes();
+    return Bytes(file.begin() + std::ptrdiff_t(first), file.begin() + std::ptrdiff_t(first + count));
 }
 
 bool hasTemporaryFiles(const std::string& folderPath)
@@ -723,9 +728,9 @@ TEST_F(ImageSaving, ColourProfilesAreSavedWholeOrRefused)
 }
 
 // Metadata that another program left as cameras do not: what a save writes reads, without a
-// warning and with no validation warning its source did not have, as the source reads to a reader
-// that finds moved maker notes (exiftool's -FixBase), tag for tag, or is left out where it cannot
-// be written right.
+// warning and with no validation warning its source did not have (but for one a TIFF file's rules
+// give a tag worth keeping), as the source reads to a reader that finds moved maker notes
+// (exiftool's -FixBase), tag for tag, or is left out where it cannot be written right.
 TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
 {
     const std::vector<unsigned char> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
@@ -740,7 +745,15 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         const char* sourceTag;
         const char* sourceValue; // what a second reader reads in the source
         bool kept;
+        // The tags that state where in the file `preview` lies, and its length: the save moves the
+        // preview, and they lead to it where it is. Null when the metadata hold no preview.
+        const char* pictureStart = nullptr;
+        const char* pictureLength = nullptr;
+        // A validation warning a TIFF save may gain: the price of a tag it keeps. Null for none.
+        const char* acceptedTiffWarning = nullptr;
     };
+    writeTestJpeg(folder.file("preview.jpg"), 32, 24, 3, 80, false);
+    const Bytes preview = readBytes(folder.file("preview.jpg"));
     const Case cases[] = {
         {"a Canon maker note where the camera wrote it", 1, exifHeader, canonExif({}), "Canon:",
          "Canon:MinFocalLength", "3.8", true},
@@ -761,6 +774,13 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
          "Nikon:NEFBitDepth", "0 0 0 0", true},
         {"a Nikon maker note whose entries reach past its stated size, in a TIFF file", 0, {}, nikonCompactExif(true),
          "Nikon", "Nikon:NEFBitDepth", "0 0 0 0", true},
+        {"a Panasonic maker note of 81 entries, two of them named alike by the metadata library", 1, exifHeader,
+         panasonicExif(), "Panasonic:", "Panasonic:ContrastMode", "3", true},
+        {"a Casio maker note whose preview's start is stated beside the preview", 1, exifHeader, casioExif(preview),
+         "Casio:", "Casio:FocalLength", "7.9", true, "Casio:PreviewImageStart", "Casio:PreviewImageLength"},
+        {"a camera's Adobe RGB picture, whose interoperability index alone tells its colours", 1, exifHeader,
+         adobeRgbCameraExif(), "InteropIFD:", "InteropIFD:InteropIndex", "R03", true, nullptr, nullptr,
+         "[minor] InteropIFD tag 0x0001 InteropIndex is not allowed in TIFF"},
     };
     for (const Case& c : cases) {
         const std::string source = folder.file(c.appNumber == 0 ? "source.tif" : "source.jpg");
@@ -776,6 +796,9 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         }
         auto read = readTags(source, {"-FixBase"});
         ASSERT_EQ(read[c.sourceTag], c.sourceValue) << c.name;
+        if (c.pictureStart) {
+            ASSERT_TRUE(bytesStatedAt(source, read[c.pictureStart], read[c.pictureLength]) == preview) << c.name;
+        }
         const std::set<std::string> sourceWarnings = validationWarnings(source);
         ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
         ASSERT_TRUE(opened) << c.name;
@@ -794,11 +817,25 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
                 if (key.rfind(c.group, 0) != 0)
                     continue;
                 ++carried;
-                EXPECT_EQ(value, read[key]) << label << ": " << key;
+                if (!c.pictureStart || key != c.pictureStart) {
+                    EXPECT_EQ(value, read[key]) << label << ": " << key;
+                }
+            }
+            if (c.pictureStart) {
+                EXPECT_TRUE(bytesStatedAt(saved, written[c.pictureStart], written[c.pictureLength]) == preview)
+                    << label << ": " << c.pictureStart << " does not lead to the picture";
             }
             EXPECT_EQ(carried > 0, c.kept) << label;
+            for (const auto& [key, value] : read) {
+                if (c.kept && key.rfind(c.group, 0) == 0) {
+                    EXPECT_EQ(written.count(key), 1u) << label << ": " << key << " was left out";
+                }
+            }
             EXPECT_EQ(written.count("ExifTool:Warning"), 0u) << label << ": " << written["ExifTool:Warning"];
-            expectNoValidationWarningGained(sourceWarnings, saved, label);
+            std::set<std::string> accepted = sourceWarnings;
+            if (format == kFileFormatTIFF && c.acceptedTiffWarning)
+                accepted.insert(c.acceptedTiffWarning);
+            EXPECT_EQ(validationWarningsGained(accepted, saved), std::set<std::string>()) << label;
         }
     }
 }
@@ -851,6 +888,8 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
          {314, 314, "inches"}},
         {"JPEG with a JFIF density of 300 dpi alone", false,
          {"-JFIF:XResolution=300", "-JFIF:YResolution=300", "-JFIF:ResolutionUnit=inches"}, {300, 300, "inches"}},
+        {"JPEG with a JFIF density that gives the pixels' shape alone, 1:2", false,
+         {"-JFIF:XResolution=1", "-JFIF:YResolution=2", "-JFIF:ResolutionUnit=None"}, {1, 2, "None"}},
         {"grey JPEG without metadata", false, {}, unstated, 1},
         {"progressive JPEG without metadata", false, {}, unstated, 3, true},
     };
@@ -876,14 +915,15 @@ TEST_F(ImageSaving, APictureKeepsItsResolution)
             EXPECT_FALSE(stated.empty()) << c.name << ", saved as " << saved;
             for (const auto& [group, resolution] : stated) {
                 SCOPED_TRACE(std::string(c.name) + ", saved as " + saved + ": " + group);
-                if (group == "JFIF" && resolution.unit == "None")
-                    continue; // the pixels' shape
+                if (group == "JFIF" && resolution.unit == "None" && c.resolution.unit != "None")
+                    continue; // the pixels' shape, beside the resolution stated in the EXIF data
                 // The TIFF library keeps a resolution in single precision.
                 EXPECT_NEAR(resolution.x, c.resolution.x, c.resolution.x * 1e-7);
                 EXPECT_NEAR(resolution.y, c.resolution.y, c.resolution.y * 1e-7);
                 EXPECT_EQ(resolution.unit, c.resolution.unit);
             }
-            expectNoValidationWarningGained(sourceWarnings, saved, std::string(c.name) + ", saved as " + saved);
+            EXPECT_EQ(validationWarningsGained(sourceWarnings, saved), std::set<std::string>())
+                << c.name << ", saved as " << saved;
         }
     }
 }

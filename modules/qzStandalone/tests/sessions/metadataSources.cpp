@@ -40,9 +40,9 @@ bool writeCoolpixPicture(const QImage& picture, const QString& path)
     return OrvoTest::readBytes(file) == jpeg;
 }
 
-std::set<std::string> validationWarnings(const QString& path)
+std::string localPath(const QString& path)
 {
-    return OrvoTest::validationWarnings(QFile::encodeName(path).toStdString());
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace
@@ -64,18 +64,16 @@ int writeMetadataSources(const QString& picturePath, const QString& folderPath)
     return written ? 0 : 1;
 }
 
-int checkValidationKept(const QString& originalPath, const QStringList& savedPaths)
+int checkNoValidationWarningGained(const QString& originalPath, const QStringList& savedPaths)
 {
     if (!OrvoTest::hasMetadataTool())
         return 2;
-    const std::set<std::string> original = validationWarnings(originalPath);
+    const std::set<std::string> original = OrvoTest::validationWarnings(localPath(originalPath));
     int result = 0;
     for (const QString& path : savedPaths) {
-        for (const std::string& warning : validationWarnings(path)) {
-            if (original.count(warning) == 0) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(path), warning.c_str());
-                result = 1;
-            }
+        for (const std::string& warning : OrvoTest::validationWarningsGained(original, localPath(path))) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), warning.c_str());
+            result = 1;
         }
     }
     return result;

@@ -15,4 +15,4 @@ int writeMetadataSources(const QString& picturePath, const QString& folderPath);
 // 0 when no file of `savedPaths` draws a validation warning from exiftool that the original does
 // not draw; 1 otherwise (each such warning written to the standard error), 2 when exiftool cannot
 // be run.
-int checkValidationKept(const QString& originalPath, const QStringList& savedPaths);
+int checkNoValidationWarningGained(const QString& originalPath, const QStringList& savedPaths);

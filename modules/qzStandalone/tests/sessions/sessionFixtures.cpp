@@ -29,8 +29,8 @@
 // corrected one.
 // With "--metadata-sources <picture> <folder>" it writes the picture as JPEG
 // files without EXIF data and as a Nikon compact's JPEG (metadataSources.h).
-// With "--validation-kept <original> <saved>..." it ends with code 0 when no
-// saved file draws a validation warning that the original does not.
+// With "--no-validation-warning-gained <original> <saved>..." it ends with code
+// 0 when no saved file draws a validation warning that the original does not.
 
 #include "FrontEdges.h"
 #include "metadataSources.h"
@@ -296,8 +296,8 @@ int main(int argc, char** argv)
         return checkFrontEdges(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--metadata-sources")
         return writeMetadataSources(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc >= 4 && QByteArray(argv[1]) == "--validation-kept")
-        return checkValidationKept(QString::fromLocal8Bit(argv[2]), application.arguments().mid(3));
+    if (argc >= 4 && QByteArray(argv[1]) == "--no-validation-warning-gained")
+        return checkNoValidationWarningGained(QString::fromLocal8Bit(argv[2]), application.arguments().mid(3));
     if (argc >= 4 && QByteArray(argv[1]) == "--same-picture")
         return checkSamePicture(QString::fromLocal8Bit(argv[2]), application.arguments().mid(3));
     if (argc >= 4 && QByteArray(argv[1]) == "--orientation-tag")

@@ -5,6 +5,7 @@
 
 #include "Orvo/Logging.h"
 #include "Orvo/TaskRunner.h"
+#include "metadata/CasioPreview.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/MetadataReader.h"
 #include "save/FileSink.h"
@@ -89,6 +90,7 @@ std::vector<unsigned char> exifSegment(const Exiv2::ExifData& exif)
             blob.clear();
             Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, withoutMakerNote);
         }
+        placeCasioPreviewStart(blob.data(), blob.size());
         return segmentOf(kHeader, sizeof kHeader, blob.data(), blob.size(),
                          "the EXIF data are too large for JPEG and are left out");
     } catch (const std::exception& error) {

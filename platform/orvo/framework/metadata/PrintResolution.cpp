@@ -7,6 +7,7 @@ namespace Orvo {
 
 namespace {
 
+constexpr std::uint8_t kJfifNoUnit = 0;
 constexpr std::uint8_t kJfifInch = 1;
 constexpr std::uint8_t kJfifCentimetre = 2;
 
@@ -55,11 +56,12 @@ PrintResolution exifResolution(const Exiv2::ExifData& exif)
 PrintResolution resolutionOfDensity(const JfifDensity& density)
 {
     PrintResolution resolution;
-    if (density.unit != kJfifInch && density.unit != kJfifCentimetre)
-        return resolution;
     resolution.x = density.x;
     resolution.y = density.y;
-    resolution.unit = density.unit == kJfifInch ? PrintResolution::kInch : PrintResolution::kCentimetre;
+    if (density.unit == kJfifInch || density.unit == kJfifCentimetre)
+        resolution.unit = density.unit == kJfifInch ? PrintResolution::kInch : PrintResolution::kCentimetre;
+    else if (density.unit == kJfifNoUnit && density.x != density.y)
+        resolution.unit = PrintResolution::kNoUnit; // the pixels' shape; square pixels say no more than none
     return resolution.stated() ? resolution : PrintResolution();
 }
 
@@ -70,7 +72,7 @@ JfifDensity densityOfResolution(const PrintResolution& resolution)
         return density;
     density.unit = resolution.unit == PrintResolution::kInch         ? kJfifInch
                    : resolution.unit == PrintResolution::kCentimetre ? kJfifCentimetre
-                                                                     : 0;
+                                                                     : kJfifNoUnit;
     density.x = wholeDensity(resolution.x);
     density.y = wholeDensity(resolution.y);
     return density;

@@ -31,7 +31,8 @@ struct JfifDensity {
 // not stated when they have none.
 PrintResolution exifResolution(const Exiv2::ExifData& exif);
 
-// The resolution a JFIF density states: none for a density that gives the pixels' shape alone.
+// The resolution a JFIF density states: for a density that gives the pixels' shape alone, that
+// shape without a unit; none for square pixels without a unit, which say nothing more.
 PrintResolution resolutionOfDensity(const JfifDensity& density);
 // The density that states `resolution` as nearly as whole numbers can.
 JfifDensity densityOfResolution(const PrintResolution& resolution);

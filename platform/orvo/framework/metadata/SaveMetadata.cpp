@@ -69,19 +69,34 @@ bool isStructureTag(std::uint16_t tag)
     return false;
 }
 
+constexpr const char* kInteroperabilityIndex = "Exif.Iop.InteroperabilityIndex";
+
 // EXIF tags that describe JPEG-compressed data, or the rules a JPEG file of a camera's card keeps
 // (the interoperability index); they are wrong in a TIFF file.
 bool isJpegOnlyTag(const std::string& key)
 {
     return key == "Exif.Photo.ComponentsConfiguration" || key == "Exif.Photo.CompressedBitsPerPixel" ||
            key == "Exif.Photo.PixelXDimension" || key == "Exif.Photo.PixelYDimension" ||
-           key == "Exif.Iop.InteroperabilityIndex";
+           key == kInteroperabilityIndex;
 }
 
-Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, FileFormat target)
+// Whether the interoperability index is all that tells the picture's colours: it says Adobe RGB
+// ("R03", a camera's option file), the colour space is "uncalibrated" and no profile goes with the
+// picture. Any other index says what a reader takes anyway.
+bool indexAloneTellsAdobeRgb(const Exiv2::ExifData& source, bool carriesProfile)
+{
+    constexpr long kUncalibrated = 0xFFFF;
+    const auto colourSpace = source.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace"));
+    const auto index = source.findKey(Exiv2::ExifKey(kInteroperabilityIndex));
+    return !carriesProfile && colourSpace != source.end() && colourSpace->count() > 0 &&
+           colourSpace->toLong() == kUncalibrated && index != source.end() && index->toString().rfind("R03", 0) == 0;
+}
+
+Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, FileFormat target, bool carriesProfile)
 {
     Exiv2::ExifData exif;
     const bool writtenAsRead = makerNoteStandsAlone(source);
+    const bool keepIndex = indexAloneTellsAdobeRgb(source, carriesProfile);
     for (const Exiv2::Exifdatum& datum : source) {
         const std::string group = datum.groupName();
         const bool otherImage = group != "Image" && (group.rfind("Image", 0) == 0 || group.rfind("SubImage", 0) == 0);
@@ -89,7 +104,10 @@ Exiv2::ExifData exifForSave(const Exiv2::ExifData& source, FileFormat target)
             continue;
         if (group == "Image" && isStructureTag(datum.tag()))
             continue;
-        if (target == kFileFormatTIFF && isJpegOnlyTag(datum.key()))
+        // Where the index alone tells the colours, a TIFF file keeps it: a reader's minor note
+        // on it costs less than colours read wrong.
+        const bool keptIndex = keepIndex && datum.key() == kInteroperabilityIndex;
+        if (target == kFileFormatTIFF && isJpegOnlyTag(datum.key()) && !keptIndex)
             continue;
         if (writtenAsRead && Exiv2::ExifTags::isMakerGroup(group))
             continue; // the maker note's own bytes carry these
@@ -156,7 +174,7 @@ SaveMetadata prepareSaveMetadata(const Exif& source, const ColorSpace* colorSpac
     if (!metadata.resolution.stated())
         metadata.resolution = data.jfifResolution;
     try {
-        metadata.exif = exifForSave(data.exif, target);
+        metadata.exif = exifForSave(data.exif, target, metadata.iccProfile != nullptr);
         addRequiredExifTags(metadata.exif, {target, pixels, metadata.resolution, metadata.iccProfile != nullptr});
     } catch (const std::exception& error) {
         Log(kLogLevelWarning, kCategory, "the EXIF data could not be prepared; the saved file has none: %s",

@@ -1,6 +1,7 @@
 #include "metadata/TiffMetadataWriter.h"
 
 #include "Orvo/Logging.h"
+#include "metadata/CasioPreview.h"
 #include "metadata/MetadataLibrary.h"
 #include "metadata/TiffNumbers.h"
 #include "save/FileSink.h"
@@ -57,7 +58,11 @@ void addMetadata(Exiv2::Image& image, const SaveMetadata& metadata)
     image.readMetadata();
     Exiv2::ExifData exif = image.exifData(); // the structure the TIFF writer made
     for (const Exiv2::Exifdatum& datum : metadata.exif) {
-        auto existing = exif.findKey(Exiv2::ExifKey(datum.key()));
+        // A tag is known by its directory and number: the library gives two tags of one directory
+        // the same name (Panasonic's contrast mode and contrast are both "Contrast").
+        const auto existing = std::find_if(exif.begin(), exif.end(), [&datum](const Exiv2::Exifdatum& other) {
+            return other.ifdId() == datum.ifdId() && other.tag() == datum.tag();
+        });
         if (existing != exif.end())
             exif.erase(existing);
         exif.add(datum);
@@ -165,8 +170,9 @@ TiffMetadataOutcome writeTiffWithMetadata(const std::string& picturePath, const 
     Exiv2::BasicIo& result = image->io();
     if (result.open() != 0)
         return TiffMetadataOutcome::Refused;
-    const auto* file = static_cast<const unsigned char*>(result.mmap());
+    unsigned char* file = result.mmap(true);
     const std::size_t size = std::size_t(result.size());
+    placeCasioPreviewStart(file, size);
     TiffMetadataOutcome outcome = TiffMetadataOutcome::NotWritten;
     if (metadata.iccProfile)
         outcome = putWithProfile(file, size, *metadata.iccProfile, sink);

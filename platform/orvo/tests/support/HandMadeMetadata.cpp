@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -77,6 +78,12 @@ public:
             put(bytes, denominator, 4, m_bigEndian);
         }
         add(tag, 5, std::uint32_t(values.size()), bytes);
+    }
+    // Puts the entries in tag order, as an IFD keeps them.
+    void sortByTag()
+    {
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
     }
     // Where the IFD's values end, for an IFD written at `at`.
     std::size_t end(std::size_t at) const
@@ -399,6 +406,127 @@ std::vector<unsigned char> nikonCompactExif(bool asTiffFile)
     scan.addShorts(0x0047, {0}); // digital ICE
     return nikonExifAround("COOLPIX P7000", nikonNote({0x02, 0x00, 0x00, 0x00}, makerNote, {{scanAt, scan}}),
                            kStatedBytes, asTiffFile);
+}
+
+namespace {
+
+void append(Bytes& bytes, const Bytes& more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+}
+
+// The EXIF data of a `make` `model` picture whose maker note, the EXIF IFD's last value, is what
+// `noteAt` makes for the offset it lies at.
+Bytes exifAroundNote(const std::string& make, const std::string& model, bool bigEndian,
+                     const std::function<Bytes(std::size_t)>& noteAt)
+{
+    const auto firstIfd = [&make, &model, bigEndian](std::size_t exifAt) {
+        Ifd ifd(bigEndian);
+        ifd.addText(0x010F, make);
+        ifd.addText(0x0110, model);
+        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
+        return ifd;
+    };
+    const auto exifIfd = [bigEndian](const Bytes& note) {
+        Ifd ifd(bigEndian);
+        ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
+        ifd.add(0x927C, 7, std::uint32_t(note.size()), note);
+        return ifd;
+    };
+    const std::size_t firstAt = 8;
+    const std::size_t exifAt = firstIfd(0).end(firstAt);
+    const Bytes room(5); // a value of odd size: it ends with its padding byte
+    const std::size_t makerNoteAt = exifIfd(room).end(exifAt) - room.size() - 1;
+    Bytes exif = tiffHeader(bigEndian);
+    append(exif, firstIfd(exifAt).bytes(firstAt, 0));
+    append(exif, exifIfd(noteAt(makerNoteAt)).bytes(exifAt, 0));
+    return exif;
+}
+
+} // namespace
+
+std::vector<unsigned char> panasonicExif()
+{
+    // The entries of one short value, as a DMC-FZ200 writes them: the contrast mode (0x002c) among them.
+    static const std::uint16_t kShortTags[] = {
+        0x0001, 0x0003, 0x0007, 0x001a, 0x001c, 0x001f, 0x0020, 0x0023, 0x0024, 0x0027, 0x0028, 0x002a, 0x002c,
+        0x002d, 0x002e, 0x0030, 0x0031, 0x0032, 0x0034, 0x0035, 0x0036, 0x0038, 0x0039, 0x003a, 0x003b, 0x003c,
+        0x003d, 0x003e, 0x003f, 0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049,
+        0x005d, 0x0062, 0x0076, 0x0077, 0x0079, 0x007c, 0x0086, 0x0089, 0x008a, 0x008b, 0x008c, 0x008d, 0x008e,
+        0x0090, 0x0091, 0x0094, 0x009e, 0x009f, 0x00ab, 0x00ac, 0x00b3, 0x00b4, 0x00b9, 0x00bc, 0x00bd, 0x00be,
+        0x00c1, 0x00c4, 0x00c5, 0x00ca, 0x00d2, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005,
+    };
+    const auto note = [](std::size_t at) {
+        const Bytes header = {'P', 'a', 'n', 'a', 's', 'o', 'n', 'i', 'c', 0, 0, 0};
+        Ifd ifd; // little-endian, as the EXIF data; offsets count from their start
+        ifd.add(0x0002, 7, 4, {0, 1, 0, 2});                     // firmware version
+        ifd.add(0x0025, 7, 16, Bytes(16, '0'));                  // internal serial number
+        ifd.add(0x0026, 7, 4, {'0', '2', '7', '0'});             // Panasonic's EXIF version
+        ifd.addLongs(0x0029, {3600});                            // time since power on
+        ifd.addLongs(0x002b, {0});                               // sequence number
+        ifd.addText(0x0051, "LEICA DC VARIO-ELMARIT 4.5-108.0"); // lens type
+        for (const std::uint16_t tag : kShortTags)
+            ifd.addShorts(tag, {std::uint16_t(tag % 7 + 1)});
+        ifd.sortByTag();
+        Bytes bytes = header;
+        append(bytes, ifd.bytes(at + header.size(), 0));
+        return bytes;
+    };
+    return exifAroundNote("Panasonic", "DMC-FZ200", false, note);
+}
+
+std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview)
+{
+    const auto note = [&preview](std::size_t at) {
+        const Bytes header = {'Q', 'V', 'C', 0, 0, 0};
+        Ifd ifd(true);
+        ifd.addLongs(0x0003, {std::uint32_t(preview.size())});      // preview length
+        ifd.addLongs(0x0004, {0});                                  // preview start: placed below
+        ifd.addShorts(0x0008, {2});                                 // quality
+        ifd.addShorts(0x0009, {5});                                 // image size
+        ifd.addShorts(0x000d, {0});                                 // focus mode
+        ifd.addShorts(0x0014, {3});                                 // ISO
+        ifd.addShorts(0x0019, {0});                                 // white balance
+        ifd.addRationals(0x001d, {{79, 10}});                       // focal length
+        ifd.add(0x2000, 7, std::uint32_t(preview.size()), preview); // the preview, the last value
+        ifd.addShorts(0x3000, {2});                                 // record mode
+        const std::size_t ifdAt = at + header.size();
+        const std::size_t previewAt = ifd.end(ifdAt) - preview.size() - (preview.size() & 1);
+        ifd.setLongs(0x0004, {std::uint32_t(previewAt)});
+        Bytes bytes = header;
+        append(bytes, ifd.bytes(ifdAt, 0));
+        return bytes;
+    };
+    return exifAroundNote("CASIO COMPUTER CO.,LTD.", "EX-Z750", true, note);
+}
+
+std::vector<unsigned char> adobeRgbCameraExif()
+{
+    const auto firstIfd = [](std::size_t exifAt) {
+        Ifd ifd;
+        ifd.addText(0x010F, "NIKON CORPORATION");
+        ifd.addText(0x0110, "NIKON D800");
+        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
+        return ifd;
+    };
+    const auto exifIfd = [](std::size_t interoperabilityAt) {
+        Ifd ifd;
+        ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
+        ifd.addShorts(0xA001, {0xFFFF}); // colour space: uncalibrated
+        ifd.addLongs(0xA005, {std::uint32_t(interoperabilityAt)});
+        return ifd;
+    };
+    Ifd interoperability;
+    interoperability.addText(0x0001, "R03");
+    interoperability.add(0x0002, 7, 4, {'0', '1', '0', '0'});
+    const std::size_t firstAt = 8;
+    const std::size_t exifAt = firstIfd(0).end(firstAt);
+    const std::size_t interoperabilityAt = exifIfd(0).end(exifAt);
+    Bytes exif = tiffHeader(false);
+    append(exif, firstIfd(exifAt).bytes(firstAt, 0));
+    append(exif, exifIfd(interoperabilityAt).bytes(exifAt, 0));
+    append(exif, interoperability.bytes(interoperabilityAt, 0));
+    return exif;
 }
 
 std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries)

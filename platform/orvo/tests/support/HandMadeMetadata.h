@@ -49,6 +49,22 @@ std::vector<unsigned char> nikonExif();
 // same metadata describe 8 x 8 RGB pixels, which follow them.
 std::vector<unsigned char> nikonCompactExif(bool asTiffFile = false);
 
+// The EXIF data of a Panasonic picture (a DMC-FZ200's) with the maker note its camera writes:
+// "Panasonic", then an IFD of 81 entries (the contrast mode, 0x002c, among them) whose offsets
+// count from the EXIF data's start.
+std::vector<unsigned char> panasonicExif();
+
+// The big-endian EXIF data of a Casio picture (an EX-Z750's) whose maker note is Casio's second
+// kind: "QVC", then an IFD whose offsets count from the EXIF data's start. Among its entries are
+// `preview` (0x2000), a small JPEG picture, and the preview's length (0x0003) and start (0x0004),
+// which state where the same bytes lie.
+std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview);
+
+// The EXIF data of a camera's picture in Adobe RGB (a Nikon D800's), as cameras write it: the
+// colour space "uncalibrated" (0xFFFF), no ICC profile, and the interoperability index "R03", the
+// only sign of its colours.
+std::vector<unsigned char> adobeRgbCameraExif();
+
 // An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
 // count, and its value or the offset of its value.
 struct StatedEntry {

@@ -71,6 +71,16 @@ std::set<std::string> validationWarnings(const std::string& path)
     return warnings;
 }
 
+std::set<std::string> validationWarningsGained(const std::set<std::string>& before, const std::string& path)
+{
+    std::set<std::string> gained;
+    for (const std::string& warning : validationWarnings(path)) {
+        if (before.count(warning) == 0)
+            gained.insert(warning);
+    }
+    return gained;
+}
+
 bool writeTags(const std::string& path, const std::vector<std::string>& assignments)
 {
     std::vector<std::string> arguments = {"exiftool", "-q", "-overwrite_original"};

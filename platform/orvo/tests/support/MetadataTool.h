@@ -24,6 +24,10 @@ std::map<std::string, std::string> readPrintedTags(const std::string& path, cons
 // tag 0x011a XResolution", "[minor] ...").
 std::set<std::string> validationWarnings(const std::string& path);
 
+// The validation warnings of the file at `path` that are not among `before` (those its source
+// drew, and any a save may gain): what a save of the source gained.
+std::set<std::string> validationWarningsGained(const std::set<std::string>& before, const std::string& path);
+
 // Writes tags into a file in place; `assignments` as exiftool takes them
 // ("-Make=Canon", "-Orientation#=6", "-ICC_Profile<=profile.icc").
 bool writeTags(const std::string& path, const std::vector<std::string>& assignments);
