@@ -1,7 +1,7 @@
 #include "metadata/TiffMetadataLayout.h"
 
-#include "codec/FileReader.h"
 #include "metadata/TiffNumbers.h"
+#include "metadata/TiffStructure.h"
 
 #include <algorithm>
 #include <set>
@@ -31,8 +31,8 @@ std::uint64_t typeSize(std::uint32_t type)
 
 class LayoutWalk {
 public:
-    LayoutWalk(const FileReader& file, bool littleEndian, TiffMetadataLayout& layout)
-        : m_file(file), m_numbers(littleEndian), m_layout(layout)
+    LayoutWalk(const TiffStructure& structure, bool littleEndian, TiffMetadataLayout& layout)
+        : m_structure(structure), m_numbers(littleEndian), m_layout(layout)
     {
     }
 
@@ -57,24 +57,24 @@ public:
 private:
     void add(std::uint64_t first, std::uint64_t size)
     {
-        if (first >= m_file.size() || size == 0)
+        if (first >= m_structure.size() || size == 0)
             return;
-        m_layout.ranges.push_back({first, first + std::min(size, m_file.size() - first)});
+        m_layout.ranges.push_back({first, first + std::min(size, m_structure.size() - first)});
     }
 
-    // Whether the file holds all `size` bytes at `offset`.
+    // Whether the structure holds all `size` bytes at `offset`.
     bool holds(std::uint64_t offset, std::uint64_t size) const
     {
-        return offset < m_file.size() && size <= m_file.size() - offset;
+        return offset < m_structure.size() && size <= m_structure.size() - offset;
     }
 
-    // Reads what the file holds of `count` bytes at `offset`; false when a read failed. Nothing is
-    // allocated for bytes the file does not hold.
+    // Reads what the structure holds of `count` bytes at `offset`; false when a read failed.
+    // Nothing is allocated for bytes the structure does not hold.
     bool readUpTo(std::uint64_t offset, std::uint64_t count, std::vector<unsigned char>& bytes) const
     {
-        const std::uint64_t held = offset < m_file.size() ? std::min(count, m_file.size() - offset) : 0;
+        const std::uint64_t held = offset < m_structure.size() ? std::min(count, m_structure.size() - offset) : 0;
         bytes.resize(std::size_t(held));
-        const long long read = held > 0 ? m_file.read(offset, bytes.size(), bytes.data()) : 0;
+        const long long read = held > 0 ? m_structure.read(offset, bytes.size(), bytes.data()) : 0;
         if (read < 0)
             return false;
         bytes.resize(std::size_t(read));
@@ -121,7 +121,7 @@ private:
         const std::uint64_t size = typeSize(m_numbers.read(entry + 2, 2)) * count;
         const std::uint64_t valueAt = m_numbers.read(entry + 8, 4);
         const bool inEntry = size <= 4;
-        // The library reads a value the file does not hold whole as empty.
+        // The library reads a value the structure does not hold whole as empty.
         if (!inEntry && !holds(valueAt, size))
             return true;
         if (!inEntry)
@@ -138,7 +138,7 @@ private:
         return true;
     }
 
-    const FileReader& m_file;
+    const TiffStructure& m_structure;
     const TiffNumbers m_numbers;
     TiffMetadataLayout& m_layout;
     std::set<std::uint64_t> m_visited;
@@ -160,12 +160,12 @@ void joinRanges(std::vector<TiffMetadataLayout::Range>& ranges)
 
 } // namespace
 
-bool readTiffMetadataLayout(const FileReader& file, TiffMetadataLayout* layout)
+bool readTiffMetadataLayout(const TiffStructure& structure, TiffMetadataLayout* layout)
 {
     layout->ranges.clear();
     layout->pictureDataCounts.clear();
     unsigned char header[kHeaderBytes] = {};
-    const long long read = file.read(0, kHeaderBytes, header);
+    const long long read = structure.read(0, kHeaderBytes, header);
     if (read < 0)
         return false;
     layout->ranges.push_back({0, std::uint64_t(read)});
@@ -174,7 +174,7 @@ bool readTiffMetadataLayout(const FileReader& file, TiffMetadataLayout* layout)
     const TiffNumbers numbers(littleEndian);
     if (read < static_cast<long long>(kHeaderBytes) || (!littleEndian && !bigEndian) || numbers.read(header + 2, 2) != 42)
         return true;
-    LayoutWalk walk(file, littleEndian, *layout);
+    LayoutWalk walk(structure, littleEndian, *layout);
     if (!walk.walk(numbers.read(header + 4, 4), true))
         return false;
     joinRanges(layout->ranges);

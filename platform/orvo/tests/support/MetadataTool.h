@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +24,9 @@ std::map<std::string, std::string> readPrintedTags(const std::string& path, cons
 // What exiftool's validation of a file warns of, each warning once ("Missing required JPEG IFD0
 // tag 0x011a XResolution", "[minor] ...").
 std::set<std::string> validationWarnings(const std::string& path);
+
+// How many bytes the EXIF data of a file state their maker note has; 0 when they have none.
+std::size_t statedMakerNoteBytes(const std::string& path);
 
 // Writes tags into a file in place; `assignments` as exiftool takes them
 // ("-Make=Canon", "-Orientation#=6", "-ICC_Profile<=profile.icc").
