@@ -4,6 +4,7 @@
 #include "metadata/TiffStructure.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace Orvo {
@@ -21,6 +22,13 @@ constexpr std::uint16_t kImageSourceData = 37724; // a layered TIFF's layers
 // The metadata library follows no more than this many of the directories one entry leads to: a
 // copy of the metadata holds no others (nor any value it does not read, TiffNumbers.h).
 constexpr std::uint32_t kMostDirectoriesOfAnEntry = 9;
+// The most directories a walk visits: well above the few dozen a real file has (its pages, their
+// sub-images, EXIF, GPS and interoperability directories), and few enough that a walk of as many
+// of the largest directories the metadata library reads, each of whose 256 entries leads to 9
+// more, takes a few hundredths of a second and a few megabytes.
+constexpr std::size_t kMostDirectoriesWalked = 256;
+// A directory the library reads, whole: its count, its entries, the offset of the next one.
+constexpr std::size_t kLargestDirectoryBytes = 2 + kTiffEntryBytes * kLargestReadDirectory + 4;
 
 // Bytes of one value of a TIFF field type; the metadata library counts a type it does not know
 // as one byte.
@@ -36,20 +44,16 @@ public:
     {
     }
 
-    // Walks the directory at `offset` and those it leads to; `chained` directories lead on to the
-    // next one. False when a read failed.
+    // Walks the directory at `offset` and those it leads to, nearest first, each once and no more
+    // than kMostDirectoriesWalked of them; `chained` directories lead on to the next one. False
+    // when a read failed.
     bool walk(std::uint64_t offset, bool chained)
     {
-        std::vector<std::pair<std::uint64_t, bool>> pending = {{offset, chained}};
-        while (!pending.empty()) {
-            const auto [at, followsChain] = pending.back();
-            pending.pop_back();
-            if (at == 0 || !m_visited.insert(at).second)
-                continue;
-            std::vector<std::pair<std::uint64_t, bool>> next;
-            if (!walkDirectory(at, followsChain, next))
+        enqueue(offset, chained);
+        for (std::size_t i = 0; i < m_queue.size(); ++i) {
+            const auto [at, followsChain] = m_queue[i];
+            if (!walkDirectory(at, followsChain))
                 return false;
-            pending.insert(pending.end(), next.rbegin(), next.rend());
         }
         return true;
     }
@@ -81,10 +85,18 @@ private:
         return true;
     }
 
-    bool walkDirectory(std::uint64_t at, bool chained, std::vector<std::pair<std::uint64_t, bool>>& next)
+    // Queues the directory at `offset` unless it was queued before, or the walk has queued all it
+    // visits.
+    void enqueue(std::uint64_t offset, bool chained)
+    {
+        if (offset != 0 && m_queued.size() < kMostDirectoriesWalked && m_queued.insert(offset).second)
+            m_queue.emplace_back(offset, chained);
+    }
+
+    bool walkDirectory(std::uint64_t at, bool chained)
     {
         std::vector<unsigned char> bytes;
-        if (!readUpTo(at, 2, bytes))
+        if (!readUpTo(at, kLargestDirectoryBytes, bytes))
             return false;
         if (bytes.size() < 2)
             return true;
@@ -95,19 +107,18 @@ private:
         }
         const std::size_t size = 2 + kTiffEntryBytes * entries + 4;
         add(at, size);
-        if (!readUpTo(at, size, bytes))
-            return false;
+        bytes.resize(std::min(size, bytes.size()));
         const std::size_t whole = std::min<std::size_t>(entries, (bytes.size() - 2) / kTiffEntryBytes);
         for (std::size_t i = 0; i < whole; ++i) {
-            if (!walkEntry(at + 2 + kTiffEntryBytes * i, bytes.data() + 2 + kTiffEntryBytes * i, next))
+            if (!walkEntry(at + 2 + kTiffEntryBytes * i, bytes.data() + 2 + kTiffEntryBytes * i))
                 return false;
         }
         if (chained && bytes.size() == size)
-            next.emplace_back(m_numbers.read(bytes.data() + size - 4, 4), true);
+            enqueue(m_numbers.read(bytes.data() + size - 4, 4), true);
         return true;
     }
 
-    bool walkEntry(std::uint64_t at, const unsigned char* entry, std::vector<std::pair<std::uint64_t, bool>>& next)
+    bool walkEntry(std::uint64_t at, const unsigned char* entry)
     {
         const std::uint32_t tag = m_numbers.read(entry, 2);
         const std::uint32_t count = m_numbers.read(entry + 4, 4);
@@ -130,18 +141,22 @@ private:
             return true;
         // The value is the offsets of the directories, 4 bytes each.
         const std::uint64_t followed = std::min(count, kMostDirectoriesOfAnEntry);
-        std::vector<unsigned char> offsets(entry + 8, entry + 12);
-        if (!inEntry && !readUpTo(valueAt, 4 * followed, offsets))
+        unsigned char offsets[4 * kMostDirectoriesOfAnEntry];
+        std::memcpy(offsets, entry + 8, 4);
+        const long long held = inEntry ? 4 : m_structure.read(valueAt, std::size_t(4 * followed), offsets);
+        if (held < 0)
             return false;
-        for (std::size_t i = 0; i + 4 <= offsets.size() && i / 4 < followed; i += 4)
-            next.emplace_back(m_numbers.read(offsets.data() + i, 4), false);
+        for (std::uint64_t i = 0; i + 4 <= std::uint64_t(held) && i / 4 < followed; i += 4)
+            enqueue(m_numbers.read(offsets + i, 4), false);
         return true;
     }
 
     const TiffStructure& m_structure;
     const TiffNumbers m_numbers;
     TiffMetadataLayout& m_layout;
-    std::set<std::uint64_t> m_visited;
+    // The directories to walk, in the order they were found, and their offsets.
+    std::vector<std::pair<std::uint64_t, bool>> m_queue;
+    std::set<std::uint64_t> m_queued;
 };
 
 void joinRanges(std::vector<TiffMetadataLayout::Range>& ranges)

@@ -9,7 +9,8 @@ class TiffStructure;
 
 // Where a classic TIFF structure (a TIFF file, or a JPEG file's EXIF data) keeps its metadata: the
 // header, every directory the metadata library reads (the chain from the first one, and the EXIF,
-// GPS, interoperability and sub-image directories they lead to) and the values of their entries.
+// GPS, interoperability and sub-image directories they lead to; the nearest 256, however many a
+// file holds) and the values of their entries.
 // Picture data (strips, tiles, and the layers a layered TIFF keeps in its image source data) and
 // bytes no directory leads to are not part of it, so what it takes to read the metadata grows
 // with the metadata alone.

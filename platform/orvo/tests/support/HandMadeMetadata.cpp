@@ -511,6 +511,30 @@ std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries
     return tiff;
 }
 
+std::vector<unsigned char> smallTiffWithOverlappingSubImages()
+{
+    constexpr std::uint32_t kGridEntries = 16384;
+    // Where the offsets of the sub-image directories lie: 256 in the upper half of each entry's
+    // value offset, so that its last two bytes state 256 entries for the directory after it.
+    constexpr std::uint32_t kOffsetsAt = 0x01000000;
+    constexpr std::uint32_t kLeadsTo = 9; // sub-image directories per entry
+    Bytes tiff = smallTiffWith({{330, 4, kLeadsTo, kOffsetsAt}});
+    const std::uint32_t gridAt = std::uint32_t(tiff.size());
+    // Directory i lies at gridAt + 12 i: its entry count is the end of entry i - 1, its entries are
+    // entries i to i + 255 of the grid. Entry j leads to the 9 directories j to j + 8.
+    putLittle(tiff, 256, 2);
+    for (std::uint32_t j = 0; j < kGridEntries; ++j) {
+        putLittle(tiff, 330, 2);
+        putLittle(tiff, 4, 2);
+        putLittle(tiff, kLeadsTo, 4);
+        putLittle(tiff, kOffsetsAt + 4 * j, 4);
+    }
+    tiff.resize(kOffsetsAt, 0);
+    for (std::uint32_t i = 0; i < kGridEntries + kLeadsTo - 1; ++i)
+        putLittle(tiff, gridAt + 12 * i, 4);
+    return tiff;
+}
+
 std::vector<unsigned char> iptcResourcesWithTimes()
 {
     return iptcResource({

@@ -82,6 +82,11 @@ constexpr std::uint32_t kAtTheFilesEnd = 0xFFFFFFFF;
 // sample, the pixels) whose directory also holds `entries`, in tag order among its own.
 std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries);
 
+// The TIFF of smallTiffWith (16.8 MB, nearly all zeros), whose sub-image entry leads into 16,384
+// sub-image directories that overlap, each 12 bytes after the one before, of 256 entries each
+// that lead to 9 sub-image directories each.
+std::vector<unsigned char> smallTiffWithOverlappingSubImages();
+
 // Photoshop image resources (as an APP13 segment carries them after "Photoshop 3.0\0") with an
 // IPTC block: times stated without a zone (local times) and with one, and their dates.
 std::vector<unsigned char> iptcResourcesWithTimes();
