@@ -21,8 +21,8 @@ using Bytes = std::vector<unsigned char>;
 constexpr const char* kCategory = "Metadata";
 // "Nikon", its version, then its own TIFF header, from which its offsets count.
 constexpr Exiv2::byte kNikonSignature[] = {'N', 'i', 'k', 'o', 'n', 0, 0x02};
-constexpr std::size_t kHeaderBytes = 10;
-constexpr std::size_t kTiffHeaderBytes = 8;
+// Nikon's header before the maker note's own TIFF header: "Nikon\0" and the 4 bytes of its version.
+constexpr std::size_t kNikonHeaderBytes = 10;
 // The most bytes a JPEG file's EXIF data hold: a segment's 65,533 bytes of payload less the
 // "Exif\0\0" before them. The metadata library leaves tags out of EXIF data that take more.
 constexpr std::uint64_t kLargestJpegExifData = 65527;
@@ -33,7 +33,10 @@ constexpr std::uint64_t kSavedTagsBytes = 256;
 constexpr std::uint32_t kPreviewDirectory = 0x0011;
 constexpr std::uint32_t kScanDirectory = 0x0E10;
 constexpr std::uint32_t kDirectoryType = 13;
-constexpr std::size_t kMostDirectories = 16;
+// The most directories of a maker note a walk visits. A Nikon maker note has three: its own, its
+// preview's and its scan's; sixteen leave room for a few that entries of the directory type lead
+// to, and end the walk of a note whose directories lead to ever more.
+constexpr std::size_t kMostNoteDirectories = 16;
 
 Bytes bytesOf(const Exiv2::Exifdatum& datum)
 {
@@ -45,10 +48,10 @@ Bytes bytesOf(const Exiv2::Exifdatum& datum)
 // Whether `note` is Nikon's third kind: its signature, its version, then a TIFF header.
 bool standsAlone(const Bytes& note)
 {
-    if (note.size() < kHeaderBytes + kTiffHeaderBytes)
+    if (note.size() < kNikonHeaderBytes + kTiffHeaderBytes)
         return false;
     return std::memcmp(note.data(), kNikonSignature, sizeof kNikonSignature) == 0 &&
-           isTiffHeader(note.data() + kHeaderBytes);
+           isTiffHeader(note.data() + kNikonHeaderBytes);
 }
 
 // How far from the maker note's start its directories and their values reach, of what the
@@ -56,19 +59,19 @@ bool standsAlone(const Bytes& note)
 class NoteReach {
 public:
     NoteReach(const Bytes& note, std::uint64_t held)
-        : m_note(note), m_held(held), m_numbers(note[kHeaderBytes] == 'I')
+        : m_note(note), m_held(held), m_numbers(note[kNikonHeaderBytes] == 'I')
     {
     }
 
     std::uint64_t reach()
     {
-        std::vector<std::uint64_t> pending = {m_numbers.read(m_note.data() + kHeaderBytes + 4, 4)};
+        std::vector<std::uint64_t> pending = {m_numbers.read(m_note.data() + kNikonHeaderBytes + 4, 4)};
         std::set<std::uint64_t> visited;
-        while (!pending.empty() && visited.size() < kMostDirectories) {
+        while (!pending.empty() && visited.size() < kMostNoteDirectories) {
             const std::uint64_t directory = pending.back();
             pending.pop_back();
             if (visited.insert(directory).second)
-                walkDirectory(kHeaderBytes + directory, pending);
+                walkDirectory(kNikonHeaderBytes + directory, pending);
         }
         return m_reach;
     }
@@ -105,7 +108,7 @@ private:
                 continue;
             const std::uint32_t value = m_numbers.read(entry + 8, 4);
             if (size > 4)
-                reachTo(kHeaderBytes + std::uint64_t(value) + size);
+                reachTo(kNikonHeaderBytes + std::uint64_t(value) + size);
             const bool leadsToDirectory = tag == kPreviewDirectory || tag == kScanDirectory || type == kDirectoryType;
             if (leadsToDirectory && count == 1)
                 pending.push_back(value);

@@ -11,8 +11,6 @@ namespace Orvo {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 8;
-
 constexpr std::uint16_t kSubImages = 330;
 constexpr std::uint16_t kExifDirectory = 34665;
 constexpr std::uint16_t kGpsDirectory = 34853;
@@ -179,15 +177,16 @@ bool readTiffMetadataLayout(const TiffStructure& structure, TiffMetadataLayout* 
 {
     layout->ranges.clear();
     layout->pictureDataCounts.clear();
-    unsigned char header[kHeaderBytes] = {};
-    const long long read = structure.read(0, kHeaderBytes, header);
+    unsigned char header[kTiffHeaderBytes] = {};
+    const long long read = structure.read(0, kTiffHeaderBytes, header);
     if (read < 0)
         return false;
     layout->ranges.push_back({0, std::uint64_t(read)});
     const bool littleEndian = header[0] == 'I' && header[1] == 'I';
     const bool bigEndian = header[0] == 'M' && header[1] == 'M';
     const TiffNumbers numbers(littleEndian);
-    if (read < static_cast<long long>(kHeaderBytes) || (!littleEndian && !bigEndian) || numbers.read(header + 2, 2) != 42)
+    if (read < static_cast<long long>(kTiffHeaderBytes) || (!littleEndian && !bigEndian) ||
+        numbers.read(header + 2, 2) != 42)
         return true;
     LayoutWalk walk(structure, littleEndian, *layout);
     if (!walk.walk(numbers.read(header + 4, 4), true))
