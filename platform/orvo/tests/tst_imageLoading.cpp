@@ -387,32 +387,35 @@ TEST(ImageLoading, ATiffsTailIsNotReadForItsMetadata)
 }
 
 // Entries that state more values than the file holds, or more than the metadata library takes,
-// which then reads them as empty or skips them: a load neither sets memory aside for those values
-// nor reads the file's tail for them, and the picture opens as any other of its size.
+// which then reads them as empty or skips them, and directories that lead to more directories
+// than any real file has: a load neither sets memory aside for those values or directories nor
+// reads the file's tail for them, and the picture opens as any other of its size.
 TEST(ImageLoading, EntriesStatingMoreThanTheFileHoldsCostNothing)
 {
     struct Case {
         const char* name;
-        std::vector<StatedEntry> entries;
+        std::vector<unsigned char> file;
         std::uintmax_t tailBytes; // a sparse tail after the picture data
     };
     const Case cases[] = {
-        {"a sub-image entry counting 0x3FFFFFFF directories", {{330, 4, 0x3FFFFFFF, kAtTheFilesEnd}}, 0},
+        {"a sub-image entry counting 0x3FFFFFFF directories", smallTiffWith({{330, 4, 0x3FFFFFFF, kAtTheFilesEnd}}), 0},
         {"sub-image, EXIF, GPS and interoperability entries counting 0x3FFFFFFF directories each",
-         {{330, 4, 0x3FFFFFFF, kAtTheFilesEnd},
-          {34665, 4, 0x3FFFFFFF, kAtTheFilesEnd},
-          {34853, 4, 0x3FFFFFFF, kAtTheFilesEnd},
-          {40965, 4, 0x3FFFFFFF, kAtTheFilesEnd}},
+         smallTiffWith({{330, 4, 0x3FFFFFFF, kAtTheFilesEnd},
+                        {34665, 4, 0x3FFFFFFF, kAtTheFilesEnd},
+                        {34853, 4, 0x3FFFFFFF, kAtTheFilesEnd},
+                        {40965, 4, 0x3FFFFFFF, kAtTheFilesEnd}}),
          0},
-        {"0xFFFFFFF0 bytes in a 4 GiB tail", {{50000, 1, 0xFFFFFFF0, kAtTheFilesEnd}}, std::uintmax_t(4) << 30},
+        {"0xFFFFFFF0 bytes in a 4 GiB tail", smallTiffWith({{50000, 1, 0xFFFFFFF0, kAtTheFilesEnd}}),
+         std::uintmax_t(4) << 30},
+        {"16,384 overlapping sub-image directories, each leading to more", smallTiffWithOverlappingSubImages(), 0},
     };
     TemporaryFolder folder;
     const std::vector<unsigned char> plain = smallTiffWith({});
     const std::vector<unsigned char> pixels(plain.end() - 8 * 8 * 3, plain.end());
-    EXPECT_EQ(smallTiffWith(cases[0].entries).size(), 344u); // as small as a hostile file can be
+    EXPECT_EQ(cases[0].file.size(), 344u); // as small as a hostile file can be
     for (const Case& c : cases) {
         const std::string path = folder.file("entries.tif");
-        writeBytes(path, smallTiffWith(c.entries));
+        writeBytes(path, c.file);
         std::filesystem::resize_file(path, std::filesystem::file_size(path) + c.tailBytes);
 
         restartPeakResidentSize();

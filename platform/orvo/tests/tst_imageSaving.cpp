@@ -730,12 +730,22 @@ TEST_F(ImageSaving, ColourProfilesAreSavedWholeOrRefused)
 // Metadata that another program left as cameras do not: what a save writes reads, without a
 // warning and with no validation warning its source did not have (but for one a TIFF file's rules
 // give a tag worth keeping), as the source reads to a reader that finds moved maker notes
-// (exiftool's -FixBase), tag for tag, or is left out where it cannot be written right.
+// (exiftool's -FixBase), tag for tag, or is left out where it cannot be written right. A maker note written as read is the same in a save of the save, and no tag of
+// the EXIF directory is left out for its sake.
 TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
 {
     const std::vector<unsigned char> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
     const std::vector<unsigned char> photoshopHeader = {'P', 'h', 'o', 't', 'o', 's', 'h', 'o', 'p', ' ',
                                                         '3', '.', '0', 0};
+    // A tag of a maker note kept as stated whose value lies past it: a save reads the value from
+    // whatever follows the maker note there, or warns that it cannot.
+    struct LeadsElsewhere {
+        const char* key;
+        std::set<std::string> warnings;
+    };
+    const LeadsElsewhere dataDump = {
+        "Nikon:DataDump",
+        {"[minor] Bad offset for MakerNotes DataDump", "[minor] Error reading value for MakerNotes entry 4"}};
     struct Case {
         const char* name;
         int appNumber; // the JPEG segment the content goes into; 0: the content is a TIFF file
@@ -745,6 +755,9 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         const char* sourceTag;
         const char* sourceValue; // what a second reader reads in the source
         bool kept;
+        // The bytes a save states for its maker note, as does a save of that save; 0: not checked.
+        std::size_t savedNoteBytes = 0;
+        const LeadsElsewhere* leadsElsewhere = nullptr;
         // The tags that state where in the file `preview` lies, and its length: the save moves the
         // preview, and they lead to it where it is. Null when the metadata hold no preview.
         const char* pictureStart = nullptr;
@@ -770,16 +783,34 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         {"IPTC times of day without a zone", 13, photoshopHeader, iptcResourcesWithTimes(), "IPTC:",
          "IPTC:TimeCreated", "10:11:12", true},
         {"a Nikon maker note", 1, exifHeader, nikonExif(), "Nikon", "Nikon:Lens", "24 70 2.8 2.8", true},
+        // The bit depth and the scan directory past the stated bytes are the maker note's own.
         {"a Nikon maker note whose entries reach past its stated size", 1, exifHeader, nikonCompactExif(), "Nikon",
-         "Nikon:NEFBitDepth", "0 0 0 0", true},
+         "Nikon:NEFBitDepth", "0 0 0 0", true, 3332},
         {"a Nikon maker note whose entries reach past its stated size, in a TIFF file", 0, {}, nikonCompactExif(true),
-         "Nikon", "Nikon:NEFBitDepth", "0 0 0 0", true},
+         "Nikon", "Nikon:NEFBitDepth", "0 0 0 0", true, 3332},
+        // Bytes other parts of the file hold, or that it does not hold, are not the maker note's.
+        {"a Nikon maker note whose data dump reaches over the user comment", 1, exifHeader,
+         nikonExifReaching(NikonDumpReach::OverTheUserComment), "Nikon", "Nikon:Quality", "NORMAL", true, 168},
+        {"a Nikon maker note whose data dump reaches over the user comment, in a TIFF file", 0, {},
+         nikonExifReaching(NikonDumpReach::OverTheUserComment, true), "Nikon", "Nikon:Quality", "NORMAL", true, 168},
+        {"a Nikon maker note whose data dump reaches into the pixels, in a TIFF file", 0, {},
+         nikonExifReaching(NikonDumpReach::IntoThePixels, true), "Nikon", "Nikon:Quality", "NORMAL", true, 168,
+         &dataDump},
+        {"a Nikon maker note whose data dump reaches past the EXIF data's end", 1, exifHeader,
+         nikonExifReaching(NikonDumpReach::PastTheFilesEnd), "Nikon", "Nikon:Quality", "NORMAL", true, 168, &dataDump},
+        {"a Nikon maker note whose data dump reaches past the file's end, in a TIFF file", 0, {},
+         nikonExifReaching(NikonDumpReach::PastTheFilesEnd, true), "Nikon", "Nikon:Quality", "NORMAL", true, 168,
+         &dataDump},
+        // The bytes past it are no other part's, but JPEG EXIF data cannot hold them.
+        {"a Nikon maker note whose data dump reaches 65,533 bytes past its end, in a TIFF file", 0, {},
+         nikonExifReaching(NikonDumpReach::FarPastTheNote, true), "Nikon", "Nikon:Quality", "NORMAL", true, 168,
+         &dataDump},
         {"a Panasonic maker note of 81 entries, two of them named alike by the metadata library", 1, exifHeader,
          panasonicExif(), "Panasonic:", "Panasonic:ContrastMode", "3", true},
         {"a Casio maker note whose preview's start is stated beside the preview", 1, exifHeader, casioExif(preview),
-         "Casio:", "Casio:FocalLength", "7.9", true, "Casio:PreviewImageStart", "Casio:PreviewImageLength"},
+         "Casio:", "Casio:FocalLength", "7.9", true, 0, nullptr, "Casio:PreviewImageStart", "Casio:PreviewImageLength"},
         {"a camera's Adobe RGB picture, whose interoperability index alone tells its colours", 1, exifHeader,
-         adobeRgbCameraExif(), "InteropIFD:", "InteropIFD:InteropIndex", "R03", true, nullptr, nullptr,
+         adobeRgbCameraExif(), "InteropIFD:", "InteropIFD:InteropIndex", "R03", true, 0, nullptr, nullptr, nullptr,
          "[minor] InteropIFD tag 0x0001 InteropIndex is not allowed in TIFF"},
     };
     for (const Case& c : cases) {
@@ -799,25 +830,21 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
         if (c.pictureStart) {
             ASSERT_TRUE(bytesStatedAt(source, read[c.pictureStart], read[c.pictureLength]) == preview) << c.name;
         }
-        const std::set<std::string> sourceWarnings = validationWarnings(source);
-        ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
-        ASSERT_TRUE(opened) << c.name;
-        for (FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
-            const std::string label = std::string(c.name) + (format == kFileFormatJPEG ? ", JPEG" : ", TIFF");
-            const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
-            PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
-            ImageHolder image(correctedImage(*opened, *corrected));
-            StatusTemplate status;
-            ASSERT_TRUE(image->Save(saved, format, format == kFileFormatJPEG ? jpegOptions(90) : tiffOptions(false),
-                                    &status))
-                << label << ": " << status.GetMessage();
+        std::set<std::string> acceptedWarnings = validationWarnings(source);
+        if (c.leadsElsewhere)
+            acceptedWarnings.insert(c.leadsElsewhere->warnings.begin(), c.leadsElsewhere->warnings.end());
+        // The save reads as the source: its tags of the case's group, every one of them where they
+        // are kept, and every tag of the EXIF directory; it draws no warning the source did not. A
+        // preview's start leads to the preview where the save put it.
+        const auto expectReadAsSource = [&](const std::string& saved, const std::string& label) {
             auto written = readTags(saved);
             int carried = 0;
             for (const auto& [key, value] : written) {
                 if (key.rfind(c.group, 0) != 0)
                     continue;
                 ++carried;
-                if (!c.pictureStart || key != c.pictureStart) {
+                const bool leadsElsewhere = c.leadsElsewhere && key == c.leadsElsewhere->key;
+                if (!leadsElsewhere && (!c.pictureStart || key != c.pictureStart)) {
                     EXPECT_EQ(value, read[key]) << label << ": " << key;
                 }
             }
@@ -827,15 +854,49 @@ TEST_F(ImageSaving, UnusualMetadataIsWrittenAsItReadsOrLeftOut)
             }
             EXPECT_EQ(carried > 0, c.kept) << label;
             for (const auto& [key, value] : read) {
-                if (c.kept && key.rfind(c.group, 0) == 0) {
+                const bool leadsElsewhere = c.leadsElsewhere && key == c.leadsElsewhere->key;
+                if (c.kept && key.rfind(c.group, 0) == 0 && !leadsElsewhere) {
                     EXPECT_EQ(written.count(key), 1u) << label << ": " << key << " was left out";
                 }
+                if (key.rfind("ExifIFD:", 0) == 0) {
+                    EXPECT_EQ(written.count(key), 1u) << label << ": " << key << " is left out";
+                    EXPECT_EQ(written[key], value) << label << ": " << key;
+                }
             }
-            EXPECT_EQ(written.count("ExifTool:Warning"), 0u) << label << ": " << written["ExifTool:Warning"];
-            std::set<std::string> accepted = sourceWarnings;
+            const auto warning = written.find("ExifTool:Warning");
+            if (warning != written.end() && warning->second != read["ExifTool:Warning"]) {
+                EXPECT_EQ(acceptedWarnings.count(warning->second), 1u) << label << ": " << warning->second;
+            }
+        };
+        const auto save = [](const Image& opened, const std::string& path, FileFormat format) {
+            PixelHolder corrected(makePatternPixels(40, 30, 3, 8), &PixelData::Destroy);
+            ImageHolder image(correctedImage(opened, *corrected));
+            StatusTemplate status;
+            const bool saved =
+                image->Save(path, format, format == kFileFormatJPEG ? jpegOptions(90) : tiffOptions(false), &status);
+            EXPECT_TRUE(saved) << path << ": " << status.GetMessage();
+            return saved;
+        };
+        ImageHolder opened(LoadFullImage(source, kFileFormatUnknown, metadataOptions(), nullptr));
+        ASSERT_TRUE(opened) << c.name;
+        for (FileFormat format : {kFileFormatJPEG, kFileFormatTIFF}) {
+            const std::string label = std::string(c.name) + (format == kFileFormatJPEG ? ", JPEG" : ", TIFF");
+            const std::string saved = folder.file(format == kFileFormatJPEG ? "saved.jpg" : "saved.tif");
+            ASSERT_TRUE(save(*opened, saved, format)) << label;
+            expectReadAsSource(saved, label);
+            std::set<std::string> accepted = acceptedWarnings;
             if (format == kFileFormatTIFF && c.acceptedTiffWarning)
                 accepted.insert(c.acceptedTiffWarning);
             EXPECT_EQ(validationWarningsGained(accepted, saved), std::set<std::string>()) << label;
+            if (c.savedNoteBytes == 0)
+                continue;
+            EXPECT_EQ(statedMakerNoteBytes(saved), c.savedNoteBytes) << label;
+            const std::string savedAgain = folder.file(format == kFileFormatJPEG ? "again.jpg" : "again.tif");
+            ImageHolder reopened(LoadFullImage(saved, kFileFormatUnknown, metadataOptions(), nullptr));
+            ASSERT_TRUE(reopened) << label;
+            ASSERT_TRUE(save(*reopened, savedAgain, format)) << label;
+            expectReadAsSource(savedAgain, label + ", saved again");
+            EXPECT_EQ(statedMakerNoteBytes(savedAgain), c.savedNoteBytes) << label << ", saved again";
         }
     }
 }

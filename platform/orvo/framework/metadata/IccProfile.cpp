@@ -9,7 +9,7 @@ namespace Orvo {
 namespace {
 
 // The fixed header every profile starts with; its size field comes first, the signature "acsp" at 36.
-constexpr std::size_t kHeaderBytes = 128;
+constexpr std::size_t kIccHeaderBytes = 128;
 constexpr std::size_t kSignatureOffset = 36;
 
 std::uint32_t bigEndian32(const unsigned char* bytes)
@@ -77,12 +77,12 @@ bool joinIccChunks(const std::vector<IccChunk>& chunks, IccBytes* profile, std::
 
 bool checkIccProfile(IccBytes* profile, std::string* why)
 {
-    if (profile->size() < kHeaderBytes || std::memcmp(profile->data() + kSignatureOffset, "acsp", 4) != 0) {
+    if (profile->size() < kIccHeaderBytes || std::memcmp(profile->data() + kSignatureOffset, "acsp", 4) != 0) {
         *why = "it has no profile header";
         return false;
     }
     const std::uint32_t stated = bigEndian32(profile->data());
-    if (stated > profile->size() || stated < kHeaderBytes) {
+    if (stated > profile->size() || stated < kIccHeaderBytes) {
         *why = "its header states " + std::to_string(stated) + " bytes, it has " + std::to_string(profile->size());
         return false;
     }

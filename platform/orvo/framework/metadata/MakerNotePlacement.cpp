@@ -126,9 +126,9 @@ private:
 // EXIF data of nothing but a Canon camera's make and `note`, for the library to decode the note:
 // header, first directory (make, EXIF directory), the make, the EXIF directory (the maker note),
 // the maker note.
-class NoteOnItsOwn {
+class BareCanonExif {
 public:
-    static constexpr std::uint32_t kFirstDirectory = 8;
+    static constexpr std::uint32_t kFirstDirectory = kTiffHeaderBytes;
     static constexpr std::uint32_t kMake = kFirstDirectory + 2 + 2 * kTiffEntryBytes + 4;
     static constexpr std::uint32_t kExifDirectory = kMake + 6;
     static constexpr std::uint32_t kNote = kExifDirectory + 2 + kTiffEntryBytes + 4;
@@ -184,8 +184,8 @@ bool isMakerNoteKey(const Exiv2::Exifdatum& datum)
 // place of those of `exif`.
 void decodeAgain(Exiv2::ExifData& exif, const CanonNote& note, std::int64_t shift, bool littleEndian)
 {
-    const Bytes placed = note.placedAt(NoteOnItsOwn::kNote, shift);
-    const Bytes data = NoteOnItsOwn::exifData(placed, note.numbers(), littleEndian);
+    const Bytes placed = note.placedAt(BareCanonExif::kNote, shift);
+    const Bytes data = BareCanonExif::exifData(placed, note.numbers(), littleEndian);
     Exiv2::ExifData decoded;
     Exiv2::ExifParser::decode(decoded, data.data(), static_cast<std::uint32_t>(data.size()));
     for (auto it = exif.begin(); it != exif.end();)

@@ -2,6 +2,7 @@
 
 #include "codec/FileReader.h"
 #include "metadata/TiffMetadataLayout.h"
+#include "metadata/TiffStructure.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +40,7 @@ bool MetadataFileCopy::copy(const FileReader& file, FileFormat format)
     if (file.size() == 0 || file.size() > SIZE_MAX)
         return false;
     TiffMetadataLayout layout;
-    if (format == kFileFormatTIFF && !readTiffMetadataLayout(file, &layout))
+    if (format == kFileFormatTIFF && !readTiffMetadataLayout(TiffFileStructure(file), &layout))
         return false;
     // Anonymous memory: pages never written are never backed.
     void* memory = ::mmap(nullptr, std::size_t(file.size()), PROT_READ | PROT_WRITE,

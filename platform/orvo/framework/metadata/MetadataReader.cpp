@@ -11,6 +11,7 @@
 #include "metadata/MetadataLibrary.h"
 #include "metadata/StandAloneMakerNote.h"
 #include "metadata/TiffNumbers.h"
+#include "metadata/TiffStructure.h"
 
 #include <algorithm>
 #include <memory>
@@ -126,37 +127,22 @@ PrintResolution jpegJfifResolution(const std::vector<JpegSegment>& segments)
 
 // The TIFF structure of a JPEG file's EXIF data: the payload of its first EXIF segment past the
 // signature, as the metadata library reads it. Read from `segments`, which must outlive it.
-TiffStructureBytes jpegExifStructure(const std::vector<JpegSegment>& segments)
+TiffBytesStructure jpegExifStructure(const std::vector<JpegSegment>& segments)
 {
     constexpr std::size_t kStructureStart = 4 + 6; // marker, length, "Exif\0\0"
     const auto exif = std::find_if(segments.begin(), segments.end(), [](const JpegSegment& segment) {
         return segment.marker == kApp1 && segment.carries("Exif", true);
     });
-    const std::vector<unsigned char>* segment = exif == segments.end() ? nullptr : &exif->bytes;
-    return [segment](std::uint64_t offset, std::size_t count) {
-        const std::uint64_t start = kStructureStart + offset;
-        if (!segment || start >= segment->size())
-            return std::vector<unsigned char>();
-        const auto first = segment->begin() + std::ptrdiff_t(start);
-        const std::uint64_t held = std::min<std::uint64_t>(count, segment->size() - start);
-        return std::vector<unsigned char>(first, first + std::ptrdiff_t(held));
-    };
+    if (exif == segments.end() || exif->bytes.size() < kStructureStart)
+        return TiffBytesStructure(nullptr, 0);
+    return TiffBytesStructure(exif->bytes.data() + kStructureStart, exif->bytes.size() - kStructureStart);
 }
 
-// The TIFF structure of a file that is one from its first byte, read from the file as asked; a
-// file that starts otherwise holds none.
-TiffStructureBytes fileStructure(const FileReader& file)
+// Whether the file is a TIFF structure from its first byte.
+bool startsWithTiffHeader(const FileReader& file)
 {
-    return [&file](std::uint64_t offset, std::size_t count) {
-        unsigned char header[4] = {};
-        const bool isTiff = file.read(0, sizeof header, header) == sizeof header && isTiffHeader(header);
-        const bool within = isTiff && offset < file.size();
-        const std::uint64_t held = within ? std::min<std::uint64_t>(count, file.size() - offset) : 0;
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(held));
-        const long long read = bytes.empty() ? 0 : file.read(offset, bytes.size(), bytes.data());
-        bytes.resize(read > 0 ? std::size_t(read) : 0);
-        return bytes;
-    };
+    unsigned char header[4] = {};
+    return file.read(0, sizeof header, header) == sizeof header && isTiffHeader(header);
 }
 
 MetadataReading readJpegMetadata(const FileReader& file, Exif::Data& read)
@@ -199,7 +185,8 @@ MetadataReading readCopiedMetadata(const FileReader& file, FileFormat format, Ex
     if (!image)
         return MetadataReading::NoContainer;
     read.exif = image->exifData();
-    completeStandAloneMakerNote(read.exif, fileStructure(file), file.path());
+    if (startsWithTiffHeader(file))
+        completeStandAloneMakerNote(read.exif, TiffFileStructure(file), file.path());
     read.iptc = image->iptcData();
     keepIptcDatesAsStated(*image, read.iptc);
     addIptcOfImageResources(*image, read.iptc);

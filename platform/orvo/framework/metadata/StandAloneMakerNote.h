@@ -2,13 +2,11 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace Orvo {
+
+class TiffStructure;
 
 // Whether the picture's maker note reads the same wherever it lies: its entries count their
 // offsets from a header of its own (Nikon's third kind). Such a maker note is written back byte for
@@ -17,15 +15,14 @@ namespace Orvo {
 // library did not read would lead elsewhere.
 bool makerNoteStandsAlone(const Exiv2::ExifData& exif);
 
-// The bytes of the TIFF structure the EXIF data were read from, as far as the file holds them:
-// `count` bytes at `offset` from its header, fewer where it ends.
-using TiffStructureBytes = std::function<std::vector<unsigned char>(std::uint64_t offset, std::size_t count)>;
-
 // Makes a maker note that stands alone hold every byte its entries and the directories they lead
 // to reach. A camera may state fewer bytes than it wrote for it (a value, or a whole directory,
-// past the stated end); read from `structure`, the bytes past the end go with the maker note, so
-// that it reads the same wherever it is written. What the file does not hold stays out, and so
-// does what lies more than a JPEG segment's size past the stated end (logged, naming `path`).
-void completeStandAloneMakerNote(Exiv2::ExifData& exif, const TiffStructureBytes& structure, const std::string& path);
+// past the stated end); read from `structure` (the TIFF structure the EXIF data were read from),
+// the bytes past the end go with the maker note, so that it reads the same wherever it is written.
+// They go with it only when they are its own: when the structure holds them, no other part of it
+// (a directory, another tag's value, picture data) holds any of them, and the EXIF data with them
+// still fit a JPEG file's EXIF segment. Otherwise the maker note is kept as stated (logged, naming
+// `path`); a value the structure does not hold whole reaches nothing.
+void completeStandAloneMakerNote(Exiv2::ExifData& exif, const TiffStructure& structure, const std::string& path);
 
 } // namespace Orvo

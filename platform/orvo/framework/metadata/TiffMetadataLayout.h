@@ -5,13 +5,15 @@
 
 namespace Orvo {
 
-class FileReader;
+class TiffStructure;
 
-// Where a classic TIFF file keeps its metadata: the header, every directory the metadata library
-// reads (the chain from the first one, and the EXIF, GPS, interoperability and sub-image
-// directories they lead to) and the values of their entries. Picture data (strips, tiles, and the
-// layers a layered TIFF keeps in its image source data) and bytes no directory leads to are not
-// part of it, so what it takes to read the metadata grows with the metadata alone.
+// Where a classic TIFF structure (a TIFF file, or a JPEG file's EXIF data) keeps its metadata: the
+// header, every directory the metadata library reads (the chain from the first one, and the EXIF,
+// GPS, interoperability and sub-image directories they lead to; the nearest 256, however many a
+// file holds) and the values of their entries.
+// Picture data (strips, tiles, and the layers a layered TIFF keeps in its image source data) and
+// bytes no directory leads to are not part of it, so what it takes to read the metadata grows
+// with the metadata alone.
 struct TiffMetadataLayout {
     struct Range {
         std::uint64_t first; // first byte
@@ -24,8 +26,8 @@ struct TiffMetadataLayout {
     std::vector<std::uint64_t> pictureDataCounts;
 };
 
-// The layout of `file`; only its header when it is no classic TIFF file. False when a read of
-// the file failed.
-bool readTiffMetadataLayout(const FileReader& file, TiffMetadataLayout* layout);
+// The layout of `structure`; only its header when it is no classic TIFF structure. False when a
+// read of its file failed.
+bool readTiffMetadataLayout(const TiffStructure& structure, TiffMetadataLayout* layout);
 
 } // namespace Orvo

@@ -34,6 +34,8 @@ inline bool isTiffHeader(const unsigned char* bytes)
     return std::memcmp(bytes, "II\x2A\x00", 4) == 0 || std::memcmp(bytes, "MM\x00\x2A", 4) == 0;
 }
 
+// Bytes of a TIFF structure's header: its byte order, 42, and the offset of its first directory.
+constexpr std::size_t kTiffHeaderBytes = 8;
 // Bytes of a directory entry.
 constexpr std::size_t kTiffEntryBytes = 12;
 

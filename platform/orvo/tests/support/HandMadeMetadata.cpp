@@ -284,11 +284,20 @@ std::vector<unsigned char> canonExif(const CanonNote& kind)
 
 namespace {
 
+// Where the parts of Nikon EXIF data lie (offsets from their TIFF header), with their bytes.
+struct NikonExifLayout {
+    Bytes bytes;
+    std::size_t noteAt = 0;     // the maker note's first byte
+    std::size_t commentEnd = 0; // the byte past the user comment's value
+    std::size_t pixelsAt = 0;   // the first byte of the pixels, in a TIFF file
+};
+
 // The EXIF data of a Nikon picture with `note` as its maker note, which states `statedBytes`
-// (all of them when 0): the EXIF IFD's values follow the note's bytes, the user comment last, as
-// the camera leaves it. As a TIFF file, its first IFD also describes 8 x 8 RGB pixels, which end
-// the file.
-Bytes nikonExifAround(const std::string& model, const Bytes& note, std::size_t statedBytes, bool asTiffFile = false)
+// (all of them when 0): the EXIF IFD's values follow the note's bytes, the user comment (of
+// `commentBytes`; none when 0) last, as the camera leaves it. As a TIFF file, its first IFD also describes
+// 8 x 8 RGB pixels, which end the file.
+NikonExifLayout nikonExifAround(const std::string& model, const Bytes& note, std::size_t statedBytes,
+                                bool asTiffFile = false, std::size_t commentBytes = 44)
 {
     constexpr std::uint16_t kSide = 8;
     constexpr std::uint32_t kPixelBytes = kSide * kSide * 3;
@@ -317,21 +326,27 @@ Bytes nikonExifAround(const std::string& model, const Bytes& note, std::size_t s
     exifIfd.addRationals(0x920A, {{24, 1}});
     exifIfd.add(0x927C, 7, std::uint32_t(statedBytes ? statedBytes : note.size()), note);
     Bytes comment = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
-    comment.resize(comment.size() + 36, ' ');
-    exifIfd.add(0x9286, 7, std::uint32_t(comment.size()), comment);
+    comment.resize(commentBytes, ' ');
+    if (commentBytes > 0)
+        exifIfd.add(0x9286, 7, std::uint32_t(comment.size()), comment);
     const std::size_t firstAt = 8;
     const std::size_t exifAt = firstIfd(0, 0).end(firstAt);
-    const std::size_t pixelsAt = exifIfd.end(exifAt);
-    Bytes exif = tiffHeader(false);
-    const Bytes firstBytes = firstIfd(exifAt, pixelsAt).bytes(firstAt, 0);
-    exif.insert(exif.end(), firstBytes.begin(), firstBytes.end());
+    NikonExifLayout layout;
+    layout.pixelsAt = exifIfd.end(exifAt);
+    // The values follow the EXIF IFD in its entries' order, each on a word boundary: the note, then
+    // the comment, last.
+    layout.commentEnd = layout.pixelsAt - (commentBytes & 1);
+    layout.noteAt = layout.commentEnd - commentBytes - note.size() - (note.size() & 1);
+    layout.bytes = tiffHeader(false);
+    const Bytes firstBytes = firstIfd(exifAt, layout.pixelsAt).bytes(firstAt, 0);
+    layout.bytes.insert(layout.bytes.end(), firstBytes.begin(), firstBytes.end());
     const Bytes exifBytes = exifIfd.bytes(exifAt, 0);
-    exif.insert(exif.end(), exifBytes.begin(), exifBytes.end());
+    layout.bytes.insert(layout.bytes.end(), exifBytes.begin(), exifBytes.end());
     if (asTiffFile) {
         for (std::uint32_t i = 0; i < kPixelBytes; ++i)
-            exif.push_back(static_cast<unsigned char>(i * 7));
+            layout.bytes.push_back(static_cast<unsigned char>(i * 7));
     }
-    return exif;
+    return layout;
 }
 
 // Nikon's third kind of maker note: "Nikon", its version, then a TIFF structure of its own, whose
@@ -372,7 +387,7 @@ std::vector<unsigned char> nikonExif()
     makerNote.addLongs(0x0E10, {0});
     const std::size_t scanAt = makerNote.end(8);
     makerNote.setLongs(0x0E10, {std::uint32_t(scanAt)});
-    return nikonExifAround("NIKON D800", nikonNote({0x02, 0x10, 0x00, 0x00}, makerNote, {{scanAt, scan}}), 0);
+    return nikonExifAround("NIKON D800", nikonNote({0x02, 0x10, 0x00, 0x00}, makerNote, {{scanAt, scan}}), 0).bytes;
 }
 
 std::vector<unsigned char> nikonCompactExif(bool asTiffFile)
@@ -405,7 +420,57 @@ std::vector<unsigned char> nikonCompactExif(bool asTiffFile)
     scan.addShorts(0x0041, {8}); // bit depth
     scan.addShorts(0x0047, {0}); // digital ICE
     return nikonExifAround("COOLPIX P7000", nikonNote({0x02, 0x00, 0x00, 0x00}, makerNote, {{scanAt, scan}}),
-                           kStatedBytes, asTiffFile);
+                           kStatedBytes, asTiffFile)
+        .bytes;
+}
+
+std::vector<unsigned char> nikonExifReaching(NikonDumpReach reach, bool asTiffFile)
+{
+    constexpr std::size_t kDumpHeld = 64;
+    constexpr std::size_t kFarPastTheNote = 65533;
+    // The note with its data dump stating `dumpCount` bytes; its value is the note's last bytes.
+    const auto note = [](std::uint32_t dumpCount) {
+        Ifd makerNote;
+        makerNote.add(0x0001, 7, 4, {'0', '2', '0', '0'}); // maker note version
+        makerNote.addShorts(0x0002, {0, 64});               // ISO
+        makerNote.addText(0x0004, "NORMAL", 8);             // quality
+        makerNote.addText(0x0005, "AUTO", 12);              // white balance
+        Bytes dump(kDumpHeld);
+        for (std::size_t i = 0; i < dump.size(); ++i)
+            dump[i] = static_cast<unsigned char>(i * 13 + 5);
+        makerNote.add(0x0010, 7, dumpCount, dump);
+        return nikonNote({0x02, 0x00, 0x00, 0x00}, makerNote, {});
+    };
+    const std::size_t stated = note(0).size();
+    // Bytes no directory leads to, right after the note.
+    const std::size_t unowned = reach == NikonDumpReach::FarPastTheNote ? kFarPastTheNote : 0;
+    const bool pastTheEnd = reach == NikonDumpReach::PastTheFilesEnd;
+    const std::size_t commentBytes = reach == NikonDumpReach::OverTheUserComment ? 33000 : 0;
+    const auto exif = [&](std::uint32_t dumpCount) {
+        Bytes bytes = note(dumpCount);
+        bytes.resize(stated + unowned, 0);
+        NikonExifLayout layout = nikonExifAround("COOLPIX P7000", bytes, stated, asTiffFile, commentBytes);
+        if (pastTheEnd) // bytes no directory leads to end the file, as a camera pads its EXIF data
+            layout.bytes.resize(layout.bytes.size() + 100, 0);
+        return layout;
+    };
+    const NikonExifLayout layout = exif(0);
+    std::size_t end = 0;
+    switch (reach) {
+    case NikonDumpReach::OverTheUserComment:
+        end = layout.commentEnd;
+        break;
+    case NikonDumpReach::IntoThePixels:
+        end = layout.pixelsAt + 96;
+        break;
+    case NikonDumpReach::PastTheFilesEnd:
+        end = layout.bytes.size() + 100;
+        break;
+    case NikonDumpReach::FarPastTheNote:
+        end = layout.noteAt + stated + kFarPastTheNote;
+        break;
+    }
+    return exif(std::uint32_t(end - (layout.noteAt + stated - kDumpHeld))).bytes;
 }
 
 namespace {
@@ -571,6 +636,30 @@ std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries
         putLittle(tiff, 8, 2);
     for (std::uint32_t i = 0; i < kPixelBytes; ++i)
         tiff.push_back(static_cast<unsigned char>(i * 7));
+    return tiff;
+}
+
+std::vector<unsigned char> smallTiffWithOverlappingSubImages()
+{
+    constexpr std::uint32_t kGridEntries = 16384;
+    // Where the offsets of the sub-image directories lie: 256 in the upper half of each entry's
+    // value offset, so that its last two bytes state 256 entries for the directory after it.
+    constexpr std::uint32_t kOffsetsAt = 0x01000000;
+    constexpr std::uint32_t kLeadsTo = 9; // sub-image directories per entry
+    Bytes tiff = smallTiffWith({{330, 4, kLeadsTo, kOffsetsAt}});
+    const std::uint32_t gridAt = std::uint32_t(tiff.size());
+    // Directory i lies at gridAt + 12 i: its entry count is the end of entry i - 1, its entries are
+    // entries i to i + 255 of the grid. Entry j leads to the 9 directories j to j + 8.
+    putLittle(tiff, 256, 2);
+    for (std::uint32_t j = 0; j < kGridEntries; ++j) {
+        putLittle(tiff, 330, 2);
+        putLittle(tiff, 4, 2);
+        putLittle(tiff, kLeadsTo, 4);
+        putLittle(tiff, kOffsetsAt + 4 * j, 4);
+    }
+    tiff.resize(kOffsetsAt, 0);
+    for (std::uint32_t i = 0; i < kGridEntries + kLeadsTo - 1; ++i)
+        putLittle(tiff, gridAt + 12 * i, 4);
     return tiff;
 }
 

@@ -65,6 +65,23 @@ std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview);
 // only sign of its colours.
 std::vector<unsigned char> adobeRgbCameraExif();
 
+// Where the data dump of a Nikon compact's maker note reaches in the files nikonExifReaching
+// makes: the maker note states all its own bytes, the data dump is its last value (its entry 4)
+// and states more bytes than the maker note holds.
+enum class NikonDumpReach {
+    OverTheUserComment, // to the end of the user comment's value (33,000 bytes), which follows the note
+    IntoThePixels,      // into the middle of a TIFF file's pixels, which follow the note
+    PastTheFilesEnd,    // 100 bytes past the end of the file (or of the EXIF data), which ends with
+                        // 100 bytes nothing holds
+    FarPastTheNote,     // 65,533 bytes past the note's end, over bytes nothing else in the file holds
+};
+
+// The EXIF data of a Nikon compact's picture (a COOLPIX P7000) whose maker note's data dump
+// reaches past the maker note as `reach` says; the maker note is the EXIF IFD's last value but for
+// the user comment that OverTheUserComment names. As a TIFF file, the same metadata
+// describe 8 x 8 RGB pixels, which follow them.
+std::vector<unsigned char> nikonExifReaching(NikonDumpReach reach, bool asTiffFile = false);
+
 // An entry of a TIFF directory as a file states it, whatever the file holds: its tag, field type and
 // count, and its value or the offset of its value.
 struct StatedEntry {
@@ -80,6 +97,11 @@ constexpr std::uint32_t kAtTheFilesEnd = 0xFFFFFFFF;
 // A little-endian, uncompressed 8 x 8 RGB TIFF (332 bytes: its one directory, the bits per
 // sample, the pixels) whose directory also holds `entries`, in tag order among its own.
 std::vector<unsigned char> smallTiffWith(const std::vector<StatedEntry>& entries);
+
+// The TIFF of smallTiffWith (16.8 MB, nearly all zeros), whose sub-image entry leads into 16,384
+// sub-image directories that overlap, each 12 bytes after the one before, of 256 entries each
+// that lead to 9 sub-image directories each.
+std::vector<unsigned char> smallTiffWithOverlappingSubImages();
 
 // Photoshop image resources (as an APP13 segment carries them after "Photoshop 3.0\0") with an
 // IPTC block: times stated without a zone (local times) and with one, and their dates.

@@ -81,6 +81,15 @@ std::set<std::string> validationWarningsGained(const std::set<std::string>& befo
     return gained;
 }
 
+std::size_t statedMakerNoteBytes(const std::string& path)
+{
+    // "  | |     - Tag 0x927c (3298 bytes, undef[3298])"
+    const ProgramResult result = runProgram({"exiftool", "-v2", path});
+    const std::string entry = "- Tag 0x927c (";
+    const std::size_t at = result.output.find(entry);
+    return at == std::string::npos ? 0 : std::stoul(result.output.substr(at + entry.size()));
+}
+
 bool writeTags(const std::string& path, const std::vector<std::string>& assignments)
 {
     std::vector<std::string> arguments = {"exiftool", "-q", "-overwrite_original"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,9 @@ std::set<std::string> validationWarnings(const std::string& path);
 // The validation warnings of the file at `path` that are not among `before` (those its source
 // drew, and any a save may gain): what a save of the source gained.
 std::set<std::string> validationWarningsGained(const std::set<std::string>& before, const std::string& path);
+
+// How many bytes the EXIF data of a file state their maker note has; 0 when they have none.
+std::size_t statedMakerNoteBytes(const std::string& path);
 
 // Writes tags into a file in place; `assignments` as exiftool takes them
 // ("-Make=Canon", "-Orientation#=6", "-ICC_Profile<=profile.icc").
