@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +79,108 @@ ProbeRun runExitProbe(const QString& logFolder, int threads)
     run.peakKilobytes = usage.ru_maxrss;
     return run;
 }
+
+// Work on a thread of its own, watched for at most a minute.
+class WatchedWork
+{
+public:
+    explicit WatchedWork(std::function<void()> work)
+        : m_thread([this, work = std::move(work)] {
+              work();
+              std::lock_guard<std::mutex> lock(m_mutex);
+              m_done = true;
+              m_doneChanged.notify_all();
+          })
+    {
+    }
+    ~WatchedWork() { join(); }
+
+    // Whether the work ends within a minute.
+    bool endsWithinAMinute()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_doneChanged.wait_for(lock, std::chrono::minutes(1), [this] { return m_done; });
+    }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_doneChanged;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// The log's file replaced by a pipe, until finish(); a thread of its own
+// reads the pipe once asked to. What goes into the pipe counts toward the
+// log's size, so a folder takes the place of the file the log keeps when it
+// starts over: it cannot start over, and its descriptor stays the pipe.
+class LogThroughPipe
+{
+public:
+    LogThroughPipe(int descriptor, const QString& logFile)
+        : m_descriptor(descriptor), m_file(::dup(descriptor))
+    {
+        QFile::remove(logFile + ".1");
+        int ends[2];
+        if (!QDir().mkpath(logFile + ".1") || m_file < 0 || ::pipe(ends) != 0)
+            return;
+        m_readEnd = ends[0];
+        m_ready = ::dup2(ends[1], descriptor) == descriptor;
+        ::close(ends[1]);
+    }
+    ~LogThroughPipe() { finish(); }
+
+    bool isReady() const { return m_ready; }
+
+    // Reads the pipe to its end, `block` bytes at a time, each read once
+    // `mayRead` allows it.
+    void startReading(size_t block = 65536, std::function<bool()> mayRead = [] { return true; })
+    {
+        m_reader = std::thread([this, block, mayRead = std::move(mayRead)] {
+            std::vector<char> buffer(block);
+            for (;;) {
+                while (!mayRead())
+                    std::this_thread::yield();
+                const ssize_t count = ::read(m_readEnd, buffer.data(), buffer.size());
+                if (count <= 0)
+                    return;
+                m_received.append(buffer.data(), int(count));
+                m_receivedBytes.fetch_add(count);
+            }
+        });
+    }
+    long long receivedBytes() const { return m_receivedBytes.load(); }
+
+    // The log's file again; what came through the pipe.
+    QByteArray finish()
+    {
+        if (m_file < 0)
+            return m_received;
+        // A writer stuck in the pipe is let go in any case.
+        if (!m_reader.joinable())
+            startReading();
+        // The pipe's last writer goes, so the reader sees its end.
+        ::dup2(m_file, m_descriptor);
+        ::close(m_file);
+        m_file = -1;
+        m_reader.join();
+        ::close(m_readEnd);
+        return m_received;
+    }
+
+private:
+    int m_descriptor;
+    int m_file;
+    int m_readEnd = -1;
+    bool m_ready = false;
+    std::thread m_reader;
+    QByteArray m_received;
+    std::atomic<long long> m_receivedBytes{0};
+};
 
 } // namespace
 
@@ -356,6 +460,68 @@ private slots:
             ++nextOfThread.at(size_t(thread));
         }
         QCOMPARE(nextOfThread, std::vector<int>(threads, perThread));
+    }
+
+    // The file takes nothing (a pipe nobody reads for now): once the writer
+    // has taken no line for about a second, a caller that finds no room
+    // leaves its line out at once, and a crash's drain gives up. Once the pipe
+    // is read, every line that was not left out arrives, in order, then a line
+    // saying how many were, before the next line logged.
+    void aWriterThatTakesNoLinesHoldsNoCaller()
+    {
+        // More than the queue and the pipe hold.
+        const int lines = 6000;
+        const QByteArray padding(1000, '.');
+        LogThroughPipe pipe(m_logger->logFileDescriptor(), m_logFile);
+        QVERIFY(pipe.isReady());
+
+        WatchedWork caller([&] {
+            for (int i = 0; i < lines; ++i)
+                m_logger->writeMessage('E', QByteArray("no room " + QByteArray::number(i) + ' ' + padding).constData());
+            m_logger->writeQueuedLines();
+        });
+        // Far more than the second that the first caller to find no room
+        // waits; a caller that waited on every line, or for good, would take
+        // far longer.
+        const bool callerEnded = caller.endsWithinAMinute();
+        pipe.startReading();
+        caller.join();
+        // What was queued, now that the pipe is read.
+        m_logger->writeQueuedLines();
+        m_logger->writeMessage('E', "written again");
+        m_logger->writeQueuedLines();
+        const QList<QByteArray> received = pipe.finish().split('\n');
+        QVERIFY2(callerEnded, "a caller waited for a writer that took no lines");
+
+        const QRegularExpression numbered(R"(^\S+ \[[0-9a-f]{16}\] E no room (\d+) \.{1000}$)");
+        int arrived = 0;
+        while (arrived < received.size() && numbered.match(QString::fromUtf8(received.at(arrived))).hasMatch()) {
+            QCOMPARE(numbered.match(QString::fromUtf8(received.at(arrived))).captured(1).toInt(), arrived);
+            ++arrived;
+        }
+        QVERIFY2(arrived > 0 && arrived < lines, qPrintable(QString::number(arrived)));
+        QCOMPARE(received.size(), arrived + 3);
+        const QString leftOut = QString(" E %1 lines left out: ").arg(lines - arrived);
+        QVERIFY2(QString::fromUtf8(received.at(arrived)).contains(leftOut), received.at(arrived).constData());
+        QVERIFY(received.at(arrived + 1).endsWith(" E written again"));
+        QVERIFY(received.at(arrived + 2).isEmpty());
+    }
+
+    // The exit probe's log is a pipe that nobody reads: its thread's lines
+    // are left out once the queue is full, and the end goes on without the
+    // writer, so the process ends all the same.
+    void theEndGoesOnWithoutAWriterThatTakesNoLines()
+    {
+        QTemporaryDir folder;
+        const QByteArray log = QFile::encodeName(folder.filePath("ExitProbe.log"));
+        QCOMPARE(::mkfifo(log.constData(), 0600), 0);
+        // Open, so that the probe can open it too, and never read.
+        const int reader = ::open(log.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const ProbeRun run = runExitProbe(folder.path(), 1);
+        ::close(reader);
+        QVERIFY2(run.exited, qPrintable(QString("the probe did not exit; ended by signal %1").arg(run.signal)));
+        QCOMPARE(run.exitCode, 0);
     }
 
 private:
