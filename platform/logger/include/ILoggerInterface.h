@@ -46,8 +46,8 @@ public:
     // The open log file, for writers that cannot take the logger's lock (a
     // crash handler appends its lines with plain system calls); -1 when the
     // messages go to no file. The descriptor stays the log's when the log
-    // starts over. What such a writer appends comes after the logger's lines
-    // once writeQueuedLines has returned.
+    // starts over. What such a writer appends comes after the logger's lines,
+    // on a line of its own, once writeQueuedLines has returned.
     virtual int logFileDescriptor() { return -1; }
     // Returns once every message logged before the call is in the file,
     // written if need be by the calling thread itself, with system calls

@@ -1,12 +1,11 @@
 #include "FileLogger.h"
 
+#include "LineHead.h"
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -31,28 +30,11 @@ constexpr std::chrono::milliseconds kRoomRecheck(10);
 constexpr long long kMostStallNanoseconds = 1000LL * 1000 * 1000;
 constexpr long kWaitStepNanoseconds = 100 * 1000;
 
-std::string utcTimestamp()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[40];
-    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
-    return text;
-}
-
-// "<UTC time> [<thread>] <level letter> <text>", ending with one line feed:
-// a text's own last line feed is not doubled.
+// The line's head and `text`, ending with one line feed: a text's own last
+// line feed is not doubled.
 std::string logLine(char level, const char* text)
 {
-    const size_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
-    char head[80];
-    std::snprintf(head, sizeof head, "%s [%016zx] %c ", utcTimestamp().c_str(), thread, level);
-    std::string line = head;
+    std::string line = LineHead(level).text();
     line += text ? text : "";
     if (line.back() != '\n')
         line += '\n';
@@ -307,6 +289,9 @@ void FileLogger::writeQueuedLines()
     if (!alreadyConsumer && !acquireConsumerFor(queued))
         return;
     writeLinesUpTo(queued);
+    // A line the file took in part is ended, and the lines it left out are
+    // told, before the caller's own lines.
+    m_file.append(nullptr, 0);
     if (!alreadyConsumer)
         m_queue.releaseConsumer();
 }

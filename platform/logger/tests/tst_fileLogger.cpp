@@ -80,6 +80,37 @@ ProbeRun runExitProbe(const QString& logFolder, int threads)
     return run;
 }
 
+// A full disk, as far as the log's file is concerned: writes past `bytes`
+// fail (EFBIG, the signal they raise is ignored), until the object goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        rlimit limit{};
+        m_ready = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0 && ::sigaction(SIGXFSZ, &ignore, &m_signalBefore) == 0;
+        limit = m_before;
+        limit.rlim_cur = bytes;
+        m_ready = m_ready && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        ::sigaction(SIGXFSZ, &m_signalBefore, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool isReady() const { return m_ready; }
+
+private:
+    rlimit m_before{};
+    struct sigaction m_signalBefore {};
+    bool m_ready = false;
+};
+
 // Work on a thread of its own, watched for at most a minute.
 class WatchedWork
 {
@@ -389,6 +420,49 @@ private slots:
         QVERIFY(keptNow.contains("written by hand after starting over\n"));
         QVERIFY(!keptNow.contains("first run of lines"));
         QCOMPARE(QDir(QFileInfo(m_logFile).path()).entryList(QDir::Files), QStringList({"TestApp.log", "TestApp.log.1"}));
+    }
+
+    // A full disk, as a limit on the file's size makes it: the lines the file
+    // does not take whole are counted, and once it takes bytes again it ends
+    // the line it took in part and says how many it left out, before anything
+    // else is written (here a line written by hand, as a crash handler does).
+    void aFullDiskLeavesNoSilentGapAndGluesNoLines()
+    {
+        const int lines = 100;
+        const auto text = [](int line) { return "full disk " + QByteArray::number(line) + ' ' + QByteArray(100, '.'); };
+        // The size of a line with a number of one digit, as one adds it.
+        qint64 before = QFileInfo(m_logFile).size();
+        m_logger->writeMessage('E', text(0).constData());
+        m_logger->writeQueuedLines();
+        const qint64 lineBytes = QFileInfo(m_logFile).size() - before;
+        before += lineBytes;
+        {
+            // Room for the first line and half the second.
+            FileSizeLimit fullDisk(rlim_t(before + lineBytes + lineBytes / 2));
+            QVERIFY(fullDisk.isReady());
+            for (int line = 0; line < lines; ++line)
+                m_logger->writeMessage('E', text(line).constData());
+            m_logger->writeQueuedLines();
+        }
+        m_logger->writeQueuedLines();
+        const int descriptor = m_logger->logFileDescriptor();
+        const char raw[] = "written by hand\n";
+        QCOMPARE(::write(descriptor, raw, sizeof raw - 1), ssize_t(sizeof raw - 1));
+        m_logger->writeMessage('E', "room again");
+        m_logger->writeQueuedLines();
+
+        QFile file(m_logFile);
+        QVERIFY(file.open(QIODevice::ReadOnly) && file.seek(before));
+        const QList<QByteArray> written = file.readAll().split('\n');
+        QCOMPARE(written.size(), 6);
+        QVERIFY(written.at(0).endsWith(" E " + text(0)));
+        QVERIFY2(written.at(1).contains(" E full disk 1 ") && written.at(1).size() == lineBytes / 2,
+                 written.at(1).constData());
+        QVERIFY2(written.at(2).contains(QByteArray(" E ") + QByteArray::number(lines - 1) + " lines left out: "),
+                 written.at(2).constData());
+        QCOMPARE(written.at(3), QByteArray("written by hand"));
+        QVERIFY(written.at(4).endsWith(" E room again"));
+        QVERIFY(written.at(5).isEmpty());
     }
 
     // Last, as the bytes it sends into the pipe count toward the log's size.
