@@ -24,6 +24,10 @@ using TraceScopeHandle = std::shared_ptr<ITraceScope>;
 // one kept before.
 constexpr long kLogFileRotationBytes = 8L << 20;
 
+// Lines logged and not yet written, in bytes, past which a caller waits for
+// the file to take some (see writeMessage).
+constexpr long kMostWaitingLogBytes = 4L << 20;
+
 class ILoggerInterface
 {
 public:

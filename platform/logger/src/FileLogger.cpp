@@ -17,7 +17,7 @@ namespace ORVO_lmrv2 {
 namespace {
 
 // Lines waiting in the queue, in bytes, past which a caller waits for room.
-constexpr std::uint64_t kMostWaitingBytes = 4u << 20;
+constexpr std::uint64_t kMostWaitingBytes = kMostWaitingLogBytes;
 // How often a caller waiting for room, or the end waiting for the writer,
 // looks again without being woken: a crash handler that takes lines cannot
 // wake anybody.

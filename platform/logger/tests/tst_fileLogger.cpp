@@ -145,6 +145,31 @@ private:
     std::thread m_thread;
 };
 
+// A thread that logs, as another thread sees it.
+struct Caller
+{
+    std::atomic<pid_t> thread{0};
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> done{false};
+    // Bytes read from the log's pipe when each call returned; for the thread itself.
+    std::vector<long long> readAtReturn;
+
+    // Whether the thread is inside a call and asleep there, as the kernel tells.
+    bool waitsInItsCall() const
+    {
+        const pid_t id = thread.load();
+        if (id == 0 || !inCall.load())
+            return false;
+        QFile stat(QString("/proc/self/task/%1/stat").arg(id));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // "<id> (<name>) <state> ...": the name may hold anything, even parentheses.
+        const QByteArray fields = stat.readAll();
+        const int nameEnd = fields.lastIndexOf(')');
+        return nameEnd > 0 && fields.mid(nameEnd + 2, 1) == "S";
+    }
+};
+
 // The log's file replaced by a pipe, until finish(); a thread of its own
 // reads the pipe once asked to. What goes into the pipe counts toward the
 // log's size, so a folder takes the place of the file the log keeps when it
@@ -166,6 +191,8 @@ public:
     ~LogThroughPipe() { finish(); }
 
     bool isReady() const { return m_ready; }
+    // The pipe's size becomes at least `bytes`; returns it.
+    int resize(int bytes) { return ::fcntl(m_descriptor, F_SETPIPE_SZ, bytes); }
 
     // Reads the pipe to its end, `block` bytes at a time, each read once
     // `mayRead` allows it.
@@ -465,28 +492,22 @@ private slots:
         QVERIFY(written.at(5).isEmpty());
     }
 
-    // Last, as the bytes it sends into the pipe count toward the log's size.
-    // Many threads log more than the queue holds while the file takes
-    // nothing (its descriptor is a pipe nobody reads until then): callers wait
-    // for room, and once the pipe is read every line arrives, once, whole and
+    // Many threads log more than the queue holds into a file that takes lines
+    // slowly: a pipe of one page, read only while every thread still logging
+    // waits in its call, or once all are done. So no thread can log on
+    // unless it has to wait for room no more; when a call returns, the lines
+    // before its own have been read but for what the queue, the pipe and the
+    // other threads' last lines hold. And every line arrives, once, whole and
     // in its thread's order.
     void aFullQueueMakesCallersWaitAndLosesNothing()
     {
         const int threads = 16;
-        const int perThread = 200;
+        const int perThread = 350;
         const QByteArray padding(1500, '.');
-        // Fills the queue: the lines that the threads have logged so far fit in it.
-        const int linesBeforeReading = 2000;
-
-        const int descriptor = m_logger->logFileDescriptor();
-        const int file = ::dup(descriptor);
-        int pipeEnds[2];
-        QVERIFY(file >= 0 && ::pipe(pipeEnds) == 0);
-        // The smallest pipe, read a page at a time: the file takes lines slower than the threads log them.
-        const int pipeBytes = ::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096);
+        LogThroughPipe pipe(m_logger->logFileDescriptor(), m_logFile);
+        QVERIFY(pipe.isReady());
+        const int pipeBytes = pipe.resize(4096);
         QVERIFY(pipeBytes > 0);
-        QCOMPARE(::dup2(pipeEnds[1], descriptor), descriptor);
-        ::close(pipeEnds[1]);
 
         std::vector<QByteArray> texts;
         for (int t = 0; t < threads; ++t) {
@@ -494,44 +515,61 @@ private slots:
                 texts.push_back(QByteArray("full queue ") + QByteArray::number(t) + ' ' + QByteArray::number(i) + ' '
                                 + padding);
         }
-        std::atomic<int> logged{0};
+        std::vector<Caller> callers(threads);
+        std::atomic<int> readsWhileAllWaited{0};
+        pipe.startReading(size_t(pipeBytes), [&] {
+            bool anyLogging = false;
+            for (const Caller& caller : callers) {
+                if (caller.done.load())
+                    continue;
+                if (!caller.waitsInItsCall())
+                    return false;
+                anyLogging = true;
+            }
+            if (anyLogging)
+                readsWhileAllWaited.fetch_add(1);
+            return true;
+        });
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&, t] {
+                Caller& caller = callers.at(size_t(t));
+                caller.thread.store(::gettid());
                 for (int i = 0; i < perThread; ++i) {
+                    caller.inCall.store(true);
                     m_logger->writeMessage('E', texts.at(size_t(t * perThread + i)).constData());
-                    logged.fetch_add(1);
+                    caller.inCall.store(false);
+                    caller.readAtReturn.push_back(pipe.receivedBytes());
                 }
+                caller.done.store(true);
             });
         }
-        while (logged.load() < linesBeforeReading)
-            std::this_thread::yield();
-        QByteArray received;
-        std::thread reader([&] {
-            std::vector<char> block(size_t(pipeBytes), 0);
-            ssize_t count;
-            while ((count = ::read(pipeEnds[0], block.data(), block.size())) > 0)
-                received.append(block.data(), int(count));
-        });
         for (auto& worker : workers)
             worker.join();
         m_logger->writeQueuedLines();
-        // The log's file again; the pipe's last writer goes, so the reader sees its end.
-        QCOMPARE(::dup2(file, descriptor), descriptor);
-        reader.join();
-        ::close(file);
-        ::close(pipeEnds[0]);
+        const QByteArray received = pipe.finish();
+        QVERIFY2(readsWhileAllWaited.load() > 0, "no thread ever waited for room");
 
         const QRegularExpression shape(R"(^\S+ \[[0-9a-f]{16}\] E full queue (\d+) (\d+) \.{1500}$)");
+        // A line's head and line feed take far less than 100 bytes.
+        const long long longestLine = texts.back().size() + 100;
+        const long long aheadAtMost = ORVO_lmrv2::kMostWaitingLogBytes + pipeBytes + threads * longestLine;
         std::vector<int> nextOfThread(threads, 0);
+        long long end = 0;
         for (const QByteArray& line : received.split('\n')) {
             if (line.isEmpty())
                 continue;
+            end += line.size() + 1;
             const QRegularExpressionMatch match = shape.match(QString::fromUtf8(line));
             QVERIFY2(match.hasMatch(), line.left(200).constData());
             const int thread = match.captured(1).toInt();
-            QCOMPARE(match.captured(2).toInt(), nextOfThread.at(size_t(thread)));
+            const int index = match.captured(2).toInt();
+            QCOMPARE(index, nextOfThread.at(size_t(thread)));
             ++nextOfThread.at(size_t(thread));
+            const long long ahead = end - callers.at(size_t(thread)).readAtReturn.at(size_t(index));
+            QVERIFY2(ahead <= aheadAtMost,
+                     qPrintable(QString("line %1 of thread %2 was logged %3 bytes ahead of the file")
+                                    .arg(index).arg(thread).arg(ahead)));
         }
         QCOMPARE(nextOfThread, std::vector<int>(threads, perThread));
     }
