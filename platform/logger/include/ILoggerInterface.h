@@ -24,6 +24,10 @@ using TraceScopeHandle = std::shared_ptr<ITraceScope>;
 // one kept before.
 constexpr long kLogFileRotationBytes = 8L << 20;
 
+// Lines logged and not yet written, in bytes, past which a caller waits for
+// the file to take some (see writeMessage).
+constexpr long kMostWaitingLogBytes = 4L << 20;
+
 class ILoggerInterface
 {
 public:
@@ -36,23 +40,27 @@ public:
     // Writes one line, unless its level is below the configured one. The
     // caller may wait while a large backlog of lines is on its way to the
     // file, and may write its line itself while the process ends; no line is
-    // dropped for want of room.
+    // dropped for want of room while the file takes lines. When it has taken
+    // none for about a second (a write that does not return), lines that find
+    // no room are left out at once, and the first line logged after that says
+    // how many.
     virtual void writeMessage(char level, const char* text) = 0;
     // The scope's entry and exit lines are at level 'T'.
     virtual TraceScopeHandle createTraceScope(const char* function, const char* file, int line) = 0;
     // The open log file, for writers that cannot take the logger's lock (a
     // crash handler appends its lines with plain system calls); -1 when the
     // messages go to no file. The descriptor stays the log's when the log
-    // starts over. What such a writer appends comes after the logger's lines
-    // once writeQueuedLines has returned.
+    // starts over. What such a writer appends comes after the logger's lines,
+    // on a line of its own, once writeQueuedLines has returned.
     virtual int logFileDescriptor() { return -1; }
     // Returns once every message logged before the call is in the file,
     // written if need be by the calling thread itself, with system calls
     // only: safe inside a signal handler. However long the backlog, it goes
     // on as long as lines are being written; it gives up only when none has
-    // been for about two seconds (the thread that was writing, or one that
-    // was queueing a line, is stopped). For a crash handler, and for whoever
-    // ends the process without running its exit handlers.
+    // been for about a second (the thread that was writing is stuck in a
+    // write or stopped, or one that was queueing a line is stopped). For a
+    // crash handler, and for whoever ends the process without running its
+    // exit handlers.
     virtual void writeQueuedLines() {}
     // Whether a message at `level` would be written now: callers ask before
     // they make a text that would be dropped. A trace scope's lines are at 'T'.

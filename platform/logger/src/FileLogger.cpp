@@ -1,12 +1,11 @@
 #include "FileLogger.h"
 
+#include "LineHead.h"
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -18,30 +17,28 @@ namespace ORVO_lmrv2 {
 namespace {
 
 // Lines waiting in the queue, in bytes, past which a caller waits for room.
-constexpr std::uint64_t kMostWaitingBytes = 4u << 20;
-// How often a caller waiting for room looks again without being woken: a
-// crash handler that takes lines cannot wake anybody.
+constexpr std::uint64_t kMostWaitingBytes = kMostWaitingLogBytes;
+// How often a caller waiting for room, or the end waiting for the writer,
+// looks again without being woken: a crash handler that takes lines cannot
+// wake anybody.
 constexpr std::chrono::milliseconds kRoomRecheck(10);
 
-// How long a thread that writes the queued lines itself goes on waiting
-// while no line is written: for the thread writing them now, or for a line
-// still being queued. A crash handler must not hang on a thread that is
-// stopped, but waits as long as lines are written.
-constexpr long long kMostStallNanoseconds = 2LL * 1000 * 1000 * 1000;
+// How long a thread goes on waiting for lines to be written while none is:
+// for the thread writing them now, whose write may never return (a stalled
+// network folder, a pipe nobody reads), or for a line still being queued.
+// Nobody hangs on the log, but as long as lines are written, all wait.
+constexpr long long kMostStallNanoseconds = 1000LL * 1000 * 1000;
 constexpr long kWaitStepNanoseconds = 100 * 1000;
 
-std::string utcTimestamp()
+// The line's head and `text`, ending with one line feed: a text's own last
+// line feed is not doubled.
+std::string logLine(char level, const char* text)
 {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[40];
-    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
-    return text;
+    std::string line = LineHead(level).text();
+    line += text ? text : "";
+    if (line.back() != '\n')
+        line += '\n';
+    return line;
 }
 
 // Order of the level letters: T < D < I < E < F; any other letter counts as D.
@@ -71,8 +68,10 @@ long long monotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1000 * 1000 * 1000 + now.tv_nsec;
 }
 
+} // namespace
+
 // With system calls only: tells when a count has not moved for kMostStallNanoseconds.
-class StallWatch
+class FileLogger::StallWatch
 {
 public:
     explicit StallWatch(std::uint64_t count) : m_count(count), m_since(monotonicNanoseconds()) {}
@@ -91,6 +90,8 @@ private:
     std::uint64_t m_count;
     long long m_since;
 };
+
+namespace {
 
 class TraceScope final : public ITraceScope
 {
@@ -125,7 +126,7 @@ void FileLogger::initialize(const std::string& logDir, const std::string& appNam
     const std::string name = appName.empty() ? std::string("log") : appName;
     if (!m_file.open((std::filesystem::path(logDir) / (name + ".log")).string()))
         return;
-    m_writer = std::thread(&FileLogger::runWriter, this);
+    m_writer = std::thread([writing = m_writing] { runWriter(*writing); });
 }
 
 bool FileLogger::writesLevel(char level)
@@ -137,22 +138,17 @@ void FileLogger::writeMessage(char level, const char* text)
 {
     if (!writesLevel(level))
         return;
-    const size_t thread = std::hash<std::thread::id>()(std::this_thread::get_id());
-    char head[80];
-    std::snprintf(head, sizeof head, "%s [%016zx] %c ", utcTimestamp().c_str(), thread, level);
-    std::string line = head;
-    line += text ? text : "";
-    // The line ends here in any case: a text's own last line feed is not doubled.
-    if (line.back() != '\n')
-        line += '\n';
-
-    if (m_queue.waitingBytes() >= kMostWaitingBytes)
-        waitForRoom();
+    std::string line = logLine(level, text);
+    if (m_queue.waitingBytes() >= kMostWaitingBytes && !waitForRoom()) {
+        m_linesLeftOut.fetch_add(1);
+        return;
+    }
+    queueLeftOutCount();
     m_queue.push(std::move(line));
     if (m_writerEnded.load())
         writeLinesLoggedAfterTheWriter();
     else
-        m_lineQueued.notifyAll();
+        m_writing->lineQueued.notifyAll();
 }
 
 TraceScopeHandle FileLogger::createTraceScope(const char* function, const char* file, int line)
@@ -171,48 +167,88 @@ int FileLogger::logFileDescriptor()
     return m_file.descriptor();
 }
 
-void FileLogger::waitForRoom()
+bool FileLogger::waitForRoom()
 {
-    m_roomMade.waitUntil(
-        [this] { return m_queue.waitingBytes() < kMostWaitingBytes || m_writerEnded.load(); }, kRoomRecheck);
+    if (writerStuck())
+        return false;
+    StallWatch progress(m_queue.takenCount());
+    bool stuck = false;
+    m_writing->roomMade.waitUntil(
+        [&] {
+            if (m_queue.waitingBytes() < kMostWaitingBytes || m_writerEnded.load())
+                return true;
+            stuck = writerStuck() || takesNoLines(progress);
+            return stuck;
+        },
+        kRoomRecheck);
+    return !stuck;
 }
 
-void FileLogger::runWriter()
+// The lines left out go unnoticed no more once lines are queued again.
+void FileLogger::queueLeftOutCount()
 {
+    if (m_linesLeftOut.load() == 0)
+        return;
+    const std::uint64_t leftOut = m_linesLeftOut.exchange(0);
+    if (leftOut > 0) {
+        const std::string text = std::to_string(leftOut) + " lines left out: the log file took none for a while";
+        m_queue.push(logLine('E', text.c_str()));
+    }
+}
+
+void FileLogger::runWriter(Writing& writing)
+{
+    LineQueue& queue = writing.queue;
     const pid_t self = ::gettid();
     for (;;) {
-        m_lineQueued.waitUntil([this] {
-            const std::uint64_t taken = m_queue.takenCount();
-            return m_queue.queuedCount() != taken || taken >= m_writerEnd.load();
+        writing.lineQueued.waitUntil([&] {
+            const std::uint64_t taken = queue.takenCount();
+            return queue.queuedCount() != taken || taken >= writing.writerEnd.load();
         });
-        const std::uint64_t end = m_writerEnd.load();
-        if (m_queue.takenCount() >= end)
-            return;
+        const std::uint64_t end = writing.writerEnd.load();
+        if (queue.takenCount() >= end)
+            break;
         // Another thread writing the queue out itself holds the role for a moment.
-        while (!m_queue.acquireConsumer(self))
+        while (!queue.acquireConsumer(self))
             waitStep();
-        const size_t written = writeBatch(end);
-        m_queue.freeTaken();
+        const size_t written = writeBatch(writing, end);
+        queue.freeTaken();
         // Free between batches, for a crash handler to take over.
-        m_queue.releaseConsumer();
-        m_roomMade.notifyAll();
+        queue.releaseConsumer();
+        writing.roomMade.notifyAll();
         // A line whose thread has not finished queueing it yet.
         if (written == 0)
             std::this_thread::yield();
     }
+    writing.writerReturned.store(true);
+    writing.roomMade.notifyAll();
 }
 
-size_t FileLogger::writeBatch(std::uint64_t limit)
+size_t FileLogger::writeBatch(Writing& writing, std::uint64_t limit)
 {
-    const std::uint64_t taken = m_queue.takenCount();
+    const std::uint64_t taken = writing.queue.takenCount();
     if (taken >= limit)
         return 0;
     const std::string* lines[LogFile::kMostLinesPerAppend];
     const std::uint64_t most = std::min<std::uint64_t>(LogFile::kMostLinesPerAppend, limit - taken);
-    const size_t count = m_queue.peekOldest(lines, static_cast<size_t>(most));
-    m_file.append(lines, count);
-    m_queue.take(count);
+    const size_t count = writing.queue.peekOldest(lines, static_cast<size_t>(most));
+    writing.file.append(lines, count);
+    writing.queue.take(count);
     return count;
+}
+
+bool FileLogger::takesNoLines(StallWatch& progress)
+{
+    const std::uint64_t taken = m_queue.takenCount();
+    if (!progress.stalled(taken))
+        return false;
+    m_stuckAt.store(taken);
+    return true;
+}
+
+bool FileLogger::writerStuck() const
+{
+    return m_queue.takenCount() == m_stuckAt.load();
 }
 
 bool FileLogger::acquireConsumerFor(std::uint64_t limit)
@@ -221,8 +257,7 @@ bool FileLogger::acquireConsumerFor(std::uint64_t limit)
     StallWatch progress(m_queue.takenCount());
     while (!m_queue.acquireConsumer(self)) {
         // The thread holding the role wrote them meanwhile.
-        const std::uint64_t taken = m_queue.takenCount();
-        if (taken >= limit || progress.stalled(taken))
+        if (m_queue.takenCount() >= limit || takesNoLines(progress))
             return false;
         waitStep();
     }
@@ -233,11 +268,10 @@ void FileLogger::writeLinesUpTo(std::uint64_t limit)
 {
     StallWatch progress(m_queue.takenCount());
     for (;;) {
-        const std::uint64_t taken = m_queue.takenCount();
-        if (taken >= limit || progress.stalled(taken))
+        if (m_queue.takenCount() >= limit || takesNoLines(progress))
             return;
         // None ready: the next line is still being queued.
-        if (writeBatch(limit) == 0)
+        if (writeBatch(*m_writing, limit) == 0)
             waitStep();
     }
 }
@@ -255,6 +289,9 @@ void FileLogger::writeQueuedLines()
     if (!alreadyConsumer && !acquireConsumerFor(queued))
         return;
     writeLinesUpTo(queued);
+    // A line the file took in part is ended, and the lines it left out are
+    // told, before the caller's own lines.
+    m_file.append(nullptr, 0);
     if (!alreadyConsumer)
         m_queue.releaseConsumer();
 }
@@ -263,12 +300,20 @@ void FileLogger::finishWriting()
 {
     if (!m_writer.joinable())
         return;
-    m_writerEnd.store(m_queue.queuedCount());
-    m_lineQueued.notifyAll();
-    m_writer.join();
+    m_writing->writerEnd.store(m_queue.queuedCount());
+    m_writing->lineQueued.notifyAll();
+    StallWatch progress(m_queue.takenCount());
+    m_writing->roomMade.waitUntil(
+        [&] { return m_writing->writerReturned.load() || takesNoLines(progress); }, kRoomRecheck);
+    // A writer stuck in a write goes on alone, with what it holds of the
+    // logger: the end does not wait for a write that may never return.
+    if (m_writing->writerReturned.load())
+        m_writer.join();
+    else
+        m_writer.detach();
     m_writerEnded.store(true);
     // Callers waiting for room write their lines themselves from now on.
-    m_roomMade.notifyAll();
+    m_writing->roomMade.notifyAll();
     // Lines queued while the writer wrote its last ones.
     writeLinesLoggedAfterTheWriter();
 }
@@ -276,8 +321,7 @@ void FileLogger::finishWriting()
 void FileLogger::writeLinesLoggedAfterTheWriter()
 {
     const std::uint64_t queued = m_queue.queuedCount();
-    std::lock_guard<std::mutex> lock(m_afterWriterMutex);
-    if (!acquireConsumerFor(queued))
+    if (writerStuck() || !acquireConsumerFor(queued))
         return;
     writeLinesUpTo(queued);
     m_queue.freeTaken();

@@ -1,7 +1,9 @@
 #include "LogFile.h"
 
 #include "ILoggerInterface.h"
+#include "LineHead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -14,30 +16,58 @@ namespace ORVO_lmrv2 {
 
 namespace {
 
-// With system calls only: writes the pieces whole, going on after a partial
-// write or an interruption; stops at the first error. Returns the bytes written.
-long writeWhole(int descriptor, iovec* pieces, int count)
+struct Written
 {
-    long written = 0;
-    while (count > 0) {
-        const ssize_t result = ::writev(descriptor, pieces, count);
+    long bytes = 0;
+    int wholePieces = 0;
+    // The piece after the whole ones was written in part.
+    bool cut = false;
+};
+
+// With system calls only: writes the pieces whole, going on after a partial
+// write or an interruption; stops at the first error.
+Written writeWhole(int descriptor, iovec* pieces, int count)
+{
+    Written written;
+    while (written.wholePieces < count) {
+        const ssize_t result = ::writev(descriptor, pieces + written.wholePieces, count - written.wholePieces);
         if (result < 0 && errno == EINTR)
             continue;
         if (result <= 0)
             break;
-        written += result;
+        written.bytes += result;
         size_t left = static_cast<size_t>(result);
-        while (count > 0 && left >= pieces->iov_len) {
-            left -= pieces->iov_len;
-            ++pieces;
-            --count;
-        }
-        if (count > 0) {
-            pieces->iov_base = static_cast<char*>(pieces->iov_base) + left;
-            pieces->iov_len -= left;
+        while (written.wholePieces < count && left >= pieces[written.wholePieces].iov_len)
+            left -= pieces[written.wholePieces++].iov_len;
+        written.cut = left > 0;
+        if (written.cut) {
+            iovec& piece = pieces[written.wholePieces];
+            piece.iov_base = static_cast<char*>(piece.iov_base) + left;
+            piece.iov_len -= left;
         }
     }
     return written;
+}
+
+// With system calls only: the line saying that `count` lines were left out,
+// in `text`; returns its length.
+size_t leftOutLine(char (&text)[LineHead::kBytes + 80], std::uint64_t count)
+{
+    const LineHead head('E');
+    size_t length = 0;
+    for (const char* from = head.text(); *from; ++from)
+        text[length++] = *from;
+    char digits[20];
+    size_t digitCount = 0;
+    do {
+        digits[digitCount++] = static_cast<char>('0' + count % 10);
+        count /= 10;
+    } while (count > 0);
+    while (digitCount > 0)
+        text[length++] = digits[--digitCount];
+    for (const char* from = " lines left out: the log file did not take them\n"; *from; ++from)
+        text[length++] = *from;
+    return length;
 }
 
 } // namespace
@@ -64,21 +94,40 @@ bool LogFile::open(const std::string& path)
 void LogFile::append(const std::string* const lines[], size_t count)
 {
     size_t next = 0;
-    while (next < count) {
-        iovec pieces[kMostLinesPerAppend];
+    do {
+        iovec pieces[2 + kMostLinesPerAppend];
         int used = 0;
         long bytes = 0;
-        while (next < count && used < static_cast<int>(kMostLinesPerAppend)) {
+        char lineFeed[] = "\n";
+        if (m_lineCut)
+            pieces[used++] = {lineFeed, 1};
+        char countLine[LineHead::kBytes + 80];
+        const std::uint64_t leftOut = m_linesLeftOut;
+        if (leftOut > 0)
+            pieces[used++] = {countLine, leftOutLine(countLine, leftOut)};
+        const int firstLine = used;
+        for (int piece = 0; piece < used; ++piece)
+            bytes += static_cast<long>(pieces[piece].iov_len);
+        while (next < count && used < firstLine + static_cast<int>(kMostLinesPerAppend)) {
             const std::string& line = *lines[next++];
             pieces[used++] = {const_cast<char*>(line.data()), line.size()};
             bytes += static_cast<long>(line.size());
             if (m_size + bytes >= kLogFileRotationBytes)
                 break;
         }
-        m_size += writeWhole(m_descriptor.load(), pieces, used);
+        if (used == 0)
+            return;
+        const Written written = writeWhole(m_descriptor.load(), pieces, used);
+        m_size += written.bytes;
+        // Every piece ends with a line feed.
+        if (written.bytes > 0)
+            m_lineCut = written.cut;
+        const bool countLineWritten = leftOut == 0 || written.wholePieces >= firstLine;
+        m_linesLeftOut = (countLineWritten ? 0 : leftOut)
+                         + static_cast<std::uint64_t>(used - std::max(firstLine, written.wholePieces));
         if (m_size >= kLogFileRotationBytes)
             startOver();
-    }
+    } while (next < count);
 }
 
 void LogFile::startOver()
@@ -95,6 +144,7 @@ void LogFile::startOver()
     // The descriptor others hold (logFileDescriptor) now writes into the new file too.
     ::dup2(fresh, m_descriptor.load());
     ::close(fresh);
+    m_lineCut = false;
 }
 
 } // namespace ORVO_lmrv2

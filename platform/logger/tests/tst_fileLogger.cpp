@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +79,166 @@ ProbeRun runExitProbe(const QString& logFolder, int threads)
     run.peakKilobytes = usage.ru_maxrss;
     return run;
 }
+
+// A full disk, as far as the log's file is concerned: writes past `bytes`
+// fail (EFBIG, the signal they raise is ignored), until the object goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        rlimit limit{};
+        m_ready = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0 && ::sigaction(SIGXFSZ, &ignore, &m_signalBefore) == 0;
+        limit = m_before;
+        limit.rlim_cur = bytes;
+        m_ready = m_ready && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        ::sigaction(SIGXFSZ, &m_signalBefore, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool isReady() const { return m_ready; }
+
+private:
+    rlimit m_before{};
+    struct sigaction m_signalBefore {};
+    bool m_ready = false;
+};
+
+// Work on a thread of its own, watched for at most a minute.
+class WatchedWork
+{
+public:
+    explicit WatchedWork(std::function<void()> work)
+        : m_thread([this, work = std::move(work)] {
+              work();
+              std::lock_guard<std::mutex> lock(m_mutex);
+              m_done = true;
+              m_doneChanged.notify_all();
+          })
+    {
+    }
+    ~WatchedWork() { join(); }
+
+    // Whether the work ends within a minute.
+    bool endsWithinAMinute()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_doneChanged.wait_for(lock, std::chrono::minutes(1), [this] { return m_done; });
+    }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_doneChanged;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// A thread that logs, as another thread sees it.
+struct Caller
+{
+    std::atomic<pid_t> thread{0};
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> done{false};
+    // Bytes read from the log's pipe when each call returned; for the thread itself.
+    std::vector<long long> readAtReturn;
+
+    // Whether the thread is inside a call and asleep there, as the kernel tells.
+    bool waitsInItsCall() const
+    {
+        const pid_t id = thread.load();
+        if (id == 0 || !inCall.load())
+            return false;
+        QFile stat(QString("/proc/self/task/%1/stat").arg(id));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // "<id> (<name>) <state> ...": the name may hold anything, even parentheses.
+        const QByteArray fields = stat.readAll();
+        const int nameEnd = fields.lastIndexOf(')');
+        return nameEnd > 0 && fields.mid(nameEnd + 2, 1) == "S";
+    }
+};
+
+// The log's file replaced by a pipe, until finish(); a thread of its own
+// reads the pipe once asked to. What goes into the pipe counts toward the
+// log's size, so a folder takes the place of the file the log keeps when it
+// starts over: it cannot start over, and its descriptor stays the pipe.
+class LogThroughPipe
+{
+public:
+    LogThroughPipe(int descriptor, const QString& logFile)
+        : m_descriptor(descriptor), m_file(::dup(descriptor))
+    {
+        QFile::remove(logFile + ".1");
+        int ends[2];
+        if (!QDir().mkpath(logFile + ".1") || m_file < 0 || ::pipe(ends) != 0)
+            return;
+        m_readEnd = ends[0];
+        m_ready = ::dup2(ends[1], descriptor) == descriptor;
+        ::close(ends[1]);
+    }
+    ~LogThroughPipe() { finish(); }
+
+    bool isReady() const { return m_ready; }
+    // The pipe's size becomes at least `bytes`; returns it.
+    int resize(int bytes) { return ::fcntl(m_descriptor, F_SETPIPE_SZ, bytes); }
+
+    // Reads the pipe to its end, `block` bytes at a time, each read once
+    // `mayRead` allows it.
+    void startReading(size_t block = 65536, std::function<bool()> mayRead = [] { return true; })
+    {
+        m_reader = std::thread([this, block, mayRead = std::move(mayRead)] {
+            std::vector<char> buffer(block);
+            for (;;) {
+                while (!mayRead())
+                    std::this_thread::yield();
+                const ssize_t count = ::read(m_readEnd, buffer.data(), buffer.size());
+                if (count <= 0)
+                    return;
+                m_received.append(buffer.data(), int(count));
+                m_receivedBytes.fetch_add(count);
+            }
+        });
+    }
+    long long receivedBytes() const { return m_receivedBytes.load(); }
+
+    // The log's file again; what came through the pipe.
+    QByteArray finish()
+    {
+        if (m_file < 0)
+            return m_received;
+        // A writer stuck in the pipe is let go in any case.
+        if (!m_reader.joinable())
+            startReading();
+        // The pipe's last writer goes, so the reader sees its end.
+        ::dup2(m_file, m_descriptor);
+        ::close(m_file);
+        m_file = -1;
+        m_reader.join();
+        ::close(m_readEnd);
+        return m_received;
+    }
+
+private:
+    int m_descriptor;
+    int m_file;
+    int m_readEnd = -1;
+    bool m_ready = false;
+    std::thread m_reader;
+    QByteArray m_received;
+    std::atomic<long long> m_receivedBytes{0};
+};
 
 } // namespace
 
@@ -287,28 +449,65 @@ private slots:
         QCOMPARE(QDir(QFileInfo(m_logFile).path()).entryList(QDir::Files), QStringList({"TestApp.log", "TestApp.log.1"}));
     }
 
-    // Last, as the bytes it sends into the pipe count toward the log's size.
-    // Many threads log more than the queue holds while the file takes
-    // nothing (its descriptor is a pipe nobody reads until then): callers wait
-    // for room, and once the pipe is read every line arrives, once, whole and
+    // A full disk, as a limit on the file's size makes it: the lines the file
+    // does not take whole are counted, and once it takes bytes again it ends
+    // the line it took in part and says how many it left out, before anything
+    // else is written (here a line written by hand, as a crash handler does).
+    void aFullDiskLeavesNoSilentGapAndGluesNoLines()
+    {
+        const int lines = 100;
+        const auto text = [](int line) { return "full disk " + QByteArray::number(line) + ' ' + QByteArray(100, '.'); };
+        // The size of a line with a number of one digit, as one adds it.
+        qint64 before = QFileInfo(m_logFile).size();
+        m_logger->writeMessage('E', text(0).constData());
+        m_logger->writeQueuedLines();
+        const qint64 lineBytes = QFileInfo(m_logFile).size() - before;
+        before += lineBytes;
+        {
+            // Room for the first line and half the second.
+            FileSizeLimit fullDisk(rlim_t(before + lineBytes + lineBytes / 2));
+            QVERIFY(fullDisk.isReady());
+            for (int line = 0; line < lines; ++line)
+                m_logger->writeMessage('E', text(line).constData());
+            m_logger->writeQueuedLines();
+        }
+        m_logger->writeQueuedLines();
+        const int descriptor = m_logger->logFileDescriptor();
+        const char raw[] = "written by hand\n";
+        QCOMPARE(::write(descriptor, raw, sizeof raw - 1), ssize_t(sizeof raw - 1));
+        m_logger->writeMessage('E', "room again");
+        m_logger->writeQueuedLines();
+
+        QFile file(m_logFile);
+        QVERIFY(file.open(QIODevice::ReadOnly) && file.seek(before));
+        const QList<QByteArray> written = file.readAll().split('\n');
+        QCOMPARE(written.size(), 6);
+        QVERIFY(written.at(0).endsWith(" E " + text(0)));
+        QVERIFY2(written.at(1).contains(" E full disk 1 ") && written.at(1).size() == lineBytes / 2,
+                 written.at(1).constData());
+        QVERIFY2(written.at(2).contains(QByteArray(" E ") + QByteArray::number(lines - 1) + " lines left out: "),
+                 written.at(2).constData());
+        QCOMPARE(written.at(3), QByteArray("written by hand"));
+        QVERIFY(written.at(4).endsWith(" E room again"));
+        QVERIFY(written.at(5).isEmpty());
+    }
+
+    // Many threads log more than the queue holds into a file that takes lines
+    // slowly: a pipe of one page, read only while every thread still logging
+    // waits in its call, or once all are done. So no thread can log on
+    // unless it has to wait for room no more; when a call returns, the lines
+    // before its own have been read but for what the queue, the pipe and the
+    // other threads' last lines hold. And every line arrives, once, whole and
     // in its thread's order.
     void aFullQueueMakesCallersWaitAndLosesNothing()
     {
         const int threads = 16;
-        const int perThread = 200;
+        const int perThread = 350;
         const QByteArray padding(1500, '.');
-        // Fills the queue: the lines that the threads have logged so far fit in it.
-        const int linesBeforeReading = 2000;
-
-        const int descriptor = m_logger->logFileDescriptor();
-        const int file = ::dup(descriptor);
-        int pipeEnds[2];
-        QVERIFY(file >= 0 && ::pipe(pipeEnds) == 0);
-        // The smallest pipe, read a page at a time: the file takes lines slower than the threads log them.
-        const int pipeBytes = ::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096);
+        LogThroughPipe pipe(m_logger->logFileDescriptor(), m_logFile);
+        QVERIFY(pipe.isReady());
+        const int pipeBytes = pipe.resize(4096);
         QVERIFY(pipeBytes > 0);
-        QCOMPARE(::dup2(pipeEnds[1], descriptor), descriptor);
-        ::close(pipeEnds[1]);
 
         std::vector<QByteArray> texts;
         for (int t = 0; t < threads; ++t) {
@@ -316,46 +515,125 @@ private slots:
                 texts.push_back(QByteArray("full queue ") + QByteArray::number(t) + ' ' + QByteArray::number(i) + ' '
                                 + padding);
         }
-        std::atomic<int> logged{0};
+        std::vector<Caller> callers(threads);
+        std::atomic<int> readsWhileAllWaited{0};
+        pipe.startReading(size_t(pipeBytes), [&] {
+            bool anyLogging = false;
+            for (const Caller& caller : callers) {
+                if (caller.done.load())
+                    continue;
+                if (!caller.waitsInItsCall())
+                    return false;
+                anyLogging = true;
+            }
+            if (anyLogging)
+                readsWhileAllWaited.fetch_add(1);
+            return true;
+        });
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([&, t] {
+                Caller& caller = callers.at(size_t(t));
+                caller.thread.store(::gettid());
                 for (int i = 0; i < perThread; ++i) {
+                    caller.inCall.store(true);
                     m_logger->writeMessage('E', texts.at(size_t(t * perThread + i)).constData());
-                    logged.fetch_add(1);
+                    caller.inCall.store(false);
+                    caller.readAtReturn.push_back(pipe.receivedBytes());
                 }
+                caller.done.store(true);
             });
         }
-        while (logged.load() < linesBeforeReading)
-            std::this_thread::yield();
-        QByteArray received;
-        std::thread reader([&] {
-            std::vector<char> block(size_t(pipeBytes), 0);
-            ssize_t count;
-            while ((count = ::read(pipeEnds[0], block.data(), block.size())) > 0)
-                received.append(block.data(), int(count));
-        });
         for (auto& worker : workers)
             worker.join();
         m_logger->writeQueuedLines();
-        // The log's file again; the pipe's last writer goes, so the reader sees its end.
-        QCOMPARE(::dup2(file, descriptor), descriptor);
-        reader.join();
-        ::close(file);
-        ::close(pipeEnds[0]);
+        const QByteArray received = pipe.finish();
+        QVERIFY2(readsWhileAllWaited.load() > 0, "no thread ever waited for room");
 
         const QRegularExpression shape(R"(^\S+ \[[0-9a-f]{16}\] E full queue (\d+) (\d+) \.{1500}$)");
+        // A line's head and line feed take far less than 100 bytes.
+        const long long longestLine = texts.back().size() + 100;
+        const long long aheadAtMost = ORVO_lmrv2::kMostWaitingLogBytes + pipeBytes + threads * longestLine;
         std::vector<int> nextOfThread(threads, 0);
+        long long end = 0;
         for (const QByteArray& line : received.split('\n')) {
             if (line.isEmpty())
                 continue;
+            end += line.size() + 1;
             const QRegularExpressionMatch match = shape.match(QString::fromUtf8(line));
             QVERIFY2(match.hasMatch(), line.left(200).constData());
             const int thread = match.captured(1).toInt();
-            QCOMPARE(match.captured(2).toInt(), nextOfThread.at(size_t(thread)));
+            const int index = match.captured(2).toInt();
+            QCOMPARE(index, nextOfThread.at(size_t(thread)));
             ++nextOfThread.at(size_t(thread));
+            const long long ahead = end - callers.at(size_t(thread)).readAtReturn.at(size_t(index));
+            QVERIFY2(ahead <= aheadAtMost,
+                     qPrintable(QString("line %1 of thread %2 was logged %3 bytes ahead of the file")
+                                    .arg(index).arg(thread).arg(ahead)));
         }
         QCOMPARE(nextOfThread, std::vector<int>(threads, perThread));
+    }
+
+    // The file takes nothing (a pipe nobody reads for now): once the writer
+    // has taken no line for about a second, a caller that finds no room
+    // leaves its line out at once, and a crash's drain gives up. Once the pipe
+    // is read, every line that was not left out arrives, in order, then a line
+    // saying how many were, before the next line logged.
+    void aWriterThatTakesNoLinesHoldsNoCaller()
+    {
+        // More than the queue and the pipe hold.
+        const int lines = 6000;
+        const QByteArray padding(1000, '.');
+        LogThroughPipe pipe(m_logger->logFileDescriptor(), m_logFile);
+        QVERIFY(pipe.isReady());
+
+        WatchedWork caller([&] {
+            for (int i = 0; i < lines; ++i)
+                m_logger->writeMessage('E', QByteArray("no room " + QByteArray::number(i) + ' ' + padding).constData());
+            m_logger->writeQueuedLines();
+        });
+        // Far more than the second that the first caller to find no room
+        // waits; a caller that waited on every line, or for good, would take
+        // far longer.
+        const bool callerEnded = caller.endsWithinAMinute();
+        pipe.startReading();
+        caller.join();
+        // What was queued, now that the pipe is read.
+        m_logger->writeQueuedLines();
+        m_logger->writeMessage('E', "written again");
+        m_logger->writeQueuedLines();
+        const QList<QByteArray> received = pipe.finish().split('\n');
+        QVERIFY2(callerEnded, "a caller waited for a writer that took no lines");
+
+        const QRegularExpression numbered(R"(^\S+ \[[0-9a-f]{16}\] E no room (\d+) \.{1000}$)");
+        int arrived = 0;
+        while (arrived < received.size() && numbered.match(QString::fromUtf8(received.at(arrived))).hasMatch()) {
+            QCOMPARE(numbered.match(QString::fromUtf8(received.at(arrived))).captured(1).toInt(), arrived);
+            ++arrived;
+        }
+        QVERIFY2(arrived > 0 && arrived < lines, qPrintable(QString::number(arrived)));
+        QCOMPARE(received.size(), arrived + 3);
+        const QString leftOut = QString(" E %1 lines left out: ").arg(lines - arrived);
+        QVERIFY2(QString::fromUtf8(received.at(arrived)).contains(leftOut), received.at(arrived).constData());
+        QVERIFY(received.at(arrived + 1).endsWith(" E written again"));
+        QVERIFY(received.at(arrived + 2).isEmpty());
+    }
+
+    // The exit probe's log is a pipe that nobody reads: its thread's lines
+    // are left out once the queue is full, and the end goes on without the
+    // writer, so the process ends all the same.
+    void theEndGoesOnWithoutAWriterThatTakesNoLines()
+    {
+        QTemporaryDir folder;
+        const QByteArray log = QFile::encodeName(folder.filePath("ExitProbe.log"));
+        QCOMPARE(::mkfifo(log.constData(), 0600), 0);
+        // Open, so that the probe can open it too, and never read.
+        const int reader = ::open(log.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const ProbeRun run = runExitProbe(folder.path(), 1);
+        ::close(reader);
+        QVERIFY2(run.exited, qPrintable(QString("the probe did not exit; ended by signal %1").arg(run.signal)));
+        QCOMPARE(run.exitCode, 0);
     }
 
 private:

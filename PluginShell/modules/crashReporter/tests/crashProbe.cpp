@@ -4,8 +4,8 @@
 // numbered log lines ("line before the failure 0" to 4999).
 // Usage: crashProbe <launch mode> <crash-flag key> <failure>
 // Failures: none, wait (runs the event loop), abort, null, pure, terminate,
-// fpe, ill, worker-null, backlog-abort (abort, with a backlog of lines ahead
-// of the numbered ones in the log's queue).
+// fpe, ill, worker-null, backlog-abort (abort, with the log's queue nearly
+// full: a backlog of lines, then the numbered ones).
 
 #include "crashWatcher.h"
 
@@ -14,14 +14,13 @@
 
 #include <QCoreApplication>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -75,24 +74,65 @@ void say(const char* text)
 
 constexpr int kLinesBeforeFailure = 5000;
 
-// The backlog: lines that threads log as fast as they can, until they have
-// logged this many; the log's queue cannot have written them all by then.
-constexpr int kBacklogThreads = 4;
-constexpr long kBacklogLines = 4000000;
+// For backlog-abort: the log's file takes nothing until the failure, so the
+// lines logged until then wait in the log's queue. Its descriptor becomes a
+// pipe that a process of the probe's own copies into the file once let go,
+// right before the failure. That process ends with the pipe, after the probe
+// and what it started, so every byte written to the log, the crash handler's
+// too, reaches the file and in its order.
+class HeldBackLog
+{
+public:
+    HeldBackLog()
+    {
+        const int log = g_logger ? g_logger->logFileDescriptor() : -1;
+        int lines[2];
+        int go[2];
+        if (log < 0 || ::pipe(lines) != 0 || ::pipe(go) != 0)
+            return;
+        if (::fork() == 0) {
+            ::close(lines[1]);
+            ::close(go[1]);
+            char byte;
+            (void)!::read(go[0], &byte, 1);
+            copyInto(lines[0], log);
+            ::_exit(0);
+        }
+        ::close(lines[0]);
+        ::close(go[0]);
+        ::dup2(lines[1], log);
+        ::close(lines[1]);
+        m_go = go[1];
+    }
+
+    void letGo() { ::close(m_go); }
+
+private:
+    static void copyInto(int from, int to)
+    {
+        char block[65536];
+        ssize_t count;
+        while ((count = ::read(from, block, sizeof block)) > 0) {
+            for (ssize_t written = 0, result; written < count; written += result) {
+                result = ::write(to, block + written, size_t(count - written));
+                if (result <= 0)
+                    return;
+            }
+        }
+    }
+
+    int m_go = -1;
+};
+
+// The backlog: what the queue holds but for room for the numbered lines (a
+// line of it takes less than 270 bytes).
+constexpr long kBacklogLines = ORVO_lmrv2::kMostWaitingLogBytes * 3 / 4 / 270;
 
 void logABacklog()
 {
-    std::atomic<long> logged{0};
-    std::vector<std::thread> threads;
-    for (int thread = 0; thread < kBacklogThreads; ++thread) {
-        threads.emplace_back([&logged] {
-            const std::string filler(200, '.');
-            while (logged.fetch_add(1) < kBacklogLines)
-                LOG_DEBUG("backlog line " << filler);
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    const std::string filler(200, '.');
+    for (long line = 0; line < kBacklogLines; ++line)
+        LOG_DEBUG("backlog line " << filler);
 }
 
 int fail(const char* failure, QCoreApplication& application)
@@ -103,10 +143,15 @@ int fail(const char* failure, QCoreApplication& application)
         say("waiting\n");
         return application.exec();
     }
-    if (std::strcmp(failure, "backlog-abort") == 0)
+    std::optional<HeldBackLog> heldBack;
+    if (std::strcmp(failure, "backlog-abort") == 0) {
+        heldBack.emplace();
         logABacklog();
+    }
     for (int line = 0; line < kLinesBeforeFailure; ++line)
         LOG_DEBUG("line before the failure " << line);
+    if (heldBack)
+        heldBack->letGo();
     if (std::strcmp(failure, "abort") == 0 || std::strcmp(failure, "backlog-abort") == 0)
         std::abort();
     if (std::strcmp(failure, "null") == 0)

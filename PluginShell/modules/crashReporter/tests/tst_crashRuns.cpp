@@ -35,17 +35,10 @@ QString documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-// The log, from the file it kept when it last started over on.
 QString logText()
 {
-    const QString path = documentsFolder() + "/Orvo Lumaro 2/log/OrvoLogger.log";
-    QString text;
-    for (const QString& part : {path + ".1", path}) {
-        QFile log(part);
-        if (log.open(QIODevice::ReadOnly))
-            text += QString::fromUtf8(log.readAll());
-    }
-    return text;
+    QFile log(documentsFolder() + "/Orvo Lumaro 2/log/OrvoLogger.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 QString dumpText()
