@@ -17,12 +17,13 @@
 namespace {
 
 // Generous room for a loaded machine above each delay; below it, the 5 % by
-// which Qt's coarse timers may fire early.
+// which Qt's coarse timers may fire early, and the millisecond their rounding
+// adds (a 300 ms delay is seen to end after 284 ms).
 constexpr qint64 kLateness = 1500;
 
 qint64 earliest(qint64 delay)
 {
-    return delay * 95 / 100;
+    return delay * 95 / 100 - 1;
 }
 
 CProgressDrawer* drawerOf(QWidget* view)
