@@ -186,6 +186,45 @@ Bytes iptcResource(const std::vector<std::pair<int, std::string>>& datasets)
 
 namespace {
 
+void append(Bytes& bytes, const Bytes& more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+}
+
+// The EXIF data of a `make` `model` picture taken at `focalLength` (a rational) whose maker note,
+// the EXIF IFD's last value, is what `noteAt` makes for the offset it lies at.
+Bytes exifAroundNote(const std::string& make, const std::string& model,
+                     std::pair<std::uint32_t, std::uint32_t> focalLength, bool bigEndian,
+                     const std::function<Bytes(std::size_t)>& noteAt)
+{
+    const auto firstIfd = [&make, &model, bigEndian](std::size_t exifAt) {
+        Ifd ifd(bigEndian);
+        ifd.addText(0x010F, make);
+        ifd.addText(0x0110, model);
+        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
+        return ifd;
+    };
+    const auto exifIfd = [focalLength, bigEndian](const Bytes& note) {
+        Ifd ifd(bigEndian);
+        ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
+        ifd.addRationals(0x920A, {focalLength});
+        ifd.add(0x927C, 7, std::uint32_t(note.size()), note);
+        return ifd;
+    };
+    const std::size_t firstAt = 8;
+    const std::size_t exifAt = firstIfd(0).end(firstAt);
+    const Bytes room(5); // a value of odd size: it ends with its padding byte
+    const std::size_t makerNoteAt = exifIfd(room).end(exifAt) - room.size() - 1;
+    Bytes exif = tiffHeader(bigEndian);
+    append(exif, firstIfd(exifAt).bytes(firstAt, 0));
+    append(exif, exifIfd(noteAt(makerNoteAt)).bytes(exifAt, 0));
+    return exif;
+}
+
+} // namespace
+
+namespace {
+
 // A compact's maker note of 17 entries and 1,176 bytes, as an IXUS 40 writes it: settings, focal
 // length, flash and shot records, image type, firmware, file number, owner, serial number,
 // camera information (the rest of the 1,176 bytes), model ID, focus, thumbnail area, colour
@@ -243,39 +282,16 @@ std::vector<unsigned char> canonExif(const CanonNote& kind)
         makerNote.addLongs(0x0010, {0x03060000}); // model ID
     }
     const std::string model = compact ? "Canon DIGITAL IXUS 40" : "Canon PowerShot SX60 HS";
-
-    const bool bigEndian = kind.exifBigEndian;
-    const auto firstIfd = [&model, bigEndian](std::size_t exifAt) {
-        Ifd ifd(bigEndian);
-        ifd.addText(0x010F, "Canon");
-        ifd.addText(0x0110, model);
-        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
-        return ifd;
+    const auto noteAt = [&](std::size_t makerNoteAt) {
+        Bytes note = makerNote.bytes(makerNoteAt, kind.baseShift, kind.valuesScattered ? 4000 : 0);
+        if (!compact) {
+            // Canon's footer: the byte order and the offset the maker note was written at.
+            note.insert(note.end(), {'I', 'I', 0x2A, 0x00});
+            putLittle(note, std::uint32_t(long(makerNoteAt) - kind.baseShift), 4);
+        }
+        return note;
     };
-    // The maker note is the EXIF IFD's last value.
-    const auto exifIfd = [bigEndian](const Bytes& note) {
-        Ifd ifd(bigEndian);
-        ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
-        ifd.addRationals(0x920A, {{38, 10}});
-        ifd.add(0x927C, 7, std::uint32_t(note.size()), note);
-        return ifd;
-    };
-    const std::size_t firstAt = 8;
-    const std::size_t exifAt = firstIfd(0).end(firstAt);
-    const Bytes room(5); // a value of odd size: it ends with its padding byte
-    const std::size_t makerNoteAt = exifIfd(room).end(exifAt) - room.size() - 1;
-    Bytes note = makerNote.bytes(makerNoteAt, kind.baseShift, kind.valuesScattered ? 4000 : 0);
-    if (!compact) {
-        // Canon's footer: the byte order and the offset the maker note was written at.
-        note.insert(note.end(), {'I', 'I', 0x2A, 0x00});
-        putLittle(note, std::uint32_t(long(makerNoteAt) - kind.baseShift), 4);
-    }
-
-    Bytes exif = tiffHeader(bigEndian);
-    const Bytes firstBytes = firstIfd(exifAt).bytes(firstAt, 0);
-    exif.insert(exif.end(), firstBytes.begin(), firstBytes.end());
-    const Bytes exifBytes = exifIfd(note).bytes(exifAt, 0);
-    exif.insert(exif.end(), exifBytes.begin(), exifBytes.end());
+    Bytes exif = exifAroundNote("Canon", model, {38, 10}, kind.exifBigEndian, noteAt);
     // Other bytes of the file after the maker note: where offsets that miss their values lead.
     for (int i = 0; i < 256; ++i)
         exif.push_back(static_cast<unsigned char>(i * 37 + 11));
@@ -473,43 +489,6 @@ std::vector<unsigned char> nikonExifReaching(NikonDumpReach reach, bool asTiffFi
     return exif(std::uint32_t(end - (layout.noteAt + stated - kDumpHeld))).bytes;
 }
 
-namespace {
-
-void append(Bytes& bytes, const Bytes& more)
-{
-    bytes.insert(bytes.end(), more.begin(), more.end());
-}
-
-// The EXIF data of a `make` `model` picture whose maker note, the EXIF IFD's last value, is what
-// `noteAt` makes for the offset it lies at.
-Bytes exifAroundNote(const std::string& make, const std::string& model, bool bigEndian,
-                     const std::function<Bytes(std::size_t)>& noteAt)
-{
-    const auto firstIfd = [&make, &model, bigEndian](std::size_t exifAt) {
-        Ifd ifd(bigEndian);
-        ifd.addText(0x010F, make);
-        ifd.addText(0x0110, model);
-        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
-        return ifd;
-    };
-    const auto exifIfd = [bigEndian](const Bytes& note) {
-        Ifd ifd(bigEndian);
-        ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
-        ifd.add(0x927C, 7, std::uint32_t(note.size()), note);
-        return ifd;
-    };
-    const std::size_t firstAt = 8;
-    const std::size_t exifAt = firstIfd(0).end(firstAt);
-    const Bytes room(5); // a value of odd size: it ends with its padding byte
-    const std::size_t makerNoteAt = exifIfd(room).end(exifAt) - room.size() - 1;
-    Bytes exif = tiffHeader(bigEndian);
-    append(exif, firstIfd(exifAt).bytes(firstAt, 0));
-    append(exif, exifIfd(noteAt(makerNoteAt)).bytes(exifAt, 0));
-    return exif;
-}
-
-} // namespace
-
 std::vector<unsigned char> panasonicExif()
 {
     // The entries of one short value, as a DMC-FZ200 writes them: the contrast mode (0x002c) among them.
@@ -537,7 +516,7 @@ std::vector<unsigned char> panasonicExif()
         append(bytes, ifd.bytes(at + header.size(), 0));
         return bytes;
     };
-    return exifAroundNote("Panasonic", "DMC-FZ200", false, note);
+    return exifAroundNote("Panasonic", "DMC-FZ200", {45, 10}, false, note);
 }
 
 std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview)
@@ -562,7 +541,7 @@ std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview)
         append(bytes, ifd.bytes(ifdAt, 0));
         return bytes;
     };
-    return exifAroundNote("CASIO COMPUTER CO.,LTD.", "EX-Z750", true, note);
+    return exifAroundNote("CASIO COMPUTER CO.,LTD.", "EX-Z750", {79, 10}, true, note);
 }
 
 std::vector<unsigned char> adobeRgbCameraExif()
