@@ -34,7 +34,7 @@ constexpr long kWaitStepNanoseconds = 100 * 1000;
 // line feed is not doubled.
 std::string logLine(char level, const char* text)
 {
-    std::string line = LineHead(level).text();
+    std::string line = lineHead(level).c_str();
     line += text ? text : "";
     if (line.back() != '\n')
         line += '\n';

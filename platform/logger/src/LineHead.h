@@ -4,22 +4,11 @@
 // in "2026-12-15T20:26:17.042Z [00007f3a5c1fe640] E ". Made with system calls
 // only, so that a crash handler writing the queued lines may make one too.
 
-#include <cstddef>
+#include "signalSafeText.h"
 
 namespace ORVO_lmrv2 {
 
-class LineHead
-{
-public:
-    static constexpr size_t kBytes = 46;
-
-    // The time now, the calling thread and `level`.
-    explicit LineHead(char level);
-
-    const char* text() const { return m_text; }
-
-private:
-    char m_text[kBytes + 1];
-};
+// The time now, the calling thread and `level`; the line goes on after it.
+SignalSafeText lineHead(char level);
 
 } // namespace ORVO_lmrv2

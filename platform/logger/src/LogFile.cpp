@@ -49,25 +49,12 @@ Written writeWhole(int descriptor, iovec* pieces, int count)
     return written;
 }
 
-// With system calls only: the line saying that `count` lines were left out,
-// in `text`; returns its length.
-size_t leftOutLine(char (&text)[LineHead::kBytes + 80], std::uint64_t count)
+// With system calls only: the line saying that `count` lines were left out.
+SignalSafeText leftOutLine(std::uint64_t count)
 {
-    const LineHead head('E');
-    size_t length = 0;
-    for (const char* from = head.text(); *from; ++from)
-        text[length++] = *from;
-    char digits[20];
-    size_t digitCount = 0;
-    do {
-        digits[digitCount++] = static_cast<char>('0' + count % 10);
-        count /= 10;
-    } while (count > 0);
-    while (digitCount > 0)
-        text[length++] = digits[--digitCount];
-    for (const char* from = " lines left out: the log file did not take them\n"; *from; ++from)
-        text[length++] = *from;
-    return length;
+    SignalSafeText line = lineHead('E');
+    line.paddedDecimal(count, 1).text(" lines left out: the log file did not take them\n");
+    return line;
 }
 
 } // namespace
@@ -101,10 +88,12 @@ void LogFile::append(const std::string* const lines[], size_t count)
         char lineFeed[] = "\n";
         if (m_lineCut)
             pieces[used++] = {lineFeed, 1};
-        char countLine[LineHead::kBytes + 80];
         const std::uint64_t leftOut = m_linesLeftOut;
-        if (leftOut > 0)
-            pieces[used++] = {countLine, leftOutLine(countLine, leftOut)};
+        SignalSafeText countLine;
+        if (leftOut > 0) {
+            countLine = leftOutLine(leftOut);
+            pieces[used++] = {const_cast<char*>(countLine.c_str()), countLine.size()};
+        }
         const int firstLine = used;
         for (int piece = 0; piece < used; ++piece)
             bytes += static_cast<long>(pieces[piece].iov_len);
