@@ -9,8 +9,6 @@ namespace Orvo {
 
 namespace {
 
-constexpr std::uint32_t kExifDirectoryTag = 0x8769;
-constexpr std::uint32_t kMakerNoteTag = 0x927C;
 constexpr std::uint32_t kPreviewStartTag = 0x0004;
 constexpr std::uint32_t kPreviewTag = 0x2000;
 constexpr std::uint32_t kLongType = 4;

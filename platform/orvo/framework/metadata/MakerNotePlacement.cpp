@@ -141,10 +141,10 @@ public:
         Exiv2::byte* directory = data.data() + kFirstDirectory;
         numbers.write(directory, 2, 2);
         entry(directory + 2, numbers, 0x010F, 2, 6, kMake);
-        entry(directory + 2 + kTiffEntryBytes, numbers, 0x8769, 4, 1, kExifDirectory);
+        entry(directory + 2 + kTiffEntryBytes, numbers, kExifDirectoryTag, 4, 1, kExifDirectory);
         std::memcpy(data.data() + kMake, "Canon", 6);
         numbers.write(data.data() + kExifDirectory, 1, 2);
-        entry(data.data() + kExifDirectory + 2, numbers, 0x927C, 7, static_cast<std::uint32_t>(note.size()), kNote);
+        entry(data.data() + kExifDirectory + 2, numbers, kMakerNoteTag, 7, static_cast<std::uint32_t>(note.size()), kNote);
         data.insert(data.end(), note.begin(), note.end());
         return data;
     }

@@ -12,7 +12,6 @@ namespace Orvo {
 namespace {
 
 constexpr std::uint16_t kSubImages = 330;
-constexpr std::uint16_t kExifDirectory = 34665;
 constexpr std::uint16_t kGpsDirectory = 34853;
 constexpr std::uint16_t kInteroperabilityDirectory = 40965;
 constexpr std::uint16_t kImageSourceData = 37724; // a layered TIFF's layers
@@ -135,7 +134,7 @@ private:
             return true;
         if (!inEntry)
             add(valueAt, size);
-        if (tag != kSubImages && tag != kExifDirectory && tag != kGpsDirectory && tag != kInteroperabilityDirectory)
+        if (tag != kSubImages && tag != kExifDirectoryTag && tag != kGpsDirectory && tag != kInteroperabilityDirectory)
             return true;
         // The value is the offsets of the directories, 4 bytes each.
         const std::uint64_t followed = std::min(count, kMostDirectoriesOfAnEntry);

@@ -39,6 +39,10 @@ constexpr std::size_t kTiffHeaderBytes = 8;
 // Bytes of a directory entry.
 constexpr std::size_t kTiffEntryBytes = 12;
 
+// Tags of the entries that lead to the EXIF directory and that hold the maker note.
+constexpr std::uint16_t kExifDirectoryTag = 0x8769;
+constexpr std::uint16_t kMakerNoteTag = 0x927C;
+
 // What the metadata library reads of a TIFF structure: no directory of more entries than this, no
 // entry that counts more values than this.
 constexpr std::uint32_t kLargestReadDirectory = 256;
