@@ -191,6 +191,16 @@ void append(Bytes& bytes, const Bytes& more)
     bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
+// The first directory of a camera's EXIF data: its make, its model and where its EXIF directory lies.
+Ifd cameraFirstIfd(const std::string& make, const std::string& model, std::size_t exifAt, bool bigEndian = false)
+{
+    Ifd ifd(bigEndian);
+    ifd.addText(0x010F, make);
+    ifd.addText(0x0110, model);
+    ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
+    return ifd;
+}
+
 // The EXIF data of a `make` `model` picture taken at `focalLength` (a rational) whose maker note,
 // the EXIF IFD's last value, is what `noteAt` makes for the offset it lies at.
 Bytes exifAroundNote(const std::string& make, const std::string& model,
@@ -198,11 +208,7 @@ Bytes exifAroundNote(const std::string& make, const std::string& model,
                      const std::function<Bytes(std::size_t)>& noteAt)
 {
     const auto firstIfd = [&make, &model, bigEndian](std::size_t exifAt) {
-        Ifd ifd(bigEndian);
-        ifd.addText(0x010F, make);
-        ifd.addText(0x0110, model);
-        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
-        return ifd;
+        return cameraFirstIfd(make, model, exifAt, bigEndian);
     };
     const auto exifIfd = [focalLength, bigEndian](const Bytes& note) {
         Ifd ifd(bigEndian);
@@ -546,13 +552,7 @@ std::vector<unsigned char> casioExif(const std::vector<unsigned char>& preview)
 
 std::vector<unsigned char> adobeRgbCameraExif()
 {
-    const auto firstIfd = [](std::size_t exifAt) {
-        Ifd ifd;
-        ifd.addText(0x010F, "NIKON CORPORATION");
-        ifd.addText(0x0110, "NIKON D800");
-        ifd.addLongs(0x8769, {std::uint32_t(exifAt)});
-        return ifd;
-    };
+    const auto firstIfd = [](std::size_t exifAt) { return cameraFirstIfd("NIKON CORPORATION", "NIKON D800", exifAt); };
     const auto exifIfd = [](std::size_t interoperabilityAt) {
         Ifd ifd;
         ifd.add(0x9000, 7, 4, {'0', '2', '3', '0'});
